@@ -1,0 +1,83 @@
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/vb/person.h"
+
+namespace zazav::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string templ = (fs::temp_directory_path() / "zazav-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+namespace {
+TempDir* gHome = nullptr;
+
+class HomeEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    gHome = new TempDir();
+    setenv("ZAZAV_HOME", gHome->str().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // No test may block on a person: the default seam answers only what a test scripts.
+    vb::SetPerson(std::make_shared<vb::ScriptedPerson>());
+  }
+  void TearDown() override {
+    delete gHome;
+    gHome = nullptr;
+  }
+};
+}  // namespace
+
+const fs::path& TestHome() {
+  if (!gHome) throw std::runtime_error("test home not set up");
+  return gHome->path();
+}
+
+fs::path SourceDir() {
+  const char* s = getenv("ZAZAV_SOURCE_DIR");
+  return s ? fs::path(s) : fs::path(ZAZAV_SOURCE_DIR_DEFAULT);
+}
+
+fs::path BuildDir() {
+  const char* s = getenv("ZAZAV_BUILD_DIR");
+  return s ? fs::path(s) : fs::path(ZAZAV_BUILD_DIR_DEFAULT);
+}
+
+std::string ReadFileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + p.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const fs::path& p, const std::string& bytes) {
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+}  // namespace zazav::test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleMock(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new zazav::test::HomeEnvironment());
+  return RUN_ALL_TESTS();
+}
