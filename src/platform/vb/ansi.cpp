@@ -1,0 +1,232 @@
+#include "platform/vb/ansi.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/vb/error.h"
+
+namespace vb {
+namespace {
+
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 character at s[i]; advances i. Returns false (advancing one byte) on a
+// malformed, overlong or surrogate sequence.
+bool DecodeUtf8(const std::string& s, size_t& i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int extra;
+  char32_t min;
+  if (b0 < 0x80) {
+    cp = b0;
+    ++i;
+    return true;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return false;
+  }
+  if (i + extra >= s.size()) {  // truncated
+    ++i;
+    return false;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return false;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return false;
+  }
+  i += extra + 1;
+  return true;
+}
+
+struct IconvHandle {
+  iconv_t h;
+  explicit IconvHandle(iconv_t handle) : h(handle) {}
+  ~IconvHandle() {
+    if (h != reinterpret_cast<iconv_t>(-1)) iconv_close(h);
+  }
+  IconvHandle(const IconvHandle&) = delete;
+  IconvHandle& operator=(const IconvHandle&) = delete;
+  bool ok() const { return h != reinterpret_cast<iconv_t>(-1); }
+};
+
+// One code page. Single-byte code pages (all the Windows ANSI pages but the East Asian ones)
+// are turned into lookup tables once, with iconv; multi-byte ones are converted by iconv.
+struct CodePageState {
+  std::string name;
+  bool singleByte = false;
+  std::array<char32_t, 256> toUnicode{};  // single-byte: code point of each byte
+  std::unordered_map<char32_t, unsigned char> fromUnicode;
+};
+
+std::shared_ptr<const CodePageState> Build(const std::string& name) {
+  IconvHandle probe(iconv_open("UTF-32LE", name.c_str()));
+  IconvHandle back(iconv_open(name.c_str(), "UTF-32LE"));
+  if (!probe.ok() || !back.ok()) return nullptr;
+  auto st = std::make_shared<CodePageState>();
+  st->name = name;
+  st->singleByte = true;
+  for (int b = 0; b < 256 && st->singleByte; ++b) {
+    char in = static_cast<char>(b);
+    char out[16];
+    char* ip = &in;
+    char* op = out;
+    size_t il = 1, ol = sizeof out;
+    iconv(probe.h, nullptr, nullptr, nullptr, nullptr);
+    const size_t r = iconv(probe.h, &ip, &il, &op, &ol);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == EINVAL) {
+        st->singleByte = false;  // a lead byte: the page is multi-byte
+        break;
+      }
+      st->toUnicode[b] = static_cast<char32_t>(b);  // undefined byte: keep its number
+      continue;
+    }
+    if (sizeof out - ol != 4) {
+      st->singleByte = false;
+      break;
+    }
+    char32_t cp = 0;
+    for (int k = 3; k >= 0; --k)
+      cp = (cp << 8) | static_cast<unsigned char>(out[k]);
+    st->toUnicode[b] = cp;
+  }
+  if (st->singleByte) {
+    // Defined bytes first, so an undefined byte never shadows a real mapping.
+    for (int b = 255; b >= 0; --b)
+      st->fromUnicode[st->toUnicode[b]] = static_cast<unsigned char>(b);
+  }
+  return st;
+}
+
+std::mutex gMutex;
+std::shared_ptr<const CodePageState> gState;
+
+std::shared_ptr<const CodePageState> Current() {
+  std::lock_guard lock(gMutex);
+  if (!gState) gState = Build("WINDOWS-1252");
+  if (!gState)
+    throw VbError(err::kInvalidProcedureCall, "", "Code page WINDOWS-1252 is unavailable");
+  return gState;
+}
+
+// iconv over a whole string; every character it cannot convert becomes '?'.
+std::string IconvConvert(const std::string& from, const std::string& to, const std::string& in,
+                         bool inputIsUtf8) {
+  IconvHandle cd(iconv_open(to.c_str(), from.c_str()));
+  if (!cd.ok()) return in;
+  std::string out;
+  out.reserve(in.size() * 2);
+  char* ip = const_cast<char*>(in.data());
+  size_t il = in.size();
+  char buf[4096];
+  while (il > 0) {
+    char* op = buf;
+    size_t ol = sizeof buf;
+    const size_t r = iconv(cd.h, &ip, &il, &op, &ol);
+    out.append(buf, static_cast<size_t>(op - buf));
+    if (r != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // An unconvertible or incomplete character: skip it whole and mark it.
+    size_t skip = 1;
+    if (inputIsUtf8) {
+      const std::string rest(ip, il);
+      size_t i = 0;
+      char32_t cp;
+      DecodeUtf8(rest, i, cp);
+      skip = i;
+    }
+    ip += skip;
+    il -= skip;
+    out += '?';
+    iconv(cd.h, nullptr, nullptr, nullptr, nullptr);
+  }
+  char* op = buf;
+  size_t ol = sizeof buf;
+  iconv(cd.h, nullptr, nullptr, &op, &ol);
+  out.append(buf, static_cast<size_t>(op - buf));
+  return out;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(const std::string& ansi) {
+  if (IsAscii(ansi)) return ansi;
+  const auto st = Current();
+  if (!st->singleByte) return IconvConvert(st->name, "UTF-8", ansi, false);
+  std::string out;
+  out.reserve(ansi.size() + ansi.size() / 2);
+  for (unsigned char c : ansi)
+    AppendUtf8(out, st->toUnicode[c]);
+  return out;
+}
+
+std::string Utf8ToAnsi(const std::string& utf8) {
+  if (IsAscii(utf8)) return utf8;
+  const auto st = Current();
+  if (!st->singleByte) return IconvConvert("UTF-8", st->name, utf8, true);
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp;
+    if (!DecodeUtf8(utf8, i, cp)) {
+      out += '?';
+      continue;
+    }
+    const auto it = st->fromUnicode.find(cp);
+    out += it == st->fromUnicode.end() ? '?' : static_cast<char>(it->second);
+  }
+  return out;
+}
+
+void SetCodePage(const std::string& iconvName) {
+  auto st = Build(iconvName);
+  if (!st) throw VbError(err::kInvalidProcedureCall, "", "Unknown code page: " + iconvName);
+  std::lock_guard lock(gMutex);
+  gState = std::move(st);
+}
+
+std::string CodePage() {
+  return Current()->name;
+}
+
+}  // namespace vb

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace vb {
+
+// Text inside the add-in is ANSI: one byte per character in the current code page, as the IDE
+// holds it. These convert at the edge (Qt widgets, UTF-8 files of our own).
+
+// ANSI bytes to UTF-8. Bytes the code page leaves undefined come out as the code point of the
+// same number (0x81 -> U+0081), as Windows does, so that every byte survives a round trip.
+std::string AnsiToUtf8(const std::string& ansi);
+
+// UTF-8 to ANSI bytes. Characters the code page cannot hold, and malformed UTF-8, become '?'.
+std::string Utf8ToAnsi(const std::string& utf8);
+
+// The code page, by its iconv name. "WINDOWS-1252" until set. An unknown name raises error 5
+// and leaves the code page as it was.
+void SetCodePage(const std::string& iconvName);
+std::string CodePage();
+
+}  // namespace vb

@@ -1,0 +1,73 @@
+#include "platform/vb/ansi.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vb/error.h"
+
+namespace vb {
+namespace {
+
+TEST(Ansi, EveryHighByteSurvivesTheRoundTrip) {
+  ASSERT_EQ(CodePage(), "WINDOWS-1252");
+  std::string all;
+  for (int b = 0x80; b <= 0xFF; ++b)
+    all += static_cast<char>(b);
+  const std::string utf8 = AnsiToUtf8(all);
+  EXPECT_NE(utf8, all);
+  EXPECT_EQ(Utf8ToAnsi(utf8), all);
+}
+
+TEST(Ansi, Windows1252Mappings) {
+  struct Case {
+    std::string ansi;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\x80", "\xE2\x82\xAC"},                    // euro sign
+      {"\x93x\x94", "\xE2\x80\x9Cx\xE2\x80\x9D"},  // curly quotes
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},          // é
+      {"\x81", "\xC2\x81"},                        // undefined in the page: kept by number
+      {"\xFF", "\xC3\xBF"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8) << c.ansi;
+    EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.ansi;
+  }
+}
+
+TEST(Ansi, UnmappableAndMalformedBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToAnsi("a\xE4\xB8\xAD"
+                       "b"),
+            "a?b");                                // a CJK character
+  EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");  // an emoji: one mark, not four
+  EXPECT_EQ(Utf8ToAnsi("x\xC3"), "x?");            // truncated sequence
+  EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");         // overlong '/'
+}
+
+TEST(Ansi, CodePageCanBeSetAndAnUnknownOneIsRefused) {
+  SetCodePage("WINDOWS-1251");
+  EXPECT_EQ(CodePage(), "WINDOWS-1251");
+  EXPECT_EQ(AnsiToUtf8("\xC0"), "\xD0\x90");  // Cyrillic A
+  EXPECT_EQ(Utf8ToAnsi("\xC3\xA9"), "?");     // é is not in 1251
+  try {
+    SetCodePage("NO-SUCH-PAGE");
+    FAIL() << "no error";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number(), 5);
+  }
+  EXPECT_EQ(CodePage(), "WINDOWS-1251");
+}
+
+TEST(Ansi, MultiBytePageGoesThroughIconv) {
+  SetCodePage("SHIFT_JIS");
+  const std::string sjis = "\x82\xA0";  // hiragana A
+  EXPECT_EQ(AnsiToUtf8(sjis), "\xE3\x81\x82");
+  EXPECT_EQ(Utf8ToAnsi("\xE3\x81\x82"), sjis);
+  EXPECT_EQ(Utf8ToAnsi("a\xC3\xA9"
+                       "b"),
+            "a?b");
+}
+
+}  // namespace
+}  // namespace vb
