@@ -1,0 +1,66 @@
+#include "runtime/proc_guard.h"
+
+#include "platform/vb/person.h"
+
+namespace zazav {
+
+namespace {
+std::string MakeLocation(std::string_view word, std::string_view object,
+                         std::string_view procedure) {
+  std::string s(word);
+  s += '.';
+  s += object;
+  s += '.';
+  s += procedure;
+  return s;
+}
+}  // namespace
+
+ProcGuard::ProcGuard(std::string_view object, std::string_view procedure)
+    : location_(MakeLocation("ZazavUV6", object, procedure)),
+      uncaught_(std::uncaught_exceptions()) {
+  if (!gErrorHandler) throw vb::VbError(vb::err::kObjectNotSet);
+  // The trap is armed before the push, so a failing push is reported like any other step.
+  Step(0, [&] { gErrorHandler->CallStackPush(location_, ""); });
+}
+
+ProcGuard::~ProcGuard() {
+  // An abort has already cleared the stack, and an error leaving the procedure skips the pop,
+  // as a VB procedure does when its error escapes.
+  if (ended_ || std::uncaught_exceptions() > uncaught_ || !gErrorHandler) return;
+  try {
+    gErrorHandler->CallStackPop();
+  } catch (...) {
+    // A destructor cannot pass the failure on; the trace line is lost, the stack is right.
+  }
+}
+
+int32_t ProcGuard::Handle(int32_t line, const std::exception& e) {
+  int32_t answer;
+  try {
+    if (!gErrorHandler) throw vb::VbError(vb::err::kObjectNotSet);
+    answer = gErrorHandler->HandleError("", vb::ToVbError(e), line);
+  } catch (...) {
+    ended_ = true;
+    throw;
+  }
+  if (answer == CErrorHandler::kAbort) {
+    ended_ = true;
+    gErrorHandler->CallStackClear();
+  } else if (answer != CErrorHandler::kRetry && answer != CErrorHandler::kIgnore) {
+    ended_ = true;
+  }
+  return answer;
+}
+
+MsgBoxGuard::MsgBoxGuard(std::string_view word, std::string_view object, std::string_view procedure)
+    : location_(MakeLocation(word, object, procedure)) {}
+
+void MsgBoxGuard::Report(int32_t line, const std::exception& e) const {
+  const vb::VbError err = vb::ToVbError(e);
+  vb::person().MsgBox(
+      err.Description() + "\r\nin " + location_ + " at line " + std::to_string(line), vb::vbOKOnly,
+      "ZazavUV6");
+}
+
+}  // namespace zazav
