@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <QChar>
+
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -92,10 +94,33 @@ struct IconvHandle {
 // are turned into lookup tables once, with iconv; multi-byte ones are converted by iconv.
 struct CodePageState {
   std::string name;
-  bool singleByte = false;
+  bool singleByte = false;                // when false, only the ASCII case tables are filled
   std::array<char32_t, 256> toUnicode{};  // single-byte: code point of each byte
   std::unordered_map<char32_t, unsigned char> fromUnicode;
+  std::array<char, 256> upper{};  // case tables of the page's letters
+  std::array<char, 256> lower{};
 };
+
+void BuildCaseTables(CodePageState& st) {
+  for (int b = 0; b < 256; ++b) {
+    const char self = static_cast<char>(b);
+    st.upper[b] = st.lower[b] = self;
+    if (b < 0x80) {
+      if (b >= 'a' && b <= 'z') st.upper[b] = static_cast<char>(b - 32);
+      if (b >= 'A' && b <= 'Z') st.lower[b] = static_cast<char>(b + 32);
+      continue;
+    }
+    if (!st.singleByte) continue;
+    const char32_t cp = st.toUnicode[b];
+    const auto up = st.fromUnicode.find(QChar::toUpper(cp));
+    const auto low = st.fromUnicode.find(QChar::toLower(cp));
+    // Only letters whose other case the page holds, and never through an undefined byte.
+    if (up != st.fromUnicode.end() && st.toUnicode[up->second] == QChar::toUpper(cp))
+      st.upper[b] = static_cast<char>(up->second);
+    if (low != st.fromUnicode.end() && st.toUnicode[low->second] == QChar::toLower(cp))
+      st.lower[b] = static_cast<char>(low->second);
+  }
+}
 
 std::shared_ptr<const CodePageState> Build(const std::string& name) {
   IconvHandle probe(iconv_open("UTF-32LE", name.c_str()));
@@ -104,6 +129,8 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
   auto st = std::make_shared<CodePageState>();
   st->name = name;
   st->singleByte = true;
+  std::array<bool, 256> defined;
+  defined.fill(true);
   for (int b = 0; b < 256 && st->singleByte; ++b) {
     char in = static_cast<char>(b);
     char out[16];
@@ -118,6 +145,7 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
         break;
       }
       st->toUnicode[b] = static_cast<char32_t>(b);  // undefined byte: keep its number
+      defined[b] = false;
       continue;
     }
     if (sizeof out - ol != 4) {
@@ -131,9 +159,12 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
   }
   if (st->singleByte) {
     // Defined bytes first, so an undefined byte never shadows a real mapping.
-    for (int b = 255; b >= 0; --b)
-      st->fromUnicode[st->toUnicode[b]] = static_cast<unsigned char>(b);
+    for (int pass = 0; pass < 2; ++pass)
+      for (int b = 0; b < 256; ++b)
+        if (defined[b] == (pass == 0))
+          st->fromUnicode.emplace(st->toUnicode[b], static_cast<unsigned char>(b));
   }
+  BuildCaseTables(*st);
   return st;
 }
 
@@ -227,6 +258,29 @@ void SetCodePage(const std::string& iconvName) {
 
 std::string CodePage() {
   return Current()->name;
+}
+
+std::string AnsiUCase(const std::string& ansi) {
+  const auto st = Current();
+  std::string out(ansi);
+  for (char& c : out)
+    c = st->upper[static_cast<unsigned char>(c)];
+  return out;
+}
+
+std::string AnsiLCase(const std::string& ansi) {
+  const auto st = Current();
+  std::string out(ansi);
+  for (char& c : out)
+    c = st->lower[static_cast<unsigned char>(c)];
+  return out;
+}
+
+char AnsiUpper(char c) {
+  return Current()->upper[static_cast<unsigned char>(c)];
+}
+char AnsiLower(char c) {
+  return Current()->lower[static_cast<unsigned char>(c)];
 }
 
 }  // namespace vb

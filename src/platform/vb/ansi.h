@@ -19,4 +19,12 @@ std::string Utf8ToAnsi(const std::string& utf8);
 void SetCodePage(const std::string& iconvName);
 std::string CodePage();
 
+// UCase and LCase of ANSI text: the letters of the code page change case (é and É in
+// Windows-1252), everything else stays. In a multi-byte code page only A-Z and a-z change.
+std::string AnsiUCase(const std::string& ansi);
+std::string AnsiLCase(const std::string& ansi);
+// One byte; the same rules.
+char AnsiUpper(char c);
+char AnsiLower(char c);
+
 }  // namespace vb

@@ -71,3 +71,19 @@ TEST(Ansi, MultiBytePageGoesThroughIconv) {
 
 }  // namespace
 }  // namespace vb
+
+namespace vb {
+namespace {
+
+TEST(AnsiCase, LettersOfTheCodePageChangeCase) {
+  EXPECT_EQ(AnsiUCase("abc \xE9\xFF\x9A\xF7 1"), "ABC \xC9\x9F\x8A\xF7 1");  // é ÿ š ÷
+  EXPECT_EQ(AnsiLCase("ABC \xC9\x9F\x8A\xD7"), "abc \xE9\xFF\x9A\xD7");      // × stays
+  EXPECT_EQ(AnsiUCase("\xDF"), "\xDF");  // ß has no single upper-case byte
+  SetCodePage("WINDOWS-1251");
+  EXPECT_EQ(AnsiUCase("\xE0"), "\xC0");  // Cyrillic a
+  SetCodePage("SHIFT_JIS");
+  EXPECT_EQ(AnsiUCase("ab\x82\xA0"), "AB\x82\xA0");
+}
+
+}  // namespace
+}  // namespace vb
