@@ -1,0 +1,538 @@
+#include "common/code_converter.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "runtime/proc_guard.h"
+
+namespace zazav::mCodeConverter {
+namespace {
+
+// The keyword table, in the order in which it is applied. Each entry carries the delimiters a
+// match needs: a leading space, a trailing space or a trailing "(". Longer phrases stand before
+// their parts, so that " End If" is coloured whole before " End" is tried.
+constexpr std::array<std::string_view, 302> kKeywords = {
+    "Abs(",
+    "Array(",
+    "Asc(",
+    "Atn(",
+    "CallByName(",
+    "CBool(",
+    "CByte(",
+    "CCur(",
+    "CDate(",
+    "CDbl(",
+    "CDec(",
+    "Choose(",
+    "Chr(",
+    "Chr$(",
+    "CInt(",
+    "CLng(",
+    "Command(",
+    "Cos(",
+    "CreateObject(",
+    "CSng(",
+    "Cstr(",
+    "CurDir(",
+    "CVar(",
+    "CVErr(",
+    "Date(",
+    "DateAdd(",
+    "DateDiff(",
+    "DatePart(",
+    "DateSerial(",
+    "DateValue(",
+    "Day(",
+    "DDB(",
+    " Dir(",
+    "DoEvents",
+    "Environ(",
+    "EOF(",
+    "Error(",
+    "Exp(",
+    "FileAttr(",
+    "FileDateTime(",
+    "FileLen(",
+    "Filter(",
+    "Fix(",
+    "Format(",
+    "FormatCurrency(",
+    "FormatDateTime(",
+    "FormatNumber(",
+    "FormatPercent(",
+    "FreeFile(",
+    "FV(",
+    "GetAllSettings(",
+    "GetAttr(",
+    "GetAutoServerSettings(",
+    "GetObject(",
+    "GetSetting(",
+    "Hex(",
+    "Hour(",
+    "IIf(",
+    "IMEStatus",
+    "Input(",
+    "InputBox(",
+    "InStr(",
+    "InStrRev(",
+    "Int(",
+    "IPmt(",
+    "IRR(",
+    "IsArray(",
+    "IsDate(",
+    "IsEmpty(",
+    "IsError(",
+    "IsMissing(",
+    "IsNull(",
+    "IsNumeric(",
+    "IsObject(",
+    "Join(",
+    "LBound(",
+    "Lcase$(",
+    "Left(",
+    "Len(",
+    "LoadPicture(",
+    "LoadResData(",
+    "LoadResPicture(",
+    "LoadResString(",
+    "Loc(",
+    "LOF(",
+    "Log(",
+    "LTrim(",
+    "Mid(",
+    "Minute(",
+    "MIRR(",
+    "Month(",
+    "MonthName(",
+    "MsgBox(",
+    "Now",
+    "NPer(",
+    "NPV(",
+    "Oct(",
+    "Partition(",
+    "Pmt(",
+    "PPmt(",
+    "PV(",
+    "QBColor(",
+    "Rate(",
+    "Replace(",
+    "RGB(",
+    "Right$(",
+    "Rnd",
+    "Round(",
+    "RTrim(",
+    "Second(",
+    "Seek(",
+    "Sgn(",
+    "Shell(",
+    "Sin(",
+    "SLN(",
+    "Space(",
+    "Spc(",
+    "Split(",
+    "Sqr(",
+    "Str(",
+    "StrComp(",
+    "StrConv(",
+    "String(",
+    "StrReverse(",
+    "Switch(",
+    "SYD(",
+    "Tab(",
+    "Tan(",
+    " Time ",
+    " Timer ",
+    "TimeSerial(",
+    "TimeValue(",
+    "Trim(",
+    "TypeName(",
+    "UBound(",
+    "UCase(",
+    "Val(",
+    "VarType(",
+    "Weekday(",
+    "WeekdayName(",
+    "Year(",
+    "^",
+    "Access ",
+    "AppActivate ",
+    "As ",
+    "Beep",
+    "Call ",
+    " Select Case",
+    "Case Else",
+    "ChDir ",
+    "ChDrive ",
+    " Close ",
+    "Const ",
+    "Declare ",
+    "DefBool ",
+    "DefByte ",
+    "DefCur ",
+    "DefDate ",
+    "DefDbl ",
+    "DefDec ",
+    "DefInt ",
+    "DefLng ",
+    "DefObj ",
+    "DefSng ",
+    "DefStr ",
+    "DefVar ",
+    "DeleteSetting ",
+    " Dim ",
+    " Exit Do",
+    " Double",
+    " Do",
+    " ElseIf",
+    " Else",
+    " End Function",
+    " End If",
+    " End Property",
+    " End Select",
+    " End Sub",
+    " End Type",
+    " End With",
+    " End",
+    " Enum ",
+    " Erase ",
+    " Event ",
+    " Exit For",
+    " Exit Function",
+    " Exit Property",
+    " Exit Sub",
+    " FileCopy ",
+    " For Each",
+    " For ",
+    " Friend ",
+    " Function ",
+    " Get ",
+    " GoSub ",
+    " On Error GoTo ",
+    " If ",
+    " Implements ",
+    " In ",
+    " Kill ",
+    " Let ",
+    " Line Input ",
+    " Load ",
+    " Lock ",
+    " Loop",
+    " LSet ",
+    " MkDir ",
+    " Name ",
+    " New ",
+    " On Error Resume Next",
+    " Resume Next",
+    " Next",
+    " GoTo ",
+    " On",
+    " Open ",
+    " Option Base",
+    " Option Compare Binary",
+    " Option Compare Database",
+    " Option Compare Text",
+    " Option Explicit",
+    " Option Private Module",
+    " Output",
+    " Print",
+    " Private ",
+    " Property Get",
+    " Property Let",
+    " Property Set",
+    " Public ",
+    " Put ",
+    " RaiseEvent ",
+    " Randomize",
+    " ReDim ",
+    " Rem ",
+    " Reset",
+    " Resume",
+    " RmDir ",
+    " RSet ",
+    " SavePicture ",
+    " SaveSetting ",
+    " Case ",
+    " SendKeys ",
+    " Set ",
+    " SetAttr ",
+    " Static ",
+    " Step ",
+    " Stop",
+    " Sub ",
+    " Then",
+    " To ",
+    " Type ",
+    " Unload ",
+    " Unlock ",
+    " Until ",
+    " Wend",
+    " While ",
+    " Width ",
+    " With ",
+    " WithEvents ",
+    " Write ",
+    " Alias ",
+    " BF",
+    " Binary ",
+    " Boolean",
+    " ByRef ",
+    " Byte",
+    " ByVal ",
+    " Collection",
+    " Control",
+    " Empty",
+    " False",
+    " Integer",
+    " Is ",
+    " Lib ",
+    " Long",
+    " Left$(",
+    " Nothing",
+    " Null",
+    " Option ",
+    " Optional ",
+    " ParamArray ",
+    " Property ",
+    " Single",
+    " True",
+    "\r\nWidth ",
+    " Dir",
+    " CurDir$",
+    " CurDir",
+    " FreeFile",
+    " MsgBox ",
+    " Right$(",
+    " String",
+    " Variant",
+    " Not ",
+    "Optional ",
+    "ByVal ",
+    "ByRef ",
+    " Lcase$$(",
+    " Left$(",
+    " Command$",
+    " Preserve ",
+    " Mid$(",
+    " Space$(",
+};
+
+// Placeholders for the pieces cut out of the text. After the escaping of step one every brace of
+// the code text is preceded by a backslash, so a brace pair with a letter and digits inside can
+// never come from the code itself, nor from a restored comment.
+const std::string kLinePrefix = "{L} ";      // starts every line but the first
+const std::string kContinuation = "_{J}\n";  // a line ending in "_" stays joined to the next
+std::string CommentMark(size_t n) {
+  return "{C" + std::to_string(n) + "}";
+}
+std::string LiteralMark(size_t n) {
+  return "{S" + std::to_string(n) + "}";
+}
+
+struct KeywordRule {
+  std::string searched;
+  std::string coloured;
+};
+
+std::vector<KeywordRule> BuildRules() {
+  std::vector<KeywordRule> rules;
+  rules.reserve(kKeywords.size());
+  for (std::string_view entry : kKeywords) {
+    const bool leadingSpace = entry.front() == ' ';
+    const char last = entry.back();
+    std::string_view name = entry;
+    while (!name.empty() && name.front() == ' ')
+      name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ')
+      name.remove_suffix(1);
+    if (last == '(' && !name.empty() && name.back() == '(') name.remove_suffix(1);
+    const std::string coloured = "\\cf3" + std::string(name) + "\\cf0";
+    KeywordRule rule;
+    if (leadingSpace) {
+      rule.searched = std::string(entry);
+      rule.coloured = " " + coloured + (last == ' ' ? "  " : last == '(' ? " (" : " ");
+    } else if (last == '(') {
+      rule.searched = " " + std::string(entry);
+      rule.coloured = " " + coloured + " (";
+    } else {
+      // No searched space in front, so none is added: the preview shows the code unchanged.
+      rule.searched = std::string(entry);
+      rule.coloured = coloured + (last == ' ' ? "  " : " ");
+    }
+    rules.push_back(std::move(rule));
+  }
+  return rules;
+}
+
+const std::vector<KeywordRule>& Rules() {
+  static const std::vector<KeywordRule> rules = BuildRules();
+  return rules;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find("\r\n", start);
+    if (at == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, at - start));
+    start = at + 2;
+  }
+}
+
+// Cuts the comment out of one line: from the first apostrophe to the end, unless that apostrophe
+// lies inside the line's first string literal.
+void CutComment(std::string& line, std::vector<std::string>& comments) {
+  const size_t p = line.find('\'');
+  if (p == std::string::npos) return;
+  const size_t q = line.find('"');
+  if (q != std::string::npos && q < p) {
+    const size_t close = line.find('"', q + 1);
+    if (close != std::string::npos && close > p) return;
+  }
+  comments.push_back("\\cf1 " + line.substr(p) + "\\cf0 ");
+  line = line.substr(0, p) + CommentMark(comments.size() - 1);
+}
+
+// Cuts out every closed string literal; a quotation mark without a partner ends the search.
+void CutLiterals(std::string& line, std::vector<std::string>& literals) {
+  size_t s = line.find('"');
+  while (s != std::string::npos) {
+    const size_t e = line.find('"', s + 1);
+    if (e != std::string::npos) {
+      literals.push_back("\\cf2 " + line.substr(s, e - s + 1) + "\\cf0 ");
+      line = line.substr(0, s) + LiteralMark(literals.size() - 1) + line.substr(e + 1);
+    }
+    s = line.find('"', s + 1);
+  }
+}
+
+}  // namespace
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + (to.size() > from.size() ? text.size() / 8 : 0));
+  size_t start = 0;
+  while (at != std::string::npos) {
+    out.append(text, start, at - start);
+    out += to;
+    start = at + from.size();
+    at = text.find(from, start);
+  }
+  out.append(text, start, std::string::npos);
+  text = std::move(out);
+}
+
+std::string CharsetFontSuffix(int16_t charset) {
+  switch (charset) {
+    case 128:
+      return "Jap";
+    case 129:
+      return "Kor";
+    case 134:
+      return "Sim";
+    case 136:
+      return "Tra";
+    case 161:
+      return "Greek";
+    case 162:
+      return "Tur";
+    case 177:
+      return "Heb";
+    case 178:
+      return "Ara";
+    case 186:
+      return "Baltic";
+    case 204:
+      return "Cyr";
+    case 238:
+      return "CE";
+    default:
+      return "";
+  }
+}
+
+std::string MakeRTF(std::string code, int16_t charset) {
+  ProcGuard proc("mCodeConverter", "MakeRTF");
+  std::vector<std::string> comments;
+  std::vector<std::string> literals;
+  std::string text;
+  std::vector<std::string> lines;
+  std::string body;
+  std::string rtf;
+
+  // Prepare: a leading space lets entries that need one match at the very start.
+  if (!proc.Step(10, [&] {
+        text = " " + code;
+        ReplaceAll(text, "\\", "\\\\");
+        ReplaceAll(text, "{", "\\{");
+        ReplaceAll(text, "}", "\\}");
+        ReplaceAll(text, "_\r\n", kContinuation);
+        ReplaceAll(text, "\r\n", "\r\n" + kLinePrefix);
+        lines = SplitLines(text);
+      }))
+    return rtf;
+  if (!proc.Step(20, [&] {
+        for (std::string& line : lines)
+          CutComment(line, comments);
+      }))
+    return rtf;
+  if (!proc.Step(30, [&] {
+        for (std::string& line : lines)
+          CutLiterals(line, literals);
+      }))
+    return rtf;
+  if (!proc.Step(40, [&] {
+        text.clear();
+        for (size_t i = 0; i < lines.size(); ++i) {
+          if (i > 0) text += "\r\n";
+          text += lines[i];
+        }
+      }))
+    return rtf;
+  if (!proc.Step(50, [&] {
+        for (const KeywordRule& rule : Rules())
+          ReplaceAll(text, rule.searched, rule.coloured);
+      }))
+    return rtf;
+  if (!proc.Step(60, [&] {
+        for (size_t n = 0; n < comments.size(); ++n)
+          ReplaceAll(text, CommentMark(n), comments[n]);
+        for (size_t n = 0; n < literals.size(); ++n)
+          ReplaceAll(text, LiteralMark(n), literals[n]);
+      }))
+    return rtf;
+  if (!proc.Step(70, [&] {
+        ReplaceAll(text, std::string(80, '-'), "");
+        ReplaceAll(text, kContinuation, "_\r\n");
+        ReplaceAll(text, "\r\n" + kLinePrefix, "\r\n");
+        ReplaceAll(text, "\r\n", "\r\n\\par ");
+        if (!text.empty()) text.erase(0, 1);
+        body = std::move(text);
+      }))
+    return rtf;
+  proc.Step(80, [&] {
+    std::string doc =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Courier "
+        "New";
+    const std::string suffix = CharsetFontSuffix(charset);
+    if (!suffix.empty()) doc += " " + suffix;
+    doc += ";}}\r\n";
+    doc +=
+        "{\\colortbl "
+        ";\\red0\\green187\\blue0;\\red187\\green0\\blue0;\\red0\\green0\\blue187;}\r\n";
+    doc += "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    doc += body;
+    doc += "\r\n\\par }";
+    rtf = std::move(doc);
+  });
+  return rtf;
+}
+
+}  // namespace zazav::mCodeConverter
