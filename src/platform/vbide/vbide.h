@@ -1,0 +1,709 @@
+#pragma once
+
+// The IDE's extensibility object model (VBE, projects, components, code modules, panes,
+// designers and their controls, windows and events), over real VB6 project files.
+//
+// Opening a project:
+//   auto vbe = vbide::VBE::Create();
+//   auto project = vbe->OpenProject("/path/to/App.vbp");   // or a .vbg group
+//   auto module = project->VBComponents()->Item("Module1")->CodeModule();
+//   module->InsertLines(module->CountOfLines() + 1, "Private Sub Foo()\r\nEnd Sub");
+//   project->Save();
+// Files that fail to load are listed in VBProject::LoadErrors(); the rest of the project loads.
+//
+// Objects are reference counted (std::shared_ptr); "none" is a null pointer. Failures are
+// vb::VbError with the IDE's numbers: 5 bad argument, 9 no such item, 35 no procedure of that
+// kind, 91 object not set, 380 invalid name, 457 name already used, 50289 protected project.
+// Code text is ANSI bytes, one byte per character; lines count from 1.
+// Events fire synchronously, inside the call that causes them.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vb/error.h"
+#include "platform/vb/variant.h"
+
+namespace vbide {
+
+enum vbext_ProcKind : int32_t {
+  vbext_pk_Proc = 0,
+  vbext_pk_Let = 1,
+  vbext_pk_Set = 2,
+  vbext_pk_Get = 3,
+};
+
+enum vbext_ComponentType : int32_t {
+  vbext_ct_StdModule = 1,
+  vbext_ct_ClassModule = 2,
+  vbext_ct_MSForm = 3,
+  vbext_ct_ResFile = 4,
+  vbext_ct_VBForm = 5,
+  vbext_ct_VBMDIForm = 6,
+  vbext_ct_PropPage = 7,
+  vbext_ct_UserControl = 8,
+  vbext_ct_DocObject = 9,
+  vbext_ct_RelatedDocument = 10,
+  vbext_ct_ActiveXDesigner = 11,
+};
+
+enum vbext_ProjectProtection : int32_t {
+  vbext_pp_none = 0,
+  vbext_pp_locked = 1,
+};
+
+enum vbext_ProjectType : int32_t {
+  vbext_pt_StandardExe = 0,
+  vbext_pt_ActiveXExe = 1,
+  vbext_pt_ActiveXDll = 2,
+  vbext_pt_ActiveXControl = 3,
+};
+
+enum vbext_WindowType : int32_t {
+  vbext_wt_CodeWindow = 0,
+  vbext_wt_Designer = 1,
+  vbext_wt_Browser = 2,
+  vbext_wt_Immediate = 5,
+  vbext_wt_ProjectWindow = 6,
+  vbext_wt_PropertyWindow = 7,
+  vbext_wt_Toolbox = 10,
+  vbext_wt_MainWindow = 12,
+  vbext_wt_ToolWindow = 15,
+};
+
+enum vbext_CodePaneview : int32_t {
+  vbext_cv_ProcedureView = 0,
+  vbext_cv_FullModuleView = 1,
+};
+
+class VBE;
+class VBProjects;
+class VBProject;
+class VBComponents;
+class VBComponent;
+class CodeModule;
+class CodePane;
+class Window;
+class Windows;
+class Events;
+class VBForm;
+class VBControls;
+class Controls;
+class VBControl;
+class Properties;
+class Property;
+class VBProjectsEvents;
+class VBComponentsEvents;
+class VBControlsEvents;
+class ComponentFile;  // the parsed file of a component (vbfile.h)
+struct ProcIndex;     // the procedure index of a code module (proc_scanner.h)
+class LineStore;      // the lines of a code module (line_store.h)
+
+// Raises error 91 (object variable not set) for a null reference, as VB does when a member of
+// Nothing is used; otherwise gives the object.
+template <class T>
+T& Need(const std::shared_ptr<T>& p) {
+  if (!p) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  return *p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows.
+
+class Window : public std::enable_shared_from_this<Window> {
+ public:
+  Window(vbext_WindowType type, std::string caption);
+
+  vbext_WindowType Type() const { return type_; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption) { caption_ = caption; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  // A plain handle; the host maps it to its own window. Unique within the process.
+  int64_t HWnd() const { return hwnd_; }
+  void SetHWnd(int64_t hwnd) { hwnd_ = hwnd; }
+  // The document object of a tool window (the object CreateToolWindow made); none otherwise.
+  const std::shared_ptr<vb::Object>& DocObject() const { return doc_; }
+  void SetDocObject(std::shared_ptr<vb::Object> doc) { doc_ = std::move(doc); }
+  // The GUID a tool window was created under; "" otherwise.
+  const std::string& GuidPosition() const { return guid_; }
+  void SetGuidPosition(const std::string& guid) { guid_ = guid; }
+  void Close() { SetVisible(false); }
+  void SetFocus();
+
+  // Called whenever Visible changes (the host shows or hides its widget).
+  std::function<void(Window&)> OnVisibleChanged;
+
+  void SetVBE(const std::shared_ptr<VBE>& vbe) { vbe_ = vbe; }
+
+ private:
+  vbext_WindowType type_;
+  std::string caption_;
+  bool visible_ = false;
+  int64_t hwnd_;
+  std::shared_ptr<vb::Object> doc_;
+  std::string guid_;
+  std::weak_ptr<VBE> vbe_;
+};
+
+class Windows : public std::enable_shared_from_this<Windows> {
+ public:
+  explicit Windows(const std::shared_ptr<VBE>& vbe) : vbe_(vbe) {}
+
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // From 1; error 9 outside.
+  std::shared_ptr<Window> Item(int32_t index) const;
+  // A tool window hosting a new document of the registered class progId (see
+  // RegisterToolWindowClass). The document is handed back in docObj. The window starts hidden.
+  // An unknown class raises error 429; an empty caption or GUID raises error 5.
+  std::shared_ptr<Window> CreateToolWindow(const std::shared_ptr<vb::Object>& addInInst,
+                                           const std::string& progId, const std::string& caption,
+                                           const std::string& guidPosition,
+                                           std::shared_ptr<vb::Object>& docObj);
+
+  // The stand-in for the COM class registry: how a tool window's document is made.
+  using DocumentFactory = std::function<std::shared_ptr<vb::Object>()>;
+  static void RegisterToolWindowClass(const std::string& progId, DocumentFactory factory);
+  static void UnregisterToolWindowClass(const std::string& progId);
+
+  // Adds a window to the list (code panes and designers add theirs when first opened).
+  void Add(const std::shared_ptr<Window>& w) { items_.push_back(w); }
+  void Remove(const std::shared_ptr<Window>& w);
+  std::vector<std::shared_ptr<Window>>::const_iterator begin() const { return items_.begin(); }
+  std::vector<std::shared_ptr<Window>>::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::weak_ptr<VBE> vbe_;
+  std::vector<std::shared_ptr<Window>> items_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Events: sinks that callers hold. A sink stays bound while the caller keeps it; releasing it
+// unbinds it. Handlers run inside the call that causes the event.
+
+class VBProjectsEvents {
+ public:
+  std::function<void(const std::shared_ptr<VBProject>&)> ItemAdded;
+  std::function<void(const std::shared_ptr<VBProject>&)> ItemRemoved;
+  std::function<void(const std::shared_ptr<VBProject>&, const std::string& oldName)> ItemRenamed;
+  std::function<void(const std::shared_ptr<VBProject>&)> ItemActivated;
+};
+
+class VBComponentsEvents {
+ public:
+  std::function<void(const std::shared_ptr<VBComponent>&)> ItemAdded;
+  std::function<void(const std::shared_ptr<VBComponent>&)> ItemRemoved;
+  std::function<void(const std::shared_ptr<VBComponent>&, const std::string& oldName)> ItemRenamed;
+  std::function<void(const std::shared_ptr<VBComponent>&)> ItemSelected;
+  std::function<void(const std::shared_ptr<VBComponent>&)> ItemActivated;
+  std::function<void(const std::shared_ptr<VBComponent>&)> ItemReloaded;
+
+  // The project whose components this sink hears; none for every project.
+  std::weak_ptr<VBProject> project;
+  bool allProjects = true;
+};
+
+class VBControlsEvents {
+ public:
+  std::function<void(const std::shared_ptr<VBControl>&)> ItemAdded;
+  std::function<void(const std::shared_ptr<VBControl>&)> ItemRemoved;
+  std::function<void(const std::shared_ptr<VBControl>&, const std::string& oldName,
+                     int32_t oldIndex)>
+      ItemRenamed;
+
+  std::weak_ptr<VBProject> project;
+  bool allProjects = true;
+  std::weak_ptr<VBForm> designer;
+  bool allDesigners = true;
+};
+
+class Events {
+ public:
+  Events() = default;
+
+  std::shared_ptr<vbide::VBProjectsEvents> VBProjectsEvents();
+  // project none: the components of every project.
+  std::shared_ptr<vbide::VBComponentsEvents> VBComponentsEvents(
+      const std::shared_ptr<VBProject>& project = nullptr);
+  // project and designer none: the controls of every designer of every project.
+  std::shared_ptr<vbide::VBControlsEvents> VBControlsEvents(
+      const std::shared_ptr<VBProject>& project = nullptr,
+      const std::shared_ptr<VBForm>& designer = nullptr);
+
+  // Raising, for the object model itself.
+  void RaiseProjectAdded(const std::shared_ptr<VBProject>& p);
+  void RaiseProjectRemoved(const std::shared_ptr<VBProject>& p);
+  void RaiseProjectRenamed(const std::shared_ptr<VBProject>& p, const std::string& oldName);
+  void RaiseProjectActivated(const std::shared_ptr<VBProject>& p);
+  void RaiseComponentAdded(const std::shared_ptr<VBComponent>& c);
+  void RaiseComponentRemoved(const std::shared_ptr<VBComponent>& c);
+  void RaiseComponentRenamed(const std::shared_ptr<VBComponent>& c, const std::string& oldName);
+  void RaiseComponentSelected(const std::shared_ptr<VBComponent>& c);
+  void RaiseComponentActivated(const std::shared_ptr<VBComponent>& c);
+  void RaiseControlAdded(const std::shared_ptr<VBControl>& c);
+  void RaiseControlRemoved(const std::shared_ptr<VBControl>& c);
+  void RaiseControlRenamed(const std::shared_ptr<VBControl>& c, const std::string& oldName,
+                           int32_t oldIndex);
+
+ private:
+  template <class Sink>
+  static std::vector<std::shared_ptr<Sink>> Live(std::vector<std::weak_ptr<Sink>>& sinks);
+  std::vector<std::shared_ptr<vbide::VBComponentsEvents>> ComponentSinks(
+      const std::shared_ptr<VBComponent>& c);
+  std::vector<std::shared_ptr<vbide::VBControlsEvents>> ControlSinks(
+      const std::shared_ptr<VBControl>& c);
+
+  std::vector<std::weak_ptr<vbide::VBProjectsEvents>> projectSinks_;
+  std::vector<std::weak_ptr<vbide::VBComponentsEvents>> componentSinks_;
+  std::vector<std::weak_ptr<vbide::VBControlsEvents>> controlSinks_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The root object.
+
+class VBE : public std::enable_shared_from_this<VBE> {
+ public:
+  static std::shared_ptr<VBE> Create();
+  ~VBE();
+
+  std::string Version() const { return "6.00"; }
+  std::shared_ptr<vbide::VBProjects> VBProjects() const { return projects_; }
+  // Loads a .vbp project or a .vbg group (every project of it); answers the project (of a group:
+  // its start-up project) and makes it active. A missing or unreadable project file raises
+  // error 53 or 75; files of the project that fail to load are listed in its LoadErrors().
+  std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
+  // The group file a group was opened from; "" otherwise.
+  const std::filesystem::path& GroupFileName() const { return groupFile_; }
+  // Writes the open group file (if one was opened) back; projects are saved with Save().
+  void SaveGroup(const std::filesystem::path& path) const;
+
+  std::shared_ptr<VBProject> ActiveVBProject() const;
+  void SetActiveVBProject(const std::shared_ptr<VBProject>& p);
+  std::shared_ptr<vbide::CodePane> ActiveCodePane() const { return activePane_.lock(); }
+  void SetActiveCodePane(const std::shared_ptr<vbide::CodePane>& pane);
+  // The component selected in the project window; none when there is none.
+  std::shared_ptr<VBComponent> SelectedVBComponent() const { return selected_.lock(); }
+  void SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c);
+
+  std::shared_ptr<Window> MainWindow() const { return mainWindow_; }
+  std::shared_ptr<Window> ActiveWindow() const { return activeWindow_.lock(); }
+  void SetActiveWindow(const std::shared_ptr<Window>& w) { activeWindow_ = w; }
+  std::shared_ptr<vbide::Windows> Windows() const { return windows_; }
+  std::shared_ptr<vbide::Events> Events() const { return events_; }
+
+ private:
+  VBE() = default;
+  std::shared_ptr<vbide::VBProjects> projects_;
+  std::shared_ptr<vbide::Windows> windows_;
+  std::shared_ptr<vbide::Events> events_;
+  std::shared_ptr<Window> mainWindow_;
+  std::weak_ptr<VBProject> active_;
+  std::weak_ptr<vbide::CodePane> activePane_;
+  std::weak_ptr<VBComponent> selected_;
+  std::weak_ptr<Window> activeWindow_;
+  std::filesystem::path groupFile_;
+  std::string groupText_;  // the group file's lines, kept for writing it back
+};
+
+class VBProjects : public std::enable_shared_from_this<VBProjects> {
+ public:
+  explicit VBProjects(const std::shared_ptr<vbide::VBE>& vbe) : vbe_(vbe) {}
+
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // From 1, or by name (case ignored); error 9 when missing.
+  std::shared_ptr<VBProject> Item(int32_t index) const;
+  std::shared_ptr<VBProject> Item(const std::string& name) const;
+  std::shared_ptr<VBProject> Item(const char* name) const { return Item(std::string(name)); }
+  std::shared_ptr<VBProject> Item(const vb::Variant& index) const;
+  // A new, never saved project of the type; raises the project-added event.
+  std::shared_ptr<VBProject> Add(vbext_ProjectType type);
+  // Loads a .vbp file as a new project; raises the project-added event.
+  std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path);
+  void Remove(const std::shared_ptr<VBProject>& project);
+  std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
+
+  std::vector<std::shared_ptr<VBProject>>::const_iterator begin() const { return items_.begin(); }
+  std::vector<std::shared_ptr<VBProject>>::const_iterator end() const { return items_.end(); }
+
+ private:
+  friend class vbide::VBE;
+  void Append(const std::shared_ptr<VBProject>& p);
+  std::weak_ptr<vbide::VBE> vbe_;
+  std::vector<std::shared_ptr<VBProject>> items_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Projects.
+
+class VBProject : public std::enable_shared_from_this<VBProject> {
+ public:
+  VBProject(const std::shared_ptr<vbide::VBE>& vbe, vbext_ProjectType type);
+  ~VBProject();
+
+  const std::string& Name() const { return name_; }
+  // Error 380 for a name that is no identifier; raises the project-renamed event.
+  void SetName(const std::string& name);
+  // The full path of the project file; "" for a project never saved.
+  std::string FileName() const;
+  vbext_ProjectType Type() const { return type_; }
+  const std::string& Description() const { return description_; }
+  vbext_ProjectProtection Protection() const { return protection_; }
+  // The host's lock; a locked project refuses access to its components with error 50289.
+  void SetProtection(vbext_ProjectProtection p) { protection_ = p; }
+  // Error 50289 when the project is protected.
+  std::shared_ptr<vbide::VBComponents> VBComponents() const;
+  std::shared_ptr<vbide::VBProjects> Collection() const;
+  std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
+  bool Saved() const;
+
+  // Writes the project file and every component (and companion) to their files.
+  void Save();
+  // Writes the project to a new project file. Component files keep their places relative to the
+  // project file; components never saved go beside it.
+  void SaveAs(const std::filesystem::path& projectFile);
+  // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
+  // project tree. Files outside oldRoot raise error 5.
+  void WriteTree(const std::filesystem::path& oldRoot, const std::filesystem::path& newRoot) const;
+  // Every file the project is made of: the project file, component files and companions.
+  std::vector<std::filesystem::path> Files() const;
+
+  // "<file>(<line>): <message>" for every file or line that failed to load.
+  const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+
+  // Internal.
+  void LoadFromFile(const std::filesystem::path& path);
+  void CheckUnlocked() const;
+  std::string SerializeProjectFile(const std::filesystem::path& projectDir) const;
+
+ private:
+  struct Line;
+  std::weak_ptr<vbide::VBE> vbe_;
+  vbext_ProjectType type_;
+  vbext_ProjectProtection protection_ = vbext_pp_none;
+  std::string name_;
+  std::string description_;
+  std::filesystem::path file_;
+  std::vector<Line> lines_;  // the project file's lines, for writing it back
+  bool nameChanged_ = false;
+  std::vector<std::string> loadErrors_;
+  std::shared_ptr<vbide::VBComponents> components_;
+  friend class vbide::VBComponents;
+};
+
+class VBComponents : public std::enable_shared_from_this<VBComponents> {
+ public:
+  explicit VBComponents(const std::shared_ptr<VBProject>& project) : project_(project) {}
+
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // From 1, or by name (case ignored); error 9 when missing.
+  std::shared_ptr<VBComponent> Item(int32_t index) const;
+  std::shared_ptr<VBComponent> Item(const std::string& name) const;
+  std::shared_ptr<VBComponent> Item(const char* name) const { return Item(std::string(name)); }
+  std::shared_ptr<VBComponent> Item(const vb::Variant& index) const;
+  // A new component of the type under the first free default name (Module1, Class1, Form1 ...);
+  // raises the component-added event before it returns. Error 5 for a type that cannot be added.
+  std::shared_ptr<VBComponent> Add(vbext_ComponentType type);
+  // Loads a component file (.bas .cls .frm .ctl .pag .dob .dsr) with its companion; raises the
+  // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
+  // the file and the line), 457 when the project already has a component of that name.
+  std::shared_ptr<VBComponent> Import(const std::string& fileName);
+  // Raises the component-removed event. Error 5 for a component of another project.
+  void Remove(const std::shared_ptr<VBComponent>& component);
+  std::shared_ptr<VBProject> Parent() const { return project_.lock(); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  std::vector<std::shared_ptr<VBComponent>>::const_iterator begin() const { return items_.begin(); }
+  std::vector<std::shared_ptr<VBComponent>>::const_iterator end() const { return items_.end(); }
+
+  // Internal.
+  void Append(const std::shared_ptr<VBComponent>& c);
+  std::shared_ptr<VBComponent> Find(const std::string& name) const;
+
+ private:
+  std::weak_ptr<VBProject> project_;
+  std::vector<std::shared_ptr<VBComponent>> items_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Components.
+
+class VBComponent : public std::enable_shared_from_this<VBComponent> {
+ public:
+  VBComponent(const std::shared_ptr<VBComponents>& owner, std::unique_ptr<ComponentFile> file);
+  ~VBComponent();
+
+  const std::string& Name() const;
+  // Error 380 for a name that is no identifier, 457 when another component bears it (case
+  // ignored). Raises the component-renamed event.
+  void SetName(const std::string& name);
+  vbext_ComponentType Type() const;
+  // None for a component without code (resource file, related document).
+  std::shared_ptr<vbide::CodeModule> CodeModule();
+  // The designer (form, user control ...); none for modules and classes.
+  std::shared_ptr<VBForm> Designer();
+  bool HasOpenDesigner() const;
+  // The component's own properties: "Name" first, then those of its header block.
+  std::shared_ptr<vbide::Properties> Properties();
+  // Writes the component's file, and beside it the companion (.frx .ctx .dox .pgx .dca) when the
+  // component has one.
+  void Export(const std::string& fileName);
+  // Makes the component selected and active: its designer when it has one, else its code pane.
+  void Activate();
+  // The path of file 1 (the component file); "" for a component never saved.
+  std::string FileNames(int16_t index = 1) const;
+  int16_t FileCount() const;
+  bool Saved() const;
+  std::shared_ptr<VBComponents> Collection() const { return owner_.lock(); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  // Internal.
+  ComponentFile& File() { return *file_; }
+  const ComponentFile& File() const { return *file_; }
+  std::shared_ptr<VBProject> Project() const;
+  void SetFilePath(const std::filesystem::path& p);
+  const std::filesystem::path& FilePath() const { return path_; }
+  // The serialized file and companion bytes.
+  std::string Serialize() const;
+  void SaveTo(const std::filesystem::path& p) const;
+  void MarkSaved();
+  void CheckUnlocked() const;
+  void Detach() { owner_.reset(); }
+
+ private:
+  std::weak_ptr<VBComponents> owner_;
+  std::unique_ptr<ComponentFile> file_;
+  std::filesystem::path path_;
+  std::shared_ptr<vbide::CodeModule> code_;
+  std::shared_ptr<VBForm> designer_;
+  std::shared_ptr<vbide::Properties> props_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Code.
+
+class CodeModule : public std::enable_shared_from_this<CodeModule> {
+ public:
+  explicit CodeModule(const std::shared_ptr<VBComponent>& parent);
+
+  const std::string& Name() const;
+  void SetName(const std::string& name);
+  int32_t CountOfLines() const;
+  // The declarations are lines 1 to CountOfDeclarationLines: up to the last declaration
+  // statement before the first procedure.
+  int32_t CountOfDeclarationLines() const;
+  // count lines from start, joined by CR LF. Error 5 for a start outside 1..CountOfLines (when
+  // count > 0) or a negative count; a count past the end stops at the last line.
+  std::string Lines(int32_t start, int32_t count) const;
+  // Puts text in front of line; CR LF (or a lone CR or LF) splits it into lines, and a final
+  // CR LF adds no empty line. Line CountOfLines + 1 (or beyond) appends. Error 5 below 1.
+  void InsertLines(int32_t line, const std::string& text);
+  // Error 5 unless the lines exist.
+  void DeleteLines(int32_t start, int32_t count = 1);
+  void ReplaceLine(int32_t line, const std::string& text);
+  // Adds text in front of the first procedure (after the declarations).
+  void AddFromString(const std::string& text);
+
+  // The procedure whose range holds the line, with its kind; "" (kind 0) in the declarations.
+  // Error 5 for a line outside 1..CountOfLines.
+  std::string ProcOfLine(int32_t line, vbext_ProcKind& kind) const;
+  std::string ProcOfLine(int32_t line) const;
+  // Name compared without case. Error 35 when the module has no procedure of that name and kind.
+  // StartLine: first line of the range (comments and blank lines above the header included);
+  // BodyLine: the header's first line; CountLines: from the start line to the End line (for the
+  // last procedure, to the module's last line).
+  int32_t ProcStartLine(const std::string& name, vbext_ProcKind kind) const;
+  int32_t ProcBodyLine(const std::string& name, vbext_ProcKind kind) const;
+  int32_t ProcCountLines(const std::string& name, vbext_ProcKind kind) const;
+
+  std::shared_ptr<vbide::CodePane> CodePane();
+  std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  // Internal: the procedure index (built when first needed, kept in step with every edit).
+  const ProcIndex& Index() const;
+  const LineStore& Store() const;
+
+ private:
+  LineStore& MutableStore();
+  std::weak_ptr<VBComponent> parent_;
+  std::shared_ptr<vbide::CodePane> pane_;
+};
+
+class CodePane : public std::enable_shared_from_this<CodePane> {
+ public:
+  explicit CodePane(const std::shared_ptr<vbide::CodeModule>& module);
+
+  std::shared_ptr<vbide::CodeModule> CodeModule() const { return module_.lock(); }
+  std::shared_ptr<vbide::Window> Window();
+  int32_t TopLine() const { return topLine_; }
+  // Error 5 for a line outside 1..max(CountOfLines, 1).
+  void SetTopLine(int32_t line);
+  int32_t CountOfVisibleLines() const { return visibleLines_; }
+  void SetCountOfVisibleLines(int32_t n) { visibleLines_ = n; }
+  void GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                    int32_t& endColumn) const;
+  // Places the selection (columns from 1); the caret is at the end. Error 5 for lines outside
+  // 1..max(CountOfLines, 1), columns below 1 or an end before the start.
+  void SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine, int32_t endColumn);
+  // Opens the code window, makes it visible and active, and selects its component.
+  void Show();
+  vbext_CodePaneview CodePaneView() const { return vbext_cv_FullModuleView; }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  // Called by the host when the user moves the caret; also after SetSelection.
+  std::function<void(CodePane&)> OnSelectionChanged;
+
+ private:
+  std::weak_ptr<vbide::CodeModule> module_;
+  std::shared_ptr<vbide::Window> window_;
+  int32_t topLine_ = 1;
+  int32_t visibleLines_ = 30;
+  int32_t sl_ = 1, sc_ = 1, el_ = 1, ec_ = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Designers and controls.
+
+// One property of a control or component. Value is a Variant: quoted texts are Strings, whole
+// numbers Longs, other numbers Doubles, anything else the text as written.
+class Property : public std::enable_shared_from_this<Property> {
+ public:
+  const std::string& Name() const { return name_; }
+  vb::Variant Value() const;
+  // Setting "Name" renames the control (control-renamed event) or the component.
+  void SetValue(const vb::Variant& v);
+  std::shared_ptr<vbide::Properties> Parent() const { return parent_.lock(); }
+
+  // Internal.
+  Property(const std::shared_ptr<vbide::Properties>& parent, std::string name)
+      : parent_(parent), name_(std::move(name)) {}
+
+ private:
+  std::weak_ptr<vbide::Properties> parent_;
+  std::string name_;
+};
+
+class Properties : public std::enable_shared_from_this<Properties> {
+ public:
+  int32_t Count() const;
+  // From 1, or by name (case ignored); error 9 when missing.
+  std::shared_ptr<Property> Item(int32_t index);
+  std::shared_ptr<Property> Item(const std::string& name);
+  std::shared_ptr<Property> Item(const char* name) { return Item(std::string(name)); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  // Internal: a property list over a control, or over a component's header block.
+  struct Source {
+    virtual ~Source() = default;
+    virtual std::vector<std::string> Names() const = 0;
+    virtual vb::Variant Get(const std::string& name) const = 0;
+    virtual void Set(const std::string& name, const vb::Variant& v) = 0;
+    virtual std::shared_ptr<vbide::VBE> VBE() const = 0;
+  };
+  explicit Properties(std::shared_ptr<Source> source) : source_(std::move(source)) {}
+  Source& Src() { return *source_; }
+
+ private:
+  std::shared_ptr<Source> source_;
+};
+
+// A control on a designer. Its Name and Index live on the designer; other properties as written
+// in the form file.
+class VBControl : public std::enable_shared_from_this<VBControl> {
+ public:
+  // "CommandButton" for VB.CommandButton.
+  std::string ClassName() const;
+  // "VB.CommandButton".
+  const std::string& ProgId() const;
+  std::string Name() const;
+  // The array index; -1 for a control that is no member of a control array.
+  int32_t Index() const;
+  std::shared_ptr<vbide::Properties> Properties();
+  std::shared_ptr<VBControls> Collection() const;
+  // The control that contains it (a frame, a picture box); none on the form itself.
+  std::shared_ptr<VBControl> Container() const;
+  // The controls directly inside it.
+  std::vector<std::shared_ptr<VBControl>> ContainedVBControls() const;
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  // Internal: the designer node the control stands for.
+  struct Node;
+  VBControl(std::shared_ptr<Node> node, const std::shared_ptr<VBForm>& form)
+      : node_(std::move(node)), form_(form) {}
+  Node& N() const { return *node_; }
+  const std::shared_ptr<Node>& NodePtr() const { return node_; }
+  std::shared_ptr<VBForm> Form() const { return form_.lock(); }
+  // Sets the control's name (and with index >= -1 its array index), raising the rename event.
+  void Rename(const std::string& newName);
+
+ private:
+  std::shared_ptr<Node> node_;
+  std::weak_ptr<VBForm> form_;
+  std::shared_ptr<vbide::Properties> props_;
+};
+
+// The controls of a designer, from 1, in designer order; each member of a control array is an
+// entry of its own.
+class VBControls : public std::enable_shared_from_this<VBControls> {
+ public:
+  explicit VBControls(const std::shared_ptr<VBForm>& form) : form_(form) {}
+
+  int32_t Count() const;
+  // From 1; error 9 outside.
+  std::shared_ptr<VBControl> Item(int32_t index) const;
+  // A new control of the class (a ProgID such as "VB.CommandButton") under its first free
+  // default name (Command1); inside container when given (it must be on this designer).
+  // Raises the control-added event before it returns.
+  std::shared_ptr<VBControl> Add(const std::string& progId,
+                                 const std::shared_ptr<VBControl>& container = nullptr);
+  // Removes the control and the controls inside it; raises the control-removed event.
+  void Remove(const std::shared_ptr<VBControl>& control);
+  std::shared_ptr<VBForm> Parent() const { return form_.lock(); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+
+  std::vector<std::shared_ptr<VBControl>> All() const;
+
+ private:
+  std::weak_ptr<VBForm> form_;
+};
+
+// The designer's Controls collection, from 0, in the same order as VBControls.
+class Controls {
+ public:
+  explicit Controls(const std::shared_ptr<VBForm>& form) : form_(form) {}
+  int32_t Count() const;
+  // From 0; error 9 outside.
+  std::shared_ptr<VBControl> Item(int32_t index) const;
+
+ private:
+  std::weak_ptr<VBForm> form_;
+};
+
+// A component's designer.
+class VBForm : public std::enable_shared_from_this<VBForm> {
+ public:
+  explicit VBForm(const std::shared_ptr<VBComponent>& parent) : parent_(parent) {}
+
+  std::shared_ptr<vbide::VBControls> VBControls();
+  std::shared_ptr<vbide::Controls> Controls();
+  std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+  std::shared_ptr<vbide::VBE> VBE() const;
+  // The designer window (opened by Activate).
+  std::shared_ptr<vbide::Window> Window();
+
+  // Internal.
+  std::shared_ptr<VBControl> ControlFor(const std::shared_ptr<VBControl::Node>& node);
+
+ private:
+  std::weak_ptr<VBComponent> parent_;
+  std::shared_ptr<vbide::VBControls> controls_;
+  std::shared_ptr<vbide::Window> window_;
+};
+
+// Whether text is a valid VB identifier (a letter, then letters, digits and "_", at most 40).
+bool IsValidName(const std::string& name);
+
+}  // namespace vbide
