@@ -1,0 +1,238 @@
+#include "runtime/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/vb/error.h"
+#include "test_support.h"
+
+namespace zazav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// The number a call raises, or 0 when it returns normally.
+int32_t RaisedNumber(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Source(), "ZazavUV6.CFile");
+    return e.Number();
+  }
+  return 0;
+}
+
+constexpr int32_t kNotInit = vb::ClassError(0x8004440D);
+constexpr int32_t kBadName = vb::ClassError(0x8004440E);
+constexpr int32_t kNotFound = vb::ClassError(0x8004440F);
+constexpr int32_t kCopyFailed = vb::ClassError(0x80044410);
+constexpr int32_t kMoveFailed = vb::ClassError(0x80044411);
+constexpr int32_t kDeleteFailed = vb::ClassError(0x80044412);
+
+TEST(CFile, PathPartsTable) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* ext;
+    const char* folder;
+  } cases[] = {
+      {"C:\\dir\\file.txt", "file", "txt", "C:\\dir\\"},
+      {"C:\\dir\\file", "file", "", "C:\\dir\\"},
+      {"C:\\my.dir\\file", "file", "", "C:\\my.dir\\"},
+      {"archive.tar.gz", "archive.tar", "gz", ""},
+      {"C:\\dir\\.profile", "", "profile", "C:\\dir\\"},
+      {"/home/u/Data/Nerlix.MDB", "Nerlix", "MDB", "/home/u/Data/"},
+      {" padded .txt ", " padded ", "txt ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CFile f;
+    f.Init(c.path);
+    EXPECT_EQ(f.FileName(), c.name);
+    EXPECT_EQ(f.FileExt(), c.ext);
+    EXPECT_EQ(f.FilePath(), c.folder);
+    // The parts join to the path again.
+    std::string joined = f.FilePath() + f.FileName();
+    if (std::string(c.path).find('.', f.FilePath().size()) != std::string::npos)
+      joined += "." + f.FileExt();
+    EXPECT_EQ(joined, c.path);
+    EXPECT_EQ(f.PathFileName(), c.path);
+  }
+}
+
+TEST(CFile, NewObjectRaisesNotInitializedEverywhere) {
+  CFile f;
+  EXPECT_EQ(f.PathFileName(), "");
+  const std::pair<const char*, std::function<void()>> members[] = {
+      {"Attributes", [&] { f.Attributes(); }},
+      {"Contents get", [&] { f.Contents(); }},
+      {"Contents let", [&] { f.Contents("x"); }},
+      {"FileName", [&] { f.FileName(); }},
+      {"FileExt", [&] { f.FileExt(); }},
+      {"FilePath", [&] { f.FilePath(); }},
+      {"ReadOnly", [&] { f.ReadOnly(); }},
+      {"ShortFileName", [&] { f.ShortFileName(); }},
+      {"Size", [&] { f.Size(); }},
+      {"Copy", [&] { f.Copy(""); }},
+      {"Delete", [&] { f.Delete(); }},
+      {"Exists", [&] { f.Exists(); }},
+      {"IdenticalWith", [&] { f.IdenticalWith(""); }},
+      {"Move", [&] { f.Move(""); }},
+  };
+  for (const auto& [name, call] : members) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RaisedNumber(call), kNotInit);
+  }
+}
+
+TEST(CFile, EmptyNameIsRefusedAndKeepsThePath) {
+  CFile f;
+  f.Init("/a/b.txt");
+  EXPECT_EQ(RaisedNumber([&] { f.Init(""); }), kBadName);
+  EXPECT_EQ(RaisedNumber([&] { f.PathFileName(""); }), kBadName);
+  EXPECT_EQ(f.PathFileName(), "/a/b.txt");
+}
+
+TEST(CFile, FileTable) {
+  TempDir dir;
+  const std::string a = (dir.path() / "a.txt").string();
+  WriteFileBytes(a, "hello\r\nworld");
+  CFile f;
+  f.Init(a);
+  EXPECT_TRUE(f.Exists());
+  EXPECT_EQ(f.Size(), 12);
+  EXPECT_EQ(f.Contents(), "hello\r\nworld");
+  EXPECT_FALSE(f.ReadOnly());
+  EXPECT_EQ(f.Attributes() & 0x10, 0);
+  EXPECT_EQ(f.ShortFileName(), a);
+
+  // A shorter text replaces a longer content entirely.
+  f.Contents("hi");
+  EXPECT_EQ(ReadFileBytes(a), "hi");
+  EXPECT_EQ(f.Contents(), "hi");
+  EXPECT_EQ(f.Size(), 2);
+
+  // Bytes of every value survive, NUL included.
+  std::string all;
+  for (int i = 0; i < 256; ++i)
+    all += static_cast<char>(i);
+  f.Contents(all);
+  EXPECT_EQ(f.Contents(), all);
+
+  chmod(a.c_str(), 0444);
+  EXPECT_TRUE(f.ReadOnly());
+  EXPECT_EQ(f.Attributes() & 0x1, 0x1);
+  EXPECT_EQ(RaisedNumber([&] { f.Delete(); }), kDeleteFailed);
+  chmod(a.c_str(), 0644);
+
+  f.Delete();
+  EXPECT_FALSE(f.Exists());
+  for (auto call : std::initializer_list<std::function<void()>>{
+           [&] { f.Contents(); }, [&] { f.Size(); }, [&] { f.ShortFileName(); },
+           [&] { f.Delete(); }, [&] { f.Attributes(); }, [&] { f.Copy("x"); }}) {
+    EXPECT_EQ(RaisedNumber(call), kNotFound);
+  }
+}
+
+TEST(CFile, ExistsForFoldersAndPatterns) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "Module1.bas", "x");
+  CFile f;
+  f.Init(dir.str());
+  EXPECT_TRUE(f.Exists());
+  EXPECT_EQ(f.Attributes() & 0x10, 0x10);
+  f.Init((dir.path() / "*.BAS").string());
+  EXPECT_TRUE(f.Exists());
+  f.Init((dir.path() / "*.cls").string());
+  EXPECT_FALSE(f.Exists());
+}
+
+TEST(CFile, CopyReplacesMoveRefusesAnExistingTarget) {
+  TempDir dir;
+  const std::string a = (dir.path() / "a.txt").string();
+  const std::string b = (dir.path() / "b.txt").string();
+  const std::string c = (dir.path() / "c.txt").string();
+  WriteFileBytes(a, "source");
+  WriteFileBytes(b, "older and longer");
+  CFile f;
+  f.Init(a);
+  f.Copy(b);
+  EXPECT_EQ(ReadFileBytes(b), "source");
+
+  EXPECT_EQ(RaisedNumber([&] { f.Move(b); }), kMoveFailed);
+  EXPECT_TRUE(f.Exists());
+
+  // Blanks around the new name are removed before the call.
+  f.Move("  " + c + "  ");
+  EXPECT_FALSE(f.Exists());
+  EXPECT_EQ(f.PathFileName(), a);
+  EXPECT_EQ(ReadFileBytes(c), "source");
+
+  CFile g;
+  g.Init(c);
+  EXPECT_EQ(RaisedNumber([&] { g.Copy(""); }), kBadName);
+  EXPECT_EQ(RaisedNumber([&] { g.Move(""); }), kBadName);
+  EXPECT_EQ(RaisedNumber([&] { g.Copy((dir.path() / "no" / "x.txt").string()); }), kCopyFailed);
+  g.Copy(" " + a);
+  EXPECT_EQ(ReadFileBytes(a), "source");
+}
+
+TEST(CFile, ExistenceTestUsesTheStoredPathWithItsBlanks) {
+  TempDir dir;
+  const std::string a = (dir.path() / "a.txt").string();
+  WriteFileBytes(a, "x");
+  CFile f;
+  f.Init(a + " ");
+  EXPECT_EQ(RaisedNumber([&] { f.Copy((dir.path() / "b.txt").string()); }), kNotFound);
+}
+
+TEST(CFile, IdenticalWith) {
+  TempDir dir;
+  auto path = [&](const char* n) { return (dir.path() / n).string(); };
+  std::string block(16384, 'q');
+  WriteFileBytes(path("one"), block);
+  WriteFileBytes(path("two"), block);
+  std::string longer = block + std::string(100, 'z');
+  std::string longerOther = longer;
+  longerOther.back() = 'y';
+  WriteFileBytes(path("three"), longer);
+  WriteFileBytes(path("four"), longerOther);
+  WriteFileBytes(path("short"), "q");
+  WriteFileBytes(path("CaseFile"), "x");
+
+  CFile f;
+  f.Init(path("one"));
+  EXPECT_TRUE(f.IdenticalWith(path("two")));
+  EXPECT_FALSE(f.IdenticalWith(path("short")));
+  f.Init(path("three"));
+  EXPECT_FALSE(f.IdenticalWith(path("four")));
+  EXPECT_TRUE(f.IdenticalWith(path("three")));
+
+  // Names equal but for letter case count as one file, whatever the bytes say: on this
+  // case-sensitive file system two such files can hold different bytes.
+  WriteFileBytes(path("casefile"), "different");
+  f.Init(path("CaseFile"));
+  EXPECT_TRUE(f.IdenticalWith(path("casefile")));
+
+  EXPECT_EQ(RaisedNumber([&] { f.IdenticalWith(""); }), kBadName);
+  EXPECT_EQ(RaisedNumber([&] { f.IdenticalWith(path("missing")); }), kNotFound);
+}
+
+TEST(CFile, ReadFailureIsTheCatchAll) {
+  // A folder exists, so the checks pass, but it cannot be read as a file.
+  TempDir dir;
+  CFile f;
+  f.Init(dir.str());
+  EXPECT_EQ(RaisedNumber([&] { f.Contents(); }), vb::ClassError(0x80044413));
+  EXPECT_EQ(RaisedNumber([&] { f.Contents("x"); }), vb::ClassError(0x80044413));
+}
+
+}  // namespace
+}  // namespace zazav
