@@ -1,0 +1,70 @@
+#include "platform/forms/font.h"
+
+#include <cmath>
+
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/error.h"
+
+namespace forms {
+
+void StdFont::CopyValues(const StdFont& o) {
+  name_ = o.name_;
+  size_ = o.size_;
+  weight_ = o.weight_;
+  charset_ = o.charset_;
+  italic_ = o.italic_;
+  underline_ = o.underline_;
+  strikethrough_ = o.strikethrough_;
+}
+
+void StdFont::SetName(const std::string& v) {
+  name_ = v;
+  Changed();
+}
+void StdFont::SetSize(double points) {
+  if (!(points > 0) || points > 2160) vb::Raise(vb::err::kInvalidPropertyValue, "StdFont");
+  size_ = std::round(points * 10000.0) / 10000.0;
+  Changed();
+}
+void StdFont::SetBold(bool v) {
+  weight_ = v ? 700 : 400;
+  Changed();
+}
+void StdFont::SetItalic(bool v) {
+  italic_ = v;
+  Changed();
+}
+void StdFont::SetUnderline(bool v) {
+  underline_ = v;
+  Changed();
+}
+void StdFont::SetStrikethrough(bool v) {
+  strikethrough_ = v;
+  Changed();
+}
+void StdFont::SetWeight(int16_t v) {
+  if (v < 0 || v > 1000) vb::Raise(vb::err::kInvalidPropertyValue, "StdFont");
+  weight_ = v;
+  Changed();
+}
+void StdFont::SetCharset(int16_t v) {
+  charset_ = v;
+  Changed();
+}
+
+bool StdFont::operator==(const StdFont& o) const {
+  return name_ == o.name_ && size_ == o.size_ && weight_ == o.weight_ && charset_ == o.charset_ &&
+         italic_ == o.italic_ && underline_ == o.underline_ && strikethrough_ == o.strikethrough_;
+}
+
+QFont StdFont::ToQFont() const {
+  QFont f(ToQt(name_));
+  f.setPointSizeF(size_);
+  f.setWeight(static_cast<QFont::Weight>(weight_ < 100 ? 100 : (weight_ > 900 ? 900 : weight_)));
+  f.setItalic(italic_);
+  f.setUnderline(underline_);
+  f.setStrikeOut(strikethrough_);
+  return f;
+}
+
+}  // namespace forms

@@ -1,0 +1,879 @@
+#include "platform/forms/intrinsic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/forms/form.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/error.h"
+
+namespace forms {
+
+namespace {
+// Qt's line breaks (LF) to VB's (CR LF) and back.
+std::string ToCrLf(const std::string& lf) {
+  std::string out;
+  out.reserve(lf.size());
+  for (size_t i = 0; i < lf.size(); ++i) {
+    if (lf[i] == '\n' && (i == 0 || lf[i - 1] != '\r')) out += '\r';
+    out += lf[i];
+  }
+  return out;
+}
+std::string ToLf(const std::string& crlf) {
+  std::string out;
+  out.reserve(crlf.size());
+  for (size_t i = 0; i < crlf.size(); ++i) {
+    if (crlf[i] == '\r') {
+      if (i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
+      out += '\n';
+      continue;
+    }
+    out += crlf[i];
+  }
+  return out;
+}
+bool SameTextNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+Qt::Alignment ToQtAlign(int a) {
+  switch (a) {
+    case vbRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+void CheckIndex(int32_t index, size_t count, const std::string& name) {
+  if (index < 0 || static_cast<size_t>(index) >= count)
+    vb::Raise(381, name, "Invalid property array index");
+}
+}  // namespace
+
+// ---- TextBox ----
+
+TextBox::TextBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  BuildWidget();
+}
+
+void TextBox::BuildWidget() {
+  if (multiLine_) {
+    auto* w = new QPlainTextEdit;
+    multi_ = w;
+    line_ = nullptr;
+    QObject::connect(w, &QPlainTextEdit::textChanged,
+                     [this] { UserEdited(ToCrLf(FromQt(multi_->toPlainText()))); });
+    ReplaceWidget(w);
+  } else {
+    auto* w = new QLineEdit;
+    line_ = w;
+    multi_ = nullptr;
+    QObject::connect(w, &QLineEdit::textEdited,
+                     [this](const QString& t) { UserEdited(FromQt(t)); });
+    ReplaceWidget(w);
+  }
+  ShowText();
+  ApplyScrollBars();
+}
+
+void TextBox::ApplyScrollBars() {
+  if (!multi_) return;
+  multi_->setVerticalScrollBarPolicy((scrollBars_ & vbVertical) ? Qt::ScrollBarAlwaysOn
+                                                                : Qt::ScrollBarAsNeeded);
+  multi_->setLineWrapMode((scrollBars_ & vbHorizontal) ? QPlainTextEdit::NoWrap
+                                                       : QPlainTextEdit::WidgetWidth);
+}
+
+void TextBox::ShowText() {
+  if (line_) {
+    QSignalBlocker b(line_);
+    line_->setText(ToQt(text_));
+    line_->setReadOnly(locked_);
+    line_->setAlignment(ToQtAlign(alignment_));
+  } else if (multi_) {
+    QSignalBlocker b(multi_);
+    multi_->setPlainText(ToQt(ToLf(text_)));
+    multi_->setReadOnly(locked_);
+    // Read-only text can still be selected and copied.
+    multi_->setTextInteractionFlags(locked_
+                                        ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                        : Qt::TextEditorInteraction);
+  }
+}
+
+void TextBox::UserEdited(const std::string& newText) {
+  std::string t = newText;
+  if (maxLength_ > 0 && static_cast<int32_t>(t.size()) > maxLength_) {
+    t.resize(static_cast<size_t>(maxLength_));
+    text_ = t;
+    ShowText();
+  }
+  if (t == text_) return;
+  text_ = t;
+  Raise(Change);
+}
+
+const std::string& TextBox::Text() const {
+  Touch();
+  return text_;
+}
+void TextBox::SetText(const std::string& v) {
+  Touch();
+  if (v == text_) return;
+  text_ = v;
+  selStart_ = static_cast<int32_t>(v.size());
+  selLength_ = 0;
+  ShowText();
+  Raise(Change);
+}
+bool TextBox::MultiLine() const {
+  Touch();
+  return multiLine_;
+}
+void TextBox::SetMultiLine(bool v) {
+  Touch();
+  if (v == multiLine_) return;
+  multiLine_ = v;
+  BuildWidget();
+}
+int TextBox::ScrollBars() const {
+  Touch();
+  return scrollBars_;
+}
+void TextBox::SetScrollBars(int v) {
+  Touch();
+  scrollBars_ = v;
+  ApplyScrollBars();
+}
+bool TextBox::Locked() const {
+  Touch();
+  return locked_;
+}
+void TextBox::SetLocked(bool v) {
+  Touch();
+  locked_ = v;
+  ShowText();
+}
+int32_t TextBox::MaxLength() const {
+  Touch();
+  return maxLength_;
+}
+void TextBox::SetMaxLength(int32_t v) {
+  Touch();
+  if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  maxLength_ = v;
+  if (line_) line_->setMaxLength(v > 0 ? v : 32767);
+}
+int TextBox::Alignment() const {
+  Touch();
+  return alignment_;
+}
+void TextBox::SetAlignment(int v) {
+  Touch();
+  alignment_ = v;
+  ShowText();
+}
+int32_t TextBox::SelStart() const {
+  Touch();
+  return std::min<int32_t>(selStart_, static_cast<int32_t>(text_.size()));
+}
+void TextBox::SetSelStart(int32_t v) {
+  Touch();
+  if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  selStart_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
+  selLength_ = 0;
+}
+int32_t TextBox::SelLength() const {
+  Touch();
+  return selLength_;
+}
+void TextBox::SetSelLength(int32_t v) {
+  Touch();
+  if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  const int32_t start = SelStart();
+  selLength_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - start);
+}
+std::string TextBox::SelText() const {
+  Touch();
+  return text_.substr(static_cast<size_t>(SelStart()), static_cast<size_t>(selLength_));
+}
+void TextBox::SetSelText(const std::string& v) {
+  Touch();
+  const int32_t start = SelStart();
+  std::string t = text_;
+  t.replace(static_cast<size_t>(start), static_cast<size_t>(selLength_), v);
+  SetText(t);
+  selStart_ = start + static_cast<int32_t>(v.size());
+  selLength_ = 0;
+}
+void TextBox::Reset() {
+  Control::Reset();
+  text_.clear();
+  locked_ = false;
+  maxLength_ = 0;
+  selStart_ = selLength_ = 0;
+  alignment_ = vbLeftJustify;
+  ShowText();
+}
+
+// ---- Label ----
+
+Label::Label(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  label_ = new QLabel;
+  SetWidget(label_);
+}
+const std::string& Label::Caption() const {
+  Touch();
+  return caption_;
+}
+void Label::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  label_->setText(ToQt(v));
+}
+int Label::Alignment() const {
+  Touch();
+  return alignment_;
+}
+void Label::SetAlignment(int v) {
+  Touch();
+  alignment_ = v;
+  label_->setAlignment((ToQtAlign(v) & ~Qt::AlignVCenter) | Qt::AlignTop);
+}
+int Label::BorderStyle() const {
+  Touch();
+  return borderStyle_;
+}
+void Label::SetBorderStyle(int v) {
+  Touch();
+  borderStyle_ = v;
+  label_->setFrameStyle(v ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+}
+bool Label::WordWrap() const {
+  Touch();
+  return wordWrap_;
+}
+void Label::SetWordWrap(bool v) {
+  Touch();
+  wordWrap_ = v;
+  label_->setWordWrap(v);
+}
+void Label::Reset() {
+  Control::Reset();
+  caption_.clear();
+  label_->clear();
+  alignment_ = vbLeftJustify;
+  borderStyle_ = 0;
+  label_->setFrameStyle(QFrame::NoFrame);
+}
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(Container& parent, std::string name)
+    : Control(parent, std::move(name)) {
+  button_ = new QPushButton;
+  button_->setAutoDefault(false);
+  QObject::connect(button_, &QPushButton::clicked, [this] { FireUserClick(); });
+  SetWidget(button_);
+}
+const std::string& CommandButton::Caption() const {
+  Touch();
+  return caption_;
+}
+void CommandButton::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  button_->setText(ToQt(v));
+}
+bool CommandButton::Default() const {
+  Touch();
+  return default_;
+}
+void CommandButton::SetDefault(bool v) {
+  Touch();
+  default_ = v;
+  button_->setDefault(v);
+}
+bool CommandButton::Cancel() const {
+  Touch();
+  return cancel_;
+}
+void CommandButton::SetCancel(bool v) {
+  Touch();
+  cancel_ = v;
+}
+void CommandButton::SetValue(bool v) {
+  Touch();
+  if (v) Raise(Click);
+}
+bool CommandButton::AnswersKey(int vbKeyCode) const {
+  return (vbKeyCode == 13 && default_) || (vbKeyCode == 27 && cancel_);
+}
+void CommandButton::Reset() {
+  Control::Reset();
+  caption_.clear();
+  button_->setText({});
+  default_ = cancel_ = false;
+  button_->setDefault(false);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  box_ = new QCheckBox;
+  QObject::connect(box_, &QCheckBox::clicked, [this] {
+    SetValue(value_ == vbChecked ? vbUnchecked : vbChecked);
+    Show();  // Qt's own toggle may differ from VB's (from grayed)
+  });
+  SetWidget(box_);
+}
+void CheckBox::Show() {
+  QSignalBlocker b(box_);
+  box_->setTristate(value_ == vbGrayed);
+  box_->setCheckState(value_ == vbChecked  ? Qt::Checked
+                      : value_ == vbGrayed ? Qt::PartiallyChecked
+                                           : Qt::Unchecked);
+}
+const std::string& CheckBox::Caption() const {
+  Touch();
+  return caption_;
+}
+void CheckBox::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  box_->setText(ToQt(v));
+}
+int16_t CheckBox::Value() const {
+  Touch();
+  return value_;
+}
+void CheckBox::SetValue(int16_t v) {
+  Touch();
+  if (v < 0 || v > 2) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (v == value_) return;
+  value_ = v;
+  Show();
+  Raise(Click);
+}
+void CheckBox::Reset() {
+  Control::Reset();
+  caption_.clear();
+  box_->setText({});
+  value_ = vbUnchecked;
+  Show();
+}
+
+// ---- OptionButton ----
+
+namespace {
+std::vector<OptionButton*>& AllOptions() {
+  static std::vector<OptionButton*> v;
+  return v;
+}
+}  // namespace
+
+OptionButton::OptionButton(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  button_ = new QRadioButton;
+  button_->setAutoExclusive(false);  // VB allows a group with nothing selected
+  QObject::connect(button_, &QRadioButton::clicked, [this] {
+    {
+      QSignalBlocker b(button_);
+      button_->setChecked(value_);
+    }
+    SetValue(true);
+  });
+  SetWidget(button_);
+  AllOptions().push_back(this);
+}
+OptionButton::~OptionButton() {
+  std::erase(AllOptions(), this);
+}
+const std::string& OptionButton::Caption() const {
+  Touch();
+  return caption_;
+}
+void OptionButton::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  button_->setText(ToQt(v));
+}
+bool OptionButton::Value() const {
+  Touch();
+  return value_;
+}
+void OptionButton::SetValue(bool v) {
+  Touch();
+  if (v == value_) return;
+  value_ = v;
+  {
+    QSignalBlocker b(button_);
+    button_->setChecked(v);
+  }
+  if (!v) return;
+  for (OptionButton* o : AllOptions()) {
+    if (o == this || &o->GetContainer() != &GetContainer() || !o->value_) continue;
+    o->value_ = false;
+    QSignalBlocker b(o->button_);
+    o->button_->setChecked(false);
+  }
+  Raise(Click);
+}
+void OptionButton::Reset() {
+  Control::Reset();
+  caption_.clear();
+  button_->setText({});
+  value_ = false;
+  QSignalBlocker b(button_);
+  button_->setChecked(false);
+}
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  combo_ = new QComboBox;
+  combo_->setEditable(true);
+  QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
+                   [this](int i) { UserSelect(i); });
+  SetWidget(combo_);
+  HookEdit();
+}
+
+// Typing into a style-0 box: its line edit is made anew whenever the box becomes editable.
+void ComboBox::HookEdit() {
+  QLineEdit* e = combo_->lineEdit();
+  if (!e || e == hookedEdit_) return;
+  hookedEdit_ = e;
+  QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
+    const std::string s = FromQt(t);
+    if (s == editText_) return;
+    editText_ = s;
+    if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != s) listIndex_ = -1;
+    Raise(Change);
+  });
+}
+
+void ComboBox::Sync() {
+  QSignalBlocker b(combo_);
+  const bool editable = style_ != vbComboDropdownList;
+  if (combo_->isEditable() != editable) combo_->setEditable(editable);
+  combo_->clear();
+  for (const auto& it : items_)
+    combo_->addItem(ToQt(it.text));
+  combo_->setCurrentIndex(listIndex_);
+  if (editable) combo_->setEditText(ToQt(editText_));
+  HookEdit();
+}
+
+int ComboBox::Style() const {
+  Touch();
+  return style_;
+}
+void ComboBox::SetStyle(int v) {
+  Touch();
+  if (v < 0 || v > 2) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  style_ = v;
+  Sync();
+}
+void ComboBox::AddItem(const std::string& item, int32_t index) {
+  Touch();
+  if (index < -1 || index > static_cast<int32_t>(items_.size()))
+    vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  if (index == -1 && sorted_) {
+    index = 0;
+    while (index < static_cast<int32_t>(items_.size()) &&
+           items_[static_cast<size_t>(index)].text < item)
+      ++index;
+  }
+  if (index == -1) index = static_cast<int32_t>(items_.size());
+  items_.insert(items_.begin() + index, Item{item, 0});
+  if (listIndex_ >= index) ++listIndex_;
+  newIndex_ = index;
+  Sync();
+}
+void ComboBox::RemoveItem(int32_t index) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index) {
+    listIndex_ = -1;
+    if (style_ == vbComboDropdownList) editText_.clear();
+  } else if (listIndex_ > index) {
+    --listIndex_;
+  }
+  Sync();
+}
+void ComboBox::Clear() {
+  Touch();
+  items_.clear();
+  listIndex_ = -1;
+  newIndex_ = -1;
+  editText_.clear();
+  Sync();
+}
+int32_t ComboBox::ListCount() const {
+  Touch();
+  return static_cast<int32_t>(items_.size());
+}
+std::string ComboBox::List(int32_t index) const {
+  Touch();
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return "";
+  return items_[static_cast<size_t>(index)].text;
+}
+void ComboBox::SetList(int32_t index, const std::string& v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].text = v;
+  if (index == listIndex_) editText_ = v;
+  Sync();
+}
+int32_t ComboBox::ItemData(int32_t index) const {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  return items_[static_cast<size_t>(index)].data;
+}
+void ComboBox::SetItemData(int32_t index, int32_t v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].data = v;
+}
+int32_t ComboBox::NewIndex() const {
+  Touch();
+  return newIndex_;
+}
+int32_t ComboBox::ListIndex() const {
+  Touch();
+  return listIndex_;
+}
+void ComboBox::SetListIndex(int32_t v) {
+  Touch();
+  if (v < -1 || v >= static_cast<int32_t>(items_.size()))
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (v == listIndex_) return;
+  listIndex_ = v;
+  const std::string oldText = editText_;
+  editText_ = v >= 0 ? items_[static_cast<size_t>(v)].text : std::string();
+  if (style_ != vbComboDropdownList && v < 0) editText_ = oldText;
+  Sync();
+  if (style_ != vbComboDropdownList && editText_ != oldText) Raise(Change);
+  Raise(Click);
+}
+std::string ComboBox::Text() const {
+  Touch();
+  if (style_ == vbComboDropdownList)
+    return listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)].text : std::string();
+  return editText_;
+}
+void ComboBox::SetText(const std::string& v) {
+  Touch();
+  int32_t match = -1;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (SameTextNoCase(items_[i].text, v)) {
+      match = static_cast<int32_t>(i);
+      break;
+    }
+  if (style_ == vbComboDropdownList) {
+    if (match < 0) vb::Raise(383, Name(), "'Text' property is read-only");
+    SetListIndex(match);
+    return;
+  }
+  if (v == editText_) return;
+  editText_ = v;
+  if (match >= 0 && items_[static_cast<size_t>(match)].text == v)
+    listIndex_ = match;
+  else if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != v)
+    listIndex_ = -1;
+  Sync();
+  Raise(Change);
+}
+bool ComboBox::Sorted() const {
+  Touch();
+  return sorted_;
+}
+void ComboBox::SetSorted(bool v) {
+  Touch();
+  sorted_ = v;
+}
+void ComboBox::UserSelect(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
+  if (index == listIndex_) {
+    Sync();
+    Raise(Click);  // picking the selected item again still clicks, as in VB
+    return;
+  }
+  SetListIndex(index);
+}
+void ComboBox::Reset() {
+  Control::Reset();
+  items_.clear();
+  listIndex_ = newIndex_ = -1;
+  editText_.clear();
+  style_ = vbComboDropdown;
+  sorted_ = false;
+  Sync();
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  list_ = new QListWidget;
+  QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
+    if (row != listIndex_) SetListIndex(row);
+  });
+  QObject::connect(list_, &QListWidget::itemDoubleClicked, [this] { Raise(DblClick); });
+  SetWidget(list_);
+}
+void ListBox::Sync() {
+  QSignalBlocker b(list_);
+  list_->clear();
+  for (const auto& it : items_) {
+    list_->addItem(ToQt(it.text));
+    list_->item(list_->count() - 1)->setSelected(it.selected);
+  }
+  list_->setCurrentRow(listIndex_);
+}
+void ListBox::AddItem(const std::string& item, int32_t index) {
+  Touch();
+  if (index < -1 || index > static_cast<int32_t>(items_.size()))
+    vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  if (index == -1) index = static_cast<int32_t>(items_.size());
+  items_.insert(items_.begin() + index, Item{item, 0, false});
+  if (listIndex_ >= index) ++listIndex_;
+  newIndex_ = index;
+  Sync();
+}
+void ListBox::RemoveItem(int32_t index) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index)
+    listIndex_ = -1;
+  else if (listIndex_ > index)
+    --listIndex_;
+  Sync();
+}
+void ListBox::Clear() {
+  Touch();
+  items_.clear();
+  listIndex_ = newIndex_ = -1;
+  Sync();
+}
+int32_t ListBox::ListCount() const {
+  Touch();
+  return static_cast<int32_t>(items_.size());
+}
+std::string ListBox::List(int32_t index) const {
+  Touch();
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return "";
+  return items_[static_cast<size_t>(index)].text;
+}
+void ListBox::SetList(int32_t index, const std::string& v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].text = v;
+  Sync();
+}
+int32_t ListBox::ItemData(int32_t index) const {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  return items_[static_cast<size_t>(index)].data;
+}
+void ListBox::SetItemData(int32_t index, int32_t v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].data = v;
+}
+int32_t ListBox::NewIndex() const {
+  Touch();
+  return newIndex_;
+}
+int32_t ListBox::ListIndex() const {
+  Touch();
+  return listIndex_;
+}
+void ListBox::SetListIndex(int32_t v) {
+  Touch();
+  if (v < -1 || v >= static_cast<int32_t>(items_.size()))
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (v == listIndex_) return;
+  listIndex_ = v;
+  if (multiSelect_ == 0)
+    for (size_t i = 0; i < items_.size(); ++i)
+      items_[i].selected = static_cast<int32_t>(i) == v;
+  Sync();
+  Raise(Click);
+}
+std::string ListBox::Text() const {
+  Touch();
+  return listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)].text : std::string();
+}
+int ListBox::MultiSelect() const {
+  Touch();
+  return multiSelect_;
+}
+void ListBox::SetMultiSelect(int v) {
+  Touch();
+  multiSelect_ = v;
+  list_->setSelectionMode(v == 0   ? QAbstractItemView::SingleSelection
+                          : v == 1 ? QAbstractItemView::MultiSelection
+                                   : QAbstractItemView::ExtendedSelection);
+}
+bool ListBox::Selected(int32_t index) const {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  return items_[static_cast<size_t>(index)].selected;
+}
+void ListBox::SetSelected(int32_t index, bool v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  if (items_[static_cast<size_t>(index)].selected == v) return;
+  if (multiSelect_ == 0) {
+    SetListIndex(v ? index : -1);
+    return;
+  }
+  items_[static_cast<size_t>(index)].selected = v;
+  listIndex_ = index;
+  Sync();
+  Raise(Click);
+}
+int32_t ListBox::TopIndex() const {
+  Touch();
+  return list_->indexAt(QPoint(1, 1)).row() < 0 ? 0 : list_->indexAt(QPoint(1, 1)).row();
+}
+void ListBox::SetTopIndex(int32_t v) {
+  Touch();
+  CheckIndex(v, items_.size(), Name());
+  list_->scrollToItem(list_->item(v), QAbstractItemView::PositionAtTop);
+}
+void ListBox::Reset() {
+  Control::Reset();
+  items_.clear();
+  listIndex_ = newIndex_ = -1;
+  multiSelect_ = 0;
+  Sync();
+}
+
+// ---- VScrollBar ----
+
+VScrollBar::VScrollBar(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  bar_ = new QScrollBar(Qt::Vertical);
+  QObject::connect(bar_, &QScrollBar::valueChanged, [this](int pos) {
+    const int32_t v = min_ <= max_ ? min_ + pos : min_ - pos;
+    if (v == value_) return;
+    value_ = v;
+    Raise(Change);
+  });
+  SetWidget(bar_);
+  Sync();
+}
+void VScrollBar::Sync() {
+  QSignalBlocker b(bar_);
+  bar_->setRange(0, std::abs(max_ - min_));
+  bar_->setValue(std::abs(value_ - min_));
+  bar_->setSingleStep(small_);
+  bar_->setPageStep(large_);
+}
+int32_t VScrollBar::Min() const {
+  Touch();
+  return min_;
+}
+void VScrollBar::SetMin(int32_t v) {
+  Touch();
+  min_ = v;
+  const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+  value_ = std::clamp(value_, lo, hi);
+  Sync();
+}
+int32_t VScrollBar::Max() const {
+  Touch();
+  return max_;
+}
+void VScrollBar::SetMax(int32_t v) {
+  Touch();
+  max_ = v;
+  const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+  value_ = std::clamp(value_, lo, hi);
+  Sync();
+}
+int32_t VScrollBar::Value() const {
+  Touch();
+  return value_;
+}
+void VScrollBar::SetValue(int32_t v) {
+  Touch();
+  if (v < std::min(min_, max_) || v > std::max(min_, max_))
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (v == value_) return;
+  value_ = v;
+  Sync();
+  Raise(Change);
+}
+int32_t VScrollBar::SmallChange() const {
+  Touch();
+  return small_;
+}
+void VScrollBar::SetSmallChange(int32_t v) {
+  Touch();
+  small_ = v;
+  Sync();
+}
+int32_t VScrollBar::LargeChange() const {
+  Touch();
+  return large_;
+}
+void VScrollBar::SetLargeChange(int32_t v) {
+  Touch();
+  large_ = v;
+  Sync();
+}
+void VScrollBar::Reset() {
+  Control::Reset();
+  min_ = 0;
+  max_ = 32767;
+  value_ = 0;
+  small_ = large_ = 1;
+  Sync();
+}
+
+// ---- Frame ----
+
+Frame::Frame(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  box_ = new QGroupBox;
+  SetWidget(box_);
+}
+const std::string& Frame::Caption() const {
+  Touch();
+  return caption_;
+}
+void Frame::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  box_->setTitle(ToQt(v));
+}
+QWidget* Frame::ClientWidget() {
+  return box_;
+}
+void Frame::Reset() {
+  Control::Reset();
+  caption_.clear();
+  box_->setTitle({});
+}
+
+}  // namespace forms

@@ -1,0 +1,287 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/forms_person.h"
+#include "platform/forms/intrinsic.h"
+#include "platform/forms/menu.h"
+#include "platform/vb/error.h"
+
+using namespace forms;
+
+namespace {
+
+// A small form with one control of each kind; every event appends to a log.
+class frmProbe : public Form {
+ public:
+  frmProbe() : Form("frmProbe") {
+    txtName.Change += [this] { log.push_back("txtName_Change"); };
+    chkFlag.Click += [this] { log.push_back("chkFlag_Click"); };
+    optA.Click += [this] { log.push_back("optA_Click"); };
+    optB.Click += [this] { log.push_back("optB_Click"); };
+    cboStyle.Click += [this] { log.push_back("cboStyle_Click"); };
+    cboList.Click += [this] { log.push_back("cboList_Click"); };
+    cboStyle.Change += [this] { log.push_back("cboStyle_Change"); };
+    lstItems.Click += [this] { log.push_back("lstItems_Click"); };
+    vsSpin.Change += [this] { log.push_back("vsSpin_Change"); };
+    btmOK.Click += [this] {
+      log.push_back("btmOK_Click");
+      SetTag("OK");
+      Hide();
+    };
+    for (Control* c : std::vector<Control*>{&txtName, &txtOther, &btmOK}) {
+      c->GotFocus += [this, c] { log.push_back(c->Name() + "_GotFocus"); };
+      c->LostFocus += [this, c] { log.push_back(c->Name() + "_LostFocus"); };
+    }
+    mnuPick.Click += [this] { log.push_back("mnuPick_Click"); };
+  }
+  int loads = 0, unloads = 0, activates = 0;
+  std::vector<std::string> log;
+  int16_t cancelUnload = 0;
+
+  TextBox txtName{*this, "txtName"};
+  TextBox txtOther{*this, "txtOther"};
+  CheckBox chkFlag{*this, "chkFlag"};
+  Frame fraGroup{*this, "fraGroup"};
+  OptionButton optA{fraGroup, "optA"};
+  OptionButton optB{fraGroup, "optB"};
+  OptionButton optOutside{*this, "optOutside"};
+  ComboBox cboStyle{*this, "cboStyle"};
+  ComboBox cboList{*this, "cboList"};
+  ListBox lstItems{*this, "lstItems"};
+  VScrollBar vsSpin{*this, "vsSpin"};
+  CommandButton btmOK{*this, "btmOK"};
+  Menu mnuPopup{*this, "mnuPopup"};
+  Menu mnuPick{mnuPopup, "mnuPick"};
+
+ protected:
+  void Design() override {
+    SetCaption("Probe");
+    SetClientSize(4800, 3600);
+    txtName.SetText("design");
+    cboList.SetStyle(vbComboDropdownList);
+    vsSpin.SetMin(20);  // a spin: the top end is the upper bound
+    vsSpin.SetMax(1);
+    vsSpin.SetValue(4);
+    mnuPopup.SetVisible(false);
+  }
+  void Form_Load() override { ++loads; }
+  void Form_Activate() override { ++activates; }
+  void Form_Unload(int16_t& cancel) override {
+    ++unloads;
+    cancel = cancelUnload;
+  }
+};
+
+class FormRuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    person = std::make_shared<ScriptedFormsPerson>();
+    vb::SetPerson(person);
+  }
+  std::shared_ptr<ScriptedFormsPerson> person;
+};
+
+TEST_F(FormRuntimeTest, ValueSetFromCodeFiresOnceAndUnchangedValueFiresNothing) {
+  frmProbe f;
+  f.Load();
+  f.log.clear();
+
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* event;
+  };
+  const std::vector<Case> cases = {
+      {"text", [&] { f.txtName.SetText("abc"); }, "txtName_Change"},
+      {"check", [&] { f.chkFlag.SetValue(vbChecked); }, "chkFlag_Click"},
+      {"check grayed", [&] { f.chkFlag.SetValue(vbGrayed); }, "chkFlag_Click"},
+      {"option", [&] { f.optA.SetValue(true); }, "optA_Click"},
+      {"spin", [&] { f.vsSpin.SetValue(7); }, "vsSpin_Change"},
+  };
+  for (const auto& c : cases) {
+    f.log.clear();
+    c.set();
+    EXPECT_THAT(f.log, ::testing::ElementsAre(c.event)) << c.what;
+    f.log.clear();
+    c.set();  // the same value again
+    EXPECT_TRUE(f.log.empty()) << c.what;
+  }
+}
+
+TEST_F(FormRuntimeTest, OptionGroupIsTheContainer) {
+  frmProbe f;
+  f.optA.SetValue(true);
+  f.optOutside.SetValue(true);
+  f.log.clear();
+  f.optB.SetValue(true);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("optB_Click"));  // optA is cleared silently
+  EXPECT_FALSE(f.optA.Value());
+  EXPECT_TRUE(f.optOutside.Value());  // another container, another group
+  f.optB.SetValue(false);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("optB_Click"));
+}
+
+TEST_F(FormRuntimeTest, ComboListIndexAndTextFollowVb) {
+  frmProbe f;
+  for (auto* c : {&f.cboStyle, &f.cboList}) {
+    c->AddItem("Alpha");
+    c->AddItem("Beta");
+  }
+  f.log.clear();
+  f.cboList.SetText("beta");  // style 2: selects the item of that text, case aside
+  EXPECT_EQ(f.cboList.ListIndex(), 1);
+  EXPECT_EQ(f.cboList.Text(), "Beta");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("cboList_Click"));
+  f.log.clear();
+  f.cboList.SetListIndex(1);
+  EXPECT_TRUE(f.log.empty());
+  try {
+    f.cboList.SetText("Gamma");
+    FAIL() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), 383);
+  }
+
+  f.cboStyle.SetListIndex(0);  // style 0: the text follows the item, Change then Click
+  EXPECT_THAT(f.log, ::testing::ElementsAre("cboStyle_Change", "cboStyle_Click"));
+  EXPECT_EQ(f.cboStyle.Text(), "Alpha");
+  f.log.clear();
+  f.cboStyle.SetText("typed");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("cboStyle_Change"));
+  EXPECT_EQ(f.cboStyle.ListIndex(), -1);
+  f.cboList.Clear();
+  EXPECT_EQ(f.cboList.ListIndex(), -1);
+  EXPECT_EQ(f.cboList.Text(), "");
+}
+
+TEST_F(FormRuntimeTest, UserActionsRaiseTheSameEvents) {
+  frmProbe f;
+  f.Show();
+  f.lstItems.AddItem("one");
+  f.lstItems.AddItem("two");
+  f.log.clear();
+  f.vsSpin.ScrollBarWidget()->triggerAction(QAbstractSlider::SliderSingleStepSub);  // up arrow
+  EXPECT_EQ(f.vsSpin.Value(), 5);  // Min is the upper bound, so up raises the value
+  static_cast<QAbstractButton*>(f.chkFlag.Widget())->click();
+  EXPECT_EQ(f.chkFlag.Value(), vbChecked);
+  f.cboList.AddItem("x");
+  f.cboList.UserSelect(0);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("vsSpin_Change", "chkFlag_Click", "cboList_Click"));
+  f.Unload();
+}
+
+TEST_F(FormRuntimeTest, FocusEventsInVbOrderIncludingSetFocusInsideLostFocus) {
+  frmProbe f;
+  f.Show();
+  f.txtName.SetFocus();
+  f.log.clear();
+  f.txtOther.SetFocus();
+  EXPECT_THAT(f.log, ::testing::ElementsAre("txtName_LostFocus", "txtOther_GotFocus"));
+
+  // A LostFocus handler sending the focus back: the move in progress completes first.
+  bool once = true;
+  f.txtOther.LostFocus += [&] {
+    if (once) {
+      once = false;
+      f.txtOther.SetFocus();
+    }
+  };
+  f.log.clear();
+  f.btmOK.SetFocus();
+  EXPECT_THAT(f.log, ::testing::ElementsAre("txtOther_LostFocus", "btmOK_GotFocus",
+                                            "btmOK_LostFocus", "txtOther_GotFocus"));
+  EXPECT_EQ(f.ActiveControl(), &f.txtOther);
+  f.txtOther.SetEnabled(false);
+  EXPECT_THROW(f.txtOther.SetFocus(), vb::VbError);
+  f.Unload();
+}
+
+TEST_F(FormRuntimeTest, LoadsOnFirstUseAndUnloadRestoresTheDesign) {
+  frmProbe f;
+  EXPECT_EQ(f.loads, 0);
+  EXPECT_EQ(f.txtName.Text(), "design");  // first use loads the form
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_TRUE(f.log.empty());  // the design raises no events
+  const int32_t firstHandle = f.hWnd();
+  EXPECT_EQ(Form::FromHwnd(firstHandle), &f);
+  f.SetTag("pending");
+  f.txtName.SetText("typed");
+  f.Unload();
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(Form::FromHwnd(firstHandle), nullptr);
+  EXPECT_EQ(f.Tag(), "");  // reloaded with the design values
+  EXPECT_EQ(f.txtName.Text(), "design");
+  EXPECT_EQ(f.loads, 2);
+  EXPECT_NE(f.hWnd(), firstHandle);
+
+  f.cancelUnload = 1;  // Form_Unload may refuse
+  f.Unload();
+  EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(FormRuntimeTest, ScriptedSeamAnswersModalFormAndMessageBoxWithoutBlocking) {
+  frmProbe f;
+  int answer = 0;
+  person->AnswerMsgBox(vb::vbYes);
+  person->OnShowModal("frmProbe", [&](Form& shown) {
+    EXPECT_TRUE(shown.IsModal());
+    EXPECT_TRUE(shown.Visible());
+    answer = vb::person().MsgBox("Go on?", vb::vbYesNo, "ZazavUV6");  // inside the modal loop
+    f.btmOK.SetValue(true);                                           // OK hides the form
+  });
+  f.Show(vbModal);
+  EXPECT_EQ(answer, vb::vbYes);
+  EXPECT_EQ(f.Tag(), "OK");
+  EXPECT_FALSE(f.Visible());
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_EQ(f.activates, 1);
+  ASSERT_EQ(person->EventsOfKind("ShowModal").size(), 1u);
+  EXPECT_EQ(person->EventsOfKind("ShowModal")[0].title, "Probe");
+
+  // The close box unloads; a script that leaves the form open is an error.
+  person->OnShowModal("frmProbe", [](Form& shown) { shown.CloseBox(); });
+  f.Show(vbModal);
+  EXPECT_FALSE(f.IsLoaded());
+  person->OnShowModal("frmProbe", [](Form&) {});
+  EXPECT_THROW(f.Show(vbModal), vb::VbError);
+}
+
+TEST_F(FormRuntimeTest, PopupMenuRunsTheChosenItemBeforeReturning) {
+  frmProbe f;
+  person->AnswerPopupMenu("mnuPick");
+  person->AnswerPopupMenu("");
+  f.PopupMenu(f.mnuPopup);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("mnuPick_Click"));
+  f.PopupMenu(f.mnuPopup);  // dismissed
+  EXPECT_EQ(f.log.size(), 1u);
+}
+
+TEST_F(FormRuntimeTest, UnscriptedModalFormRaisesInsteadOfBlocking) {
+  vb::SetPerson(std::make_shared<vb::ScriptedPerson>());  // a person that answers no forms
+  frmProbe f;
+  EXPECT_THROW(f.Show(vbModal), vb::VbError);
+}
+
+TEST_F(FormRuntimeTest, SizesInTwipsAndScaleConversions) {
+  frmProbe f;
+  EXPECT_EQ(f.Width(), 4800);
+  EXPECT_EQ(f.Height(), 3600);
+  EXPECT_DOUBLE_EQ(f.ScaleX(4800, vbTwips, vbPixels), 320.0);
+  EXPECT_DOUBLE_EQ(f.ScaleY(1, vbInches, vbTwips), 1440.0);
+  f.SetScaleMode(vbPixels);
+  EXPECT_DOUBLE_EQ(f.ScaleWidth(), 320.0);
+  EXPECT_DOUBLE_EQ(f.ScaleX(f.Width(), vbTwips), 320.0);  // to the form's own scale mode
+  f.Show();
+  f.SetWindowState(vbMaximized);
+  EXPECT_EQ(f.WindowState(), vbMaximized);
+  f.Unload();
+  EXPECT_EQ(f.WindowState(), vbNormal);
+}
+
+}  // namespace
