@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ado/ado.h"
+#include "platform/vb/variant.h"
+
+struct sqlite3;
+
+namespace ado {
+
+class Recordset;
+
+// One entry of a Properties collection ("Data Source", "Mode", ...).
+class Property {
+ public:
+  explicit Property(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+  const vb::Variant& Value() const { return value_; }
+  void Value(const vb::Variant& v) { value_ = v; }
+
+ private:
+  std::string name_;
+  vb::Variant value_;
+};
+
+// A connection to one database file. Releasing the last reference closes it.
+class Connection : public vb::Object, public std::enable_shared_from_this<Connection> {
+ public:
+  Connection();
+  ~Connection() override;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // "Microsoft.Jet.OLEDB.4.0" (the add-in's), "Microsoft.ACE.OLEDB.12.0" or "SQLite".
+  const std::string& Provider() const { return provider_; }
+  void Provider(const std::string& provider);
+
+  // Properties("Data Source"), "Mode", "User ID", "Password"; other names raise 3265.
+  Property& Properties(const std::string& name);
+  int32_t PropertiesCount() const { return static_cast<int32_t>(properties_.size()); }
+
+  CursorLocationEnum CursorLocation() const { return cursorLocation_; }
+  void CursorLocation(CursorLocationEnum location) { cursorLocation_ = location; }
+
+  // adModeUnknown (the default) and adModeReadWrite open for changes; adModeRead opens a file
+  // that may not be changed.
+  ConnectModeEnum Mode() const { return mode_; }
+  void Mode(ConnectModeEnum mode);
+
+  const std::string& ConnectionString() const { return connectionString_; }
+  void ConnectionString(const std::string& s) { connectionString_ = s; }
+
+  // Opens the file named by "Data Source" (or by the connection string). A file that is missing,
+  // is no database of ours (a Jet .MDB, for example), is damaged or truncated, or is read-only
+  // while changes are asked for, raises an error whose text names the file; nothing is written.
+  void Open(const std::string& connectionString = "", const std::string& userId = "",
+            const std::string& password = "", int32_t options = -1);
+  ObjectStateEnum State() const { return db_ ? adStateOpen : adStateClosed; }
+  void Close();
+
+  // Runs one statement; a statement that gives rows answers a forward-only, read-only
+  // recordset, any other a closed one.
+  std::shared_ptr<Recordset> Execute(const std::string& commandText,
+                                     int32_t* recordsAffected = nullptr, int32_t options = -1);
+
+  // Transactions nest: the first level is a transaction, deeper levels are save points.
+  int32_t BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+
+  // --- for the layer's own classes ---
+  sqlite3* Handle() const;  // raises 3709 when closed
+  // Changes each time the connection is opened or closed, so that prepared statements notice.
+  uint64_t Generation() const { return generation_; }
+  // The file as the caller named it, for error texts.
+  std::string DataSource() const;
+  // Raises the provider error for the last SQLite failure on this connection.
+  [[noreturn]] void RaiseLastError(int rc) const;
+
+ private:
+  void ApplyConnectionString(const std::string& s);
+  void Exec(const char* sql);
+
+  std::string provider_;
+  std::vector<Property> properties_;
+  CursorLocationEnum cursorLocation_ = adUseServer;
+  ConnectModeEnum mode_ = adModeUnknown;
+  std::string connectionString_;
+  sqlite3* db_ = nullptr;
+  uint64_t generation_ = 0;
+  int32_t transactionLevel_ = 0;
+};
+
+// Jet paths use backslashes; the file system here wants slashes.
+std::string NativePath(const std::string& ansiPath);
+
+}  // namespace ado

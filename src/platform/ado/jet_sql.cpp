@@ -1,0 +1,190 @@
+#include "platform/ado/jet_sql.h"
+
+#include <cctype>
+
+namespace ado {
+namespace {
+
+enum class Tok { Word, Param, Text, Bracket, Punct, Space };
+
+struct Token {
+  Tok kind;
+  std::string text;
+};
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::vector<Token> Tokenize(const std::string& s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const char c = s[i];
+    size_t j = i + 1;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      while (j < n && std::isspace(static_cast<unsigned char>(s[j])))
+        ++j;
+      out.push_back({Tok::Space, s.substr(i, j - i)});
+    } else if (c == '\'') {
+      // 'it''s': a doubled quote stays inside the literal.
+      while (j < n) {
+        if (s[j] == '\'') {
+          if (j + 1 < n && s[j + 1] == '\'') {
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        ++j;
+      }
+      out.push_back({Tok::Text, s.substr(i, j - i)});
+    } else if (c == '"') {
+      // Jet's double-quoted text literal becomes SQLite's single-quoted one.
+      std::string lit = "'";
+      while (j < n) {
+        if (s[j] == '"') {
+          if (j + 1 < n && s[j + 1] == '"') {
+            lit += '"';
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        if (s[j] == '\'') lit += '\'';
+        lit += s[j];
+        ++j;
+      }
+      lit += '\'';
+      out.push_back({Tok::Text, lit});
+    } else if (c == '[') {
+      while (j < n && s[j] != ']')
+        ++j;
+      if (j < n) ++j;
+      out.push_back({Tok::Bracket, s.substr(i, j - i)});
+    } else if (c == '@' && j < n && IsWordChar(s[j])) {
+      while (j < n && IsWordChar(s[j]))
+        ++j;
+      out.push_back({Tok::Param, s.substr(i, j - i)});
+    } else if (c == '?') {
+      out.push_back({Tok::Param, ""});
+    } else if (IsWordChar(c)) {
+      while (j < n && IsWordChar(s[j]))
+        ++j;
+      out.push_back({Tok::Word, s.substr(i, j - i)});
+    } else {
+      out.push_back({Tok::Punct, std::string(1, c)});
+    }
+    i = j;
+  }
+  return out;
+}
+
+bool IsWord(const Token& t, const char* word) {
+  return t.kind == Tok::Word && SameName(t.text, word);
+}
+
+// The next token that is not blank, from index i on; tokens.size() when none.
+size_t NextSolid(const std::vector<Token>& t, size_t i) {
+  while (i < t.size() && t[i].kind == Tok::Space)
+    ++i;
+  return i;
+}
+
+std::string Unbracket(const Token& t) {
+  if (t.kind == Tok::Bracket && t.text.size() >= 2) return t.text.substr(1, t.text.size() - 2);
+  return t.text;
+}
+
+// DELETE t.col FROM t WHERE ...  ->  DELETE FROM t WHERE ...
+void ShimDelete(std::vector<Token>& t) {
+  size_t first = NextSolid(t, 0);
+  if (first >= t.size() || !IsWord(t[first], "DELETE")) return;
+  size_t next = NextSolid(t, first + 1);
+  if (next >= t.size() || IsWord(t[next], "FROM")) return;
+  int depth = 0;
+  for (size_t k = next; k < t.size(); ++k) {
+    if (t[k].kind == Tok::Punct && t[k].text == "(") ++depth;
+    if (t[k].kind == Tok::Punct && t[k].text == ")") --depth;
+    if (depth == 0 && IsWord(t[k], "FROM")) {
+      t.erase(t.begin() + static_cast<std::ptrdiff_t>(next),
+              t.begin() + static_cast<std::ptrdiff_t>(k));
+      return;
+    }
+  }
+}
+
+// UPDATE t SET t.col = ...  ->  UPDATE t SET col = ...
+void ShimUpdate(std::vector<Token>& t) {
+  size_t first = NextSolid(t, 0);
+  if (first >= t.size() || !IsWord(t[first], "UPDATE")) return;
+  size_t tbl = NextSolid(t, first + 1);
+  if (tbl >= t.size()) return;
+  const std::string table = Unbracket(t[tbl]);
+  int depth = 0;
+  bool inSet = false;
+  for (size_t k = tbl + 1; k < t.size(); ++k) {
+    if (t[k].kind == Tok::Punct && t[k].text == "(") ++depth;
+    if (t[k].kind == Tok::Punct && t[k].text == ")") --depth;
+    if (depth != 0) continue;
+    if (IsWord(t[k], "SET")) {
+      inSet = true;
+      continue;
+    }
+    if (IsWord(t[k], "WHERE")) break;
+    if (!inSet) continue;
+    if ((t[k].kind == Tok::Word || t[k].kind == Tok::Bracket) && SameName(Unbracket(t[k]), table) &&
+        k + 2 < t.size() && t[k + 1].kind == Tok::Punct && t[k + 1].text == "." &&
+        (t[k + 2].kind == Tok::Word || t[k + 2].kind == Tok::Bracket)) {
+      size_t after = NextSolid(t, k + 3);
+      if (after < t.size() && t[after].kind == Tok::Punct && t[after].text == "=") {
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(k),
+                t.begin() + static_cast<std::ptrdiff_t>(k + 2));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+JetStatement TranslateJetSql(const std::string& jet) {
+  std::vector<Token> t = Tokenize(jet);
+  ShimDelete(t);
+  ShimUpdate(t);
+  JetStatement out;
+  out.sql.reserve(jet.size() + 8);
+  for (const Token& tok : t) {
+    if (tok.kind != Tok::Param) {
+      out.sql += tok.text;
+      continue;
+    }
+    size_t index = out.parameters.size();
+    if (!tok.text.empty()) {
+      for (size_t p = 0; p < out.parameters.size(); ++p) {
+        if (!out.parameters[p].empty() && SameName(out.parameters[p], tok.text)) {
+          index = p;
+          break;
+        }
+      }
+    }
+    if (index == out.parameters.size()) out.parameters.push_back(tok.text);
+    out.sql += "?" + std::to_string(index + 1);
+  }
+  return out;
+}
+
+}  // namespace ado

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ado {
+
+// A Jet statement as SQLite runs it. This is the one place where the two dialects meet:
+// - named parameters (@Name) become numbered ones; a name is one parameter however often it
+//   occurs, names compare without case, and a bare ? is a parameter of its own;
+// - "DELETE col FROM t" loses its column list;
+// - "UPDATE t SET t.col = ..." loses the qualifier before the assigned column;
+// - "text" in double quotes is a text literal, as Jet reads it.
+// Bracketed names, single-quoted literals and everything else pass unchanged.
+struct JetStatement {
+  std::string sql;
+  // The parameters in the order of their first occurrence: the name with its @, or "" for ?.
+  std::vector<std::string> parameters;
+};
+
+JetStatement TranslateJetSql(const std::string& jet);
+
+// Jet's comparison of names: without regard to case (ASCII letters).
+bool SameName(const std::string& a, const std::string& b);
+
+}  // namespace ado
