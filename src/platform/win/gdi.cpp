@@ -88,19 +88,11 @@ const std::vector<uint32_t>* BitmapPixels(HGDIOBJ bitmap) {
   return o ? &o->pixels : nullptr;
 }
 
-bool BlitToMonochrome(HGDIOBJ colourBitmap, HGDIOBJ monoBitmap, uint32_t backgroundRgb) {
-  GdiObject* src = FindBitmap(colourBitmap);
-  GdiObject* dst = FindBitmap(monoBitmap);
-  if (!src || !dst || dst->info.bitsPerPixel != 1 || src->info.width != dst->info.width ||
-      src->info.height != dst->info.height)
-    return false;
-  const uint32_t bg = backgroundRgb & 0xFFFFFF;
-  for (size_t i = 0; i < src->pixels.size(); ++i) {
-    if (src->info.bitsPerPixel == 1)
-      dst->pixels[i] = src->pixels[i];
-    else
-      dst->pixels[i] = (src->pixels[i] & 0xFFFFFF) == bg ? 1 : 0;
-  }
+bool SetBitmapPixels(HGDIOBJ bitmap, const std::vector<uint32_t>& pixels) {
+  GdiObject* o = FindBitmap(bitmap);
+  if (!o || pixels.size() != o->pixels.size()) return false;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    o->pixels[i] = o->info.bitsPerPixel == 1 ? (pixels[i] ? 1u : 0u) : (pixels[i] & 0xFFFFFF);
   return true;
 }
 

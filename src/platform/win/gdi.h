@@ -33,10 +33,9 @@ bool GetBitmapInfo(HGDIOBJ bitmap, BitmapInfo& info);
 // Pixels top row first: COLORREFs for colour bitmaps, 0 or 1 for monochrome ones.
 const std::vector<uint32_t>* BitmapPixels(HGDIOBJ bitmap);
 
-// A BitBlt (SRCCOPY) from a colour bitmap into a monochrome one of the same size: a pixel equal
-// to `backgroundRgb` becomes 1 (white), every other pixel 0 (black). False when the sizes or kinds
-// do not fit.
-bool BlitToMonochrome(HGDIOBJ colourBitmap, HGDIOBJ monoBitmap, uint32_t backgroundRgb);
+// SetDIBits: replaces a bitmap's pixels (same layout as BitmapPixels; monochrome pixels are
+// taken as 1 when not 0). False when the count does not fit the bitmap.
+bool SetBitmapPixels(HGDIOBJ bitmap, const std::vector<uint32_t>& pixels);
 
 // A packed DIB: a 40-byte BITMAPINFOHEADER, the colour table (black and white for 1 bit per
 // pixel; none for 24), then the rows bottom row first, each padded to a multiple of 4 bytes.

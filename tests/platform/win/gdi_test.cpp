@@ -34,14 +34,22 @@ TEST(PackDib, RowSizes) {
     EXPECT_EQ(DibRowSize(c.width, c.bits), c.row) << c.width << "x" << c.bits;
 }
 
-TEST(Gdi, BlitToMonochromeMarksTheBackgroundColour) {
+TEST(Gdi, BitmapsKeepTheirPixels) {
   HGDIOBJ colour = CreateColorBitmap(3, 1, {0xFF00FF, 0x123456, 0xFF00FF});
+  BitmapInfo info;
+  ASSERT_TRUE(GetBitmapInfo(colour, info));
+  EXPECT_EQ(info.bitsPerPixel, 24);
   HGDIOBJ mono = CreateMonochromeBitmap(3, 1);
-  ASSERT_TRUE(BlitToMonochrome(colour, mono, 0xFF00FF));
+  EXPECT_EQ(*BitmapPixels(mono), (std::vector<uint32_t>{0, 0, 0}));
+  ASSERT_TRUE(SetBitmapPixels(mono, {5, 0, 1}));
   EXPECT_EQ(*BitmapPixels(mono), (std::vector<uint32_t>{1, 0, 1}));
-  HGDIOBJ other = CreateMonochromeBitmap(2, 1);
-  EXPECT_FALSE(BlitToMonochrome(colour, other, 0xFF00FF));
+  EXPECT_FALSE(SetBitmapPixels(mono, {1, 0}));
   EXPECT_EQ(CreateMonochromeBitmap(0, 5), 0);
+  EXPECT_EQ(CreateColorBitmap(2, 2, {1, 2, 3}), 0);
+  EXPECT_TRUE(DeleteObject(colour));
+  EXPECT_FALSE(DeleteObject(colour));
+  EXPECT_FALSE(GetBitmapInfo(colour, info));
+  DeleteObject(mono);
 }
 
 TEST(Gdi, PicturesOwnTheirObjects) {
