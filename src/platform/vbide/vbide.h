@@ -22,10 +22,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vb/error.h"
 #include "platform/vb/variant.h"
+#include "platform/win/commandbars.h"
 
 namespace vbide {
 
@@ -115,16 +117,17 @@ T& Need(const std::shared_ptr<T>& p) {
 
 class Window : public std::enable_shared_from_this<Window> {
  public:
-  Window(vbext_WindowType type, std::string caption);
+  // hwnd: the window of the win layer that shows it (0 for none).
+  Window(vbext_WindowType type, std::string caption, int32_t hwnd);
 
   vbext_WindowType Type() const { return type_; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption) { caption_ = caption; }
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
-  // A plain handle; the host maps it to its own window. Unique within the process.
-  int64_t HWnd() const { return hwnd_; }
-  void SetHWnd(int64_t hwnd) { hwnd_ = hwnd; }
+  // The handle of its window in the win layer (a win::HWND).
+  int32_t HWnd() const { return hwnd_; }
+  void SetHWnd(int32_t hwnd) { hwnd_ = hwnd; }
   // The document object of a tool window (the object CreateToolWindow made); none otherwise.
   const std::shared_ptr<vb::Object>& DocObject() const { return doc_; }
   void SetDocObject(std::shared_ptr<vb::Object> doc) { doc_ = std::move(doc); }
@@ -143,7 +146,7 @@ class Window : public std::enable_shared_from_this<Window> {
   vbext_WindowType type_;
   std::string caption_;
   bool visible_ = false;
-  int64_t hwnd_;
+  int32_t hwnd_;
   std::shared_ptr<vb::Object> doc_;
   std::string guid_;
   std::weak_ptr<VBE> vbe_;
@@ -224,6 +227,11 @@ class Events {
  public:
   Events() = default;
 
+  // The click sink of a command-bar control: a new sink per call, bound while the caller keeps
+  // it. Error 91 for a null control, 5 for a deleted one.
+  std::shared_ptr<win::CommandBarEvents> CommandBarEvents(
+      const std::shared_ptr<win::CommandBarControl>& control);
+
   std::shared_ptr<vbide::VBProjectsEvents> VBProjectsEvents();
   // project none: the components of every project.
   std::shared_ptr<vbide::VBComponentsEvents> VBComponentsEvents(
@@ -293,13 +301,23 @@ class VBE : public std::enable_shared_from_this<VBE> {
   void SetActiveWindow(const std::shared_ptr<Window>& w) { activeWindow_ = w; }
   std::shared_ptr<vbide::Windows> Windows() const { return windows_; }
   std::shared_ptr<vbide::Events> Events() const { return events_; }
+  // The IDE's menu bar and toolbars; add-ins add their own bars here.
+  std::shared_ptr<win::CommandBars> CommandBars() const { return commandBars_; }
+  // The MDI client window below the main window (code and designer windows open inside it).
+  int32_t MdiClientHWnd() const { return mdiClient_; }
+  // Problems met while opening a group (a project file that is missing); each project lists
+  // its own in VBProject::LoadErrors().
+  const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
 
  private:
   VBE() = default;
   std::shared_ptr<vbide::VBProjects> projects_;
   std::shared_ptr<vbide::Windows> windows_;
   std::shared_ptr<vbide::Events> events_;
+  std::shared_ptr<win::CommandBars> commandBars_;
   std::shared_ptr<Window> mainWindow_;
+  int32_t mdiClient_ = 0;
+  std::vector<std::string> loadErrors_;
   std::weak_ptr<VBProject> active_;
   std::weak_ptr<vbide::CodePane> activePane_;
   std::weak_ptr<VBComponent> selected_;
@@ -340,6 +358,8 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
 
 class VBProject : public std::enable_shared_from_this<VBProject> {
  public:
+  static std::shared_ptr<VBProject> Make(const std::shared_ptr<vbide::VBE>& vbe,
+                                         vbext_ProjectType type);
   VBProject(const std::shared_ptr<vbide::VBE>& vbe, vbext_ProjectType type);
   ~VBProject();
 
@@ -361,8 +381,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // Writes the project file and every component (and companion) to their files.
   void Save();
-  // Writes the project to a new project file. Component files keep their places relative to the
-  // project file; components never saved go beside it.
+  // Gives the project a new project file and saves it. Components keep their files; components
+  // never saved go beside the project file.
   void SaveAs(const std::filesystem::path& projectFile);
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree. Files outside oldRoot raise error 5.
@@ -380,13 +400,15 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
  private:
   struct Line;
+  std::vector<Line> RenderLines(const std::filesystem::path& projectDir) const;
   std::weak_ptr<vbide::VBE> vbe_;
   vbext_ProjectType type_;
   vbext_ProjectProtection protection_ = vbext_pp_none;
   std::string name_;
   std::string description_;
   std::filesystem::path file_;
-  std::vector<Line> lines_;  // the project file's lines, for writing it back
+  std::vector<Line> lines_;         // the project file's lines, for writing it back
+  std::filesystem::path linesDir_;  // the folder their references are relative to
   bool nameChanged_ = false;
   std::vector<std::string> loadErrors_;
   std::shared_ptr<vbide::VBComponents> components_;
@@ -696,9 +718,11 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 
   // Internal.
   std::shared_ptr<VBControl> ControlFor(const std::shared_ptr<VBControl::Node>& node);
+  void Forget(const VBControl::Node* node) { controlsByNode_.erase(node); }
 
  private:
   std::weak_ptr<VBComponent> parent_;
+  std::unordered_map<const VBControl::Node*, std::shared_ptr<VBControl>> controlsByNode_;
   std::shared_ptr<vbide::VBControls> controls_;
   std::shared_ptr<vbide::Window> window_;
 };

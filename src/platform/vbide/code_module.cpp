@@ -1,0 +1,216 @@
+// Code modules and code panes.
+
+#include "platform/vbide/code_text.h"
+#include "platform/vbide/vbfile.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/windows.h"
+
+namespace vbide {
+
+namespace {
+
+[[noreturn]] void BadArgument(const std::string& what) {
+  vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "Invalid procedure call or argument: " + what);
+}
+
+std::shared_ptr<VBComponent> Owner(const std::weak_ptr<VBComponent>& w) {
+  auto c = w.lock();
+  if (!c) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  return c;
+}
+
+}  // namespace
+
+CodeModule::CodeModule(const std::shared_ptr<VBComponent>& parent) : parent_(parent) {}
+
+const std::string& CodeModule::Name() const {
+  return Owner(parent_)->Name();
+}
+
+void CodeModule::SetName(const std::string& name) {
+  Owner(parent_)->SetName(name);
+}
+
+std::shared_ptr<vbide::VBE> CodeModule::VBE() const {
+  auto c = parent_.lock();
+  return c ? c->VBE() : nullptr;
+}
+
+const LineStore& CodeModule::Store() const {
+  return Owner(parent_)->File().Code().Store();
+}
+
+const ProcIndex& CodeModule::Index() const {
+  return Owner(parent_)->File().Code().Index();
+}
+
+int32_t CodeModule::CountOfLines() const {
+  return Owner(parent_)->File().Code().Count();
+}
+
+int32_t CodeModule::CountOfDeclarationLines() const {
+  return Index().declLines;
+}
+
+std::string CodeModule::Lines(int32_t start, int32_t count) const {
+  const CodeText& code = Owner(parent_)->File().Code();
+  const int32_t n = code.Count();
+  if (count < 0) BadArgument("negative line count");
+  if (count == 0) {
+    if (start < 1 || start > n + 1) BadArgument("line " + std::to_string(start));
+    return {};
+  }
+  if (start < 1 || start > n) BadArgument("line " + std::to_string(start));
+  const int32_t last = std::min(n, start + count - 1);
+  return code.Store().Join(static_cast<size_t>(start) - 1, static_cast<size_t>(last - start + 1));
+}
+
+void CodeModule::InsertLines(int32_t line, const std::string& text) {
+  auto c = Owner(parent_);
+  c->CheckUnlocked();
+  if (line < 1) BadArgument("line " + std::to_string(line));
+  c->File().Code().Insert(line, text);
+}
+
+void CodeModule::DeleteLines(int32_t start, int32_t count) {
+  auto c = Owner(parent_);
+  c->CheckUnlocked();
+  CodeText& code = c->File().Code();
+  if (count < 0 || start < 1 || (count > 0 && start + count - 1 > code.Count()))
+    BadArgument("lines " + std::to_string(start) + " to " + std::to_string(start + count - 1));
+  code.Delete(start, count);
+}
+
+void CodeModule::ReplaceLine(int32_t line, const std::string& text) {
+  auto c = Owner(parent_);
+  c->CheckUnlocked();
+  CodeText& code = c->File().Code();
+  if (line < 1 || line > code.Count()) BadArgument("line " + std::to_string(line));
+  code.Replace(line, text);
+}
+
+void CodeModule::AddFromString(const std::string& text) {
+  InsertLines(CountOfDeclarationLines() + 1, text);
+}
+
+std::string CodeModule::ProcOfLine(int32_t line, vbext_ProcKind& kind) const {
+  const CodeText& code = Owner(parent_)->File().Code();
+  if (line < 1 || line > code.Count()) BadArgument("line " + std::to_string(line));
+  const ProcIndex& idx = code.Index();
+  int p = idx.AtLine(line);
+  if (p < 0) {
+    kind = vbext_pk_Proc;
+    return {};
+  }
+  kind = idx.procs[static_cast<size_t>(p)].kind;
+  return idx.procs[static_cast<size_t>(p)].name;
+}
+
+std::string CodeModule::ProcOfLine(int32_t line) const {
+  vbext_ProcKind kind;
+  return ProcOfLine(line, kind);
+}
+
+namespace {
+const ProcIndex::Proc& FindProc(const ProcIndex& idx, const std::string& name,
+                                vbext_ProcKind kind) {
+  int p = idx.Find(name, kind);
+  if (p < 0) vb::Raise(vb::err::kSubOrFunctionNotDefined, "VBIDE", "Sub or Function not defined");
+  return idx.procs[static_cast<size_t>(p)];
+}
+}  // namespace
+
+int32_t CodeModule::ProcStartLine(const std::string& name, vbext_ProcKind kind) const {
+  return FindProc(Index(), name, kind).start;
+}
+
+int32_t CodeModule::ProcBodyLine(const std::string& name, vbext_ProcKind kind) const {
+  return FindProc(Index(), name, kind).body;
+}
+
+int32_t CodeModule::ProcCountLines(const std::string& name, vbext_ProcKind kind) const {
+  return FindProc(Index(), name, kind).count;
+}
+
+std::shared_ptr<vbide::CodePane> CodeModule::CodePane() {
+  Owner(parent_)->CheckUnlocked();
+  if (!pane_) pane_ = std::make_shared<vbide::CodePane>(shared_from_this());
+  return pane_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CodePane.
+
+CodePane::CodePane(const std::shared_ptr<vbide::CodeModule>& module) : module_(module) {}
+
+std::shared_ptr<vbide::VBE> CodePane::VBE() const {
+  auto m = module_.lock();
+  return m ? m->VBE() : nullptr;
+}
+
+std::shared_ptr<vbide::Window> CodePane::Window() {
+  if (window_) return window_;
+  auto m = module_.lock();
+  if (!m) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  auto c = m->Parent();
+  auto vbe = VBE();
+  std::string project = c && c->Project() ? c->Project()->Name() : "";
+  std::string caption = project + " - " + m->Name() + " (Code)";
+  int32_t hwnd = vbe ? win::CreateCodeWindow(vbe->MdiClientHWnd(), caption) : 0;
+  window_ = std::make_shared<vbide::Window>(vbext_wt_CodeWindow, caption, hwnd);
+  if (vbe) {
+    window_->SetVBE(vbe);
+    vbe->Windows()->Add(window_);
+  }
+  return window_;
+}
+
+namespace {
+int32_t MaxLine(const std::weak_ptr<CodeModule>& m) {
+  auto module = m.lock();
+  if (!module) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  return std::max(module->CountOfLines(), 1);
+}
+}  // namespace
+
+void CodePane::SetTopLine(int32_t line) {
+  if (line < 1 || line > MaxLine(module_)) BadArgument("line " + std::to_string(line));
+  topLine_ = line;
+}
+
+void CodePane::GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                            int32_t& endColumn) const {
+  startLine = sl_;
+  startColumn = sc_;
+  endLine = el_;
+  endColumn = ec_;
+}
+
+void CodePane::SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine,
+                            int32_t endColumn) {
+  const int32_t max = MaxLine(module_);
+  if (startLine < 1 || endLine < 1 || startLine > max || endLine > max || startColumn < 1 ||
+      endColumn < 1 || endLine < startLine || (endLine == startLine && endColumn < startColumn))
+    BadArgument("selection");
+  sl_ = startLine;
+  sc_ = startColumn;
+  el_ = endLine;
+  ec_ = endColumn;
+  // The caret line stays in view.
+  if (endLine < topLine_ || endLine >= topLine_ + visibleLines_) topLine_ = endLine;
+  if (OnSelectionChanged) OnSelectionChanged(*this);
+}
+
+void CodePane::Show() {
+  auto m = module_.lock();
+  if (!m) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  auto w = Window();
+  auto vbe = VBE();
+  if (vbe) {
+    vbe->SetActiveCodePane(shared_from_this());
+    vbe->SetSelectedVBComponent(m->Parent());
+  }
+  w->SetFocus();
+}
+
+}  // namespace vbide

@@ -1,0 +1,572 @@
+#include "platform/vbide/code_text.h"
+
+#include <algorithm>
+
+#include "platform/vb/ansi.h"
+
+namespace vbide {
+
+namespace {
+
+inline bool IsSpace(char c) {
+  return c == ' ' || c == '\t';
+}
+
+inline bool IsIdentChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
+
+// The word at pos, compared with a lower-case keyword; true (and pos past it) when it matches
+// as a whole word.
+inline bool MatchWord(std::string_view s, size_t& pos, std::string_view lowerWord) {
+  size_t n = lowerWord.size();
+  if (pos + n > s.size()) return false;
+  for (size_t k = 0; k < n; ++k) {
+    char c = s[pos + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lowerWord[k]) return false;
+  }
+  if (pos + n < s.size() && IsIdentChar(s[pos + n])) return false;
+  pos += n;
+  return true;
+}
+
+inline void SkipSpace(std::string_view s, size_t& pos) {
+  while (pos < s.size() && IsSpace(s[pos]))
+    ++pos;
+}
+
+// "End Sub", "End Function" or "End Property" at pos.
+bool MatchEndProc(std::string_view s, size_t pos) {
+  if (!MatchWord(s, pos, "end")) return false;
+  size_t before = pos;
+  SkipSpace(s, pos);
+  if (pos == before) return false;
+  return MatchWord(s, pos, "sub") || MatchWord(s, pos, "function") || MatchWord(s, pos, "property");
+}
+
+// The modifiers and the procedure keyword of a header at pos; pos ends before the name.
+bool MatchHeaderKeywords(std::string_view s, size_t& pos, vbext_ProcKind& kind) {
+  for (int modifiers = 0; modifiers < 3; ++modifiers) {
+    size_t p = pos;
+    if (MatchWord(s, p, "public") || MatchWord(s, p, "private") || MatchWord(s, p, "friend") ||
+        MatchWord(s, p, "static") || MatchWord(s, p, "global")) {
+      size_t before = p;
+      SkipSpace(s, p);
+      if (p == before) return false;
+      pos = p;
+      continue;
+    }
+    break;
+  }
+  size_t p = pos;
+  if (MatchWord(s, p, "sub") || MatchWord(s, p, "function")) {
+    kind = vbext_pk_Proc;
+  } else if (MatchWord(s, p, "property")) {
+    size_t before = p;
+    SkipSpace(s, p);
+    if (p == before) return false;
+    if (MatchWord(s, p, "get")) {
+      kind = vbext_pk_Get;
+    } else if (MatchWord(s, p, "let")) {
+      kind = vbext_pk_Let;
+    } else if (MatchWord(s, p, "set")) {
+      kind = vbext_pk_Set;
+    } else {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  size_t before = p;
+  SkipSpace(s, p);
+  if (p == before) return false;
+  pos = p;
+  return true;
+}
+
+// The procedure name at pos; "" when there is none (or only the continuation mark).
+std::string_view HeaderName(std::string_view s, size_t pos) {
+  if (pos >= s.size()) return {};
+  if (s[pos] == '[') {
+    size_t close = s.find(']', pos + 1);
+    if (close == std::string_view::npos) return {};
+    return s.substr(pos + 1, close - pos - 1);
+  }
+  size_t e = pos;
+  while (e < s.size() && IsIdentChar(s[e]))
+    ++e;
+  std::string_view name = s.substr(pos, e - pos);
+  if (name == "_") {
+    size_t rest = e;
+    SkipSpace(s, rest);
+    if (rest == s.size()) return {};
+  }
+  return name;
+}
+
+// A later statement of the line (after ":", outside strings and comments) is End Sub & co.
+bool HasEndAfterColon(std::string_view s, size_t pos) {
+  if (std::memchr(s.data() + pos, ':', s.size() - pos) == nullptr) return false;
+  bool inString = false;
+  for (size_t k = pos; k < s.size(); ++k) {
+    char c = s[k];
+    if (inString) {
+      if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '\'') {
+      return false;
+    } else if (c == ':') {
+      if (k + 1 < s.size() && s[k + 1] == '=') continue;  // named argument
+      size_t p = k + 1;
+      SkipSpace(s, p);
+      if (MatchEndProc(s, p)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace scan {
+
+LineClass Classify(std::string_view line) {
+  LineClass c;
+  size_t i = 0;
+  const size_t n = line.size();
+  while (i < n && IsSpace(line[i]))
+    ++i;
+  if (i == n) return c;  // blank
+
+  size_t e = n;
+  while (e > i && IsSpace(line[e - 1]))
+    --e;
+  if (line[e - 1] == '_' && e >= 2 && IsSpace(line[e - 2])) c.flags |= kContinued;
+
+  char ch = line[i];
+  if (ch == '\'') {
+    c.kind = kComment;
+    return c;
+  }
+  if (ch == '#') {
+    c.kind = kDirective;
+    return c;
+  }
+  c.kind = kStatement;
+  switch (ch) {
+    case 'R':
+    case 'r': {
+      size_t p = i;
+      if (MatchWord(line, p, "rem")) {
+        c.kind = kComment;
+        return c;
+      }
+      break;
+    }
+    case 'E':
+    case 'e':
+      if (MatchEndProc(line, i)) {
+        c.kind = kEnd;
+        return c;
+      }
+      break;
+    case 'P':
+    case 'p':
+    case 'F':
+    case 'f':
+    case 'S':
+    case 's':
+    case 'G':
+    case 'g': {
+      size_t p = i;
+      vbext_ProcKind kind;
+      if (MatchHeaderKeywords(line, p, kind) && !HeaderName(line, p).empty()) {
+        c.kind = kHeader;
+        c.procKind = static_cast<uint8_t>(kind);
+      }
+      break;
+    }
+    default:
+      if (ch >= '0' && ch <= '9') {  // a line number in front of End Sub
+        size_t p = i;
+        while (p < n && line[p] >= '0' && line[p] <= '9')
+          ++p;
+        SkipSpace(line, p);
+        if (MatchEndProc(line, p)) {
+          c.kind = kEnd;
+          return c;
+        }
+      }
+      break;
+  }
+  if (HasEndAfterColon(line, i)) c.flags |= kHasEnd;
+  return c;
+}
+
+bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind) {
+  size_t p = 0;
+  SkipSpace(text, p);
+  if (!MatchHeaderKeywords(text, p, kind)) return false;
+  std::string_view n = HeaderName(text, p);
+  if (n.empty()) return false;
+  name.assign(n);
+  return true;
+}
+
+}  // namespace scan
+
+// ---------------------------------------------------------------------------------------------
+
+void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
+  std::vector<Span> spans;
+  spans.reserve(lines.size());
+  for (std::string_view l : lines) {
+    scan::LineClass c = scan::Classify(l);
+    uint32_t off = static_cast<uint32_t>(buf_.size());
+    buf_.append(l);
+    spans.push_back(Span{off, static_cast<uint32_t>(l.size()), c.kind, c.procKind, c.flags, kCrLf});
+    live_ += l.size();
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
+  if (buf_.size() > 65536 && buf_.size() > 3 * live_) Compact();
+}
+
+void LineStore::Erase(size_t at, size_t n) {
+  for (size_t k = at; k < at + n; ++k)
+    live_ -= lines_[k].len;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+               lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
+}
+
+void LineStore::Compact() {
+  std::string fresh;
+  fresh.reserve(live_ + live_ / 4);
+  for (Span& s : lines_) {
+    uint32_t off = static_cast<uint32_t>(fresh.size());
+    fresh.append(buf_, s.off, s.len);
+    s.off = off;
+  }
+  buf_.swap(fresh);
+}
+
+std::string LineStore::Join(size_t start, size_t count) const {
+  std::string out;
+  size_t total = 0;
+  for (size_t k = start; k < start + count; ++k)
+    total += lines_[k].len + 2;
+  out.reserve(total);
+  for (size_t k = start; k < start + count; ++k) {
+    if (k > start) out.append("\r\n");
+    out.append(Line(k));
+  }
+  return out;
+}
+
+void LineStore::AppendTo(std::string& out, size_t i) const {
+  out.append(Line(i));
+  switch (lines_[i].eol) {
+    case kCrLf:
+      out.append("\r\n");
+      break;
+    case kLf:
+      out.push_back('\n');
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = vb::AnsiLower(c);
+  return out;
+}
+
+}  // namespace
+
+int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
+  if (!mapped_) {
+    byName_.clear();
+    for (size_t k = 0; k < procs.size(); ++k)
+      byName_[LowerName(procs[k].name)].push_back(int(k));
+    mapped_ = true;
+  }
+  auto it = byName_.find(LowerName(name));
+  if (it == byName_.end()) return -1;
+  for (int k : it->second)
+    if (procs[k].kind == kind) return k;
+  return -1;
+}
+
+int ProcIndex::AtLine(int32_t line) const {
+  if (line <= declLines || procs.empty()) return -1;
+  auto it = std::upper_bound(procs.begin(), procs.end(), line,
+                             [](int32_t l, const Proc& p) { return l < p.start; });
+  if (it == procs.begin()) return -1;
+  --it;
+  if (line >= it->start + it->count) return -1;
+  return static_cast<int>(it - procs.begin());
+}
+
+ProcIndex BuildIndex(const LineStore& store) {
+  ProcIndex idx;
+  const size_t n = store.Count();
+  int32_t declEnd = 0;
+  int32_t boundary = 0;
+  int open = -1;
+  bool anyProc = false;
+  std::string joined;
+  size_t i = 0;
+  while (i < n) {
+    scan::LineClass c = store.Class(i);
+    size_t j = i;
+    bool hasEnd = (c.flags & scan::kHasEnd) != 0;
+    while (j + 1 < n && (store.Class(j).flags & scan::kContinued)) {
+      ++j;
+      hasEnd = hasEnd || (store.Class(j).flags & scan::kHasEnd) != 0;
+    }
+    const int32_t first = static_cast<int32_t>(i) + 1;
+    const int32_t last = static_cast<int32_t>(j) + 1;
+    uint8_t kind = c.kind;
+    std::string name;
+    vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
+    if (kind == scan::kHeader) {
+      scan::ParseHeader(store.Line(i), name, procKind);
+    } else if (kind == scan::kStatement && j > i) {
+      // A header whose keywords or name are split over continued lines.
+      joined.clear();
+      for (size_t k = i; k <= j; ++k) {
+        std::string_view l = store.Line(k);
+        if (k < j) {
+          size_t e = l.size();
+          while (e > 0 && IsSpace(l[e - 1]))
+            --e;
+          if (e > 0) --e;  // the "_"
+          l = l.substr(0, e);
+        }
+        joined.append(l);
+      }
+      if (scan::ParseHeader(joined, name, procKind)) kind = scan::kHeader;
+    }
+    auto close = [&](int32_t endLine) {
+      idx.procs[open].end = endLine;
+      boundary = endLine;
+      open = -1;
+    };
+    switch (kind) {
+      case scan::kBlank:
+      case scan::kComment:
+        break;
+      case scan::kHeader: {
+        if (open >= 0) close(first - 1);
+        ProcIndex::Proc p;
+        p.name = std::move(name);
+        p.kind = procKind;
+        p.start = (anyProc ? boundary : declEnd) + 1;
+        p.body = first;
+        p.headerLast = last;
+        p.end = last;
+        p.count = 0;
+        anyProc = true;
+        idx.procs.push_back(std::move(p));
+        open = static_cast<int>(idx.procs.size()) - 1;
+        if (hasEnd) close(last);
+        break;
+      }
+      case scan::kEnd:
+        if (open >= 0) {
+          close(last);
+        } else if (!anyProc) {
+          declEnd = last;
+        }
+        break;
+      default:
+        if (!anyProc) {
+          declEnd = last;
+        } else if (open >= 0 && hasEnd) {
+          close(last);
+        }
+        break;
+    }
+    i = j + 1;
+  }
+  const int32_t total = static_cast<int32_t>(n);
+  if (open >= 0) idx.procs[open].end = total;
+  for (auto& p : idx.procs)
+    p.count = p.end - p.start + 1;
+  if (!idx.procs.empty()) idx.procs.back().count = total - idx.procs.back().start + 1;
+  idx.declLines = declEnd;
+  return idx;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<std::string_view> SplitInsertText(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  size_t k = 0;
+  while (k < text.size()) {
+    char c = text[k];
+    if (c == '\r' || c == '\n') {
+      out.push_back(text.substr(start, k - start));
+      if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+      start = k + 1;
+    }
+    ++k;
+  }
+  if (start < text.size() || out.empty()) out.push_back(text.substr(start));
+  return out;
+}
+
+const ProcIndex& CodeText::Index() const {
+  if (!indexValid_) {
+    index_ = BuildIndex(store_);
+    indexValid_ = true;
+  }
+  return index_;
+}
+
+void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
+  for (auto& h : hidden_) {
+    if (h.member) continue;
+    if (delta > 0) {
+      if (h.afterLine >= from) h.afterLine += delta;
+    } else if (h.afterLine >= from) {
+      h.afterLine = h.afterLine <= deletedEnd ? from - 1 : h.afterLine + delta;
+    }
+  }
+}
+
+// Edits inside one procedure's body that bring no header, End or continued line keep every
+// range; the procedures below only move. That keeps big edits from rescanning the module.
+bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
+                             const std::vector<std::string_view>& added, int32_t deletedEnd) {
+  if (!indexValid_) return false;
+  ProcIndex& idx = index_;
+  int p = idx.AtLine(line);
+  if (p < 0) return false;
+  ProcIndex::Proc& proc = idx.procs[p];
+  if (line <= proc.headerLast || line > proc.end) return false;
+  if (delta < 0 && deletedEnd >= proc.end) return false;
+  // The line before must end its statement, or the new lines would continue it.
+  if (store_.Class(static_cast<size_t>(line) - 2).flags & scan::kContinued) return false;
+  auto plain = [](scan::LineClass c) {
+    return c.flags == 0 && c.kind != scan::kHeader && c.kind != scan::kEnd;
+  };
+  if (delta > 0) {
+    for (std::string_view l : added)
+      if (!plain(scan::Classify(l))) return false;
+  } else {
+    for (int32_t k = line; k <= deletedEnd; ++k)
+      if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
+  }
+  proc.end += delta;
+  for (size_t k = static_cast<size_t>(p) + 1; k < idx.procs.size(); ++k) {
+    idx.procs[k].start += delta;
+    idx.procs[k].body += delta;
+    idx.procs[k].headerLast += delta;
+    idx.procs[k].end += delta;
+  }
+  const int32_t total = Count() + delta;
+  for (auto& q : idx.procs)
+    q.count = q.end - q.start + 1;
+  idx.procs.back().count = total - idx.procs.back().start + 1;
+  return true;
+}
+
+void CodeText::Insert(int32_t line, std::string_view text) {
+  std::vector<std::string_view> lines = SplitInsertText(text);
+  const int32_t n = static_cast<int32_t>(lines.size());
+  if (line > Count()) line = Count() + 1;
+  if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
+  bool kept = line <= Count() && TryShiftIndex(line, n, lines, 0);
+  store_.Insert(static_cast<size_t>(line) - 1, lines);
+  if (!kept) indexValid_ = false;
+  ShiftAnchors(line, n, 0);
+  changed_ = true;
+}
+
+void CodeText::Delete(int32_t start, int32_t count) {
+  if (count <= 0) return;
+  const int32_t last = start + count - 1;
+  bool kept = TryShiftIndex(start, -count, {}, last);
+  store_.Erase(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
+  if (!kept) indexValid_ = false;
+  ShiftAnchors(start, -count, last);
+  changed_ = true;
+}
+
+void CodeText::Replace(int32_t line, std::string_view text) {
+  std::string copy(text);
+  Delete(line, 1);
+  Insert(line, copy);
+}
+
+void CodeText::Serialize(std::string& out) const {
+  const size_t n = store_.Count();
+  out.reserve(out.size() + store_.Bytes() + 2 * n + 64);
+
+  // Member attributes go after the last line of their procedure's header.
+  std::vector<std::vector<const HiddenAttribute*>> byProc;
+  std::vector<const HiddenAttribute*> positional;
+  bool anyMember = false;
+  for (const auto& h : hidden_) {
+    if (h.member) {
+      anyMember = true;
+    } else {
+      positional.push_back(&h);
+    }
+  }
+  const ProcIndex* idx = nullptr;
+  if (anyMember) {
+    idx = &Index();
+    byProc.resize(idx->procs.size());
+    for (const auto& h : hidden_) {
+      if (!h.member) continue;
+      int p = idx->Find(h.procName, h.procKind);
+      if (p >= 0) byProc[static_cast<size_t>(p)].push_back(&h);  // a member that is gone: dropped
+    }
+  }
+  std::stable_sort(positional.begin(), positional.end(),
+                   [](const HiddenAttribute* a, const HiddenAttribute* b) {
+                     return a->afterLine < b->afterLine;
+                   });
+  size_t pos = 0;
+  size_t proc = 0;
+  auto emitPositional = [&](int32_t after) {
+    while (pos < positional.size() && positional[pos]->afterLine <= after)
+      out.append(positional[pos++]->raw);
+  };
+  emitPositional(0);
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t line = static_cast<int32_t>(i) + 1;
+    store_.AppendTo(out, i);
+    const std::vector<const HiddenAttribute*>* members = nullptr;
+    if (idx) {
+      while (proc < idx->procs.size() && idx->procs[proc].headerLast < line)
+        ++proc;
+      if (proc < idx->procs.size() && idx->procs[proc].headerLast == line && !byProc[proc].empty())
+        members = &byProc[proc];
+    }
+    // A last line without a line break gets one when hidden lines follow it.
+    if (store_.LineEol(i) == LineStore::kNone && (members || pos < positional.size()))
+      out.append("\r\n");
+    if (members)
+      for (const HiddenAttribute* h : *members)
+        out.append(h->raw);
+    emitPositional(line);
+  }
+  emitPositional(INT32_MAX);
+}
+
+}  // namespace vbide

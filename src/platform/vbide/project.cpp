@@ -1,0 +1,688 @@
+// Projects, their project files, and their components.
+
+#include <algorithm>
+#include <set>
+
+#include "platform/vb/ansi.h"
+#include "platform/vbide/vbfile.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/windows.h"
+
+namespace vbide {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Unquote(std::string s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::string TrimText(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// The key of a project-file line that names a component file, with the type it loads as.
+struct ComponentKey {
+  const char* key;
+  vbext_ComponentType type;
+};
+const ComponentKey kComponentKeys[] = {
+    {"Form", vbext_ct_VBForm},
+    {"Module", vbext_ct_StdModule},
+    {"Class", vbext_ct_ClassModule},
+    {"UserControl", vbext_ct_UserControl},
+    {"PropertyPage", vbext_ct_PropPage},
+    {"UserDocument", vbext_ct_DocObject},
+    {"Designer", vbext_ct_ActiveXDesigner},
+    {"ResFile32", vbext_ct_ResFile},
+    {"RelatedDoc", vbext_ct_RelatedDocument},
+};
+
+const char* KeyForType(vbext_ComponentType t) {
+  switch (t) {
+    case vbext_ct_VBForm:
+    case vbext_ct_VBMDIForm:
+      return "Form";
+    case vbext_ct_StdModule:
+      return "Module";
+    case vbext_ct_ClassModule:
+      return "Class";
+    case vbext_ct_UserControl:
+      return "UserControl";
+    case vbext_ct_PropPage:
+      return "PropertyPage";
+    case vbext_ct_DocObject:
+      return "UserDocument";
+    case vbext_ct_ActiveXDesigner:
+      return "Designer";
+    case vbext_ct_ResFile:
+      return "ResFile32";
+    default:
+      return "RelatedDoc";
+  }
+}
+
+// The file of a component line: "Name; File.bas" for modules and classes, else the value.
+std::string FileRefOf(const std::string& key, const std::string& value) {
+  if (SameText(key, "Module") || SameText(key, "Class")) {
+    size_t semi = value.find(';');
+    return TrimText(semi == std::string::npos ? value : value.substr(semi + 1));
+  }
+  return Unquote(TrimText(value));
+}
+
+std::string ProjectTypeWord(vbext_ProjectType t) {
+  switch (t) {
+    case vbext_pt_ActiveXExe:
+      return "OleExe";
+    case vbext_pt_ActiveXDll:
+      return "OleDll";
+    case vbext_pt_ActiveXControl:
+      return "Control";
+    default:
+      return "Exe";
+  }
+}
+
+vbext_ProjectType ProjectTypeOf(const std::string& word) {
+  if (SameText(word, "OleExe")) return vbext_pt_ActiveXExe;
+  if (SameText(word, "OleDll")) return vbext_pt_ActiveXDll;
+  if (SameText(word, "Control")) return vbext_pt_ActiveXControl;
+  return vbext_pt_StandardExe;
+}
+
+// Reads a component file and its companion.
+std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type) {
+  if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
+    return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
+  auto file = ComponentFile::Parse(ReadBytes(path), type);
+  std::string companionExt = ComponentFile::CompanionExtensionOf(path.extension().string());
+  if (!companionExt.empty()) {
+    std::string ref = file->CompanionReference();
+    fs::path companion = ref.empty()
+                             ? ResolvePath(path.parent_path(), path.stem().string() + companionExt)
+                             : ResolvePath(path.parent_path(), ref);
+    std::error_code ec;
+    if (fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
+  }
+  return file;
+}
+
+// The companion's path beside a component file.
+fs::path CompanionPath(const fs::path& file) {
+  std::string ext = ComponentFile::CompanionExtensionOf(file.extension().string());
+  fs::path p = file;
+  p.replace_extension(ext);
+  return p;
+}
+
+std::string Describe(const fs::path& file, int line, const std::string& message) {
+  return file.string() + "(" + std::to_string(line) + "): " + message;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// VBProject.
+
+struct VBProject::Line {
+  std::string raw;  // with its break
+  std::string key;
+  std::weak_ptr<VBComponent> component;
+  bool isComponent = false;
+  std::string origName;
+  fs::path origPath;
+  // A component file that failed to load: kept as it was, written back as it was.
+  bool failed = false;
+  fs::path failedPath;
+  std::string failedBytes;
+  bool failedRead = false;
+};
+
+std::shared_ptr<VBProject> VBProject::Make(const std::shared_ptr<vbide::VBE>& vbe,
+                                           vbext_ProjectType type) {
+  auto p = std::make_shared<VBProject>(vbe, type);
+  p->components_ = std::make_shared<vbide::VBComponents>(p);
+  return p;
+}
+
+VBProject::VBProject(const std::shared_ptr<vbide::VBE>& vbe, vbext_ProjectType type)
+    : vbe_(vbe), type_(type) {}
+
+VBProject::~VBProject() = default;
+
+void VBProject::SetName(const std::string& name) {
+  if (!IsValidName(name))
+    vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE", "'" + name + "' is no valid name");
+  if (name == name_) return;
+  std::string old = name_;
+  name_ = name;
+  nameChanged_ = true;
+  if (!old.empty())
+    if (auto vbe = vbe_.lock()) vbe->Events()->RaiseProjectRenamed(shared_from_this(), old);
+}
+
+std::string VBProject::FileName() const {
+  return file_.empty() ? "" : file_.string();
+}
+
+std::shared_ptr<vbide::VBComponents> VBProject::VBComponents() const {
+  CheckUnlocked();
+  return components_;
+}
+
+std::shared_ptr<vbide::VBProjects> VBProject::Collection() const {
+  auto vbe = vbe_.lock();
+  return vbe ? vbe->VBProjects() : nullptr;
+}
+
+void VBProject::CheckUnlocked() const {
+  if (protection_ == vbext_pp_locked)
+    vb::Raise(vb::err::kProjectProtected, "VBIDE",
+              "Can't perform operation since the project is protected.");
+}
+
+bool VBProject::Saved() const {
+  if (file_.empty() || nameChanged_) return false;
+  for (const auto& c : *components_)
+    if (!c->Saved()) return false;
+  for (const auto& l : lines_)
+    if (l.isComponent && !l.failed && l.component.expired()) return false;  // removed
+  return true;
+}
+
+void VBProject::LoadFromFile(const fs::path& path) {
+  fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
+  std::string text = ReadBytes(file);
+  file_ = file;
+  const fs::path dir = file.parent_path();
+  linesDir_ = dir;
+  bool inSection = false;
+  size_t pos = 0;
+  int lineNo = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t next = nl == std::string::npos ? text.size() : nl + 1;
+    Line line;
+    line.raw = text.substr(pos, next - pos);
+    pos = next;
+    ++lineNo;
+    std::string body = line.raw;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+      body.pop_back();
+    std::string trimmed = TrimText(body);
+    if (!trimmed.empty() && trimmed.front() == '[') inSection = true;
+    size_t eq = body.find('=');
+    if (inSection || trimmed.empty() || trimmed.front() == '[') {
+      lines_.push_back(std::move(line));
+      continue;
+    }
+    if (eq == std::string::npos) {
+      loadErrors_.push_back(Describe(file, lineNo, "'" + trimmed + "' is no 'Key=Value' line"));
+      lines_.push_back(std::move(line));
+      continue;
+    }
+    line.key = body.substr(0, eq);
+    std::string value = body.substr(eq + 1);
+    if (SameText(line.key, "Type")) {
+      type_ = ProjectTypeOf(TrimText(value));
+    } else if (SameText(line.key, "Name")) {
+      name_ = Unquote(TrimText(value));
+    } else if (SameText(line.key, "Description")) {
+      description_ = Unquote(TrimText(value));
+    } else {
+      for (const auto& ck : kComponentKeys) {
+        if (!SameText(line.key, ck.key)) continue;
+        line.isComponent = true;
+        std::string ref = FileRefOf(line.key, value);
+        fs::path cpath = ResolvePath(dir, ref).lexically_normal();
+        try {
+          auto comp = std::make_shared<VBComponent>(components_, LoadComponentFile(cpath, ck.type));
+          comp->SetFilePath(cpath);
+          if (components_->Find(comp->Name())) {
+            loadErrors_.push_back(
+                Describe(cpath, 1, "the name '" + comp->Name() + "' is used by another component"));
+            line.failed = true;
+            line.failedPath = cpath;
+            line.failedBytes = ReadBytes(cpath);
+            line.failedRead = true;
+            break;
+          }
+          line.component = comp;
+          line.origName = comp->Name();
+          line.origPath = cpath;
+          components_->Append(comp);
+        } catch (const FileFormatError& e) {
+          loadErrors_.push_back(Describe(cpath, e.Line(), e.what()));
+          line.failed = true;
+          line.failedPath = cpath;
+          line.failedBytes = ReadBytes(cpath);
+          line.failedRead = true;
+        } catch (const vb::VbError& e) {
+          loadErrors_.push_back(Describe(file, lineNo, e.Description()));
+          line.failed = true;
+        }
+        break;
+      }
+    }
+    lines_.push_back(std::move(line));
+  }
+  if (name_.empty()) name_ = file.stem().string();
+}
+
+std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
+  std::vector<Line> out;
+  std::set<const VBComponent*> listed;
+  size_t lastComponentLine = std::string::npos;
+  auto eolOf = [](const std::string& raw) {
+    return raw.size() >= 2 && raw.compare(raw.size() - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+  };
+  for (const Line& l : lines_) {
+    if (!l.isComponent || l.failed) {
+      Line copy = l;
+      if (!l.isComponent && nameChanged_ && SameText(l.key, "Name"))
+        copy.raw = "Name=\"" + name_ + "\"" + eolOf(l.raw);
+      out.push_back(std::move(copy));
+      if (l.isComponent) lastComponentLine = out.size() - 1;
+      continue;
+    }
+    auto c = l.component.lock();
+    if (!c || !c->Collection()) continue;  // removed from the project
+    listed.insert(c.get());
+    Line copy = l;
+    if (c->Name() != l.origName || c->FilePath() != l.origPath || dir != linesDir_) {
+      std::string ref = RelativeReference(dir, c->FilePath());
+      if (SameText(l.key, "Module") || SameText(l.key, "Class")) {
+        copy.raw = l.key + "=" + c->Name() + "; " + ref + eolOf(l.raw);
+      } else if (SameText(l.key, "ResFile32")) {
+        copy.raw = l.key + "=\"" + ref + "\"" + eolOf(l.raw);
+      } else {
+        copy.raw = l.key + "=" + ref + eolOf(l.raw);
+      }
+    }
+    copy.origName = c->Name();
+    copy.origPath = c->FilePath();
+    out.push_back(std::move(copy));
+    lastComponentLine = out.size() - 1;
+  }
+  // Components added since the file was read go after the last component line.
+  std::vector<Line> added;
+  for (const auto& c : *components_) {
+    if (listed.count(c.get())) continue;
+    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
+                                       : c->FilePath();
+    std::string ref = RelativeReference(dir, p);
+    Line l;
+    l.key = KeyForType(c->Type());
+    l.isComponent = true;
+    l.component = c;
+    l.origName = c->Name();
+    l.origPath = p;
+    if (c->Type() == vbext_ct_StdModule || c->Type() == vbext_ct_ClassModule) {
+      l.raw = l.key + "=" + c->Name() + "; " + ref + "\r\n";
+    } else if (c->Type() == vbext_ct_ResFile) {
+      l.raw = l.key + "=\"" + ref + "\"\r\n";
+    } else {
+      l.raw = l.key + "=" + ref + "\r\n";
+    }
+    added.push_back(std::move(l));
+  }
+  if (lines_.empty()) {  // a project never saved
+    Line type;
+    type.key = "Type";
+    type.raw = "Type=" + ProjectTypeWord(type_) + "\r\n";
+    out.push_back(std::move(type));
+    for (auto& a : added)
+      out.push_back(std::move(a));
+    Line name;
+    name.key = "Name";
+    name.raw = "Name=\"" + name_ + "\"\r\n";
+    out.push_back(std::move(name));
+    return out;
+  }
+  size_t at = lastComponentLine == std::string::npos ? std::min<size_t>(1, out.size())
+                                                     : lastComponentLine + 1;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
+             std::make_move_iterator(added.end()));
+  return out;
+}
+
+std::string VBProject::SerializeProjectFile(const fs::path& dir) const {
+  std::string out;
+  for (const auto& l : RenderLines(dir))
+    out += l.raw;
+  return out;
+}
+
+std::vector<fs::path> VBProject::Files() const {
+  std::vector<fs::path> out;
+  if (!file_.empty()) out.push_back(file_);
+  const fs::path dir = file_.parent_path();
+  for (const auto& c : *components_) {
+    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
+                                       : c->FilePath();
+    out.push_back(p);
+    if (c->File().HasCompanion()) out.push_back(CompanionPath(p));
+  }
+  for (const auto& l : lines_)
+    if (l.failedRead) out.push_back(l.failedPath);
+  return out;
+}
+
+void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) const {
+  auto target = [&](const fs::path& p) {
+    fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..")
+      vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+                "'" + p.string() + "' is outside '" + oldRoot.string() + "'");
+    return newRoot / rel;
+  };
+  if (file_.empty())
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
+  const fs::path dir = file_.parent_path();
+  WriteBytes(target(file_), SerializeProjectFile(dir));
+  for (const auto& c : *components_) {
+    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
+                                       : c->FilePath();
+    WriteBytes(target(p), c->Serialize());
+    if (c->File().HasCompanion()) WriteBytes(target(CompanionPath(p)), c->File().Companion());
+  }
+  for (const auto& l : lines_)
+    if (l.failedRead) WriteBytes(target(l.failedPath), l.failedBytes);
+}
+
+void VBProject::Save() {
+  CheckUnlocked();
+  if (file_.empty())
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+              "The project has no file yet: save it with SaveAs");
+  const fs::path dir = file_.parent_path();
+  for (const auto& c : *components_) {
+    if (c->FilePath().empty())
+      c->SetFilePath(dir / (c->Name() + ComponentFile::ExtensionOf(c->Type())));
+    c->SaveTo(c->FilePath());
+    c->MarkSaved();
+  }
+  std::vector<Line> fresh = RenderLines(dir);
+  std::string text;
+  for (const auto& l : fresh)
+    text += l.raw;
+  WriteBytes(file_, text);
+  lines_ = std::move(fresh);
+  linesDir_ = dir;
+  nameChanged_ = false;
+}
+
+void VBProject::SaveAs(const fs::path& projectFile) {
+  CheckUnlocked();
+  file_ = fs::absolute(projectFile).lexically_normal();
+  Save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// VBComponents.
+
+std::shared_ptr<VBComponent> VBComponents::Item(int32_t index) const {
+  if (auto p = project_.lock()) p->CheckUnlocked();
+  if (index < 1 || index > Count()) vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+  return items_[static_cast<size_t>(index) - 1];
+}
+
+std::shared_ptr<VBComponent> VBComponents::Find(const std::string& name) const {
+  for (const auto& c : items_)
+    if (SameText(c->Name(), name)) return c;
+  return nullptr;
+}
+
+std::shared_ptr<VBComponent> VBComponents::Item(const std::string& name) const {
+  if (auto p = project_.lock()) p->CheckUnlocked();
+  if (auto c = Find(name)) return c;
+  vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+}
+
+std::shared_ptr<VBComponent> VBComponents::Item(const vb::Variant& index) const {
+  if (index.IsString()) return Item(index.GetString());
+  if (index.IsNumber()) return Item(static_cast<int32_t>(index.GetDouble()));
+  vb::Raise(vb::err::kTypeMismatch, "VBIDE");
+}
+
+std::shared_ptr<vbide::VBE> VBComponents::VBE() const {
+  auto p = project_.lock();
+  return p ? p->VBE() : nullptr;
+}
+
+void VBComponents::Append(const std::shared_ptr<VBComponent>& c) {
+  items_.push_back(c);
+}
+
+std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
+  auto project = Parent();
+  if (project) project->CheckUnlocked();
+  std::string base;
+  switch (type) {
+    case vbext_ct_StdModule:
+      base = "Module";
+      break;
+    case vbext_ct_ClassModule:
+      base = "Class";
+      break;
+    case vbext_ct_VBForm:
+      base = "Form";
+      break;
+    case vbext_ct_VBMDIForm:
+      base = "MDIForm";
+      for (const auto& c : items_)
+        if (c->Type() == vbext_ct_VBMDIForm)
+          vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "A project has one MDI form at most");
+      break;
+    case vbext_ct_PropPage:
+      base = "PropertyPage";
+      break;
+    case vbext_ct_UserControl:
+      base = "UserControl";
+      break;
+    case vbext_ct_DocObject:
+      base = "UserDocument";
+      break;
+    default:
+      vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+                "A component of type " + std::to_string(int(type)) + " cannot be added");
+  }
+  std::string name;
+  for (int n = 1;; ++n) {
+    name = base + std::to_string(n);
+    if (!Find(name) && !(project && SameText(project->Name(), name))) break;
+  }
+  auto c = std::make_shared<VBComponent>(shared_from_this(), ComponentFile::New(type, name));
+  items_.push_back(c);
+  if (auto vbe = VBE()) vbe->Events()->RaiseComponentAdded(c);
+  return c;
+}
+
+std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
+  auto project = Parent();
+  if (project) project->CheckUnlocked();
+  fs::path base = project && !project->FileName().empty()
+                      ? fs::path(project->FileName()).parent_path()
+                      : fs::current_path();
+  fs::path path = ResolvePath(base, fileName).lexically_normal();
+  vbext_ComponentType type = ComponentFile::TypeOfExtension(path.extension().string());
+  if (type == 0)
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+              "'" + fileName + "' is no component file (.bas .cls .frm .ctl .pag .dob .dsr)");
+  std::unique_ptr<ComponentFile> file;
+  try {
+    file = LoadComponentFile(path, type);
+  } catch (const FileFormatError& e) {
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", Describe(path, e.Line(), e.what()));
+  }
+  if (Find(file->Name()))
+    vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
+              "Name conflicts with existing module, project, or object library: " + file->Name());
+  if (file->Type() == vbext_ct_VBMDIForm)
+    for (const auto& c : items_)
+      if (c->Type() == vbext_ct_VBMDIForm)
+        vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "A project has one MDI form at most");
+  file->MarkHeaderChanged();
+  auto c = std::make_shared<VBComponent>(shared_from_this(), std::move(file));
+  c->SetFilePath(path);
+  items_.push_back(c);
+  if (auto vbe = VBE()) vbe->Events()->RaiseComponentAdded(c);
+  return c;
+}
+
+void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
+  if (auto p = project_.lock()) p->CheckUnlocked();
+  auto it = std::find(items_.begin(), items_.end(), component);
+  if (it == items_.end())
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The component is not in this project");
+  items_.erase(it);
+  component->Detach();
+  auto vbe = VBE();
+  if (!vbe) return;
+  if (vbe->SelectedVBComponent() == component) vbe->SetSelectedVBComponent(nullptr);
+  if (auto pane = vbe->ActiveCodePane();
+      pane && pane->CodeModule() && pane->CodeModule()->Parent() == component)
+    vbe->SetActiveCodePane(nullptr);
+  vbe->Events()->RaiseComponentRemoved(component);
+}
+
+// ---------------------------------------------------------------------------------------------
+// VBComponent.
+
+VBComponent::VBComponent(const std::shared_ptr<VBComponents>& owner,
+                         std::unique_ptr<ComponentFile> file)
+    : owner_(owner), file_(std::move(file)) {}
+
+VBComponent::~VBComponent() = default;
+
+const std::string& VBComponent::Name() const {
+  return file_->Name();
+}
+
+vbext_ComponentType VBComponent::Type() const {
+  return file_->Type();
+}
+
+std::shared_ptr<VBProject> VBComponent::Project() const {
+  auto o = owner_.lock();
+  return o ? o->Parent() : nullptr;
+}
+
+std::shared_ptr<vbide::VBE> VBComponent::VBE() const {
+  auto p = Project();
+  return p ? p->VBE() : nullptr;
+}
+
+void VBComponent::CheckUnlocked() const {
+  if (auto p = Project()) p->CheckUnlocked();
+}
+
+void VBComponent::SetName(const std::string& name) {
+  CheckUnlocked();
+  if (name == Name()) return;
+  if (!IsValidName(name))
+    vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE", "'" + name + "' is no valid name");
+  if (auto owner = owner_.lock()) {
+    auto other = owner->Find(name);
+    if (other && other.get() != this)
+      vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
+                "Name conflicts with existing module, project, or object library: " + name);
+  }
+  std::string old = Name();
+  file_->SetName(name);
+  if (auto vbe = VBE()) vbe->Events()->RaiseComponentRenamed(shared_from_this(), old);
+}
+
+std::shared_ptr<vbide::CodeModule> VBComponent::CodeModule() {
+  if (!file_->HasCode()) return nullptr;
+  if (!code_) code_ = std::make_shared<vbide::CodeModule>(shared_from_this());
+  return code_;
+}
+
+std::shared_ptr<VBForm> VBComponent::Designer() {
+  if (!file_->Root() || Type() == vbext_ct_ClassModule) return nullptr;
+  if (!designer_) designer_ = std::make_shared<VBForm>(shared_from_this());
+  return designer_;
+}
+
+bool VBComponent::HasOpenDesigner() const {
+  return designer_ && designer_->Window() && designer_->Window()->Visible();
+}
+
+void VBComponent::Activate() {
+  CheckUnlocked();
+  auto vbe = VBE();
+  auto self = shared_from_this();
+  if (vbe) vbe->SetSelectedVBComponent(self);
+  if (auto d = Designer()) {
+    d->Window()->SetFocus();
+  } else if (auto m = CodeModule()) {
+    m->CodePane()->Show();
+  }
+  if (vbe) vbe->Events()->RaiseComponentActivated(self);
+}
+
+std::string VBComponent::FileNames(int16_t index) const {
+  if (index < 1 || index > FileCount()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
+  if (index == 2) return CompanionPath(path_).string();
+  return path_.empty() ? "" : path_.string();
+}
+
+int16_t VBComponent::FileCount() const {
+  return file_->HasCompanion() ? 2 : 1;
+}
+
+bool VBComponent::Saved() const {
+  return !path_.empty() && !file_->Changed();
+}
+
+void VBComponent::SetFilePath(const fs::path& p) {
+  path_ = p;
+}
+
+std::string VBComponent::Serialize() const {
+  return file_->Serialize();
+}
+
+void VBComponent::MarkSaved() {
+  file_->MarkSaved();
+}
+
+void VBComponent::SaveTo(const fs::path& p) const {
+  WriteBytes(p, Serialize());
+  if (file_->HasCompanion()) WriteBytes(CompanionPath(p), file_->Companion());
+}
+
+void VBComponent::Export(const std::string& fileName) {
+  CheckUnlocked();
+  auto vbe = VBE();
+  fs::path base = fs::current_path();
+  if (auto p = Project(); p && !p->FileName().empty()) base = fs::path(p->FileName()).parent_path();
+  fs::path target = ResolvePath(base, fileName);
+  // The companion is written beside the file under its name; the header refers to it so.
+  if (file_->HasCompanion()) {
+    std::string oldRef = file_->CompanionReference();
+    std::string newRef = CompanionPath(target).filename().string();
+    if (!oldRef.empty() && !SameText(oldRef, newRef)) {
+      ComponentFile& f = *file_;
+      bool changedBefore = f.Changed();
+      f.RenameCompanionReferences(oldRef, newRef);
+      std::string bytes = f.Serialize();
+      f.RenameCompanionReferences(newRef, oldRef);
+      if (!changedBefore) f.MarkSaved();
+      WriteBytes(CompanionPath(target), f.Companion());
+      WriteBytes(target, bytes);
+      return;
+    }
+    WriteBytes(CompanionPath(target), file_->Companion());
+  }
+  WriteBytes(target, Serialize());
+}
+
+}  // namespace vbide

@@ -1,0 +1,375 @@
+// The root object, its windows and its events.
+
+#include <algorithm>
+#include <map>
+
+#include "platform/vb/ansi.h"
+
+#include "platform/vbide/vbfile.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/windows.h"
+
+namespace vbide {
+
+namespace fs = std::filesystem;
+
+bool IsValidName(const std::string& name) {
+  if (name.empty() || name.size() > 40) return false;
+  auto letter = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+  };
+  if (!letter(static_cast<unsigned char>(name[0]))) return false;
+  for (unsigned char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows.
+
+Window::Window(vbext_WindowType type, std::string caption, int32_t hwnd)
+    : type_(type), caption_(std::move(caption)), hwnd_(hwnd) {}
+
+void Window::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  if (OnVisibleChanged) OnVisibleChanged(*this);
+}
+
+void Window::SetFocus() {
+  SetVisible(true);
+  if (hwnd_) win::SetFocus(hwnd_);
+  if (auto vbe = vbe_.lock()) vbe->SetActiveWindow(shared_from_this());
+}
+
+std::shared_ptr<Window> Windows::Item(int32_t index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+  return items_[static_cast<size_t>(index) - 1];
+}
+
+namespace {
+std::map<std::string, Windows::DocumentFactory>& ToolWindowClasses() {
+  static std::map<std::string, Windows::DocumentFactory> classes;
+  return classes;
+}
+}  // namespace
+
+void Windows::RegisterToolWindowClass(const std::string& progId, DocumentFactory factory) {
+  ToolWindowClasses()[vb::AnsiLCase(progId)] = std::move(factory);
+}
+
+void Windows::UnregisterToolWindowClass(const std::string& progId) {
+  ToolWindowClasses().erase(vb::AnsiLCase(progId));
+}
+
+std::shared_ptr<Window> Windows::CreateToolWindow(const std::shared_ptr<vb::Object>& /*addInInst*/,
+                                                  const std::string& progId,
+                                                  const std::string& caption,
+                                                  const std::string& guidPosition,
+                                                  std::shared_ptr<vb::Object>& docObj) {
+  if (caption.empty() || guidPosition.empty())
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "A tool window needs a caption and a GUID");
+  auto it = ToolWindowClasses().find(vb::AnsiLCase(progId));
+  if (it == ToolWindowClasses().end() || !it->second)
+    vb::Raise(429, "VBIDE", "ActiveX component can't create object: " + progId);
+  std::shared_ptr<vb::Object> doc = it->second();
+  auto vbe = vbe_.lock();
+  int32_t parent = vbe ? vbe->MainWindow()->HWnd() : 0;
+  auto w = std::make_shared<Window>(vbext_wt_ToolWindow, caption,
+                                    win::CreateWindowExA(0, "DockingView", caption, parent));
+  w->SetDocObject(doc);
+  w->SetGuidPosition(guidPosition);
+  if (vbe) w->SetVBE(vbe);
+  items_.push_back(w);
+  docObj = doc;
+  return w;
+}
+
+void Windows::Remove(const std::shared_ptr<Window>& w) {
+  items_.erase(std::remove(items_.begin(), items_.end(), w), items_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events.
+
+std::shared_ptr<win::CommandBarEvents> Events::CommandBarEvents(
+    const std::shared_ptr<win::CommandBarControl>& control) {
+  if (!control) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
+  return win::CommandBarEventsFor(control);
+}
+
+std::shared_ptr<vbide::VBProjectsEvents> Events::VBProjectsEvents() {
+  auto s = std::make_shared<vbide::VBProjectsEvents>();
+  projectSinks_.push_back(s);
+  return s;
+}
+
+std::shared_ptr<vbide::VBComponentsEvents> Events::VBComponentsEvents(
+    const std::shared_ptr<VBProject>& project) {
+  auto s = std::make_shared<vbide::VBComponentsEvents>();
+  s->project = project;
+  s->allProjects = project == nullptr;
+  componentSinks_.push_back(s);
+  return s;
+}
+
+std::shared_ptr<vbide::VBControlsEvents> Events::VBControlsEvents(
+    const std::shared_ptr<VBProject>& project, const std::shared_ptr<VBForm>& designer) {
+  auto s = std::make_shared<vbide::VBControlsEvents>();
+  s->project = project;
+  s->allProjects = project == nullptr;
+  s->designer = designer;
+  s->allDesigners = designer == nullptr;
+  controlSinks_.push_back(s);
+  return s;
+}
+
+// The sinks still held by someone, in binding order; released ones are dropped.
+template <class Sink>
+std::vector<std::shared_ptr<Sink>> Events::Live(std::vector<std::weak_ptr<Sink>>& sinks) {
+  std::vector<std::shared_ptr<Sink>> out;
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
+                             [&](const std::weak_ptr<Sink>& w) {
+                               auto s = w.lock();
+                               if (!s) return true;
+                               out.push_back(std::move(s));
+                               return false;
+                             }),
+              sinks.end());
+  return out;
+}
+
+std::vector<std::shared_ptr<vbide::VBComponentsEvents>> Events::ComponentSinks(
+    const std::shared_ptr<VBComponent>& c) {
+  auto all = Live(componentSinks_);
+  auto project = c ? c->Project() : nullptr;
+  std::erase_if(all, [&](const std::shared_ptr<vbide::VBComponentsEvents>& s) {
+    return !s->allProjects && s->project.lock() != project;
+  });
+  return all;
+}
+
+std::vector<std::shared_ptr<vbide::VBControlsEvents>> Events::ControlSinks(
+    const std::shared_ptr<VBControl>& c) {
+  auto all = Live(controlSinks_);
+  auto form = c ? c->Form() : nullptr;
+  auto component = form ? form->Parent() : nullptr;
+  auto project = component ? component->Project() : nullptr;
+  std::erase_if(all, [&](const std::shared_ptr<vbide::VBControlsEvents>& s) {
+    if (!s->allProjects && s->project.lock() != project) return true;
+    return !s->allDesigners && s->designer.lock() != form;
+  });
+  return all;
+}
+
+void Events::RaiseProjectAdded(const std::shared_ptr<VBProject>& p) {
+  for (auto& s : Live(projectSinks_))
+    if (s->ItemAdded) s->ItemAdded(p);
+}
+void Events::RaiseProjectRemoved(const std::shared_ptr<VBProject>& p) {
+  for (auto& s : Live(projectSinks_))
+    if (s->ItemRemoved) s->ItemRemoved(p);
+}
+void Events::RaiseProjectRenamed(const std::shared_ptr<VBProject>& p, const std::string& old) {
+  for (auto& s : Live(projectSinks_))
+    if (s->ItemRenamed) s->ItemRenamed(p, old);
+}
+void Events::RaiseProjectActivated(const std::shared_ptr<VBProject>& p) {
+  for (auto& s : Live(projectSinks_))
+    if (s->ItemActivated) s->ItemActivated(p);
+}
+void Events::RaiseComponentAdded(const std::shared_ptr<VBComponent>& c) {
+  for (auto& s : ComponentSinks(c))
+    if (s->ItemAdded) s->ItemAdded(c);
+}
+void Events::RaiseComponentRemoved(const std::shared_ptr<VBComponent>& c) {
+  for (auto& s : ComponentSinks(c))
+    if (s->ItemRemoved) s->ItemRemoved(c);
+}
+void Events::RaiseComponentRenamed(const std::shared_ptr<VBComponent>& c, const std::string& old) {
+  for (auto& s : ComponentSinks(c))
+    if (s->ItemRenamed) s->ItemRenamed(c, old);
+}
+void Events::RaiseComponentSelected(const std::shared_ptr<VBComponent>& c) {
+  for (auto& s : ComponentSinks(c))
+    if (s->ItemSelected) s->ItemSelected(c);
+}
+void Events::RaiseComponentActivated(const std::shared_ptr<VBComponent>& c) {
+  for (auto& s : ComponentSinks(c))
+    if (s->ItemActivated) s->ItemActivated(c);
+}
+void Events::RaiseControlAdded(const std::shared_ptr<VBControl>& c) {
+  for (auto& s : ControlSinks(c))
+    if (s->ItemAdded) s->ItemAdded(c);
+}
+void Events::RaiseControlRemoved(const std::shared_ptr<VBControl>& c) {
+  for (auto& s : ControlSinks(c))
+    if (s->ItemRemoved) s->ItemRemoved(c);
+}
+void Events::RaiseControlRenamed(const std::shared_ptr<VBControl>& c, const std::string& old,
+                                 int32_t oldIndex) {
+  for (auto& s : ControlSinks(c))
+    if (s->ItemRenamed) s->ItemRenamed(c, old, oldIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// VBE.
+
+std::shared_ptr<VBE> VBE::Create() {
+  std::shared_ptr<VBE> v(new VBE());
+  v->projects_ = std::make_shared<vbide::VBProjects>(v);
+  v->windows_ = std::make_shared<vbide::Windows>(v);
+  v->events_ = std::make_shared<vbide::Events>();
+  v->commandBars_ = win::CommandBars::CreateForIde();
+  const std::string caption = "Project1 - Microsoft Visual Basic [design]";
+  win::IdeWindows ide = win::CreateIdeWindows(caption);
+  v->mdiClient_ = ide.mdiClient;
+  v->mainWindow_ = std::make_shared<Window>(vbext_wt_MainWindow, caption, ide.main);
+  v->mainWindow_->SetVBE(v);
+  v->mainWindow_->SetVisible(true);
+  v->windows_->Add(v->mainWindow_);
+  auto props = std::make_shared<Window>(vbext_wt_PropertyWindow, "Properties", ide.properties);
+  props->SetVBE(v);
+  v->windows_->Add(props);
+  return v;
+}
+
+VBE::~VBE() = default;
+
+std::shared_ptr<VBProject> VBE::ActiveVBProject() const {
+  if (auto p = active_.lock()) return p;
+  return nullptr;
+}
+
+void VBE::SetActiveVBProject(const std::shared_ptr<VBProject>& p) {
+  if (active_.lock() == p) return;
+  active_ = p;
+  if (p) events_->RaiseProjectActivated(p);
+}
+
+void VBE::SetActiveCodePane(const std::shared_ptr<vbide::CodePane>& pane) {
+  activePane_ = pane;
+}
+
+void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
+  if (selected_.lock() == c) return;
+  selected_ = c;
+  if (c) {
+    if (auto p = c->Project()) SetActiveVBProject(p);
+    events_->RaiseComponentSelected(c);
+  }
+}
+
+std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
+  std::string ext = vb::AnsiLCase(path.extension().string());
+  if (ext != ".vbg") {
+    auto p = projects_->AddFromFile(path);
+    SetActiveVBProject(p);
+    return p;
+  }
+  // A group: VBGROUP 5.0, then StartupProject= and Project= lines.
+  fs::path file = fs::absolute(path).lexically_normal();
+  std::string text = ReadBytes(file);
+  std::shared_ptr<VBProject> startup;
+  size_t pos = 0;
+  int lineNo = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    std::string line = text.substr(pos, end - pos);
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq);
+    if (!SameText(key, "Project") && !SameText(key, "StartupProject")) continue;
+    fs::path projectFile = ResolvePath(file.parent_path(), line.substr(eq + 1));
+    try {
+      auto p = projects_->AddFromFile(projectFile);
+      if (SameText(key, "StartupProject") || !startup) startup = p;
+    } catch (const vb::VbError& e) {
+      loadErrors_.push_back(file.string() + "(" + std::to_string(lineNo) + "): " + e.Description());
+    }
+  }
+  groupFile_ = file;
+  groupText_ = text;
+  if (startup) SetActiveVBProject(startup);
+  return startup;
+}
+
+void VBE::SaveGroup(const fs::path& path) const {
+  if (groupFile_.empty()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "No group is open");
+  WriteBytes(path, groupText_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// VBProjects.
+
+std::shared_ptr<VBProject> VBProjects::Item(int32_t index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+  return items_[static_cast<size_t>(index) - 1];
+}
+
+std::shared_ptr<VBProject> VBProjects::Item(const std::string& name) const {
+  for (const auto& p : items_)
+    if (SameText(p->Name(), name)) return p;
+  vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+}
+
+std::shared_ptr<VBProject> VBProjects::Item(const vb::Variant& index) const {
+  if (index.IsString()) return Item(index.GetString());
+  if (index.IsNumber()) return Item(static_cast<int32_t>(index.GetDouble()));
+  vb::Raise(vb::err::kTypeMismatch, "VBIDE");
+}
+
+void VBProjects::Append(const std::shared_ptr<VBProject>& p) {
+  items_.push_back(p);
+  auto vbe = vbe_.lock();
+  if (vbe && !vbe->ActiveVBProject()) vbe->SetActiveVBProject(p);
+  if (vbe) vbe->Events()->RaiseProjectAdded(p);
+}
+
+std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
+  auto vbe = vbe_.lock();
+  auto p = VBProject::Make(vbe, type);
+  // Project1, Project2 ...: the first name no open project bears.
+  for (int n = 1;; ++n) {
+    std::string name = "Project" + std::to_string(n);
+    bool taken = std::any_of(items_.begin(), items_.end(),
+                             [&](const auto& q) { return SameText(q->Name(), name); });
+    if (!taken) {
+      p->SetName(name);
+      break;
+    }
+  }
+  Append(p);
+  return p;
+}
+
+std::shared_ptr<VBProject> VBProjects::AddFromFile(const fs::path& path) {
+  auto p = VBProject::Make(vbe_.lock(), vbext_pt_StandardExe);
+  p->LoadFromFile(path);
+  Append(p);
+  return p;
+}
+
+void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
+  auto it = std::find(items_.begin(), items_.end(), project);
+  if (it == items_.end()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
+  items_.erase(it);
+  auto vbe = vbe_.lock();
+  if (!vbe) return;
+  if (vbe->ActiveVBProject() == project)
+    vbe->SetActiveVBProject(items_.empty() ? nullptr : items_.front());
+  if (auto sel = vbe->SelectedVBComponent(); sel && sel->Project() == project)
+    vbe->SetSelectedVBComponent(nullptr);
+  if (auto pane = vbe->ActiveCodePane()) {
+    auto m = pane->CodeModule();
+    auto c = m ? m->Parent() : nullptr;
+    if (c && c->Project() == project) vbe->SetActiveCodePane(nullptr);
+  }
+  vbe->Events()->RaiseProjectRemoved(project);
+}
+
+}  // namespace vbide

@@ -1,0 +1,756 @@
+#include "platform/vbide/vbfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/vb/ansi.h"
+
+namespace vbide {
+
+namespace fs = std::filesystem;
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k] && vb::AnsiLower(a[k]) != vb::AnsiLower(b[k])) return false;
+  return true;
+}
+
+namespace {
+
+std::string_view TrimLeft(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+    ++i;
+  return s.substr(i);
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimLeft(s);
+  size_t e = s.size();
+  while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+    --e;
+  return s.substr(0, e);
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+// Reads a byte buffer line by line; each line with and without its break.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : b_(bytes) {}
+  bool More() const { return pos_ < b_.size(); }
+  size_t Pos() const { return pos_; }
+  int LineNo() const { return line_; }
+  // text: without the break; raw: with it.
+  void Next(std::string_view& text, std::string_view& raw) {
+    size_t start = pos_;
+    size_t nl = b_.find('\n', pos_);
+    size_t end = nl == std::string_view::npos ? b_.size() : nl;
+    pos_ = nl == std::string_view::npos ? b_.size() : nl + 1;
+    size_t textEnd = (end > start && b_[end - 1] == '\r') ? end - 1 : end;
+    text = b_.substr(start, textEnd - start);
+    raw = b_.substr(start, pos_ - start);
+    ++line_;
+  }
+
+ private:
+  std::string_view b_;
+  size_t pos_ = 0;
+  int line_ = 0;
+};
+
+// The text after "=" of a property line, without its trailing comment.
+std::string ValueTextOf(std::string_view line) {
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  std::string_view v = line.substr(eq + 1);
+  bool inString = false;
+  size_t cut = v.size();
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (v[k] == '"') inString = !inString;
+    if (v[k] == '\'' && !inString) {
+      cut = k;
+      break;
+    }
+  }
+  return std::string(Trim(v.substr(0, cut)));
+}
+
+std::string KeyOf(std::string_view line) {
+  size_t eq = line.find('=');
+  return std::string(Trim(line.substr(0, eq)));
+}
+
+std::string EolOf(std::string_view raw) {
+  if (raw.size() >= 2 && raw.substr(raw.size() - 2) == "\r\n") return "\r\n";
+  if (!raw.empty() && raw.back() == '\n') return "\n";
+  return "\r\n";
+}
+
+// "Begin <progId> <name>" into the node's parts; false when class or name are missing.
+bool SplitBegin(std::string_view text, std::string_view raw, VBControl::Node& node) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  node.indent.assign(text.substr(0, i));
+  size_t p = i + 5;  // "Begin"
+  while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
+    ++p;
+  size_t progStart = p;
+  while (p < text.size() && text[p] != ' ' && text[p] != '\t')
+    ++p;
+  if (p == progStart) return false;
+  node.progId.assign(text.substr(progStart, p - progStart));
+  while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
+    ++p;
+  size_t nameStart = p;
+  while (p < text.size() && text[p] != ' ' && text[p] != '\t')
+    ++p;
+  if (p == nameStart) return false;
+  node.name.assign(text.substr(nameStart, p - nameStart));
+  node.beginPrefix.assign(raw.substr(0, nameStart));
+  node.beginSuffix.assign(raw.substr(p));
+  return true;
+}
+
+// A BeginProperty ... EndProperty block (nested ones inside) as raw lines.
+std::string ReadPropertyBlock(LineReader& r, std::string_view firstRaw, int firstLine) {
+  std::string raw(firstRaw);
+  int depth = 1;
+  while (depth > 0) {
+    if (!r.More()) throw FileFormatError(firstLine, "'BeginProperty' without 'EndProperty'");
+    std::string_view text, lineRaw;
+    r.Next(text, lineRaw);
+    std::string_view t = Trim(text);
+    if (StartsWith(t, "BeginProperty")) ++depth;
+    if (t == "EndProperty") --depth;
+    raw.append(lineRaw);
+  }
+  return raw;
+}
+
+std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
+                                          std::string_view raw, int line) {
+  auto node = std::make_shared<VBControl::Node>();
+  if (!SplitBegin(text, raw, *node))
+    throw FileFormatError(line, "'Begin' without a class and a name");
+  for (;;) {
+    if (!r.More())
+      throw FileFormatError(
+          line, "'Begin " + node->progId + " " + node->name + "' has no matching 'End'");
+    std::string_view t, lr;
+    r.Next(t, lr);
+    int ln = r.LineNo();
+    std::string_view tt = Trim(t);
+    if (StartsWith(tt, "Begin ") || StartsWith(tt, "Begin\t")) {
+      auto child = ReadNode(r, t, lr, ln);
+      child->parent = node;
+      node->items.push_back({VBControl::Node::Item::kChild, {}, {}, child});
+    } else if (StartsWith(tt, "BeginProperty")) {
+      std::string key(Trim(tt.substr(13)));
+      size_t sp = key.find_first_of(" \t");
+      if (sp != std::string::npos) key.resize(sp);
+      node->items.push_back(
+          {VBControl::Node::Item::kRaw, key, ReadPropertyBlock(r, lr, ln), nullptr});
+    } else if (tt == "End") {
+      node->endRaw.assign(lr);
+      return node;
+    } else if (tt.empty()) {
+      node->items.push_back({VBControl::Node::Item::kRaw, {}, std::string(lr), nullptr});
+    } else if (tt.find('=') != std::string_view::npos) {
+      node->items.push_back(
+          {VBControl::Node::Item::kProperty, KeyOf(tt), std::string(lr), nullptr});
+    } else {
+      throw FileFormatError(ln, "unexpected line in the designer block: " + std::string(tt));
+    }
+  }
+}
+
+// A class's BEGIN ... END block: a node without name.
+std::shared_ptr<VBControl::Node> ReadClassBlock(LineReader& r, std::string_view raw, int line) {
+  auto node = std::make_shared<VBControl::Node>();
+  node->beginPrefix.assign(raw.substr(0, raw.find_first_of("\r\n")));
+  node->beginSuffix.assign(raw.substr(node->beginPrefix.size()));
+  for (;;) {
+    if (!r.More()) throw FileFormatError(line, "'BEGIN' has no matching 'END'");
+    std::string_view t, lr;
+    r.Next(t, lr);
+    std::string_view tt = Trim(t);
+    if (tt == "END") {
+      node->endRaw.assign(lr);
+      return node;
+    }
+    if (tt.find('=') != std::string_view::npos) {
+      node->items.push_back(
+          {VBControl::Node::Item::kProperty, KeyOf(tt), std::string(lr), nullptr});
+    } else {
+      node->items.push_back({VBControl::Node::Item::kRaw, {}, std::string(lr), nullptr});
+    }
+  }
+}
+
+const char* const kFormAttributes =
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n";
+const char* const kObjectAttributes =
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = True\r\n"
+    "Attribute VB_PredeclaredId = False\r\n"
+    "Attribute VB_Exposed = False\r\n";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Designer nodes.
+
+std::string VBControl::Node::PropertyText(const std::string& key, bool* has) const {
+  for (const auto& it : items) {
+    if (it.kind == Item::kProperty && SameText(it.key, key)) {
+      if (has) *has = true;
+      return ValueTextOf(it.raw);
+    }
+  }
+  if (has) *has = false;
+  return {};
+}
+
+void VBControl::Node::SetPropertyText(const std::string& key, const std::string& valueText) {
+  for (auto& it : items) {
+    if (it.kind != Item::kProperty || !SameText(it.key, key)) continue;
+    // Keep the line's layout up to the value: "   Caption         =   ".
+    size_t eq = it.raw.find('=');
+    size_t v = eq + 1;
+    while (v < it.raw.size() && (it.raw[v] == ' ' || it.raw[v] == '\t'))
+      ++v;
+    it.raw = it.raw.substr(0, v) + valueText + EolOf(it.raw);
+    return;
+  }
+  std::string pad = key;
+  if (pad.size() < 16) pad.resize(16, ' ');
+  Item fresh{Item::kProperty, key, indent + "   " + pad + "=   " + valueText + "\r\n", nullptr};
+  // Properties are kept in alphabetical order, before the controls inside.
+  auto pos = items.begin();
+  for (; pos != items.end(); ++pos) {
+    if (pos->kind == Item::kChild) break;
+    if (!pos->key.empty() && vb::AnsiLCase(pos->key) > vb::AnsiLCase(key)) break;
+  }
+  items.insert(pos, std::move(fresh));
+}
+
+void VBControl::Node::RemoveProperty(const std::string& key) {
+  items.erase(std::remove_if(items.begin(), items.end(),
+                             [&](const Item& it) {
+                               return it.kind == Item::kProperty && SameText(it.key, key);
+                             }),
+              items.end());
+}
+
+std::vector<std::string> VBControl::Node::PropertyNames() const {
+  std::vector<std::string> out;
+  for (const auto& it : items)
+    if (it.kind == Item::kProperty) out.push_back(it.key);
+  return out;
+}
+
+std::vector<std::shared_ptr<VBControl::Node>> VBControl::Node::Children() const {
+  std::vector<std::shared_ptr<Node>> out;
+  for (const auto& it : items)
+    if (it.kind == Item::kChild) out.push_back(it.child);
+  return out;
+}
+
+void VBControl::Node::Descendants(std::vector<std::shared_ptr<Node>>& out) const {
+  for (const auto& it : items) {
+    if (it.kind != Item::kChild) continue;
+    out.push_back(it.child);
+    it.child->Descendants(out);
+  }
+}
+
+int32_t VBControl::Node::Index() const {
+  bool has = false;
+  std::string t = PropertyText("Index", &has);
+  if (!has) return -1;
+  int32_t v = -1;
+  std::from_chars(t.data(), t.data() + t.size(), v);
+  return v;
+}
+
+void VBControl::Node::Serialize(std::string& out) const {
+  out.append(beginPrefix);
+  out.append(name);
+  out.append(beginSuffix);
+  for (const auto& it : items) {
+    if (it.kind == Item::kChild) {
+      it.child->Serialize(out);
+    } else {
+      out.append(it.raw);
+    }
+  }
+  out.append(endRaw);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Property values.
+
+vb::Variant ParsePropertyValue(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    std::string s;
+    for (size_t k = 1; k + 1 < text.size(); ++k) {
+      s.push_back(text[k]);
+      if (text[k] == '"' && k + 2 < text.size() && text[k + 1] == '"') ++k;
+    }
+    return vb::Variant(s);
+  }
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (!text.empty()) {
+    int64_t n = 0;
+    auto r = std::from_chars(b, e, n);
+    if (r.ec == std::errc() && r.ptr == e && n >= INT32_MIN && n <= INT32_MAX)
+      return vb::Variant(static_cast<int32_t>(n));
+    double d = 0;
+    auto rd = std::from_chars(b, e, d);
+    if (rd.ec == std::errc() && rd.ptr == e) return vb::Variant(d);
+    if (text.size() > 2 && (text[0] == '&') && (text[1] == 'H' || text[1] == 'h')) {
+      std::string_view hex(text);
+      hex.remove_prefix(2);
+      if (!hex.empty() && hex.back() == '&') hex.remove_suffix(1);
+      uint32_t u = 0;
+      auto rh = std::from_chars(hex.data(), hex.data() + hex.size(), u, 16);
+      if (rh.ec == std::errc() && rh.ptr == hex.data() + hex.size())
+        return vb::Variant(static_cast<int32_t>(u));
+    }
+  }
+  return vb::Variant(text);
+}
+
+std::string FormatPropertyValue(const vb::Variant& v) {
+  switch (v.Type()) {
+    case vb::VarType::Boolean:
+      return v.GetBoolean() ? "-1  'True" : "0   'False";
+    case vb::VarType::Integer:
+      return std::to_string(v.GetInteger());
+    case vb::VarType::Long:
+      return std::to_string(v.GetLong());
+    case vb::VarType::Double: {
+      double d = v.GetDouble();
+      if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(int64_t(d));
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", d);
+      return buf;
+    }
+    case vb::VarType::String: {
+      std::string out = "\"";
+      for (char c : v.GetString()) {
+        out.push_back(c);
+        if (c == '"') out.push_back('"');
+      }
+      out.push_back('"');
+      return out;
+    }
+    default:
+      vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component files.
+
+vbext_ComponentType ComponentFile::TypeOfExtension(const std::string& ext) {
+  std::string e = vb::AnsiLCase(ext);
+  if (e == ".bas") return vbext_ct_StdModule;
+  if (e == ".cls") return vbext_ct_ClassModule;
+  if (e == ".frm") return vbext_ct_VBForm;
+  if (e == ".ctl") return vbext_ct_UserControl;
+  if (e == ".pag") return vbext_ct_PropPage;
+  if (e == ".dob") return vbext_ct_DocObject;
+  if (e == ".dsr") return vbext_ct_ActiveXDesigner;
+  return static_cast<vbext_ComponentType>(0);
+}
+
+std::string ComponentFile::ExtensionOf(vbext_ComponentType type) {
+  switch (type) {
+    case vbext_ct_StdModule:
+      return ".bas";
+    case vbext_ct_ClassModule:
+      return ".cls";
+    case vbext_ct_VBForm:
+    case vbext_ct_VBMDIForm:
+      return ".frm";
+    case vbext_ct_UserControl:
+      return ".ctl";
+    case vbext_ct_PropPage:
+      return ".pag";
+    case vbext_ct_DocObject:
+      return ".dob";
+    case vbext_ct_ActiveXDesigner:
+      return ".dsr";
+    case vbext_ct_ResFile:
+      return ".res";
+    default:
+      return "";
+  }
+}
+
+std::string ComponentFile::CompanionExtensionOf(const std::string& mainExt) {
+  std::string e = vb::AnsiLCase(mainExt);
+  if (e == ".frm") return ".frx";
+  if (e == ".ctl") return ".ctx";
+  if (e == ".dob") return ".dox";
+  if (e == ".pag") return ".pgx";
+  if (e == ".dsr") return ".dca";
+  return "";
+}
+
+static bool NeedsDesigner(vbext_ComponentType t) {
+  return t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm || t == vbext_ct_PropPage ||
+         t == vbext_ct_UserControl || t == vbext_ct_DocObject || t == vbext_ct_ActiveXDesigner;
+}
+
+std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type) {
+  auto f = std::make_unique<ComponentFile>();
+  f->type_ = type;
+  LineReader r(bytes);
+  bool sawName = false;
+  bool sawDesigner = false;
+  size_t codeStart = bytes.size();
+  int codeLine = 0;
+  while (r.More()) {
+    size_t at = r.Pos();
+    std::string_view text, raw;
+    r.Next(text, raw);
+    int ln = r.LineNo();
+    std::string_view t = TrimLeft(text);
+    if (ln == 1 && StartsWith(t, "VERSION ")) {
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+    } else if (!sawName && StartsWithText(t, "Object") && t.find('=') != std::string_view::npos &&
+               Trim(t.substr(6)).substr(0, 1) == "=") {
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+    } else if (!sawName && !sawDesigner && (StartsWith(t, "Begin ") || StartsWith(t, "Begin\t"))) {
+      f->root_ = ReadNode(r, text, raw, ln);
+      f->header_.push_back({HeaderItem::kDesigner, {}});
+      sawDesigner = true;
+    } else if (!sawName && !sawDesigner && Trim(t) == "BEGIN") {
+      f->classBlock_ = ReadClassBlock(r, raw, ln);
+      f->header_.push_back({HeaderItem::kClassBlock, {}});
+    } else if (StartsWith(text, "Attribute ")) {
+      std::string_view rest = TrimLeft(text.substr(10));
+      if (StartsWith(rest, "VB_Name") && !sawName) {
+        std::string v = ValueTextOf(rest);
+        vb::Variant name = ParsePropertyValue(v);
+        if (!name.IsString() || v.empty() || v.front() != '"')
+          throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
+        f->name_ = name.GetString();
+        if (!IsValidName(f->name_))
+          throw FileFormatError(ln, "'" + f->name_ + "' is not a valid component name");
+        f->nameEol_ = EolOf(raw);
+        f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw)});
+        sawName = true;
+      } else {
+        f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+      }
+    } else {
+      codeStart = at;
+      codeLine = ln;
+      break;
+    }
+  }
+  if (NeedsDesigner(type) && !sawDesigner)
+    throw FileFormatError(1, "the designer block ('Begin ...' ... 'End') is missing");
+  if (!sawName)
+    throw FileFormatError(codeLine ? codeLine : std::max(r.LineNo(), 1),
+                          "'Attribute VB_Name' is missing before the code");
+  if (type == vbext_ct_VBForm && f->root_ && SameText(f->root_->progId, "VB.MDIForm"))
+    f->type_ = vbext_ct_VBMDIForm;
+
+  // The code: every line but the hidden attribute lines.
+  CodeText& code = f->code_;
+  LineStore& store = code.Store();
+  std::vector<HiddenAttribute>& hidden = code.Hidden();
+  store.Assign(std::move(bytes), codeStart, [&](std::string_view text, size_t rawLen) {
+    if (text.size() < 10 || text[0] != 'A' || !StartsWith(text, "Attribute ")) return true;
+    HiddenAttribute h;
+    h.raw.assign(text.data(), rawLen);
+    const size_t k = store.Count();
+    h.afterLine = static_cast<int32_t>(k);
+    if (k > 0 && !(store.Class(k - 1).flags & scan::kContinued)) {
+      size_t s = k - 1;
+      while (s > 0 && (store.Class(s - 1).flags & scan::kContinued))
+        --s;
+      if (store.Class(s).kind == scan::kHeader) {
+        h.member = scan::ParseHeader(store.Line(s), h.procName, h.procKind);
+      }
+    }
+    hidden.push_back(std::move(h));
+    return false;
+  });
+  return f;
+}
+
+std::unique_ptr<ComponentFile> ComponentFile::Opaque(std::string bytes, vbext_ComponentType type,
+                                                     const std::string& name) {
+  auto f = std::make_unique<ComponentFile>();
+  f->type_ = type;
+  f->name_ = name;
+  f->opaque_ = true;
+  f->hasCode_ = false;
+  f->opaqueBytes_ = std::move(bytes);
+  return f;
+}
+
+std::unique_ptr<ComponentFile> ComponentFile::New(vbext_ComponentType type,
+                                                  const std::string& name) {
+  const std::string q = "\"" + name + "\"";
+  std::string text;
+  switch (type) {
+    case vbext_ct_StdModule:
+      text = "Attribute VB_Name = " + q + "\r\n";
+      break;
+    case vbext_ct_ClassModule:
+      text =
+          "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n"
+          "  Persistable = 0  'NotPersistable\r\n  DataBindingBehavior = 0  'vbNone\r\n"
+          "  DataSourceBehavior  = 0  'vbNone\r\n  MTSTransactionMode  = 0  'NotAnMTSObject\r\n"
+          "END\r\nAttribute VB_Name = " +
+          q + "\r\n" + kObjectAttributes;
+      break;
+    case vbext_ct_VBForm:
+      text = "VERSION 5.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   " + q +
+             "\r\n   ClientHeight    =   3090\r\n   ClientLeft      =   60\r\n"
+             "   ClientTop       =   450\r\n   ClientWidth     =   4680\r\n"
+             "   LinkTopic       =   " +
+             q +
+             "\r\n   ScaleHeight     =   3090\r\n   ScaleWidth      =   4680\r\n"
+             "   StartUpPosition =   3  'Windows Default\r\nEnd\r\nAttribute VB_Name = " +
+             q + "\r\n" + kFormAttributes;
+      break;
+    case vbext_ct_VBMDIForm:
+      text = "VERSION 5.00\r\nBegin VB.MDIForm " + name +
+             " \r\n   BackColor       =   &H8000000C&\r\n   Caption         =   " + q +
+             "\r\n   ClientHeight    =   3195\r\n   ClientLeft      =   60\r\n"
+             "   ClientTop       =   345\r\n   ClientWidth     =   4680\r\n"
+             "   LinkTopic       =   \"MDIForm1\"\r\n"
+             "   StartUpPosition =   3  'Windows Default\r\nEnd\r\nAttribute VB_Name = " +
+             q + "\r\n" + kFormAttributes;
+      break;
+    case vbext_ct_UserControl:
+      text = "VERSION 5.00\r\nBegin VB.UserControl " + name +
+             " \r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
+             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
+             "   ScaleHeight     =   3600\r\n   ScaleWidth      =   4800\r\nEnd\r\n"
+             "Attribute VB_Name = " +
+             q + "\r\n" + kObjectAttributes;
+      break;
+    case vbext_ct_PropPage:
+      text = "VERSION 5.00\r\nBegin VB.PropertyPage " + name + " \r\n   Caption         =   " + q +
+             "\r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
+             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
+             "   PaletteMode     =   0  'Halftone\r\n   ScaleHeight     =   3600\r\n"
+             "   ScaleWidth      =   4800\r\nEnd\r\nAttribute VB_Name = " +
+             q + "\r\n" + kObjectAttributes;
+      break;
+    case vbext_ct_DocObject:
+      text = "VERSION 5.00\r\nBegin VB.UserDocument " + name +
+             " \r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
+             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
+             "   HScrollSmallChange=   225\r\n   ScaleHeight     =   3600\r\n"
+             "   ScaleWidth      =   4800\r\n   VScrollSmallChange=   225\r\nEnd\r\n"
+             "Attribute VB_Name = " +
+             q + "\r\n" + kObjectAttributes;
+      break;
+    default:
+      vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+                "A component of type " + std::to_string(int(type)) + " cannot be added");
+  }
+  auto f = Parse(std::move(text), type);
+  f->headerChanged_ = true;
+  return f;
+}
+
+void ComponentFile::SetName(const std::string& name) {
+  name_ = name;
+  nameChanged_ = true;
+  headerChanged_ = true;
+  if (root_) root_->name = name;
+}
+
+std::string ComponentFile::CompanionReference() const {
+  if (!root_) return {};
+  std::vector<std::shared_ptr<VBControl::Node>> nodes{root_};
+  root_->Descendants(nodes);
+  for (const auto& n : nodes) {
+    for (const auto& it : n->items) {
+      if (it.kind == VBControl::Node::Item::kChild) continue;
+      // "Form1.frx":0000 or $"Form1.frx":0000
+      size_t q = it.raw.find('"');
+      while (q != std::string::npos) {
+        size_t close = it.raw.find('"', q + 1);
+        if (close == std::string::npos) break;
+        if (close + 1 < it.raw.size() && it.raw[close + 1] == ':')
+          return it.raw.substr(q + 1, close - q - 1);
+        q = it.raw.find('"', close + 1);
+      }
+    }
+  }
+  return {};
+}
+
+void ComponentFile::RenameCompanionReferences(const std::string& oldName,
+                                              const std::string& newName) {
+  if (!root_ || oldName.empty() || SameText(oldName, newName)) return;
+  std::vector<std::shared_ptr<VBControl::Node>> nodes{root_};
+  root_->Descendants(nodes);
+  const std::string pattern = "\"" + oldName + "\":";
+  for (const auto& n : nodes) {
+    for (auto& it : n->items) {
+      if (it.kind == VBControl::Node::Item::kChild) continue;
+      for (size_t k = 0; k + pattern.size() <= it.raw.size(); ++k) {
+        if (SameText(std::string_view(it.raw).substr(k, pattern.size()), pattern)) {
+          it.raw.replace(k + 1, oldName.size(), newName);
+          k += newName.size();
+          headerChanged_ = true;
+        }
+      }
+    }
+  }
+}
+
+std::string ComponentFile::Serialize() const {
+  if (opaque_) return opaqueBytes_;
+  std::string out;
+  for (const auto& h : header_) {
+    switch (h.kind) {
+      case HeaderItem::kRaw:
+        out.append(h.raw);
+        break;
+      case HeaderItem::kNameAttribute:
+        if (nameChanged_) {
+          out.append("Attribute VB_Name = \"" + name_ + "\"" + nameEol_);
+        } else {
+          out.append(h.raw);
+        }
+        break;
+      case HeaderItem::kDesigner:
+        root_->Serialize(out);
+        break;
+      case HeaderItem::kClassBlock:
+        classBlock_->Serialize(out);
+        break;
+    }
+  }
+  code_.Serialize(out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths and files.
+
+fs::path ResolvePath(const fs::path& baseDir, const std::string& ref) {
+  std::string s = ref;
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  bool absolute = false;
+  if (s.size() >= 2 && s[1] == ':') {
+    s = s.substr(2);
+    absolute = true;
+  }
+  if (!s.empty() && s[0] == '/') absolute = true;
+  fs::path cur = absolute ? fs::path("/") : baseDir;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t slash = s.find('/', start);
+    if (slash == std::string::npos) slash = s.size();
+    std::string part = s.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur.parent_path();
+      continue;
+    }
+    fs::path cand = cur / part;
+    std::error_code ec;
+    if (fs::exists(cand, ec)) {
+      cur = cand;
+      continue;
+    }
+    bool found = false;
+    for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
+      if (SameText(it->path().filename().string(), part)) {
+        cur = it->path();
+        found = true;
+        break;
+      }
+    }
+    if (!found) cur = cand;
+  }
+  return cur;
+}
+
+std::string RelativeReference(const fs::path& dir, const fs::path& file) {
+  std::string s = file.lexically_relative(dir).generic_string();
+  if (s.empty()) s = file.generic_string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      vb::Raise(vb::err::kFileNotFound, "VBIDE", "File not found: '" + p.string() + "'");
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
+  }
+  struct stat st {};
+  std::string out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(got + 65536);
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  // Written beside the target and renamed over it, so a failure leaves no half-written file.
+  fs::path tmp = p;
+  tmp += ".vbide-tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot write '" + p.string() + "'");
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(tmp.c_str(), p.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot write '" + p.string() + "'");
+  }
+}
+
+}  // namespace vbide

@@ -1,0 +1,152 @@
+#pragma once
+
+// VB6 component files (.bas .cls .frm .ctl .pag .dob .dsr) read and written byte for byte: the
+// header (VERSION, Object= lines, the designer's Begin...End block with its BeginProperty
+// blocks, a class's BEGIN...END block), the Attribute lines, and the code.
+// Also Windows-style path resolution for the references of project files.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/vbide/code_text.h"
+#include "platform/vbide/vbide.h"
+
+namespace vbide {
+
+// A malformed file: the line (from 1) and what is wrong there.
+class FileFormatError : public std::runtime_error {
+ public:
+  FileFormatError(int line, const std::string& message)
+      : std::runtime_error(message), line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// One Begin...End block of a designer: the form itself or a control.
+struct VBControl::Node {
+  struct Item {
+    enum Kind { kProperty, kRaw, kChild } kind;
+    std::string key;  // property name (kProperty), property-block name (kRaw, may be "")
+    std::string raw;  // the line(s) with their breaks (kProperty, kRaw)
+    std::shared_ptr<Node> child;
+  };
+  std::string indent;       // before "Begin"
+  std::string progId;       // VB.CommandButton
+  std::string name;         // Command1
+  std::string beginPrefix;  // the Begin line up to the name ("   Begin VB.CommandButton ")
+  std::string beginSuffix;  // the Begin line after the name, with its break
+  std::string endRaw;       // the End line with its break
+  std::vector<Item> items;
+  std::weak_ptr<Node> parent;
+  std::weak_ptr<VBControl> control;  // the object handed out for it
+
+  // Property text after "=" (comment removed, trimmed); "" when absent. has tells which.
+  std::string PropertyText(const std::string& key, bool* has = nullptr) const;
+  // Writes Key = value (value as it goes in the file); adds the line when missing.
+  void SetPropertyText(const std::string& key, const std::string& valueText);
+  void RemoveProperty(const std::string& key);
+  std::vector<std::string> PropertyNames() const;
+  // Children in order.
+  std::vector<std::shared_ptr<Node>> Children() const;
+  // Depth-first, this node's descendants (not itself), in file order.
+  void Descendants(std::vector<std::shared_ptr<Node>>& out) const;
+  int32_t Index() const;  // -1 without an Index property
+  void Serialize(std::string& out) const;
+};
+
+// A property value as written in a file, turned into a Variant, and back.
+vb::Variant ParsePropertyValue(const std::string& text);
+std::string FormatPropertyValue(const vb::Variant& v);
+
+class ComponentFile {
+ public:
+  // The type a file extension stands for (".frm" may still be an MDI form); 0 when none.
+  static vbext_ComponentType TypeOfExtension(const std::string& ext);
+  // The file extension of a type, lower case with the dot (".bas").
+  static std::string ExtensionOf(vbext_ComponentType type);
+  // The companion's extension (".frx"), "" for types without one.
+  static std::string CompanionExtensionOf(const std::string& mainExt);
+
+  // Reads the bytes of a component file. FileFormatError on a malformed file.
+  static std::unique_ptr<ComponentFile> Parse(std::string bytes, vbext_ComponentType type);
+  // A file kept whole without looking inside (resource file, related document).
+  static std::unique_ptr<ComponentFile> Opaque(std::string bytes, vbext_ComponentType type,
+                                               const std::string& name);
+  // A new component as the IDE makes it.
+  static std::unique_ptr<ComponentFile> New(vbext_ComponentType type, const std::string& name);
+
+  vbext_ComponentType Type() const { return type_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name);
+  bool HasCode() const { return hasCode_; }
+  CodeText& Code() { return code_; }
+  const CodeText& Code() const { return code_; }
+  // The designer's root block (the form, the user control ...); null without designer.
+  const std::shared_ptr<VBControl::Node>& Root() const { return root_; }
+  // A class's BEGIN block properties and the like: a node without name.
+  const std::shared_ptr<VBControl::Node>& ClassBlock() const { return classBlock_; }
+
+  // Companion file (.frx ...): bytes and whether there is one.
+  bool HasCompanion() const { return hasCompanion_; }
+  const std::string& Companion() const { return companion_; }
+  void SetCompanion(std::string bytes) {
+    companion_ = std::move(bytes);
+    hasCompanion_ = true;
+  }
+  // The companion's file name as the header's properties refer to it ("Form1.frx"); "" if none.
+  std::string CompanionReference() const;
+  // Points every property that refers to the old companion name at the new one.
+  void RenameCompanionReferences(const std::string& oldName, const std::string& newName);
+
+  bool Changed() const { return headerChanged_ || code_.Changed(); }
+  void MarkHeaderChanged() { headerChanged_ = true; }
+  void MarkSaved() {
+    headerChanged_ = false;
+    code_.SetChanged(false);
+  }
+
+  std::string Serialize() const;
+
+ private:
+  struct HeaderItem {
+    enum Kind { kRaw, kNameAttribute, kDesigner, kClassBlock } kind;
+    std::string raw;
+  };
+  vbext_ComponentType type_ = vbext_ct_StdModule;
+  std::string name_;
+  bool nameChanged_ = false;
+  bool hasCode_ = true;
+  bool opaque_ = false;
+  std::string opaqueBytes_;
+  std::vector<HeaderItem> header_;
+  std::shared_ptr<VBControl::Node> root_;
+  std::shared_ptr<VBControl::Node> classBlock_;
+  CodeText code_;
+  bool hasCompanion_ = false;
+  std::string companion_;
+  bool headerChanged_ = false;
+  std::string nameEol_ = "\r\n";
+};
+
+// Resolves a file reference of a project file (backslashes, any letter case, relative to
+// baseDir) to the file on disk, the way Windows would find it. When nothing matches, answers the
+// reference as a path below baseDir as written.
+std::filesystem::path ResolvePath(const std::filesystem::path& baseDir, const std::string& ref);
+// The reference a project file uses for file, relative to dir when it lies below it or beside
+// it (with ..\), with backslashes.
+std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);
+
+// Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.
+std::string ReadBytes(const std::filesystem::path& p);
+void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// Compares without letter case (ANSI).
+bool SameText(std::string_view a, std::string_view b);
+
+}  // namespace vbide
