@@ -1,0 +1,157 @@
+#include "common/components.h"
+
+#include "platform/vb/ansi.h"
+#include "platform/vbide/vbide.h"
+#include "runtime/proc_guard.h"
+
+namespace zazav::mGlobals {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  return vb::AnsiLCase(a) == vb::AnsiLCase(b);
+}
+
+std::shared_ptr<vbide::VBProject> ActiveProject(const std::shared_ptr<vbide::VBE>& vbe) {
+  return vbide::Need(vbe).ActiveVBProject();
+}
+
+}  // namespace
+
+std::string GetProjectComponent(const std::shared_ptr<vbide::VBE>& vbe, int32_t mode) {
+  ProcGuard proc("mGlobals", "GetProjectComponent");
+  std::string result;
+  std::shared_ptr<vbide::VBProject> project;
+  if (!proc.Step(20, [&] { project = ActiveProject(vbe); })) return result;
+  if (!project) return result;
+  std::shared_ptr<vbide::VBComponents> components;
+  if (!proc.Step(30, [&] { components = vbide::Need(project).VBComponents(); })) return result;
+  if (mode == 1) result = "All Modules|";
+  int32_t count = 0;
+  if (!proc.Step(40, [&] { count = vbide::Need(components).Count(); })) return result;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!proc.Step(50, [&] { result += vbide::Need(components->Item(i)).Name() + "|"; }))
+      return result;
+  }
+  if (mode == 2) result += "New Module";
+  if (!result.empty() && result.back() == '|') result.pop_back();
+  return result;
+}
+
+std::string GetProjectComponentType(const std::shared_ptr<vbide::VBE>& vbe, int32_t type) {
+  ProcGuard proc("mGlobals", "GetProjectComponentType");
+  std::string result;
+  std::shared_ptr<vbide::VBProject> project;
+  if (!proc.Step(10, [&] { project = ActiveProject(vbe); })) return result;
+  if (!project) return result;
+  std::shared_ptr<vbide::VBComponents> components;
+  int32_t count = 0;
+  if (!proc.Step(20, [&] {
+        components = vbide::Need(project).VBComponents();
+        count = vbide::Need(components).Count();
+      }))
+    return result;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!proc.Step(30, [&] {
+          auto& c = vbide::Need(components->Item(i));
+          if (c.Type() == type) result += c.Name() + "|";
+        }))
+      return result;
+  }
+  if (!result.empty()) result.pop_back();
+  return result;
+}
+
+std::string SelectedVBComponentName(const std::shared_ptr<vbide::VBE>& vbe) {
+  ProcGuard proc("mGlobals", "SelectedVBComponentName");
+  // Failures leave the answer empty.
+  try {
+    auto selected = vbide::Need(vbe).SelectedVBComponent();
+    if (selected) return selected->Name();
+  } catch (...) {
+  }
+  return "";
+}
+
+bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name) {
+  ProcGuard proc("mGlobals", "CheckComponentName");
+  // No active project, or no component of that name: the IDE's lookup fails, the answer is False.
+  try {
+    auto project = ActiveProject(vbe);
+    if (!project) return false;
+    return vbide::Need(project->VBComponents()).Item(name) != nullptr;
+  } catch (...) {
+  }
+  return false;
+}
+
+void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                                 const std::string& text, int32_t mode,
+                                 const std::string& /*ignored*/, int32_t type,
+                                 int32_t caretOffset) {
+  ProcGuard proc("mGlobals", "InsertTextActiveVbComponent");
+  if (text.empty()) return;
+  std::shared_ptr<vbide::VBProject> project;
+  if (!proc.Step(20, [&] { project = ActiveProject(vbe); })) return;
+  if (!project) return;
+
+  std::shared_ptr<vbide::VBComponents> components;
+  std::shared_ptr<vbide::VBComponent> target;
+  if (!proc.Step(30, [&] {
+        components = vbide::Need(project).VBComponents();
+        for (int32_t i = 1; i <= components->Count() && !target; ++i) {
+          auto c = components->Item(i);
+          if (SameText(c->Name(), name)) target = c;
+        }
+      }))
+    return;
+
+  if (!target) {
+    // The component-added event runs inside Add and may add or rename components itself, so
+    // the target is the component Add made, not whatever stands last afterwards.
+    if (!proc.Step(40, [&] {
+          target = vbide::Need(components).Add(static_cast<vbide::vbext_ComponentType>(type));
+        }))
+      return;
+    std::string newName;
+    for (char c : name)
+      if (c != ' ') newName += c;
+    bool taken = false;
+    if (!proc.Step(50, [&] {
+          for (int32_t i = 1; i <= components->Count() && !taken; ++i)
+            taken = SameText(components->Item(i)->Name(), newName);
+        }))
+      return;
+    if (!taken && !newName.empty()) {
+      if (!proc.Step(60, [&] { vbide::Need(target).SetName(newName); })) return;
+    }
+  }
+
+  std::shared_ptr<vbide::CodeModule> module;
+  if (!proc.Step(70, [&] {
+        module = vbide::Need(target).CodeModule();
+        auto pane = vbide::Need(module).CodePane();
+        vbide::Need(pane).Show();
+        vbide::Need(pane->Window()).SetVisible(true);
+      }))
+    return;
+  if (!proc.Step(80, [&] {
+        module->InsertLines(1, " ");
+        module->DeleteLines(1, 1);
+      }))
+    return;
+  int32_t caretLine = 0;
+  if (!proc.Step(90, [&] {
+        const int32_t at =
+            mode == 2 ? module->CountOfDeclarationLines() + 1 : module->CountOfLines() + 1;
+        module->InsertLines(at, text);
+        caretLine = at + caretOffset;
+      }))
+    return;
+  if (!proc.Step(
+          100, [&] { vbide::Need(module->CodePane()).SetTopLine(caretLine > 0 ? caretLine : 1); }))
+    return;
+  proc.Step(110, [&] { module->CodePane()->SetSelection(caretLine, 1, caretLine, 1); });
+}
+
+}  // namespace zazav::mGlobals

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vbide {
+class VBE;
+}
+
+// The builders' and the Snippet Manager's access to the components of the IDE's active project.
+namespace zazav::mGlobals {
+
+// The component names of the active project joined by "|", in project order; mode 1 puts
+// "All Modules" in front, mode 2 "New Module" at the end. "" (or just the extra entry) without
+// an active project or components.
+std::string GetProjectComponent(const std::shared_ptr<vbide::VBE>& vbe, int32_t mode);
+// The names of the active project's components of one type, joined by "|".
+std::string GetProjectComponentType(const std::shared_ptr<vbide::VBE>& vbe, int32_t type);
+// The component selected in the IDE's project window; "" when none is.
+std::string SelectedVBComponentName(const std::shared_ptr<vbide::VBE>& vbe);
+// True when the active project has a component of that name.
+bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
+
+// Writes `text` into the component of that name (letter case ignored), adding a component of
+// `type` when there is none (named after `name` without its blanks, when that name is free).
+// Mode 1 appends after the last line, mode 2 inserts after the declarations. The code window
+// is shown with the caret at column 1 of the first inserted line plus `caretOffset`. Nothing
+// happens for an empty text or without an active project.
+void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                                 const std::string& text, int32_t mode, const std::string& ignored,
+                                 int32_t type, int32_t caretOffset);
+
+}  // namespace zazav::mGlobals

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vbide {
+class CodeModule;
+}
+
+// Scheme marker lines ("'errMarker: " and a scheme name, above a procedure's header or on line
+// 1 of a module with declarations) and the placeholders of scheme texts.
+namespace zazav::mFunctions {
+
+// The marker prefix, 12 characters.
+inline constexpr char kMarkerPrefix[] = "'errMarker: ";
+
+// Reads one line as a marker: true when, without its outer spaces, it starts with the prefix
+// (letter case ignored); the scheme name is the rest without its outer spaces.
+bool ParseMarkerLine(const std::string& line, std::string& schemeName);
+
+// True when the line directly above `line` is a marker; its scheme name goes to `schemeName`
+// ("" otherwise).
+bool GetKEYDeclare(const std::shared_ptr<vbide::CodeModule>& module, int32_t line,
+                   std::string& schemeName);
+// The scheme of the whole component: the marker on line 1 of a module whose declarations section
+// has lines; "" otherwise.
+std::string GetKEYDeclareComponent(const std::shared_ptr<vbide::CodeModule>& module);
+
+// What the placeholders stand for.
+struct PlaceholderValues {
+  std::string projectName;
+  std::string componentName;
+  std::string memberName;
+  std::string memberType;
+  std::string controlName;
+  std::string computerName;
+  std::string userName;
+  std::string date;
+  std::string time;
+};
+
+// Replaces {ProjectName}, {ComponentName}, {MemberName}, {MemberType}, {ControlName},
+// {ComputerName}, {UserName}, {Date} and {Time}, in that order, matching letter case exactly.
+std::string ExpandPlaceholders(const std::string& text, const PlaceholderValues& values);
+
+// ExpandPlaceholders with the computer name, user name, today's date (short date format) and the
+// time (long time format) fetched once at this call.
+std::string DekodeKeyWord(const std::string& text, const std::string& projectName,
+                          const std::string& componentName, const std::string& memberName,
+                          const std::string& memberType, const std::string& controlName);
+
+}  // namespace zazav::mFunctions

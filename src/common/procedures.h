@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace vbide {
+class CodeModule;
+}
+
+// Code-module analysis: which kind of procedure holds a line, the table of a module's
+// procedures, the names of a designer's controls, and joining of continued lines.
+namespace zazav::mFunctions {
+
+// The IDE's procedure kinds (0 to 3, passed to it unchanged) and the add-in's own 99 for the
+// event procedure of a control on the module's designer.
+enum ProcedureKind : int32_t {
+  kProcSubOrFunction = 0,
+  kProcPropertyLet = 1,
+  kProcPropertySet = 2,
+  kProcPropertyGet = 3,
+  kProcControlEvent = 99,
+};
+
+// Columns of the procedure table (rows from 1, columns 1 to 11): the name, then a header line
+// and a line count per kind. A kind the name lacks leaves its pair Empty.
+enum ProcedureTableColumn : int32_t {
+  kColName = 1,
+  kColSetLine = 2,
+  kColSetCount = 3,
+  kColLetLine = 4,
+  kColLetCount = 5,
+  kColGetLine = 6,
+  kColGetCount = 7,
+  kColProcLine = 8,
+  kColProcCount = 9,
+  kColEventLine = 10,
+  kColEventCount = 11,
+};
+
+// The kind of procedure `name` whose lines hold `line` (0 when none does). With `eventTest`, a
+// Sub or Function that is the event procedure of a control of the designer answers 99.
+int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,
+                            const std::string& name, int32_t line, bool eventTest);
+
+// The procedure table of the module: a 2-D array (rows 1..n, columns 1..11), one row per
+// procedure name in module order; Empty for a null module or one without procedures. Event
+// procedures of the designer's controls, and of `extraObjectName` when given, have their lines in
+// columns 10 and 11 instead of 8 and 9.
+vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
+                              const std::string& extraObjectName);
+
+// One step of the table walk: finds the kind of `name` holding `line` and gives the table
+// columns of its pair, its header line and its line count. The outputs are 0 when no kind holds
+// the line.
+void StartEndLineProc(const std::shared_ptr<vbide::CodeModule>& module, const std::string& name,
+                      int32_t line, int32_t& firstColumn, int32_t& secondColumn,
+                      int32_t& headerLine, int32_t& lineCount);
+
+// The Name of every control of the module's designer, from 1, in designer order (each member of
+// a control array apart); Empty without a designer or controls.
+vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module);
+
+// Joins lines continued with " _" and a line break into one line.
+std::string DeleteUnderline(const std::string& text);
+// The number of lines at the head of the text that end in "_".
+int32_t DopLine(const std::string& text);
+
+// True when `procedureName` is the event procedure of `objectName`: the part before its last
+// "_" equals the object name, letter case ignored.
+bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName);
+
+}  // namespace zazav::mFunctions

@@ -1,0 +1,132 @@
+#include "common/system_helpers.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vbide/vbide.h"
+#include "runtime/file_system.h"
+#include "runtime/proc_guard.h"
+
+namespace zazav::mFunctions {
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const {
+    if (f) fclose(f);
+  }
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::unique_ptr<FILE, FileCloser> f(fopen(path.c_str(), "rb"));
+  if (!f) return "";
+  struct stat st {};
+  if (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return "";
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  if (fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return "";  // never partial
+  return bytes;
+}
+
+std::string GetTempFolderGuarded() {
+  ProcGuard proc("mFunctions", "GetTempFolder");
+  std::string stamp;
+  std::string result;
+  if (!proc.Step(10, [&] { stamp = TempFolderStamp(vb::Now().serial); })) return result;
+  proc.Step(20, [&] { result = mVBScript::SessionWorkFolder() + "/TempVB6/" + stamp; });
+  return result;
+}
+
+}  // namespace
+
+std::string GetFile(const std::string& path) {
+  ProcGuard proc("mFunctions", "GetFile");
+  // Every failure here means "no text": a missing or unreadable file is no error to report.
+  try {
+    return ReadWholeFile(mVBScript::NativePath(path));
+  } catch (...) {
+    return "";
+  }
+}
+
+void PutFile(const std::string& path, const std::string& text) {
+  ProcGuard proc("mFunctions", "PutFile");
+  std::unique_ptr<FILE, FileCloser> f;
+  if (!proc.Step(20, [&] {
+        f.reset(fopen(mVBScript::NativePath(path).c_str(), "wb"));
+        if (!f) vb::Raise(vb::err::kPathFileAccessError, "mFunctions");
+      }))
+    return;
+  if (!proc.Step(30, [&] {
+        if (!text.empty() && fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+          vb::Raise(61, "mFunctions", "Disk full");
+      }))
+    return;
+  proc.Step(40, [&] {
+    if (fclose(f.release()) != 0) vb::Raise(61, "mFunctions", "Disk full");
+  });
+}
+
+std::string GetComputerName() {
+  ProcGuard proc("mFunctions", "GetComputerName");
+  std::string result;
+  proc.Step(10, [&] {
+    char buffer[256] = {};
+    if (gethostname(buffer, sizeof buffer - 1) == 0) result = buffer;
+  });
+  return result;
+}
+
+std::string GetUserName() {
+  ProcGuard proc("mFunctions", "GetUserName");
+  std::string result;
+  proc.Step(10, [&] {
+    std::vector<char> buffer(4096);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found)
+      result = found->pw_name;
+  });
+  return result;
+}
+
+std::string TempFolderStamp(double dateSerial) {
+  const vb::DateParts p = vb::SplitDate(vb::Date{dateSerial});
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", p.year, p.month, p.day);
+  return std::string(date) + "_" + std::to_string(p.hour) + std::to_string(p.minute) +
+         std::to_string(p.second);
+}
+
+std::string GetTempFolder() {
+  std::string result = GetTempFolderGuarded();
+  if (result.empty())
+    vb::Raise(vb::err::kPathFileAccessError, "mFunctions",
+              "Path/File access error: no work folder");
+  return result;
+}
+
+void ShortFileName(const std::shared_ptr<vbide::VBProject>& project, std::string& name,
+                   std::string& fileName) {
+  ProcGuard proc("mFunctions", "ShortFileName");
+  // A failure leaves quietly with what the outputs hold at that moment.
+  try {
+    name.clear();
+    fileName.clear();
+    name = vbide::Need(project).Name();
+    fileName = project->FileName();
+    if (!fileName.empty()) {
+      const size_t sep = fileName.find_last_of("\\/");
+      name += "[" + (sep == std::string::npos ? fileName : fileName.substr(sep + 1)) + "]";
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace zazav::mFunctions

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vbide {
+class VBProject;
+}
+
+// Plain contact with files and the system: whole files as text, the computer and user names of
+// the template placeholders, the work folder of the snippet transfer, and a project's display
+// name in the explorer.
+namespace zazav::mFunctions {
+
+// The whole file as text, one character per byte; "" when the file is missing, empty or
+// unreadable (nothing is shown).
+std::string GetFile(const std::string& path);
+// The file holds exactly the text's bytes afterwards (a longer old content does not survive).
+void PutFile(const std::string& path, const std::string& text);
+// The computer's and the user's names; "" when the system cannot give them.
+std::string GetComputerName();
+std::string GetUserName();
+// A fresh work folder name inside this process's private work folder: ".../TempVB6/" and the
+// date and time as YYYYMMDD_HMS (hour, minute and second without leading zeros). The folder is
+// not created here. Never answers an empty text: it raises error 75 instead.
+std::string GetTempFolder();
+// The work folder's name for a given moment (the date and time parts of an OLE date serial).
+std::string TempFolderStamp(double dateSerial);
+// The project's display name, Name[File.vbp] (the bare name for a project never saved), and
+// its file path. Failures leave the outputs as they stood.
+void ShortFileName(const std::shared_ptr<vbide::VBProject>& project, std::string& name,
+                   std::string& fileName);
+
+}  // namespace zazav::mFunctions

@@ -1,0 +1,162 @@
+#include "common/system_helpers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
+#include "platform/vb/person.h"
+#include "platform/vbide/vbide.h"
+#include "runtime/error_handler.h"
+#include "runtime/file_system.h"
+#include "test_support.h"
+
+namespace zazav::mFunctions {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+class SystemHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gErrorHandler = std::make_shared<CErrorHandler>();
+    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    person = std::make_shared<vb::ScriptedPerson>();
+    old = vb::SetPerson(person);
+  }
+  void TearDown() override {
+    vb::SetClock(nullptr);
+    vb::SetPerson(old);
+    EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+    gErrorHandler.reset();
+  }
+  std::shared_ptr<vb::ScriptedPerson> person;
+  std::shared_ptr<vb::Person> old;
+};
+
+TEST_F(SystemHelpersTest, GetFileAndPutFileKeepEveryByte) {
+  TempDir dir;
+  const std::string path = (dir.path() / "a.bas").string();
+  WriteFileBytes(path, std::string("A\r\n\0", 4));
+  EXPECT_EQ(GetFile(path), std::string("A\r\n\0", 4));
+
+  std::string all;
+  for (int i = 1; i < 256; ++i)
+    all += static_cast<char>(i);
+  PutFile(path, all);
+  EXPECT_EQ(GetFile(path), all);
+  // A shorter text replaces the whole content.
+  PutFile(path, "short");
+  EXPECT_EQ(ReadFileBytes(path), "short");
+  PutFile(path, "");
+  EXPECT_EQ(ReadFileBytes(path), "");
+  EXPECT_TRUE(person->Events().empty());
+}
+
+TEST_F(SystemHelpersTest, GetFileAnswersEmptyQuietly) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "empty.txt", "");
+  EXPECT_EQ(GetFile((dir.path() / "empty.txt").string()), "");
+  EXPECT_EQ(GetFile((dir.path() / "missing.txt").string()), "");
+  EXPECT_EQ(GetFile(dir.str()), "");  // a folder is no file
+  EXPECT_TRUE(person->Events().empty());
+}
+
+TEST_F(SystemHelpersTest, PutFileFailureGoesToTheErrorService) {
+  TempDir dir;
+  person->AnswerMsgBox(vb::vbAbort);
+  PutFile((dir.path() / "no" / "such" / "folder.txt").string(), "x");
+  const auto boxes = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("in ZazavUV6.mFunctions.PutFile at line 20"), std::string::npos);
+}
+
+TEST_F(SystemHelpersTest, NamesOfTheSystem) {
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(GetComputerName(), host);
+  EXPECT_FALSE(GetUserName().empty());
+}
+
+TEST_F(SystemHelpersTest, TempFolderStampTable) {
+  struct Case {
+    int h, m, s;
+    const char* stamp;
+  } cases[] = {
+      {9, 5, 7, "20261213_957"},   {14, 30, 0, "20261213_14300"}, {1, 11, 5, "20261213_1115"},
+      {11, 1, 5, "20261213_1115"}, {0, 0, 0, "20261213_000"},     {23, 59, 59, "20261213_235959"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TempFolderStamp(vb::DateTime(2026, 12, 13, c.h, c.m, c.s).serial), c.stamp);
+  }
+  EXPECT_EQ(TempFolderStamp(vb::DateTime(2027, 1, 2, 3, 4, 5).serial), "20270102_345");
+}
+
+TEST_F(SystemHelpersTest, GetTempFolderLiesInThePrivateWorkFolder) {
+  auto clock = std::make_shared<vb::FixedClock>(vb::DateTime(2026, 12, 13, 9, 5, 7));
+  vb::SetClock(clock);
+  const std::string first = GetTempFolder();
+  EXPECT_EQ(first, mVBScript::SessionWorkFolder() + "/TempVB6/20261213_957");
+  EXPECT_EQ(GetTempFolder(), first);  // the same second, the same name
+  EXPECT_FALSE(fs::exists(first));    // named, not created
+  EXPECT_TRUE(mVBScript::IsInsideWorkBase(first));
+}
+
+TEST_F(SystemHelpersTest, GetTempFolderRaisesRatherThanAnsweringEmpty) {
+  // The work base (with any session folder in it) is replaced by a link: no private folder can
+  // be had.
+  const fs::path base = test::TestHome() / "work";
+  TempDir elsewhere;
+  std::error_code ec;
+  fs::remove_all(base, ec);
+  fs::create_directory_symlink(elsewhere.path(), base);
+  person->DefaultMsgBoxAnswer(vb::vbAbort);
+  int32_t raised = 0;
+  try {
+    GetTempFolder();
+  } catch (const vb::VbError& e) {
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, vb::err::kPathFileAccessError);
+  // The failure was reported once through the error service before the raise.
+  ASSERT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
+  EXPECT_NE(person->EventsOfKind("MsgBox")[0].text.find("ZazavUV6.mFunctions.GetTempFolder"),
+            std::string::npos);
+  fs::remove(base);
+}
+
+TEST_F(SystemHelpersTest, ShortFileNameTable) {
+  auto vbe = vbide::VBE::Create();
+  auto unsaved = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  std::string name = "old", file = "old";
+  ShortFileName(unsaved, name, file);
+  EXPECT_EQ(name, unsaved->Name());
+  EXPECT_EQ(file, "");
+
+  TempDir dir;
+  WriteFileBytes(dir.path() / "App.vbp",
+                 "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"App\"\r\n");
+  WriteFileBytes(dir.path() / "Module1.bas",
+                 "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  auto saved = vbe->OpenProject(dir.path() / "App.vbp");
+  ShortFileName(saved, name, file);
+  EXPECT_EQ(name, "App[App.vbp]");
+  EXPECT_EQ(file, (dir.path() / "App.vbp").string());
+
+  name = "x";
+  file = "y";
+  ShortFileName(nullptr, name, file);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(file, "");
+  EXPECT_TRUE(person->Events().empty());
+}
+
+}  // namespace
+}  // namespace zazav::mFunctions
