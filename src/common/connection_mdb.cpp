@@ -1,0 +1,115 @@
+#include "common/connection_mdb.h"
+
+#include "platform/ado/jet_sql.h"
+#include "platform/ado/recordset.h"
+#include "platform/vb/error.h"
+#include "platform/vb/person.h"
+
+namespace zazav {
+namespace {
+
+// The snippet tables, in the order they are checked, with the table a failure names.
+const std::pair<const char*, const char*> kSnippetTables[] = {
+    {"Tree", "SELECT ID, Name, lft, rgt, Root FROM Tree"},
+    {"List",
+     "SELECT Id, Text, TitleObj, TextObj, CompObj, NameObj, ClassObj, TextUserNotes FROM List"},
+    {"NameMDB", "SELECT Name FROM NameMDB"},
+};
+
+}  // namespace
+
+cConnectionMDB::~cConnectionMDB() {
+  connection_.reset();
+}
+
+bool cConnectionMDB::OpenConnection() {
+  bool result = false;
+  try {
+    CloseConnection();
+    if (nameConnect_.empty() || fileName_.empty()) return false;
+    connection_ = std::make_shared<ado::Connection>();
+    connection_->Provider("Microsoft.Jet.OLEDB.4.0");
+    connection_->Properties("Data Source").Value(vb::Variant(fileName_));
+    connection_->CursorLocation(ado::adUseClient);
+    connection_->Open("", "", "", -1);
+    if (nameConnect_ == kPersonal)
+      result = true;
+    else
+      result = CheckTables();
+  } catch (const std::exception& e) {
+    vb::person().MsgBox(vb::ToVbError(e).Description(), vb::vbOKOnly, "");
+    result = false;
+  }
+  return result;
+}
+
+bool cConnectionMDB::CheckTables() {
+  for (const auto& [table, query] : kSnippetTables) {
+    try {
+      // Opening the query proves the table and its columns; no row is read.
+      auto rs = std::make_shared<ado::Recordset>();
+      rs->Open(query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
+    } catch (const std::exception& e) {
+      vb::person().MsgBox(
+          vb::ToVbError(e).Description() + "\r\nFile: " + fileName_ + "\r\nTable: " + table,
+          vb::vbOKOnly, "");
+      return false;
+    }
+  }
+  return true;
+}
+
+void cConnectionMDB::CloseConnection() {
+  if (!connection_) return;
+  if (connection_->State() != ado::adStateClosed) {
+    connection_->Close();
+    connection_.reset();
+  }
+}
+
+size_t cConnectionMDBs::Find(const std::string& key) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (ado::SameName(items_[i].first, key)) return i;
+  return items_.size();
+}
+
+void cConnectionMDBs::Add(std::shared_ptr<cConnectionMDB> cCoItem, const std::string& varKey) {
+  if (Find(varKey) != items_.size()) vb::Raise(vb::err::kKeyAlreadyAssociated);
+  items_.emplace_back(varKey, std::move(cCoItem));
+}
+
+void cConnectionMDBs::Remove(const std::string& varIndex) {
+  const size_t i = Find(varIndex);
+  if (i == items_.size()) vb::Raise(vb::err::kInvalidProcedureCall);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void cConnectionMDBs::Remove(int32_t varIndex) {
+  if (varIndex < 1 || varIndex > Count()) vb::Raise(vb::err::kSubscriptOutOfRange);
+  items_.erase(items_.begin() + (varIndex - 1));
+}
+
+std::shared_ptr<cConnectionMDB> cConnectionMDBs::item(const std::string& varIndex) const {
+  const size_t i = Find(varIndex);
+  if (i == items_.size()) vb::Raise(vb::err::kInvalidProcedureCall);
+  return items_[i].second;
+}
+
+std::shared_ptr<cConnectionMDB> cConnectionMDBs::item(int32_t varIndex) const {
+  if (varIndex < 1 || varIndex > Count()) vb::Raise(vb::err::kSubscriptOutOfRange);
+  return items_[static_cast<size_t>(varIndex - 1)].second;
+}
+
+std::vector<std::shared_ptr<cConnectionMDB>> cConnectionMDBs::NewEnum() const {
+  std::vector<std::shared_ptr<cConnectionMDB>> out;
+  for (const auto& entry : items_)
+    out.push_back(entry.second);
+  return out;
+}
+
+std::shared_ptr<ado::Connection> PersonalConnection() {
+  if (!gConnectionMDBs) vb::Raise(vb::err::kObjectNotSet);
+  return gConnectionMDBs->item(cConnectionMDB::kPersonal)->mConnectMDB();
+}
+
+}  // namespace zazav

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ado/connection.h"
+
+namespace zazav {
+
+// One open database of the add-in: its connection name (the value name in the registered list
+// and the key in gConnectionMDBs), its file and its connection.
+class cConnectionMDB {
+ public:
+  cConnectionMDB() = default;
+  ~cConnectionMDB();
+  cConnectionMDB(const cConnectionMDB&) = delete;
+  cConnectionMDB& operator=(const cConnectionMDB&) = delete;
+
+  const std::shared_ptr<ado::Connection>& mConnectMDB() const { return connection_; }
+  // Replaces (and releases) the reference without closing the old connection.
+  void mConnectMDB(std::shared_ptr<ado::Connection> objValue) { connection_ = std::move(objValue); }
+  const std::string& NameConnect() const { return nameConnect_; }
+  void NameConnect(const std::string& strValue) { nameConnect_ = strValue; }
+  const std::string& FileName() const { return fileName_; }
+  void FileName(const std::string& strValue) { fileName_ = strValue; }
+
+  // Opens FileName in a new connection; every database but the personal one must hold the
+  // snippet tables. A failure is shown in one message box and answers False; never raises.
+  bool OpenConnection();
+  // Closes an open connection and drops it; a closed one stays referenced. Errors pass on.
+  void CloseConnection();
+
+  static constexpr const char* kPersonal = "PersonalViduzAZI";
+  static constexpr const char* kMain = "ViduzAZI";
+
+ private:
+  bool CheckTables();
+
+  std::shared_ptr<ado::Connection> connection_;
+  std::string nameConnect_;
+  std::string fileName_;
+};
+
+// The open databases, keyed by connection name (keys compare without case), in the order they
+// were added. Missing keys raise error 5, a key added twice 457, a position out of range 9.
+class cConnectionMDBs {
+ public:
+  void Add(std::shared_ptr<cConnectionMDB> cCoItem, const std::string& varKey);
+  void Remove(const std::string& varIndex);
+  void Remove(int32_t varIndex);
+  std::shared_ptr<cConnectionMDB> item(const std::string& varIndex) const;
+  std::shared_ptr<cConnectionMDB> item(int32_t varIndex) const;
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  void Clear() { items_ = {}; }
+
+  // NewEnum: the items in the order they were added.
+  std::vector<std::shared_ptr<cConnectionMDB>> NewEnum() const;
+
+ private:
+  size_t Find(const std::string& key) const;
+  std::vector<std::pair<std::string, std::shared_ptr<cConnectionMDB>>> items_;
+};
+
+// The add-in's open databases, from start-up to shut-down.
+inline std::shared_ptr<cConnectionMDBs> gConnectionMDBs;
+
+// The connection of the personal database in gConnectionMDBs; error 5 when it is not open.
+std::shared_ptr<ado::Connection> PersonalConnection();
+
+}  // namespace zazav
