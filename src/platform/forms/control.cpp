@@ -146,10 +146,12 @@ void Control::SetWidget(QWidget* w) {
   w->setFont(font_.ToQFont());
   font_.OnChange([this] {
     if (widget_) widget_->setFont(font_.ToQFont());
+    FontChanged();
   });
   ApplyGeometry();
   w->setEnabled(enabled_);
   w->setVisible(visible_);
+  container_->ChildAdded(this);
 }
 
 void Control::ReplaceWidget(QWidget* w) {

@@ -25,6 +25,8 @@ class Container {
   virtual ~Container() = default;
   virtual QWidget* ClientWidget() = 0;
   virtual Form* OwnerForm() = 0;
+  // A control has been placed in this container (its widget exists).
+  virtual void ChildAdded(Control*) {}
 };
 
 // The members every VB control has. A control belongs to one form for the form's whole life;
@@ -106,6 +108,9 @@ class Control {
   void ApplyGeometry();
   virtual void ApplyColors();
   void FireUserClick() { Raise(Click); }
+  // The font without touching the form, and a hook after each change of it.
+  const StdFont& FontValue() const { return font_; }
+  virtual void FontChanged() {}
 
  private:
   friend class Form;

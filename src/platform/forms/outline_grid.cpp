@@ -1,0 +1,735 @@
+#include "platform/forms/outline_grid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/forms/form.h"
+#include "platform/forms/pictures.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/error.h"
+
+namespace forms {
+
+namespace {
+std::string VariantText(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull()) return "";
+  if (v.IsString()) return v.GetString();
+  switch (v.Type()) {
+    case vb::VarType::Boolean:
+      return v.GetBoolean() ? "True" : "False";
+    case vb::VarType::Integer:
+    case vb::VarType::Long:
+      return std::to_string(v.GetLong());
+    default:
+      break;
+  }
+  if (v.IsNumber()) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v.GetDouble());
+    return buf;
+  }
+  return "";
+}
+constexpr int kIndentPixels = 16;
+}  // namespace
+
+// The Qt face of the grid: edits, check boxes and outline buttons go back to the grid's user
+// actions, so the events run the same way as when tests drive them.
+class GridView : public QTableWidget {
+ public:
+  explicit GridView(OutlineGrid* g) : grid_(g) {
+    setMouseTracking(true);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    connect(this, &QTableWidget::itemChanged, [this](QTableWidgetItem* it) {
+      if (updating_) return;
+      const std::string text = FromQt(it->text());
+      if (grid_->ColDataType(it->column()) == flexDTBoolean) return;
+      grid_->CommitEdit(it->row(), it->column(), text);  // BeforeEdit ran when editing began
+    });
+    connect(this, &QTableWidget::currentCellChanged, [this](int r, int c, int, int) {
+      if (!updating_ && r >= 0) grid_->UserSelect(r, c);
+    });
+  }
+  bool updating_ = false;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (updating_ || !index.isValid()) return QTableWidget::edit(index, trigger, event);
+    const int r = index.row(), c = index.column();
+    if (r < grid_->FixedRows() || c < grid_->FixedCols() || grid_->Editable() == flexEDNone)
+      return false;
+    if (grid_->ColDataType(c) == flexDTBoolean) return false;  // clicks toggle, see below
+    bool cancel = false;
+    grid_->Raise(grid_->BeforeEdit, r, c, cancel);
+    if (cancel) return false;
+    return QTableWidget::edit(index, trigger, event);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid()) {
+      const int r = idx.row(), c = idx.column();
+      const QRect rect = visualRect(idx);
+      if (c == grid_->OutlineCol() && grid_->IsSubtotal(r) &&
+          e->position().x() < rect.left() + kIndentPixels * (grid_->RowOutlineLevel(r) + 1)) {
+        grid_->UserToggleNode(r);
+        return;
+      }
+      if (grid_->ColDataType(c) == flexDTBoolean && r >= grid_->FixedRows()) {
+        QTableWidget::mousePressEvent(e);
+        grid_->UserToggleCheck(r, c);
+        return;
+      }
+    }
+    QTableWidget::mousePressEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    grid_->UserPoint(idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
+    QTableWidget::mouseMoveEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QTableWidget::mouseDoubleClickEvent(e);
+    grid_->Raise(grid_->DblClick);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTableWidget::mouseReleaseEvent(e);
+    grid_->Raise(grid_->Click);
+  }
+
+ private:
+  OutlineGrid* grid_;
+};
+
+OutlineGrid::OutlineGrid(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  view_ = new GridView(this);
+  SetWidget(view_);
+  rows_.resize(2);
+  for (auto& r : rows_)
+    r.cells.resize(static_cast<size_t>(cols_));
+  colTypes_.assign(static_cast<size_t>(cols_), flexDTString);
+  colWidths_.assign(static_cast<size_t>(cols_), -1);
+}
+
+OutlineGrid::~OutlineGrid() = default;
+
+void OutlineGrid::CheckRow(int32_t row) const {
+  if (row < 0 || row >= static_cast<int32_t>(rows_.size()))
+    vb::Raise(381, Name(), "Subscript out of range");
+}
+void OutlineGrid::CheckCell(int32_t row, int32_t col) const {
+  CheckRow(row);
+  if (col < 0 || col >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+}
+
+bool OutlineGrid::IsTrueText(const std::string& t) {
+  return t == "True" || t == "-1" || t == "1" || t == "true";
+}
+
+int32_t OutlineGrid::Rows() const {
+  Touch();
+  return static_cast<int32_t>(rows_.size());
+}
+void OutlineGrid::SetRows(int32_t n) {
+  Touch();
+  if (n < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  rows_.resize(static_cast<size_t>(n));
+  for (auto& r : rows_)
+    r.cells.resize(static_cast<size_t>(cols_));
+  if (fixedRows_ > n) fixedRows_ = n;
+  if (row_ >= n) row_ = rowSel_ = n - 1;
+  ScheduleView();
+}
+int32_t OutlineGrid::Cols() const {
+  Touch();
+  return cols_;
+}
+void OutlineGrid::SetCols(int32_t n) {
+  Touch();
+  if (n < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  cols_ = n;
+  for (auto& r : rows_)
+    r.cells.resize(static_cast<size_t>(n));
+  colTypes_.resize(static_cast<size_t>(n), flexDTString);
+  colWidths_.resize(static_cast<size_t>(n), -1);
+  if (fixedCols_ > n) fixedCols_ = n;
+  if (col_ >= n) col_ = colSel_ = n - 1;
+  ScheduleView();
+}
+int32_t OutlineGrid::FixedRows() const {
+  Touch();
+  return fixedRows_;
+}
+void OutlineGrid::SetFixedRows(int32_t n) {
+  Touch();
+  if (n < 0 || n > static_cast<int32_t>(rows_.size()))
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  fixedRows_ = n;
+  ScheduleView();
+}
+int32_t OutlineGrid::FixedCols() const {
+  Touch();
+  return fixedCols_;
+}
+void OutlineGrid::SetFixedCols(int32_t n) {
+  Touch();
+  if (n < 0 || n > cols_) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  fixedCols_ = n;
+  ScheduleView();
+}
+void OutlineGrid::Clear() {
+  Touch();
+  for (auto& r : rows_) {
+    const size_t n = r.cells.size();
+    r = RowT{};
+    r.cells.resize(n);
+  }
+  ScheduleView();
+}
+void OutlineGrid::AddItem(const std::string& text, int32_t index) {
+  Touch();
+  if (index < -1 || index > static_cast<int32_t>(rows_.size()))
+    vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  RowT r;
+  r.cells.resize(static_cast<size_t>(cols_));
+  size_t start = 0;
+  for (int32_t c = 0; c < cols_; ++c) {
+    const size_t tab = text.find('\t', start);
+    r.cells[static_cast<size_t>(c)].text =
+        text.substr(start, tab == std::string::npos ? tab : tab - start);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  if (index == -1)
+    rows_.push_back(std::move(r));
+  else
+    rows_.insert(rows_.begin() + index, std::move(r));
+  ScheduleView();
+}
+void OutlineGrid::RemoveItem(int32_t row) {
+  Touch();
+  CheckRow(row);
+  rows_.erase(rows_.begin() + row);
+  if (row_ >= static_cast<int32_t>(rows_.size()))
+    row_ = rowSel_ = static_cast<int32_t>(rows_.size()) - 1;
+  ScheduleView();
+}
+
+std::string OutlineGrid::TextMatrix(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text;
+}
+void OutlineGrid::SetTextMatrix(int32_t row, int32_t col, const std::string& v) {
+  Touch();
+  CheckCell(row, col);
+  std::string t = v;
+  if (colTypes_[static_cast<size_t>(col)] == flexDTBoolean && row >= fixedRows_ && !t.empty())
+    t = IsTrueText(t) ? "True" : "False";
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = t;
+  ScheduleView();
+}
+vb::Variant OutlineGrid::CellValue(int32_t row, int32_t col) const {
+  const std::string t = TextMatrix(row, col);
+  if (colTypes_[static_cast<size_t>(col)] == flexDTBoolean && row >= fixedRows_)
+    return t.empty() ? vb::Variant() : vb::Variant(IsTrueText(t));
+  return vb::Variant(t);
+}
+vb::Variant OutlineGrid::CellData(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].data;
+}
+void OutlineGrid::SetCellData(int32_t row, int32_t col, const vb::Variant& v) {
+  Touch();
+  CheckCell(row, col);
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].data = v;
+}
+int32_t OutlineGrid::CellPicture(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].picture;
+}
+void OutlineGrid::SetCellPicture(int32_t row, int32_t col, int32_t picture) {
+  Touch();
+  CheckCell(row, col);
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].picture = picture;
+  ScheduleView();
+}
+bool OutlineGrid::CellFontBold(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].bold;
+}
+void OutlineGrid::SetCellFontBold(int32_t row, int32_t col, bool v) {
+  Touch();
+  CheckCell(row, col);
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].bold = v;
+  ScheduleView();
+}
+vb::Variant OutlineGrid::RowData(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  return rows_[static_cast<size_t>(row)].data;
+}
+void OutlineGrid::SetRowData(int32_t row, const vb::Variant& v) {
+  Touch();
+  CheckRow(row);
+  rows_[static_cast<size_t>(row)].data = v;
+}
+int OutlineGrid::ColDataType(int32_t col) const {
+  Touch();
+  if (col < 0 || col >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+  return colTypes_[static_cast<size_t>(col)];
+}
+void OutlineGrid::SetColDataType(int32_t col, int type) {
+  Touch();
+  if (col < 0 || col >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+  colTypes_[static_cast<size_t>(col)] = type;
+  ScheduleView();
+}
+
+int16_t OutlineGrid::RowOutlineLevel(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  return rows_[static_cast<size_t>(row)].level;
+}
+void OutlineGrid::SetRowOutlineLevel(int32_t row, int16_t level) {
+  Touch();
+  CheckRow(row);
+  rows_[static_cast<size_t>(row)].level = level;
+  ScheduleView();
+}
+bool OutlineGrid::IsSubtotal(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  return rows_[static_cast<size_t>(row)].subtotal;
+}
+void OutlineGrid::SetIsSubtotal(int32_t row, bool v) {
+  Touch();
+  CheckRow(row);
+  rows_[static_cast<size_t>(row)].subtotal = v;
+  ScheduleView();
+}
+int16_t OutlineGrid::IsCollapsed(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  return rows_[static_cast<size_t>(row)].collapsed;
+}
+void OutlineGrid::SetIsCollapsed(int32_t row, int16_t state) {
+  Touch();
+  CheckRow(row);
+  if (state < 0 || state > 2) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  auto& r = rows_[static_cast<size_t>(row)];
+  if (r.collapsed == state) return;
+  r.collapsed = state;
+  ScheduleView();
+  Raise(AfterCollapse, row, state);
+}
+
+int32_t OutlineGrid::ParentNode(int32_t row) const {
+  const int16_t level = rows_[static_cast<size_t>(row)].level;
+  for (int32_t i = row - 1; i >= fixedRows_; --i) {
+    const auto& r = rows_[static_cast<size_t>(i)];
+    if (r.subtotal && r.level < level) return i;
+  }
+  return -1;
+}
+
+std::vector<int32_t> OutlineGrid::ChildNodes(int32_t node) const {
+  std::vector<int32_t> out;
+  const int16_t level = rows_[static_cast<size_t>(node)].level;
+  for (int32_t i = node + 1; i < static_cast<int32_t>(rows_.size()); ++i) {
+    const auto& r = rows_[static_cast<size_t>(i)];
+    if (r.level <= level) break;
+    if (r.subtotal && ParentNode(i) == node) out.push_back(i);
+  }
+  return out;
+}
+
+int32_t OutlineGrid::GetNodeRow(int32_t row, int16_t which) const {
+  Touch();
+  CheckRow(row);
+  switch (which) {
+    case flexNTRoot: {
+      int32_t r = row, p;
+      while ((p = ParentNode(r)) >= 0)
+        r = p;
+      return rows_[static_cast<size_t>(r)].subtotal ? r : -1;
+    }
+    case flexNTParent:
+      return ParentNode(row);
+    case flexNTFirstChild:
+    case flexNTLastChild: {
+      const auto kids = ChildNodes(row);
+      if (kids.empty()) return -1;
+      return which == flexNTFirstChild ? kids.front() : kids.back();
+    }
+    default:
+      break;
+  }
+  // Siblings: the nodes with the same parent (top-level nodes share "no parent").
+  const int32_t parent = ParentNode(row);
+  std::vector<int32_t> sibs;
+  if (parent >= 0) {
+    sibs = ChildNodes(parent);
+  } else {
+    for (int32_t i = fixedRows_; i < static_cast<int32_t>(rows_.size()); ++i)
+      if (rows_[static_cast<size_t>(i)].subtotal && ParentNode(i) < 0) sibs.push_back(i);
+  }
+  const auto it = std::find(sibs.begin(), sibs.end(), row);
+  switch (which) {
+    case flexNTFirstSibling:
+      return sibs.empty() ? -1 : sibs.front();
+    case flexNTLastSibling:
+      return sibs.empty() ? -1 : sibs.back();
+    case flexNTNextSibling:
+      return (it == sibs.end() || it + 1 == sibs.end()) ? -1 : *(it + 1);
+    case flexNTPreviousSibling:
+      return (it == sibs.end() || it == sibs.begin()) ? -1 : *(it - 1);
+    default:
+      vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  }
+}
+
+void OutlineGrid::Outline(int16_t level) {
+  Touch();
+  for (int32_t i = fixedRows_; i < static_cast<int32_t>(rows_.size()); ++i) {
+    auto& r = rows_[static_cast<size_t>(i)];
+    if (!r.subtotal) continue;
+    r.collapsed = (level >= 0 && r.level >= level) ? flexOutlineCollapsed : flexOutlineExpanded;
+  }
+  ScheduleView();
+}
+
+bool OutlineGrid::RowIsVisible(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  if (rows_[static_cast<size_t>(row)].hidden) return false;
+  const bool isNode = rows_[static_cast<size_t>(row)].subtotal;
+  bool direct = true;
+  for (int32_t p = ParentNode(row); p >= 0; p = ParentNode(p)) {
+    const int16_t s = rows_[static_cast<size_t>(p)].collapsed;
+    if (s == flexOutlineCollapsed) return false;
+    if (s == flexOutlineSubtotals && direct && !isNode) return false;
+    direct = false;
+  }
+  return true;
+}
+bool OutlineGrid::RowHidden(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  return rows_[static_cast<size_t>(row)].hidden;
+}
+void OutlineGrid::SetRowHidden(int32_t row, bool v) {
+  Touch();
+  CheckRow(row);
+  rows_[static_cast<size_t>(row)].hidden = v;
+  ScheduleView();
+}
+
+int32_t OutlineGrid::Row() const {
+  Touch();
+  return row_;
+}
+void OutlineGrid::SetRow(int32_t v) {
+  Touch();
+  if (v < -1 || v >= static_cast<int32_t>(rows_.size()))
+    vb::Raise(381, Name(), "Subscript out of range");
+  MoveSelection(v, col_, v, col_);
+}
+int32_t OutlineGrid::Col() const {
+  Touch();
+  return col_;
+}
+void OutlineGrid::SetCol(int32_t v) {
+  Touch();
+  if (v < -1 || v >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+  MoveSelection(row_, v, row_, v);
+}
+int32_t OutlineGrid::RowSel() const {
+  Touch();
+  return rowSel_;
+}
+int32_t OutlineGrid::ColSel() const {
+  Touch();
+  return colSel_;
+}
+void OutlineGrid::Select(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+  Touch();
+  CheckCell(row, col);
+  MoveSelection(row, col, rowSel < 0 ? row : rowSel, colSel < 0 ? col : colSel);
+}
+void OutlineGrid::MoveSelection(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+  const int32_t oldRow = row_, oldCol = col_;
+  const bool changed = row != row_ || col != col_ || rowSel != rowSel_ || colSel != colSel_;
+  row_ = row;
+  col_ = col;
+  rowSel_ = rowSel;
+  colSel_ = colSel;
+  if (!changed) return;
+  ScheduleView();
+  Raise(AfterSelChange, oldRow, oldCol, row, col);
+}
+int32_t OutlineGrid::TopRow() const {
+  Touch();
+  return topRow_;
+}
+void OutlineGrid::SetTopRow(int32_t v) {
+  Touch();
+  CheckRow(v);
+  topRow_ = std::max(v, fixedRows_);
+  if (view_ && redraw_)
+    view_->scrollToItem(view_->item(topRow_, 0), QAbstractItemView::PositionAtTop);
+}
+int32_t OutlineGrid::MouseRow() const {
+  Touch();
+  return mouseRow_;
+}
+int32_t OutlineGrid::MouseCol() const {
+  Touch();
+  return mouseCol_;
+}
+int32_t OutlineGrid::RowHeight(int32_t row) const {
+  Touch();
+  CheckRow(row);
+  const int32_t h = rows_[static_cast<size_t>(row)].height;
+  return h > 0 ? h : 255;  // a text line of the default font
+}
+void OutlineGrid::SetRowHeight(int32_t row, int32_t twips) {
+  Touch();
+  CheckRow(row);
+  rows_[static_cast<size_t>(row)].height = twips;
+  ScheduleView();
+}
+int32_t OutlineGrid::ColWidth(int32_t col) const {
+  Touch();
+  if (col < 0 || col >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+  const int32_t w = colWidths_[static_cast<size_t>(col)];
+  return w >= 0 ? w : 960;
+}
+void OutlineGrid::SetColWidth(int32_t col, int32_t twips) {
+  Touch();
+  if (col < 0 || col >= cols_) vb::Raise(381, Name(), "Subscript out of range");
+  colWidths_[static_cast<size_t>(col)] = twips;
+  ScheduleView();
+}
+void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
+  Touch();
+  if (col2 < 0) col2 = col1;
+  const QFontMetrics fm(FontValue().ToQFont());
+  for (int32_t c = std::max(0, col1); c <= col2 && c < cols_; ++c) {
+    int px = 0;
+    for (const auto& r : rows_) {
+      int w = fm.horizontalAdvance(ToQt(r.cells[static_cast<size_t>(c)].text)) + 8;
+      if (c == outlineCol_) w += kIndentPixels * (r.level + 1);
+      if (r.cells[static_cast<size_t>(c)].picture) w += 18;
+      px = std::max(px, w);
+    }
+    colWidths_[static_cast<size_t>(c)] = PixelsToTwips(px);
+  }
+  ScheduleView();
+}
+
+int OutlineGrid::Editable() const {
+  Touch();
+  return editable_;
+}
+void OutlineGrid::SetEditable(int v) {
+  Touch();
+  editable_ = v;
+}
+bool OutlineGrid::Redraw() const {
+  Touch();
+  return redraw_;
+}
+void OutlineGrid::SetRedraw(bool v) {
+  Touch();
+  redraw_ = v;
+  if (v) ScheduleView();
+}
+int OutlineGrid::OutlineBar() const {
+  Touch();
+  return outlineBar_;
+}
+void OutlineGrid::SetOutlineBar(int v) {
+  Touch();
+  outlineBar_ = v;
+}
+int32_t OutlineGrid::OutlineCol() const {
+  Touch();
+  return outlineCol_;
+}
+void OutlineGrid::SetOutlineCol(int32_t v) {
+  Touch();
+  outlineCol_ = v;
+  ScheduleView();
+}
+
+bool OutlineGrid::UserEdit(int32_t row, int32_t col, const std::string& text) {
+  Touch();
+  CheckCell(row, col);
+  if (editable_ == flexEDNone || row < fixedRows_ || col < fixedCols_) return false;
+  bool cancel = false;
+  Raise(BeforeEdit, row, col, cancel);
+  if (cancel) {
+    ScheduleView();
+    return false;
+  }
+  CommitEdit(row, col, text);
+  return true;
+}
+
+void OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) {
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
+  if (source_ && row >= fixedRows_ && col >= fixedCols_)
+    source_->SetValue(row - fixedRows_, col - fixedCols_,
+                      colTypes_[static_cast<size_t>(col)] == flexDTBoolean
+                          ? vb::Variant(IsTrueText(text))
+                          : vb::Variant(text));
+  ScheduleView();
+  Raise(AfterEdit, row, col);
+}
+
+bool OutlineGrid::UserToggleCheck(int32_t row, int32_t col) {
+  Touch();
+  CheckCell(row, col);
+  if (colTypes_[static_cast<size_t>(col)] != flexDTBoolean) return false;
+  const std::string t = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text;
+  return UserEdit(row, col, IsTrueText(t) ? "False" : "True");
+}
+
+void OutlineGrid::UserToggleNode(int32_t row) {
+  Touch();
+  CheckRow(row);
+  if (!rows_[static_cast<size_t>(row)].subtotal) return;
+  SetIsCollapsed(row, rows_[static_cast<size_t>(row)].collapsed == flexOutlineExpanded
+                          ? flexOutlineCollapsed
+                          : flexOutlineExpanded);
+}
+
+void OutlineGrid::UserPoint(int32_t row, int32_t col) {
+  mouseRow_ = row;
+  mouseCol_ = col;
+}
+
+void OutlineGrid::UserSelect(int32_t row, int32_t col) {
+  Touch();
+  CheckCell(row, col);
+  MoveSelection(row, col, row, col);
+}
+
+void OutlineGrid::BindTo(std::shared_ptr<GridDataSource> source) {
+  Touch();
+  source_ = std::move(source);
+  DataRefresh();
+}
+
+void OutlineGrid::DataRefresh() {
+  Touch();
+  if (!source_) return;
+  const int32_t fields = source_->FieldCount(), records = source_->RecordCount();
+  rows_.clear();
+  const int32_t fr = std::max<int32_t>(fixedRows_, 1);
+  fixedRows_ = fr;
+  SetCols(fixedCols_ + fields);
+  rows_.resize(static_cast<size_t>(fr + records));
+  for (auto& r : rows_)
+    r.cells.resize(static_cast<size_t>(cols_));
+  for (int32_t f = 0; f < fields; ++f) {
+    rows_[0].cells[static_cast<size_t>(fixedCols_ + f)].text = source_->FieldName(f);
+    colTypes_[static_cast<size_t>(fixedCols_ + f)] = flexDTString;
+  }
+  for (int32_t rec = 0; rec < records; ++rec)
+    for (int32_t f = 0; f < fields; ++f) {
+      const vb::Variant v = source_->Value(rec, f);
+      if (v.Type() == vb::VarType::Boolean)
+        colTypes_[static_cast<size_t>(fixedCols_ + f)] = flexDTBoolean;
+      rows_[static_cast<size_t>(fr + rec)].cells[static_cast<size_t>(fixedCols_ + f)].text =
+          VariantText(v);
+    }
+  row_ = rowSel_ = records > 0 ? fr : -1;
+  col_ = colSel_ = fixedCols_ < cols_ ? fixedCols_ : -1;
+  ScheduleView();
+}
+
+void OutlineGrid::ScheduleView() {
+  if (!redraw_ || viewPending_) return;
+  viewPending_ = true;
+  QTimer::singleShot(0, view_, [this] { UpdateView(); });
+}
+
+void OutlineGrid::UpdateView() {
+  viewPending_ = false;
+  auto* v = static_cast<GridView*>(view_);
+  v->updating_ = true;
+  v->setRowCount(static_cast<int>(rows_.size()));
+  v->setColumnCount(cols_);
+  const QFont base = FontValue().ToQFont();
+  for (int32_t r = 0; r < static_cast<int32_t>(rows_.size()); ++r) {
+    const RowT& row = rows_[static_cast<size_t>(r)];
+    for (int32_t c = 0; c < cols_; ++c) {
+      const CellT& cell = row.cells[static_cast<size_t>(c)];
+      auto* it = v->item(r, c);
+      if (!it) {
+        it = new QTableWidgetItem;
+        v->setItem(r, c, it);
+      }
+      const bool boolCell = colTypes_[static_cast<size_t>(c)] == flexDTBoolean && r >= fixedRows_;
+      if (boolCell && !cell.text.empty()) {
+        it->setText({});
+        it->setCheckState(IsTrueText(cell.text) ? Qt::Checked : Qt::Unchecked);
+      } else {
+        QString t = ToQt(cell.text);
+        if (c == outlineCol_ && r >= fixedRows_ && row.subtotal)
+          t = QString(row.collapsed == flexOutlineExpanded ? "- " : "+ ") + t;
+        it->setText(t);
+      }
+      QFont f = base;
+      f.setBold(cell.bold);
+      it->setFont(f);
+      it->setIcon(cell.picture ? QIcon(Picture(cell.picture)) : QIcon());
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (editable_ != flexEDNone && r >= fixedRows_ && c >= fixedCols_ && !boolCell)
+        flags |= Qt::ItemIsEditable;
+      it->setFlags(flags);
+      if (r < fixedRows_ || c < fixedCols_) it->setBackground(v->palette().button());
+    }
+    v->setRowHidden(r, !RowIsVisible(r));
+    if (row.height > 0) v->setRowHeight(r, TwipsToPixels(row.height));
+  }
+  for (int32_t c = 0; c < cols_; ++c)
+    if (colWidths_[static_cast<size_t>(c)] >= 0)
+      v->setColumnWidth(c, TwipsToPixels(colWidths_[static_cast<size_t>(c)]));
+  if (row_ >= 0 && col_ >= 0 && row_ < v->rowCount() && col_ < v->columnCount())
+    v->setCurrentCell(row_, col_);
+  v->updating_ = false;
+}
+
+void OutlineGrid::Reset() {
+  Control::Reset();
+  rows_.assign(2, RowT{});
+  cols_ = 2;
+  for (auto& r : rows_)
+    r.cells.resize(2);
+  fixedRows_ = fixedCols_ = 1;
+  colTypes_.assign(2, flexDTString);
+  colWidths_.assign(2, -1);
+  row_ = col_ = rowSel_ = colSel_ = topRow_ = 1;
+  mouseRow_ = mouseCol_ = -1;
+  editable_ = flexEDNone;
+  outlineCol_ = 0;
+  redraw_ = true;
+  source_.reset();
+  ScheduleView();
+}
+
+}  // namespace forms

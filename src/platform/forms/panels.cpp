@@ -1,0 +1,371 @@
+#include "platform/forms/panels.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/forms/form.h"
+#include "platform/forms/pictures.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/error.h"
+
+namespace forms {
+
+class PanelWidget : public QFrame {
+ public:
+  explicit PanelWidget(SizingPanel* p) : panel_(p) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QFrame::resizeEvent(e);
+    if (e->oldSize().isValid() && e->oldSize().width() > 0 && e->oldSize().height() > 0)
+      panel_->Resized(e->oldSize().width(), e->oldSize().height(), e->size().width(),
+                      e->size().height());
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    if (panel_->floodShow_) {
+      const int pct = std::clamp<int>(panel_->flood_, 0, 100);
+      p.fillRect(QRect(0, 0, width() * pct / 100, height()), ToQColor(panel_->floodColor_));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const std::string text = panel_->ShownText();
+    if (!text.empty()) {
+      p.setFont(panel_->FontValue().ToQFont());
+      p.drawText(rect().adjusted(4, 0, -4, 0),
+                 panel_->floodShow_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop, ToQt(text));
+    }
+  }
+
+ private:
+  SizingPanel* panel_;
+};
+
+// ---- SizingPanel ----
+
+SizingPanel::SizingPanel(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  panel_ = new PanelWidget(this);
+  SetWidget(panel_);
+}
+
+void SizingPanel::ChildAdded(Control* c) {
+  children_.push_back(c);
+}
+
+void SizingPanel::Resized(int oldW, int oldH, int newW, int newH) {
+  const int dw = newW - oldW, dh = newH - oldH;
+  if (dw == 0 && dh == 0) return;
+  for (Control* c : children_) {
+    QWidget* w = c->Widget();
+    if (!w) continue;
+    QRect g = w->geometry();
+    if (g.width() * 2 > oldW)
+      g.setWidth(std::max(0, g.width() + dw));
+    else if (g.left() * 2 > oldW)
+      g.moveLeft(g.left() + dw);
+    if (g.height() * 2 > oldH)
+      g.setHeight(std::max(0, g.height() + dh));
+    else if (g.top() * 2 > oldH)
+      g.moveTop(g.top() + dh);
+    w->setGeometry(g);
+  }
+}
+
+const std::string& SizingPanel::Caption() const {
+  Touch();
+  return caption_;
+}
+void SizingPanel::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  panel_->update();
+}
+std::string SizingPanel::ShownText() const {
+  const std::string& tag = Tag();
+  if (tag.empty()) return caption_;
+  if (caption_.empty()) return tag;
+  return tag + " " + caption_;
+}
+int16_t SizingPanel::FloodPercent() const {
+  Touch();
+  return flood_;
+}
+void SizingPanel::SetFloodPercent(int16_t v) {
+  Touch();
+  flood_ = v;
+  floodShow_ = true;
+  panel_->update();
+}
+bool SizingPanel::FloodShow() const {
+  Touch();
+  return floodShow_;
+}
+void SizingPanel::SetFloodShow(bool v) {
+  Touch();
+  floodShow_ = v;
+  panel_->update();
+}
+int32_t SizingPanel::FloodColor() const {
+  Touch();
+  return floodColor_;
+}
+void SizingPanel::SetFloodColor(int32_t c) {
+  Touch();
+  floodColor_ = c;
+  panel_->update();
+}
+int32_t SizingPanel::GridColWidth(int32_t col) const {
+  Touch();
+  if (col < 0) vb::Raise(381, Name(), "Invalid property array index");
+  if (static_cast<size_t>(col) >= gridCols_.size()) return 0;
+  return gridCols_[static_cast<size_t>(col)];
+}
+void SizingPanel::SetGridColWidth(int32_t col, int32_t twips) {
+  Touch();
+  if (col < 0 || twips < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (static_cast<size_t>(col) >= gridCols_.size()) gridCols_.resize(static_cast<size_t>(col) + 1);
+  gridCols_[static_cast<size_t>(col)] = twips;
+}
+QWidget* SizingPanel::ClientWidget() {
+  return panel_;
+}
+void SizingPanel::Reset() {
+  Control::Reset();
+  caption_.clear();
+  flood_ = 0;
+  floodShow_ = false;
+  floodColor_ = 0xC00000;
+  gridCols_.clear();
+  panel_->update();
+}
+
+// ---- TabPanel ----
+
+TabPanel::TabPanel(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  box_ = new QWidget;
+  bar_ = new QTabBar(box_);
+  stack_ = new QStackedWidget(box_);
+  auto* lay = new QVBoxLayout(box_);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(bar_);
+  lay->addWidget(stack_, 1);
+  QObject::connect(bar_, &QTabBar::tabBarClicked, [this](int i) {
+    if (i >= 0) SetCurrTab(static_cast<int16_t>(i));
+    SyncTabs();
+  });
+  SetWidget(box_);
+}
+
+void TabPanel::ChildAdded(Control* c) {
+  pages_.push_back(c);
+  stack_->addWidget(c->Widget());
+  SyncTabs();
+}
+
+void TabPanel::SyncTabs() {
+  QSignalBlocker b(bar_);
+  std::vector<std::string> caps;
+  size_t start = 0;
+  while (!caption_.empty()) {
+    const size_t bar = caption_.find('|', start);
+    caps.push_back(caption_.substr(start, bar == std::string::npos ? bar : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  const size_t n = std::max(caps.size(), pages_.size());
+  while (bar_->count() > static_cast<int>(n))
+    bar_->removeTab(bar_->count() - 1);
+  while (bar_->count() < static_cast<int>(n))
+    bar_->addTab({});
+  for (size_t i = 0; i < n; ++i) {
+    QString t = i < caps.size() ? ToQt(caps[i]) : QString();
+    t.replace("&&", "\x01").replace("&", "").replace("\x01", "&");
+    bar_->setTabText(static_cast<int>(i), t);
+  }
+  if (current_ < bar_->count()) bar_->setCurrentIndex(current_);
+  if (current_ < stack_->count()) stack_->setCurrentIndex(current_);
+}
+
+const std::string& TabPanel::Caption() const {
+  Touch();
+  return caption_;
+}
+void TabPanel::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  SyncTabs();
+}
+int16_t TabPanel::CurrTab() const {
+  Touch();
+  return current_;
+}
+void TabPanel::SetCurrTab(int16_t v) {
+  Touch();
+  if (v < 0 || v >= std::max<int16_t>(TabCount(), 1))
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  if (v == current_) return;
+  bool cancel = false;
+  Raise(Switch, current_, v, cancel);
+  if (cancel) {
+    SyncTabs();
+    return;
+  }
+  current_ = v;
+  SyncTabs();
+}
+int16_t TabPanel::TabCount() const {
+  Touch();
+  return static_cast<int16_t>(std::max<int>(bar_->count(), static_cast<int>(pages_.size())));
+}
+std::string TabPanel::TabCaption(int16_t index) const {
+  Touch();
+  if (index < 0 || index >= bar_->count()) return "";
+  return FromQt(bar_->tabText(index));
+}
+QWidget* TabPanel::ClientWidget() {
+  return stack_;
+}
+void TabPanel::Reset() {
+  Control::Reset();
+  caption_.clear();
+  current_ = 0;
+  SyncTabs();
+}
+
+// ---- DropDownButton ----
+
+DropDownButton::DropDownButton(Container& parent, std::string name)
+    : Control(parent, std::move(name)) {
+  button_ = new QToolButton;
+  menu_ = new QMenu(button_);
+  button_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QObject::connect(button_, &QToolButton::clicked, [this] { UserClicked(); });
+  SetWidget(button_);
+}
+
+void DropDownButton::Sync() {
+  QSignalBlocker b(button_);
+  button_->setText(ToQt(caption_));
+  button_->setIcon(picture_ ? QIcon(forms::Picture(picture_)) : QIcon());
+  button_->setCheckable(toggle_);
+  button_->setChecked(value_);
+  menu_->clear();
+  for (const auto& it : items_) {
+    if (it.caption == "-") {
+      menu_->addSeparator();
+      continue;
+    }
+    const std::string key = it.key;
+    QObject::connect(menu_->addAction(ToQt(it.caption)), &QAction::triggered,
+                     [this, key] { ChooseItem(key); });
+  }
+  button_->setMenu(items_.empty() ? nullptr : menu_);
+  button_->setPopupMode(dropdownOnly_ ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+}
+
+void DropDownButton::UserClicked() {
+  if (toggle_)
+    SetValue(!value_);
+  else
+    FireUserClick();
+}
+
+const std::string& DropDownButton::Caption() const {
+  Touch();
+  return caption_;
+}
+void DropDownButton::SetCaption(const std::string& v) {
+  Touch();
+  caption_ = v;
+  Sync();
+}
+int32_t DropDownButton::Picture() const {
+  Touch();
+  return picture_;
+}
+void DropDownButton::SetPicture(int32_t id) {
+  Touch();
+  picture_ = id;
+  Sync();
+}
+bool DropDownButton::Toggle() const {
+  Touch();
+  return toggle_;
+}
+void DropDownButton::SetToggle(bool v) {
+  Touch();
+  toggle_ = v;
+  Sync();
+}
+bool DropDownButton::Value() const {
+  Touch();
+  return value_;
+}
+void DropDownButton::SetValue(bool v) {
+  Touch();
+  if (v == value_) return;
+  value_ = v;
+  Sync();
+  Raise(Click);
+}
+bool DropDownButton::DropdownOnly() const {
+  Touch();
+  return dropdownOnly_;
+}
+void DropDownButton::SetDropdownOnly(bool v) {
+  Touch();
+  dropdownOnly_ = v;
+  Sync();
+}
+void DropDownButton::AddItem(const std::string& key, const std::string& caption) {
+  Touch();
+  items_.push_back({key, caption});
+  Sync();
+}
+void DropDownButton::ClearItems() {
+  Touch();
+  items_.clear();
+  Sync();
+}
+int32_t DropDownButton::ItemCount() const {
+  Touch();
+  return static_cast<int32_t>(items_.size());
+}
+std::string DropDownButton::ItemKey(int32_t index) const {
+  Touch();
+  if (index < 0 || static_cast<size_t>(index) >= items_.size())
+    vb::Raise(381, Name(), "Invalid property array index");
+  return items_[static_cast<size_t>(index)].key;
+}
+std::string DropDownButton::ItemCaption(int32_t index) const {
+  Touch();
+  if (index < 0 || static_cast<size_t>(index) >= items_.size())
+    vb::Raise(381, Name(), "Invalid property array index");
+  return items_[static_cast<size_t>(index)].caption;
+}
+void DropDownButton::ChooseItem(const std::string& key) {
+  Touch();
+  const auto it = std::find_if(items_.begin(), items_.end(),
+                               [&](const Item& i) { return i.key == key && i.caption != "-"; });
+  if (it == items_.end()) vb::Raise(vb::err::kInvalidProcedureCall, Name(), "No item " + key);
+  if (!Enabled()) return;
+  Raise(DropdownItemClick, key);
+}
+void DropDownButton::Reset() {
+  Control::Reset();
+  caption_.clear();
+  picture_ = 0;
+  toggle_ = value_ = dropdownOnly_ = false;
+  items_.clear();
+  Sync();
+}
+
+}  // namespace forms

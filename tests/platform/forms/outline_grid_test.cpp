@@ -1,0 +1,204 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/outline_grid.h"
+#include "platform/vb/error.h"
+
+using namespace forms;
+
+namespace {
+
+class frmGrid : public Form {
+ public:
+  frmGrid() : Form("frmGrid") {
+    fgTree.AfterCollapse += [this](int32_t row, int16_t state) {
+      log.push_back("AfterCollapse " + std::to_string(row) + " " + std::to_string(state));
+    };
+    fgTree.AfterSelChange += [this](int32_t, int32_t, int32_t r, int32_t c) {
+      log.push_back("AfterSelChange " + std::to_string(r) + "," + std::to_string(c));
+    };
+    fgTree.BeforeEdit += [this](int32_t row, int32_t col, bool& cancel) {
+      log.push_back("BeforeEdit " + std::to_string(row) + "," + std::to_string(col));
+      cancel = col != 1;  // only the check column
+    };
+    fgTree.AfterEdit += [this](int32_t row, int32_t col) {
+      log.push_back("AfterEdit " + std::to_string(row) + "," + std::to_string(col));
+    };
+  }
+  OutlineGrid fgTree{*this, "fgTree"};
+  std::vector<std::string> log;
+};
+
+// The explorer's shape: project 0, folders 1, components 2, procedures 3, with one plain row.
+struct RowSpec {
+  const char* text;
+  int16_t level;
+  bool node;
+};
+const std::vector<RowSpec> kTree = {
+    {"Project1", 0, true},    {"Forms", 1, true},    {"Form1", 2, true},   {"Load [Ctl]", 3, true},
+    {"Click [Ctl]", 3, true}, {"Modules", 1, true},  {"Module1", 2, true}, {"Main [Proc]", 3, true},
+    {"note", 3, false},       {"Project2", 0, true},
+};
+
+class OutlineGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& g = f.fgTree;
+    g.SetRows(0);
+    g.SetCols(2);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    for (const auto& r : kTree) {
+      g.AddItem(r.text);
+      const int32_t row = g.Rows() - 1;
+      g.SetRowOutlineLevel(row, r.level);
+      g.SetIsSubtotal(row, r.node);
+      g.SetCellData(row, 0, std::string("key ") + r.text);
+      g.SetRowData(row, static_cast<int32_t>(r.level == 0 ? 2 : 0));
+    }
+    g.SetCellFontBold(0, 0, true);
+    g.SetCellPicture(0, 0, 130);
+    f.log.clear();
+  }
+  frmGrid f;
+};
+
+TEST_F(OutlineGridTest, NodeRowsFollowTheLevels) {
+  auto& g = f.fgTree;
+  struct Case {
+    int32_t row;
+    int16_t which;
+    int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {3, flexNTParent, 2},
+      {2, flexNTParent, 1},
+      {0, flexNTParent, -1},
+      {3, flexNTRoot, 0},
+      {9, flexNTRoot, 9},
+      {0, flexNTFirstChild, 1},
+      {0, flexNTLastChild, 5},
+      {2, flexNTLastChild, 4},
+      {3, flexNTNextSibling, 4},
+      {4, flexNTNextSibling, -1},
+      {4, flexNTPreviousSibling, 3},
+      {0, flexNTNextSibling, 9},
+      {5, flexNTFirstSibling, 1},
+      {1, flexNTLastSibling, 5},
+      {8, flexNTParent, 6},
+      {7, flexNTFirstChild, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(g.GetNodeRow(c.row, c.which), c.expected) << "row " << c.row << " which " << c.which;
+}
+
+TEST_F(OutlineGridTest, OutlineLevelCollapsesDeeperNodes) {
+  auto& g = f.fgTree;
+  g.Outline(1);  // projects open, folders closed
+  std::vector<int32_t> visible;
+  for (int32_t r = 0; r < g.Rows(); ++r)
+    if (g.RowIsVisible(r)) visible.push_back(r);
+  EXPECT_THAT(visible, ::testing::ElementsAre(0, 1, 5, 9));
+  EXPECT_EQ(g.IsCollapsed(0), flexOutlineExpanded);
+  EXPECT_EQ(g.IsCollapsed(1), flexOutlineCollapsed);
+  EXPECT_EQ(g.IsCollapsed(2), flexOutlineCollapsed);
+  EXPECT_TRUE(f.log.empty());  // an outline level raises nothing
+
+  g.Outline(0);
+  visible.clear();
+  for (int32_t r = 0; r < g.Rows(); ++r)
+    if (g.RowIsVisible(r)) visible.push_back(r);
+  EXPECT_THAT(visible, ::testing::ElementsAre(0, 9));
+
+  g.Outline(100);
+  for (int32_t r = 0; r < g.Rows(); ++r)
+    EXPECT_TRUE(g.RowIsVisible(r)) << r;
+}
+
+TEST_F(OutlineGridTest, CollapsingANodeHidesItsSubtreeAndRaisesAfterCollapse) {
+  auto& g = f.fgTree;
+  g.UserToggleNode(2);  // the user closes Form1
+  EXPECT_THAT(f.log, ::testing::ElementsAre("AfterCollapse 2 2"));
+  EXPECT_FALSE(g.RowIsVisible(3));
+  EXPECT_FALSE(g.RowIsVisible(4));
+  EXPECT_TRUE(g.RowIsVisible(5));
+  g.SetIsCollapsed(2, flexOutlineCollapsed);  // unchanged: nothing
+  EXPECT_EQ(f.log.size(), 1u);
+  g.SetIsCollapsed(6, flexOutlineSubtotals);  // only the plain row below goes
+  EXPECT_TRUE(g.RowIsVisible(7));
+  EXPECT_FALSE(g.RowIsVisible(8));
+}
+
+TEST_F(OutlineGridTest, CellsCarryDataPicturesAndBold) {
+  auto& g = f.fgTree;
+  EXPECT_EQ(g.TextMatrix(6, 0), "Module1");
+  EXPECT_EQ(g.CellData(6, 0), vb::Variant("key Module1"));
+  EXPECT_EQ(g.RowData(0), vb::Variant(int32_t{2}));
+  EXPECT_TRUE(g.CellFontBold(0, 0));
+  EXPECT_FALSE(g.CellFontBold(1, 0));
+  EXPECT_EQ(g.CellPicture(0, 0), 130);
+  EXPECT_THROW(g.TextMatrix(10, 0), vb::VbError);
+  g.SetRow(3);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("AfterSelChange 3,1"));  // the column stays
+  g.SetRow(3);
+  EXPECT_EQ(f.log.size(), 1u);
+}
+
+TEST_F(OutlineGridTest, CheckCellsEditThroughBeforeAndAfterEdit) {
+  auto& g = f.fgTree;
+  g.SetColDataType(1, flexDTBoolean);
+  g.SetEditable(flexEDKbdMouse);
+  g.SetTextMatrix(6, 1, "False");
+  EXPECT_EQ(g.CellValue(6, 1), vb::Variant(false));
+  EXPECT_TRUE(g.CellValue(5, 1).IsEmpty());
+  EXPECT_TRUE(g.UserToggleCheck(6, 1));
+  EXPECT_EQ(g.CellValue(6, 1), vb::Variant(true));
+  EXPECT_FALSE(g.UserEdit(6, 0, "Renamed"));  // refused by BeforeEdit
+  EXPECT_EQ(g.TextMatrix(6, 0), "Module1");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,1", "AfterEdit 6,1", "BeforeEdit 6,0"));
+}
+
+// A table in memory standing in for a recordset.
+class Table : public GridDataSource {
+ public:
+  int32_t FieldCount() override { return 3; }
+  std::string FieldName(int32_t f) override { return names[static_cast<size_t>(f)]; }
+  int32_t RecordCount() override { return static_cast<int32_t>(rows.size()); }
+  vb::Variant Value(int32_t r, int32_t f) override {
+    return rows[static_cast<size_t>(r)][static_cast<size_t>(f)];
+  }
+  void SetValue(int32_t r, int32_t f, const vb::Variant& v) override {
+    rows[static_cast<size_t>(r)][static_cast<size_t>(f)] = v;
+  }
+  std::vector<std::string> names{"KeyWords", "Enabled", "Before"};
+  std::vector<std::vector<vb::Variant>> rows{
+      {vb::Variant("If"), vb::Variant(true), vb::Variant(int32_t{1})},
+      {vb::Variant("For"), vb::Variant(false), vb::Variant::Null()}};
+};
+
+TEST(OutlineGridBinding, ShowsRecordsAndWritesEditsBack) {
+  frmGrid f;
+  auto table = std::make_shared<Table>();
+  auto& g = f.fgTree;
+  g.SetEditable(flexEDKbdMouse);
+  g.BindTo(table);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.Cols(), 4);  // the fixed column and three fields
+  EXPECT_EQ(g.TextMatrix(0, 1), "KeyWords");
+  EXPECT_EQ(g.TextMatrix(1, 1), "If");
+  EXPECT_EQ(g.TextMatrix(1, 3), "1");
+  EXPECT_EQ(g.TextMatrix(2, 3), "");  // Null
+  EXPECT_EQ(g.CellValue(2, 2), vb::Variant(false));
+  f.fgTree.BeforeEdit.Clear();
+  EXPECT_TRUE(g.UserEdit(2, 3, "2"));
+  EXPECT_EQ(table->rows[1][2], vb::Variant("2"));
+  EXPECT_TRUE(g.UserToggleCheck(2, 2));
+  EXPECT_EQ(table->rows[1][1], vb::Variant(true));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/forms/rich_text_box.h"
+#include "platform/forms/rtf.h"
+
+using namespace forms;
+
+namespace {
+
+class frmRich : public Form {
+ public:
+  frmRich() : Form("frmRich") {
+    RicCode.Change += [this] { ++changes; };
+  }
+  RichTextBox RicCode{*this, "RicCode"};
+  int changes = 0;
+
+ protected:
+  void Design() override {
+    StdFont f("Courier New", 9);
+    f.SetCharset(204);
+    RicCode.SetFont(f);
+  }
+};
+
+constexpr int32_t kGreen = 0x008000, kBlue = 0xFF0000, kGrey = 0x808080;
+
+TEST(Rtf, ReaderReadsBackWhatTheWriterWroteWithPerCharacterColours) {
+  RtfDocument doc;
+  doc.fonts = {{"Courier New", 204}, {"Tahoma", 0}};
+  doc.defaultHalfPoints = 18;
+  doc.text = "' {a} \\ x\r\n\tIf a < b Then\r\nEnd \xE9t\xE9";
+  doc.formats.assign(doc.text.size(), RtfCharFormat{});
+  for (size_t i = 0; i < 6; ++i)
+    doc.formats[i].color = kGreen;
+  for (size_t i = 2; i < 5; ++i)
+    doc.formats[i].color = kBlue;
+  doc.formats[13].bold = true;
+  doc.formats[13].font = 1;
+  doc.formats[14].halfPoints = 24;
+  doc.formats[15].italic = true;
+  doc.formats[16].underline = true;
+
+  const std::string rtf = WriteRtf(doc);
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\fcharset204 Courier New;"));
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\red0\\green128\\blue0;"));
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\par"));
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\'e9"));
+
+  const RtfDocument back = ReadRtf(rtf);
+  EXPECT_EQ(back.text, doc.text);
+  ASSERT_EQ(back.formats.size(), doc.formats.size());
+  for (size_t i = 0; i < doc.text.size(); ++i) {
+    RtfCharFormat want = doc.formats[i];
+    if (want.halfPoints == 0) want.halfPoints = 18;  // written out explicitly
+    EXPECT_EQ(back.formats[i], want) << "character " << i;
+  }
+  EXPECT_EQ(back.fonts[1], (RtfFont{"Tahoma", 0}));
+}
+
+TEST(Rtf, ReaderHandlesForeignDocuments) {
+  // A document as another program writes it: ignorable groups, \u with fallback, \line, a colour
+  // table without the auto entry, \plain.
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
+      "{\\colortbl\\red255\\green0\\blue0;}{\\*\\generator Writer 1.0;}{\\info{\\title x}}"
+      "\\pard\\cf0 A\\cf1 B\\line C\\plain D\\u233?\\~\\{\\}}";
+  const RtfDocument d = ReadRtf(rtf);
+  EXPECT_EQ(d.text, "AB\r\nCD\xE9\xA0{}");
+  EXPECT_EQ(d.formats[1].color, 0x0000FF);  // red
+  EXPECT_EQ(d.formats[0].color, 0);
+  EXPECT_EQ(d.formats[5].color, 0);  // \plain
+  EXPECT_EQ(ReadRtf("plain text").text, "plain text");
+}
+
+TEST(RichTextBox, PositionsCountALineBreakAsTextDoes) {
+  frmRich f;
+  auto& r = f.RicCode;
+  r.SetText("ab\r\n'cd\r\nx");
+  EXPECT_EQ(r.Find("'", 0, -1, rtfNoHighlight), 4);
+  EXPECT_EQ(r.Find("\r", 5, -1, rtfNoHighlight), 7);
+  EXPECT_EQ(r.Find("CD", 0, -1, rtfNoHighlight), 5);  // case ignored
+  EXPECT_EQ(r.Find("CD", 0, -1, rtfNoHighlight | rtfMatchCase), -1);
+  EXPECT_EQ(r.Find("zz"), -1);
+  EXPECT_EQ(r.Find("cd"), 5);  // selects the match
+  EXPECT_EQ(r.SelStart(), 5);
+  EXPECT_EQ(r.SelText(), "cd");
+  r.SetSelStart(4);
+  r.SetSelLength(4);
+  r.SetSelColor(kGreen);
+  EXPECT_EQ(r.CharFormat(3).color, 0);
+  EXPECT_EQ(r.CharFormat(4).color, kGreen);
+  EXPECT_EQ(r.CharFormat(7).color, kGreen);
+  EXPECT_EQ(r.CharFormat(8).color, 0);
+}
+
+TEST(RichTextBox, TextRtfRoundTripKeepsColoursAndRaisesChangeOnlyOnChange) {
+  frmRich f;
+  auto& r = f.RicCode;
+  r.SetText("{Date} <x> ' c");
+  EXPECT_EQ(f.changes, 1);
+  r.SetText("{Date} <x> ' c");
+  EXPECT_EQ(f.changes, 1);
+  r.SetSelStart(0);
+  r.SetSelLength(6);
+  r.SetSelColor(kBlue);
+  r.SetSelStart(7);
+  r.SetSelLength(3);
+  r.SetSelColor(kGrey);
+  EXPECT_EQ(f.changes, 1);  // colours alone change no text
+  const std::string rtf = r.TextRTF();
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\fcharset204 Courier New;"));
+  EXPECT_THAT(rtf, ::testing::HasSubstr("\\fs18"));
+
+  frmRich g;
+  g.RicCode.SetTextRTF(rtf);
+  EXPECT_EQ(g.RicCode.Text(), "{Date} <x> ' c");
+  EXPECT_EQ(g.RicCode.CharFormat(0).color, kBlue);
+  EXPECT_EQ(g.RicCode.CharFormat(5).color, kBlue);
+  EXPECT_EQ(g.RicCode.CharFormat(6).color, 0);
+  EXPECT_EQ(g.RicCode.CharFormat(8).color, kGrey);
+  EXPECT_EQ(g.RicCode.TextRTF(), rtf);
+  EXPECT_EQ(g.changes, 1);
+  g.RicCode.SetTextRTF(rtf);
+  EXPECT_EQ(g.changes, 1);
+}
+
+TEST(RichTextBox, SelTextAndTheInsertionColour) {
+  frmRich f;
+  auto& r = f.RicCode;
+  r.SetText("abcdef");
+  r.SetSelStart(2);
+  r.SetSelLength(5);  // only four left
+  EXPECT_EQ(r.SelLength(), 4);
+  r.SetSelColor(0);
+  r.SetSelText("XY");
+  EXPECT_EQ(r.Text(), "abXY");
+  EXPECT_EQ(r.SelStart(), 4);
+  EXPECT_EQ(f.changes, 2);
+  r.SetSelColor(kBlue);  // nothing selected: what comes next is blue
+  r.SetSelText("!");
+  EXPECT_EQ(r.CharFormat(4).color, kBlue);
+}
+
+}  // namespace
