@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "error_service_env.h"
 #include "runtime/error_handler.h"
 
 namespace zazav::mCodeConverter {
@@ -13,10 +14,7 @@ namespace {
 // Every procedure of the add-in runs with the error service in place, as after connection.
 class ErrorServiceEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
-  }
+  void SetUp() override { test::InstallErrorService(); }
   void TearDown() override { gErrorHandler.reset(); }
 };
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new ErrorServiceEnvironment);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_service_env.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -16,8 +17,7 @@ namespace {
 class ComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    test::InstallErrorService();
     vbe = vbide::VBE::Create();
     project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
     vbe->SetActiveVBProject(project);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/system_helpers.h"
+#include "error_service_env.h"
 #include "platform/vb/datetime.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -16,8 +17,7 @@ namespace {
 class MarkersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    test::InstallErrorService();
     vbe = vbide::VBE::Create();
     project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "error_service_env.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -21,8 +22,7 @@ using test::WriteFileBytes;
 class ProceduresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    test::InstallErrorService();
     vbe = vbide::VBE::Create();
     project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
   }
@@ -313,10 +313,7 @@ TEST(EventProcedureName, Table) {
 
 class TextFunctions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
-  }
+  void SetUp() override { test::InstallErrorService(); }
   void TearDown() override { gErrorHandler.reset(); }
 };
 

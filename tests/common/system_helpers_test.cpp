@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "error_service_env.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -26,8 +27,7 @@ using test::WriteFileBytes;
 class SystemHelpersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gErrorHandler = std::make_shared<CErrorHandler>();
-    gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    test::InstallErrorService();
     person = std::make_shared<vb::ScriptedPerson>();
     old = vb::SetPerson(person);
   }
