@@ -1,12 +1,10 @@
 #include "runtime/app_settings.h"
 
-#include <cmath>
 #include <exception>
 
 #include "platform/registry/registry.h"
-#include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
-#include "platform/vb/rounding.h"
+#include "platform/vb/strings.h"
 
 namespace zazav {
 
@@ -42,59 +40,6 @@ class OpenKey {
   OpenKey& operator=(const OpenKey&) = delete;
   reg::HKEY handle = 0;
 };
-
-// CStr of a Date: the short date, and the long time when there is one; a bare time alone.
-std::string DateText(vb::Date d) {
-  const double whole = std::floor(d.serial);
-  const bool hasTime = d.serial != whole;
-  if (whole == 0 && hasTime) return vb::FormatLongTime(d);
-  if (!hasTime) return vb::FormatShortDate(d);
-  return vb::FormatShortDate(d) + " " + vb::FormatLongTime(d);
-}
-
-// The REG_SZ text of a String, a Date or a Boolean.
-std::string TextOf(const vb::Variant& v) {
-  if (v.IsString()) return v.GetString();
-  if (v.Type() == vb::VarType::Boolean) return v.GetBoolean() ? "True" : "False";
-  return DateText(v.GetDate());
-}
-
-// Currency to a whole number, half to even, without going through a double.
-int32_t CurrencyToLong(vb::Currency c) {
-  int64_t q = c.scaled / 10000;
-  const int64_t r = c.scaled % 10000;
-  if (r > 5000 || (r == 5000 && (q & 1))) ++q;
-  if (r < -5000 || (r == -5000 && (q & 1))) --q;
-  if (q < INT32_MIN || q > INT32_MAX) vb::Raise(vb::err::kOverflow);
-  return static_cast<int32_t>(q);
-}
-
-// The REG_DWORD a non-text value is stored as. Null, arrays, objects without a numeric default
-// and numbers outside the 32-bit range raise.
-int32_t DwordOf(const vb::Variant& v) {
-  switch (v.Type()) {
-    case vb::VarType::Empty:
-      return 0;
-    case vb::VarType::Integer:
-      return v.GetInteger();
-    case vb::VarType::Long:
-      return v.GetLong();
-    case vb::VarType::Double:
-      return vb::RoundToLong(v.GetDouble());
-    case vb::VarType::Currency:
-      return CurrencyToLong(v.GetCurrency());
-    case vb::VarType::Null:
-      vb::Raise(vb::err::kInvalidUseOfNull);
-    case vb::VarType::Object: {
-      const auto& obj = v.GetObject();
-      if (!obj) vb::Raise(vb::err::kObjectNotSet);
-      if (!obj->HasDefaultValue()) vb::Raise(vb::err::kTypeMismatch);
-      return vb::RoundToLong(obj->DefaultValue());
-    }
-    default:
-      vb::Raise(vb::err::kTypeMismatch);
-  }
-}
 
 }  // namespace
 
@@ -236,14 +181,14 @@ void CAppSettings::SaveSetting(const std::string& section, const std::string& ke
       case vb::VarType::String:
       case vb::VarType::Date:
       case vb::VarType::Boolean: {
-        const std::string text = TextOf(setting);
+        const std::string text = vb::CStr(setting);  // "True", a date in the user's formats
         rc = reg::RegSetValueEx(k.handle, key.c_str(), 0, reg::REG_SZ,
                                 reinterpret_cast<const reg::BYTE*>(text.c_str()),
                                 static_cast<reg::DWORD>(text.size() + 1));
         break;
       }
       default: {
-        const uint32_t u = static_cast<uint32_t>(DwordOf(setting));
+        const uint32_t u = static_cast<uint32_t>(vb::CLng(setting));
         const reg::BYTE bytes[4] = {static_cast<reg::BYTE>(u), static_cast<reg::BYTE>(u >> 8),
                                     static_cast<reg::BYTE>(u >> 16),
                                     static_cast<reg::BYTE>(u >> 24)};
