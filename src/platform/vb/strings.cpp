@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/vb/ansi.h"
@@ -452,22 +453,25 @@ std::string CStr(const Variant& v) {
   }
 }
 
+namespace {
+
+// CLng and CInt: a Currency rounds exactly, anything else through its number.
+template <typename T>
+T WholeNumber(const Variant& v, T (*round)(double)) {
+  if (v.Type() != VarType::Currency) return round(NumberOf(v));
+  const int64_t q = RoundCurrency(v.GetCurrency());
+  if (q < std::numeric_limits<T>::min() || q > std::numeric_limits<T>::max()) Raise(err::kOverflow);
+  return static_cast<T>(q);
+}
+
+}  // namespace
+
 int32_t CLng(const Variant& v) {
-  if (v.Type() == VarType::Currency) {
-    const int64_t q = RoundCurrency(v.GetCurrency());
-    if (q < INT32_MIN || q > INT32_MAX) Raise(err::kOverflow);
-    return static_cast<int32_t>(q);
-  }
-  return RoundToLong(NumberOf(v));
+  return WholeNumber<int32_t>(v, RoundToLong);
 }
 
 int16_t CInt(const Variant& v) {
-  if (v.Type() == VarType::Currency) {
-    const int64_t q = RoundCurrency(v.GetCurrency());
-    if (q < INT16_MIN || q > INT16_MAX) Raise(err::kOverflow);
-    return static_cast<int16_t>(q);
-  }
-  return RoundToInteger(NumberOf(v));
+  return WholeNumber<int16_t>(v, RoundToInteger);
 }
 
 double CDbl(const Variant& v) {

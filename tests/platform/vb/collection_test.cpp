@@ -5,18 +5,12 @@
 #include <functional>
 
 #include "platform/vb/error.h"
+#include "raised.h"
 
 namespace vb {
 namespace {
 
-int32_t RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test::RaisedNumber;
 
 std::string Items(const Collection& c) {
   std::string s;

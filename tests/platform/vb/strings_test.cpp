@@ -8,18 +8,12 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "raised.h"
 
 namespace vb {
 namespace {
 
-int32_t RaisedNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test::RaisedNumber;
 
 class Numeric : public Object {
  public:
