@@ -268,7 +268,9 @@ void DropDownButton::Sync() {
                      [this, key] { ChooseItem(key); });
   }
   button_->setMenu(items_.empty() ? nullptr : menu_);
-  button_->setPopupMode(dropdownOnly_ ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+  button_->setPopupMode(items_.empty()  ? QToolButton::DelayedPopup
+                        : dropdownOnly_ ? QToolButton::InstantPopup
+                                        : QToolButton::MenuButtonPopup);
 }
 
 void DropDownButton::UserClicked() {

@@ -1,0 +1,241 @@
+#include "platform/forms/qt_person.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
+#include "platform/forms/form.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/ansi.h"
+
+namespace forms {
+
+int QtPerson::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  EnsureApp();
+  QMessageBox box;
+  box.setWindowTitle(ToQt(title));
+  box.setText(ToQt(prompt));
+  switch (buttons & 0x70) {
+    case vb::vbCritical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case vb::vbQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case vb::vbExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case vb::vbInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+  }
+  std::vector<std::pair<QString, int>> set;
+  switch (buttons & 0x7) {
+    case vb::vbOKCancel:
+      set = {{"OK", vb::vbOK}, {"Cancel", vb::vbCancel}};
+      break;
+    case vb::vbAbortRetryIgnore:
+      set = {{"&Abort", vb::vbAbort}, {"&Retry", vb::vbRetry}, {"&Ignore", vb::vbIgnore}};
+      break;
+    case vb::vbYesNoCancel:
+      set = {{"&Yes", vb::vbYes}, {"&No", vb::vbNo}, {"Cancel", vb::vbCancel}};
+      break;
+    case vb::vbYesNo:
+      set = {{"&Yes", vb::vbYes}, {"&No", vb::vbNo}};
+      break;
+    case vb::vbRetryCancel:
+      set = {{"&Retry", vb::vbRetry}, {"Cancel", vb::vbCancel}};
+      break;
+    default:
+      set = {{"OK", vb::vbOK}};
+      break;
+  }
+  std::map<QAbstractButton*, int> answers;
+  for (const auto& [text, answer] : set)
+    answers[box.addButton(
+        text, answer == vb::vbCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole)] = answer;
+  const size_t def = (buttons & vb::vbDefaultButton3)   ? 2
+                     : (buttons & vb::vbDefaultButton2) ? 1
+                                                        : 0;
+  if (def < set.size())
+    for (auto& [b, a] : answers)
+      if (a == set[def].second) box.setDefaultButton(static_cast<QPushButton*>(b));
+  box.exec();
+  auto it = answers.find(box.clickedButton());
+  if (it != answers.end()) return it->second;
+  // Closed by the window: Cancel when there is one, else the only answer.
+  for (const auto& [text, a] : set)
+    if (a == vb::vbCancel) return a;
+  return set.front().second;
+}
+
+std::optional<std::string> QtPerson::InputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) {
+  EnsureApp();
+  bool ok = false;
+  const QString s = QInputDialog::getText(nullptr, ToQt(title), ToQt(prompt), QLineEdit::Normal,
+                                          ToQt(defaultText), &ok);
+  if (!ok) return std::nullopt;
+  return FromQt(s);
+}
+
+void QtPerson::OpenUrl(const std::string& url) {
+  const QUrl u = QUrl::fromEncoded(QByteArray::fromStdString(vb::AnsiToUtf8(url)));
+  const QString scheme = u.scheme().toLower();
+  if (scheme != "mailto" && scheme != "http" && scheme != "https") return;
+  QDesktopServices::openUrl(u);
+}
+
+void QtPerson::OpenHelp(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+}
+
+void QtPerson::Beep() {
+  QApplication::beep();
+}
+
+void QtPerson::ShowModal(Form& form) {
+  if (!form.IsLoaded() || !form.Visible()) return;
+  QEventLoop loop;
+  form.SetModalEnd([&loop] { loop.quit(); });
+  loop.exec();
+}
+
+namespace {
+void AddItems(QMenu* q, Menu& m, std::map<QAction*, Menu*>& map) {
+  for (Menu* item : m.Items()) {
+    if (!item->Visible()) continue;
+    if (item->IsSeparator()) {
+      q->addSeparator();
+      continue;
+    }
+    if (!item->Items().empty()) {
+      QMenu* sub = q->addMenu(ToQt(item->Caption()));
+      sub->setEnabled(item->Enabled());
+      AddItems(sub, *item, map);
+      continue;
+    }
+    QAction* a = q->addAction(ToQt(item->Caption()));
+    a->setEnabled(item->Enabled());
+    a->setCheckable(item->Checked());
+    a->setChecked(item->Checked());
+    map[a] = item;
+  }
+}
+}  // namespace
+
+Menu* QtPerson::PopupMenu(Form& form, Menu& menu) {
+  QMenu q(form.Window());
+  std::map<QAction*, Menu*> map;
+  AddItems(&q, menu, map);
+  QAction* picked = q.exec(QCursor::pos());
+  auto it = map.find(picked);
+  return it == map.end() ? nullptr : it->second;
+}
+
+std::optional<FontAnswer> QtPerson::ChooseFont(const FontRequest& r) {
+  EnsureApp();
+  QFont f(ToQt(r.faceName));
+  if (r.pointSize10 > 0) f.setPointSizeF(r.pointSize10 / 10.0);
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(r.weight, 100, 900)));
+  f.setItalic(r.italic);
+  f.setUnderline(r.underline);
+  f.setStrikeOut(r.strikeOut);
+  bool ok = false;
+  const QString title = r.title.empty() ? QString("Font") : ToQt(r.title);
+  const QFont chosen = QFontDialog::getFont(&ok, f, nullptr, title);
+  if (!ok) return std::nullopt;
+  FontAnswer a;
+  a.faceName = FromQt(chosen.family());
+  a.pointSize10 = static_cast<int32_t>(chosen.pointSizeF() * 10 + 0.5);
+  a.weight = chosen.weight();
+  a.bold = chosen.bold();
+  a.italic = chosen.italic();
+  a.underline = chosen.underline();
+  a.strikeOut = chosen.strikeOut();
+  a.charset = r.charset;
+  a.color = r.color;
+  return a;
+}
+
+QStringList QtNameFilters(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : filter) {
+    if (c == '\0') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  QStringList out;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    QString pats = ToQt(parts[i + 1]);
+    pats.replace(';', ' ');
+    QString desc = ToQt(parts[i]);
+    out << (desc.contains('(') ? desc.left(desc.indexOf('(')).trimmed() : desc) + " (" + pats + ")";
+  }
+  return out;
+}
+
+std::string FileResultBuffer(const std::vector<std::string>& paths, bool multiSelect) {
+  if (paths.empty()) return {};
+  if (!multiSelect || paths.size() == 1) return paths.front() + std::string(1, '\0');
+  const QFileInfo first(ToQt(paths.front()));
+  std::string out = FromQt(first.absolutePath());
+  out += '\0';
+  for (const auto& p : paths) {
+    out += FromQt(QFileInfo(ToQt(p)).fileName());
+    out += '\0';
+  }
+  out += '\0';
+  return out;
+}
+
+std::optional<FileAnswer> QtPerson::ChooseFile(const FileRequest& r) {
+  EnsureApp();
+  QFileDialog dlg(nullptr, ToQt(r.title), ToQt(r.initialDir));
+  const QStringList filters = QtNameFilters(r.filter);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+      dlg.selectNameFilter(filters[r.filterIndex - 1]);
+  }
+  const std::string proposed(r.fileBuffer.c_str());
+  if (!proposed.empty()) dlg.selectFile(ToQt(proposed));
+  if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQt(r.defaultExt));
+  const bool multi = (r.flags & 0x200) != 0;
+  if (r.dialogType == 1) {
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    if (!(r.flags & 0x2)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> paths;
+  for (const QString& p : dlg.selectedFiles())
+    paths.push_back(FromQt(p));
+  if (paths.empty()) return std::nullopt;
+  FileAnswer a;
+  a.fileBuffer = FileResultBuffer(paths, multi);
+  a.titleBuffer = FromQt(QFileInfo(ToQt(paths.front())).fileName()) + std::string(1, '\0');
+  return a;
+}
+
+}  // namespace forms
