@@ -32,6 +32,14 @@ std::vector<std::shared_ptr<Node>> NodesOf(VBForm& form) {
   return out;
 }
 
+// The control at a place from 0 in designer order; error 9 outside.
+std::shared_ptr<VBControl> ControlAt(const std::shared_ptr<VBForm>& form, int32_t index) {
+  auto nodes = NodesOf(*form);
+  if (index < 0 || index >= static_cast<int32_t>(nodes.size()))
+    vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
+  return form->ControlFor(nodes[static_cast<size_t>(index)]);
+}
+
 // The base of a new control's default name: Command for VB.CommandButton.
 std::string DefaultBaseName(const std::string& progId) {
   static const std::pair<const char*, const char*> kBases[] = {
@@ -272,11 +280,7 @@ int32_t VBControls::Count() const {
 }
 
 std::shared_ptr<VBControl> VBControls::Item(int32_t index) const {
-  auto form = NeedForm(form_);
-  auto nodes = NodesOf(*form);
-  if (index < 1 || index > static_cast<int32_t>(nodes.size()))
-    vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
-  return form->ControlFor(nodes[static_cast<size_t>(index) - 1]);
+  return ControlAt(NeedForm(form_), index - 1);
 }
 
 std::shared_ptr<VBControl> VBControls::Add(const std::string& progId,
@@ -348,11 +352,7 @@ int32_t Controls::Count() const {
 }
 
 std::shared_ptr<VBControl> Controls::Item(int32_t index) const {
-  auto form = NeedForm(form_);
-  auto nodes = NodesOf(*form);
-  if (index < 0 || index >= static_cast<int32_t>(nodes.size()))
-    vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
-  return form->ControlFor(nodes[static_cast<size_t>(index)]);
+  return ControlAt(NeedForm(form_), index);
 }
 
 // ---------------------------------------------------------------------------------------------

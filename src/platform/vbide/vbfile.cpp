@@ -75,6 +75,8 @@ class LineReader {
 
 // The text after "=" of a property line, without its trailing comment.
 std::string ValueTextOf(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.remove_suffix(1);
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) return {};
   std::string_view v = line.substr(eq + 1);
@@ -103,27 +105,28 @@ std::string EolOf(std::string_view raw) {
 
 // "Begin <progId> <name>" into the node's parts; false when class or name are missing.
 bool SplitBegin(std::string_view text, std::string_view raw, VBControl::Node& node) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  node.indent.assign(text.substr(0, i));
-  size_t p = i + 5;  // "Begin"
-  while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
-    ++p;
-  size_t progStart = p;
-  while (p < text.size() && text[p] != ' ' && text[p] != '\t')
-    ++p;
-  if (p == progStart) return false;
-  node.progId.assign(text.substr(progStart, p - progStart));
-  while (p < text.size() && (text[p] == ' ' || text[p] == '\t'))
-    ++p;
-  size_t nameStart = p;
-  while (p < text.size() && text[p] != ' ' && text[p] != '\t')
-    ++p;
-  if (p == nameStart) return false;
-  node.name.assign(text.substr(nameStart, p - nameStart));
+  auto blank = [&](size_t p) { return text[p] == ' ' || text[p] == '\t'; };
+  auto skipBlanks = [&](size_t p) {
+    while (p < text.size() && blank(p))
+      ++p;
+    return p;
+  };
+  auto skipWord = [&](size_t p) {
+    while (p < text.size() && !blank(p))
+      ++p;
+    return p;
+  };
+  size_t indent = skipBlanks(0);
+  size_t progStart = skipBlanks(indent + 5);  // after "Begin"
+  size_t progEnd = skipWord(progStart);
+  size_t nameStart = skipBlanks(progEnd);
+  size_t nameEnd = skipWord(nameStart);
+  if (progEnd == progStart || nameEnd == nameStart) return false;
+  node.indent.assign(text.substr(0, indent));
+  node.progId.assign(text.substr(progStart, progEnd - progStart));
+  node.name.assign(text.substr(nameStart, nameEnd - nameStart));
   node.beginPrefix.assign(raw.substr(0, nameStart));
-  node.beginSuffix.assign(raw.substr(p));
+  node.beginSuffix.assign(raw.substr(nameEnd));
   return true;
 }
 

@@ -1,0 +1,202 @@
+// Editing a code module: Lines, InsertLines, DeleteLines, ReplaceLine, and the procedure index
+// following every edit.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/vbide/code_text.h"
+#include "vbide_test_helpers.h"
+
+namespace vbide {
+namespace {
+
+using test::ErrorNumberOf;
+using test::Ide;
+
+std::vector<std::string> AllLines(CodeModule& m) {
+  std::vector<std::string> out;
+  for (int32_t k = 1; k <= m.CountOfLines(); ++k)
+    out.push_back(m.Lines(k, 1));
+  return out;
+}
+
+TEST(CodeEdit, InsertLinesSplitsTextIntoLines) {
+  struct Row {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"A", {"A", "x"}},
+      {"A\r\nB", {"A", "B", "x"}},
+      {"A\r\n", {"A", "x"}},  // a final CR LF adds no empty line
+      {"A\r\n\r\n", {"A", "", "x"}},
+      {"", {"", "x"}},  // an empty text is one empty line
+      {"\r\n", {"", "x"}},
+      {"A\nB\rC", {"A", "B", "C", "x"}},
+  };
+  for (const auto& r : rows) {
+    Ide ide;
+    auto m = test::ModuleWith(ide.project, {"x"});
+    m->InsertLines(1, r.text);
+    EXPECT_EQ(AllLines(*m), r.lines) << "text: " << r.text;
+  }
+}
+
+TEST(CodeEdit, InsertPutsTextInFrontOfTheLineAndAppendsPastTheEnd) {
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, {"a", "b"});
+  m->InsertLines(2, "mid");
+  m->InsertLines(m->CountOfLines() + 1, "end");
+  m->InsertLines(1, "first");
+  EXPECT_EQ(AllLines(*m), (std::vector<std::string>{"first", "a", "mid", "b", "end"}));
+  m->InsertLines(99, "far");  // beyond the end appends as well
+  EXPECT_EQ(m->Lines(6, 1), "far");
+  EXPECT_EQ(ErrorNumberOf([&] { m->InsertLines(0, "no"); }), 5);
+  auto empty = test::ModuleWith(ide.project, {});
+  empty->InsertLines(1, "only");
+  EXPECT_EQ(AllLines(*empty), (std::vector<std::string>{"only"}));
+}
+
+TEST(CodeEdit, LinesJoinsWithCrLfAndChecksItsArguments) {
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, {"a", "b", "c"});
+  EXPECT_EQ(m->Lines(1, 3), "a\r\nb\r\nc");
+  EXPECT_EQ(m->Lines(2, 99), "b\r\nc");  // a count past the end stops at the last line
+  EXPECT_EQ(m->Lines(4, 0), "");
+  EXPECT_EQ(ErrorNumberOf([&] { m->Lines(0, 1); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { m->Lines(4, 1); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { m->Lines(1, -1); }), 5);
+}
+
+TEST(CodeEdit, DeleteAndReplaceLines) {
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, {"a", "b", "c", "d"});
+  m->DeleteLines(2, 2);
+  EXPECT_EQ(AllLines(*m), (std::vector<std::string>{"a", "d"}));
+  m->DeleteLines(1, 0);
+  EXPECT_EQ(m->CountOfLines(), 2);
+  EXPECT_EQ(ErrorNumberOf([&] { m->DeleteLines(2, 2); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { m->DeleteLines(0); }), 5);
+  m->ReplaceLine(2, "x\r\ny");
+  EXPECT_EQ(AllLines(*m), (std::vector<std::string>{"a", "x", "y"}));
+  EXPECT_EQ(ErrorNumberOf([&] { m->ReplaceLine(4, "z"); }), 5);
+}
+
+const std::vector<std::string> kThree = {
+    "Option Explicit",  // 1
+    "",                 // 2
+    "Public Sub A()",   // 3
+    "    x = 1",        // 4
+    "End Sub",          // 5
+    "",                 // 6
+    "Public Sub B()",   // 7
+    "End Sub",          // 8
+    "",                 // 9
+    "' about C",        // 10
+    "Public Sub C()",   // 11
+    "End Sub",          // 12
+};
+
+TEST(CodeEdit, TheIndexFollowsInsertsAndDeletesAroundProcedures) {
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, kThree);
+  // Inside A's body: A grows, B and C move.
+  m->InsertLines(4, "    y = 2\r\n    z = 3");
+  EXPECT_EQ(m->ProcCountLines("A", vbext_pk_Proc), 6);
+  EXPECT_EQ(m->ProcBodyLine("B", vbext_pk_Proc), 9);
+  EXPECT_EQ(m->ProcStartLine("C", vbext_pk_Proc), 11);
+  EXPECT_EQ(m->ProcBodyLine("C", vbext_pk_Proc), 13);
+  // A new procedure between B and C.
+  m->InsertLines(11, "Private Function N() As Long\r\nEnd Function\r\n");
+  EXPECT_EQ(m->ProcStartLine("N", vbext_pk_Proc), 11);
+  EXPECT_EQ(m->ProcCountLines("N", vbext_pk_Proc), 2);
+  EXPECT_EQ(m->ProcStartLine("C", vbext_pk_Proc), 13);  // the blank and the comment above C
+  EXPECT_EQ(m->ProcOfLine(12), "N");
+  // A declaration typed below Option Explicit widens the declarations.
+  m->InsertLines(2, "Private mCount As Long");
+  EXPECT_EQ(m->CountOfDeclarationLines(), 2);
+  EXPECT_EQ(m->ProcStartLine("A", vbext_pk_Proc), 3);
+  // Deleting B whole: its lines go to nobody; C starts right after N.
+  int32_t bStart = m->ProcBodyLine("B", vbext_pk_Proc);
+  m->DeleteLines(bStart, 2);
+  EXPECT_EQ(ErrorNumberOf([&] { m->ProcStartLine("B", vbext_pk_Proc); }), 35);
+  EXPECT_EQ(m->ProcOfLine(bStart - 1), "N");  // the blank line above B now leads to N
+  // Renaming by replacing the header.
+  int32_t cBody = m->ProcBodyLine("C", vbext_pk_Proc);
+  m->ReplaceLine(cBody, "Public Sub Renamed()");
+  EXPECT_EQ(m->ProcBodyLine("Renamed", vbext_pk_Proc), cBody);
+  EXPECT_EQ(ErrorNumberOf([&] { m->ProcBodyLine("C", vbext_pk_Proc); }), 35);
+  // An End Sub typed into A's body ends A there; the rest of the body joins the next range.
+  m->InsertLines(m->ProcBodyLine("A", vbext_pk_Proc) + 1, "End Sub");
+  EXPECT_EQ(m->ProcCountLines("A", vbext_pk_Proc), 3);
+}
+
+// Random edits, each followed by a comparison of the index kept in step with a full rescan.
+TEST(CodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
+  const std::vector<std::string> pieces = {
+      "    x = x + 1",
+      "",
+      "' comment",
+      "End Sub",
+      "Public Sub P()",
+      "Private Function F() As Long",
+      "End Function",
+      "Dim y As Long",
+      "Property Get G() As Long",
+      "End Property",
+      "    a = b _",
+      "        + c",
+      "#If DEBUG Then",
+      "#End If",
+      "Sub One(): End Sub",
+      "Sub Two( _",
+      "  ByVal a)",
+  };
+  std::mt19937 rng(12345);
+  Ide ide;
+  std::vector<std::string> start;
+  for (int k = 0; k < 20; ++k) {
+    start.push_back("Public Sub S" + std::to_string(k) + "()");
+    start.push_back("    x = " + std::to_string(k));
+    start.push_back("End Sub");
+    start.push_back("");
+  }
+  auto m = test::ModuleWith(ide.project, start);
+  for (int step = 0; step < 600; ++step) {
+    const int32_t n = m->CountOfLines();
+    int what = static_cast<int>(rng() % 3);
+    if (what == 0 || n < 3) {
+      int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n + 1));
+      std::string text = pieces[rng() % pieces.size()];
+      if (rng() % 3 == 0) text += "\r\n" + pieces[rng() % pieces.size()];
+      m->InsertLines(at, text);
+    } else if (what == 1) {
+      int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+      int32_t count = 1 + static_cast<int32_t>(rng() % 3);
+      count = std::min(count, n - at + 1);
+      m->DeleteLines(at, count);
+    } else {
+      int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+      m->ReplaceLine(at, pieces[rng() % pieces.size()]);
+    }
+    const ProcIndex& kept = m->Index();
+    ProcIndex fresh = BuildIndex(m->Store());
+    ASSERT_EQ(kept.declLines, fresh.declLines) << "step " << step;
+    ASSERT_EQ(kept.procs.size(), fresh.procs.size()) << "step " << step;
+    for (size_t k = 0; k < fresh.procs.size(); ++k) {
+      const auto& a = kept.procs[k];
+      const auto& b = fresh.procs[k];
+      ASSERT_EQ(a.name, b.name) << "step " << step;
+      ASSERT_EQ(a.kind, b.kind) << "step " << step;
+      ASSERT_EQ(a.start, b.start) << "step " << step << " " << b.name;
+      ASSERT_EQ(a.body, b.body) << "step " << step << " " << b.name;
+      ASSERT_EQ(a.headerLast, b.headerLast) << "step " << step << " " << b.name;
+      ASSERT_EQ(a.end, b.end) << "step " << step << " " << b.name;
+      ASSERT_EQ(a.count, b.count) << "step " << step << " " << b.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vbide

@@ -1,0 +1,303 @@
+// VB6 project and component files: byte-identical round trips, Windows-style references,
+// hidden attribute lines, designer blocks with their controls, companions, malformed files.
+
+#include <gtest/gtest.h>
+
+#include "platform/vbide/vbfile.h"
+#include "test_support.h"
+#include "vbide_test_helpers.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ErrorNumberOf;
+using zazav::test::ReadFileBytes;
+using zazav::test::TempDir;
+using zazav::test::WriteFileBytes;
+
+// Opens the project or group, writes every file into a fresh folder and compares the trees.
+void ExpectRoundTrip(const fs::path& sourceRoot, const fs::path& projectFile) {
+  auto vbe = VBE::Create();
+  vbe->OpenProject(projectFile);
+  for (const auto& p : *vbe->VBProjects())
+    EXPECT_TRUE(p->LoadErrors().empty()) << p->Name();
+  TempDir out;
+  for (const auto& p : *vbe->VBProjects())
+    p->WriteTree(sourceRoot, out.path());
+  if (!vbe->GroupFileName().empty())
+    vbe->SaveGroup(out.path() / vbe->GroupFileName().lexically_relative(sourceRoot));
+  EXPECT_EQ(test::TreeDifferences(sourceRoot, out.path()), std::vector<std::string>{});
+}
+
+TEST(Files, TheExampleProjectRoundTripsByteForByte) {
+  ExpectRoundTrip(test::Examples(), test::Examples() / "Example.vbp");
+}
+
+TEST(Files, TheFixtureGroupRoundTripsByteForByte) {
+  // Forms with nested controls and control arrays, an MDI form, an ActiveX control with nested
+  // property blocks, a user control and a property page with companions, a resource file, a
+  // class outside the project folder, a module with bare line feeds and no final break.
+  const fs::path root = test::Fixtures() / "group";
+  ExpectRoundTrip(root, root / "Both.vbg");
+}
+
+TEST(Files, SavingAnUnchangedProjectInPlaceChangesNoByte) {
+  TempDir dir;
+  test::CopyTree(test::Examples(), dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  EXPECT_TRUE(p->Saved());
+  p->Save();
+  EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()), std::vector<std::string>{});
+}
+
+TEST(Files, ReferencesResolveAsOnWindows) {
+  const fs::path root = test::Fixtures() / "group";
+  struct Row {
+    const char* ref;
+    const char* expected;  // relative to root
+  };
+  const Row rows[] = {
+      {"App\\Forms\\FRMMDI.FRM", "App/forms/frmMdi.frm"},
+      {"app\\forms\\frmedit.FRX", "App/forms/frmEdit.frx"},
+      {"App\\..\\Shared\\cthing.cls", "Shared/CThing.cls"},
+      {".\\Lib\\LIB.VBP", "Lib/Lib.vbp"},
+      {"Lib/mLib.bas", "Lib/mLib.bas"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(ResolvePath(root, r.ref).lexically_normal(), (root / r.expected).lexically_normal())
+        << r.ref;
+  // A reference nothing matches comes back as written, below the folder.
+  EXPECT_EQ(ResolvePath(root, "App\\Nope.bas"), root / "App" / "Nope.bas");
+
+  auto vbe = VBE::Create();
+  auto app = vbe->OpenProject(root / "Both.vbg");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->Name(), "App");  // the start-up project
+  EXPECT_EQ(vbe->VBProjects()->Count(), 2);
+  auto thing = app->VBComponents()->Item("CThing");
+  EXPECT_EQ(fs::path(thing->FileNames(1)), root / "Shared" / "CThing.cls");
+  EXPECT_EQ(app->VBComponents()->Item("frmMdi")->Type(), vbext_ct_VBMDIForm);
+  EXPECT_EQ(app->VBComponents()->Item("App.res")->Type(), vbext_ct_ResFile);
+  EXPECT_FALSE(app->VBComponents()->Item("App.res")->CodeModule());
+  EXPECT_EQ(vbe->VBProjects()->Item("Lib")->Type(), vbext_pt_ActiveXDll);
+}
+
+TEST(Files, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
+  TempDir dir;
+  test::CopyTree(test::Examples(), dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  auto items = p->VBComponents()->Item("CItems")->CodeModule();
+  const std::string all = items->Lines(1, items->CountOfLines());
+  EXPECT_EQ(all.find("Attribute"), std::string::npos);
+  EXPECT_EQ(items->Lines(1, 1), "Option Explicit");
+
+  // The error-handler engine's way of rewriting a procedure: delete it and insert it anew.
+  int32_t body = items->ProcBodyLine("Item", vbext_pk_Get);
+  int32_t count = items->ProcCountLines("Item", vbext_pk_Get);
+  int32_t start = items->ProcStartLine("Item", vbext_pk_Get);
+  std::string text = items->Lines(start, count);
+  items->DeleteLines(start, count);
+  items->InsertLines(start, "'errMarker: Skip\r\n" + text);
+  EXPECT_EQ(items->ProcBodyLine("Item", vbext_pk_Get), body + 1);
+  // A declaration's attribute stays below it when lines are put above it.
+  auto main = p->VBComponents()->Item("frmMain")->CodeModule();
+  main->InsertLines(2, "' the items");
+  p->Save();
+
+  const std::string cls = ReadFileBytes(dir.path() / "CItems.cls");
+  EXPECT_NE(cls.find("Public Property Get Item(ByVal Index As Variant) As CItem\r\n"
+                     "Attribute Item.VB_UserMemId = 0\r\n    Set Item = mCol(Index)\r\n"),
+            std::string::npos);
+  EXPECT_NE(cls.find("Public Property Get NewEnum() As IUnknown\r\n"
+                     "Attribute NewEnum.VB_UserMemId = -4\r\n"
+                     "Attribute NewEnum.VB_MemberFlags = \"40\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(cls.find("Attribute VB_Ext_KEY = \"SavedWithClassBuilder6\" ,\"Yes\"\r\n"
+                     "Option Explicit\r\n"),
+            std::string::npos);
+  const std::string frm = ReadFileBytes(dir.path() / "frmMain.frm");
+  EXPECT_NE(frm.find("Option Explicit\r\n' the items\r\n\r\nPrivate WithEvents mItems As CItems\r\n"
+                     "Attribute mItems.VB_VarHelpID = -1\r\n"),
+            std::string::npos);
+
+  // The attribute of a procedure that is gone goes with it.
+  items->DeleteLines(items->ProcStartLine("NewEnum", vbext_pk_Get),
+                     items->ProcCountLines("NewEnum", vbext_pk_Get));
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls").find("NewEnum"), std::string::npos);
+}
+
+TEST(Files, TheDesignerGivesTheControlListWithArrayMembersApart) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
+  auto form = p->VBComponents()->Item("frmEdit")->Designer();
+  ASSERT_TRUE(form);
+  struct Row {
+    const char* name;
+    const char* cls;
+    int32_t index;
+  };
+  const Row rows[] = {{"lvwItems", "ListView", -1}, {"picTools", "PictureBox", -1},
+                      {"fraFlags", "Frame", -1},    {"chkFlag", "CheckBox", 2},
+                      {"chkFlag", "CheckBox", 1},   {"chkFlag", "CheckBox", 0},
+                      {"txtNote", "TextBox", -1}};
+  auto controls = form->VBControls();
+  ASSERT_EQ(controls->Count(), 7);
+  for (int32_t k = 1; k <= controls->Count(); ++k) {
+    auto c = controls->Item(k);
+    EXPECT_EQ(c->Name(), rows[k - 1].name);
+    EXPECT_EQ(c->ClassName(), rows[k - 1].cls);
+    EXPECT_EQ(c->Index(), rows[k - 1].index);
+    EXPECT_EQ(c->Properties()->Item("Name")->Value(), vb::Variant(rows[k - 1].name));
+  }
+  // Nesting: the check boxes sit in the frame, the frame in the picture box.
+  auto frame = controls->Item(3);
+  EXPECT_EQ(frame->Container(), controls->Item(2));
+  EXPECT_EQ(frame->ContainedVBControls().size(), 3u);
+  EXPECT_FALSE(controls->Item(2)->Container());
+  // Property values as the file has them.
+  EXPECT_EQ(frame->Properties()->Item("Caption")->Value(), vb::Variant("Flags"));
+  EXPECT_EQ(frame->Properties()->Item("Height")->Value(), vb::Variant(int32_t{1695}));
+  EXPECT_EQ(ErrorNumberOf([&] { frame->Properties()->Item("Nope"); }), 9);
+  // A module has no designer.
+  EXPECT_FALSE(p->VBComponents()->Item("mLf")->Designer());
+}
+
+TEST(Files, ControlsAddedRenamedAndDeletedAreWrittenBack) {
+  TempDir dir;
+  test::CopyTree(test::Examples(), dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  auto about = p->VBComponents()->Item("frmAbout");
+  auto controls = about->Designer()->VBControls();
+  auto pic = controls->Item(1);
+  ASSERT_EQ(pic->Name(), "picLogo");
+  auto added = controls->Add("VB.CommandButton", pic);  // into the picture box
+  EXPECT_EQ(added->Name(), "Command1");
+  added->Properties()->Item("Name")->SetValue(vb::Variant("cmdMore"));
+  added->Properties()->Item("Caption")->SetValue(vb::Variant("&More \"info\""));
+  controls->Remove(controls->Item(2));  // shpRing
+  about->Properties()->Item("Caption")->SetValue(vb::Variant("About"));
+  p->Save();
+  const std::string frm = ReadFileBytes(dir.path() / "frmAbout.frm");
+  EXPECT_NE(frm.find("   Caption         =   \"About\"\r\n"), std::string::npos);
+  EXPECT_NE(frm.find("      Width           =   855\r\n"
+                     "      Begin VB.CommandButton cmdMore \r\n"
+                     "         Caption         =   \"&More \"\"info\"\"\"\r\n"
+                     "         Height          =   495\r\n"
+                     "         Left            =   120\r\n"
+                     "         Top             =   120\r\n"
+                     "         Width           =   1215\r\n"
+                     "      End\r\n"
+                     "   End\r\n"),
+            std::string::npos)
+      << frm;
+  EXPECT_EQ(frm.find("shpRing"), std::string::npos);
+
+  auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
+  auto list = again->VBComponents()->Item("frmAbout")->Designer()->VBControls();
+  EXPECT_EQ(list->Item(2)->Name(), "cmdMore");
+  EXPECT_EQ(list->Item(2)->Container()->Name(), "picLogo");
+}
+
+TEST(Files, ExportWritesTheCompanionAndImportReadsItBack) {
+  TempDir dir;
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  auto form = p->VBComponents()->Item("frmMain");
+  form->Export((dir.path() / "frmMain.frm").string());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmMain.frm"),
+            ReadFileBytes(test::Examples() / "frmMain.frm"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmMain.frx"),
+            ReadFileBytes(test::Examples() / "frmMain.frx"));
+
+  // Under another name, the companion and the header's references to it follow the name.
+  form->Export((dir.path() / "Other.FRM").string());
+  std::string other = ReadFileBytes(dir.path() / "Other.FRM");
+  EXPECT_NE(other.find("Icon            =   \"Other.frx\":0000"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir.path() / "Other.frx"));
+  EXPECT_TRUE(form->Saved());  // exporting changes nothing in the project
+
+  // Imported into a new project, the form comes back whole.
+  auto fresh = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+  auto imported = fresh->VBComponents()->Import((dir.path() / "frmMain.frm").string());
+  EXPECT_EQ(imported->Name(), "frmMain");
+  EXPECT_EQ(imported->Serialize(), ReadFileBytes(test::Examples() / "frmMain.frm"));
+  EXPECT_EQ(imported->File().Companion(), ReadFileBytes(test::Examples() / "frmMain.frx"));
+  EXPECT_EQ(imported->Designer()->VBControls()->Count(), 11);
+
+  // A user document's companion is written even when empty of meaning, as its bytes are.
+  auto ctl = VBE::Create()->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
+  ctl->VBComponents()->Item("ucBox")->Export((dir.path() / "ucBox.ctl").string());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "ucBox.ctx"),
+            ReadFileBytes(test::Fixtures() / "group" / "App" / "ucBox.ctx"));
+}
+
+TEST(Files, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Fixtures() / "broken" / "Broken.vbp");
+  ASSERT_EQ(p->VBComponents()->Count(), 1);
+  EXPECT_EQ(p->VBComponents()->Item(1)->Name(), "mGood");
+  const auto& errors = p->LoadErrors();
+  const char* expected[] = {"frmBad.frm(2): 'Begin VB.Form frmBad' has no matching 'End'",
+                            "mNoName.bas(1): 'Attribute VB_Name' is missing",
+                            "Broken.vbp(5): File not found", "Broken.vbp(6): "};
+  ASSERT_EQ(errors.size(), 4u);
+  for (size_t k = 0; k < 4; ++k)
+    EXPECT_NE(errors[k].find(expected[k]), std::string::npos) << errors[k];
+
+  // Written back, the files that failed stay as they were.
+  TempDir out;
+  p->WriteTree(test::Fixtures() / "broken", out.path());
+  EXPECT_EQ(test::TreeDifferences(test::Fixtures() / "broken", out.path()),
+            std::vector<std::string>{});
+
+  // Importing a malformed file raises error 5 with the file and the line.
+  auto fresh = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+  try {
+    fresh->VBComponents()->Import((test::Fixtures() / "broken" / "frmBad.frm").string());
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), 5);
+    EXPECT_NE(e.Description().find("frmBad.frm(2)"), std::string::npos) << e.Description();
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { fresh->VBComponents()->Import("/no/such/file.bas"); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { VBE::Create()->OpenProject("/no/such/project.vbp"); }), 53);
+  EXPECT_EQ(fresh->VBComponents()->Count(), 0);
+}
+
+TEST(Files, NewComponentsAreSavedAndListedInTheProjectFile) {
+  TempDir dir;
+  test::CopyTree(test::Examples(), dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  auto m = p->VBComponents()->Add(vbext_ct_StdModule);
+  m->CodeModule()->InsertLines(1, "Option Explicit");
+  p->VBComponents()->Add(vbext_ct_VBForm);
+  p->VBComponents()->Item("mMain")->SetName("mStart");
+  p->VBComponents()->Remove(p->VBComponents()->Item("CItem"));
+  EXPECT_FALSE(p->Saved());
+  p->Save();
+  EXPECT_TRUE(p->Saved());
+  const std::string vbp = ReadFileBytes(dir.path() / "Example.vbp");
+  EXPECT_NE(vbp.find("Module=mStart; mMain.bas\r\n"), std::string::npos) << vbp;
+  EXPECT_NE(vbp.find("UserControl=ucLed.ctl\r\nModule=Module1; Module1.bas\r\nForm=Form1.frm\r\n"),
+            std::string::npos)
+      << vbp;
+  EXPECT_EQ(vbp.find("CItem;"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Module1.bas"),
+            "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  EXPECT_NE(ReadFileBytes(dir.path() / "mMain.bas").find("Attribute VB_Name = \"mStart\"\r\n"),
+            std::string::npos);
+
+  auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
+  EXPECT_TRUE(again->LoadErrors().empty());
+  EXPECT_EQ(again->VBComponents()->Count(), 8);
+  EXPECT_EQ(again->VBComponents()->Item("Form1")->Designer()->VBControls()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace vbide

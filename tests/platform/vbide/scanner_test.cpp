@@ -1,0 +1,191 @@
+// The procedure scanner over small modules: declarations, ranges, header and body lines, line
+// counts and ProcOfLine, both for code typed into a module and for code read from a file.
+
+#include <gtest/gtest.h>
+
+#include "platform/vbide/code_text.h"
+#include "test_support.h"
+#include "vbide_test_helpers.h"
+
+namespace vbide {
+namespace {
+
+using test::Ide;
+
+struct ProcRow {
+  std::string name;
+  vbext_ProcKind kind;
+  int32_t start, body, count;
+};
+
+struct ScanCase {
+  const char* title;
+  std::vector<std::string> lines;
+  int32_t declarations;
+  std::vector<ProcRow> procs;
+  std::vector<std::pair<int32_t, std::string>> procOfLine;
+};
+
+const std::vector<ScanCase>& Cases() {
+  static const std::vector<ScanCase> cases = {
+      {"Get and Let adjacent",
+       {"Option Explicit", "Private mX As Long", "", "Public Property Get X() As Long",
+        "    X = mX", "End Property", "Public Property Let X(ByVal v As Long)", "    mX = v",
+        "End Property"},
+       2,
+       {{"X", vbext_pk_Get, 3, 4, 4}, {"X", vbext_pk_Let, 7, 7, 3}},
+       {{2, ""}, {3, "X"}, {6, "X"}, {7, "X"}, {9, "X"}}},
+      {"Set, Let and Get of one name",
+       {"Private mO As Object", "' the setter", "Public Property Set O(ByVal v As Object)",
+        "    Set mO = v", "End Property", "", "Public Property Let O(ByVal v As Object)",
+        "    Set mO = v", "End Property", "Public Property Get O() As Object", "    Set O = mO",
+        "End Property", "Public Sub After()", "End Sub"},
+       1,
+       {{"O", vbext_pk_Set, 2, 3, 4},
+        {"O", vbext_pk_Let, 6, 7, 4},
+        {"O", vbext_pk_Get, 10, 10, 3},
+        {"After", vbext_pk_Proc, 13, 13, 2}},
+       {{1, ""}, {5, "O"}, {13, "After"}}},
+      {"continued headers",
+       {"Option Explicit", "", "Public Function Join2( _", "    ByVal A As String, _",
+        "    ByVal B As String) As String", "    Join2 = A & B", "End Function", "Private Sub _",
+        "  Split2()", "End Sub"},
+       1,
+       {{"Join2", vbext_pk_Proc, 2, 3, 6}, {"Split2", vbext_pk_Proc, 8, 8, 3}},
+       {{5, "Join2"}, {9, "Split2"}}},
+      {"a one-line procedure on the last line",
+       {"Option Explicit", "Public Sub A()", "End Sub",
+        "Public Function B() As Long: B = 1: End Function"},
+       1,
+       {{"A", vbext_pk_Proc, 2, 2, 2}, {"B", vbext_pk_Proc, 4, 4, 1}},
+       {{3, "A"}, {4, "B"}}},
+      {"comments above the first procedure",
+       {"Option Explicit", "Dim x As Long", "", "' Does things.", "'   and more",
+        "Public Sub Things()", "End Sub"},
+       2,
+       {{"Things", vbext_pk_Proc, 3, 6, 5}},
+       {{2, ""}, {3, "Things"}, {4, "Things"}}},
+      {"trailing blank and comment lines",
+       {"Sub A()", "End Sub", "", "Sub B()", "End Sub", "", "", "' the end"},
+       0,
+       {{"A", vbext_pk_Proc, 1, 1, 2}, {"B", vbext_pk_Proc, 3, 4, 6}},
+       {{3, "B"}, {8, "B"}}},
+      {"Declare, Event and #If lines",
+       {"Option Explicit", "#If Win32 Then",
+        "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "#Else",
+        "Private Declare Sub Sleep Lib \"kernel32\" _", "    (ByVal ms As Long)", "#End If",
+        "Public Event Changed(ByVal Count As Long)", "Public Subtotal As Long", "",
+        "Private Sub Class_Initialize()", "End Sub"},
+       9,
+       {{"Class_Initialize", vbext_pk_Proc, 10, 11, 3}},
+       {{3, ""}, {6, ""}, {8, ""}, {9, ""}, {10, "Class_Initialize"}}},
+      {"modifiers, letter case and line numbers",
+       {"Friend Function F() As Long", "End Function", "private static sub S()",
+        "10  end sub ' done", "Static Function T()", "End Function",
+        "Public Static Property Get P() As Long", "End Property"},
+       0,
+       {{"F", vbext_pk_Proc, 1, 1, 2},
+        {"S", vbext_pk_Proc, 3, 3, 2},
+        {"T", vbext_pk_Proc, 5, 5, 2},
+        {"P", vbext_pk_Get, 7, 7, 2}},
+       {{4, "S"}, {5, "T"}}},
+      {"declarations only",
+       {"Option Explicit", "Public Type Pt", "    X As Long", "End Type", ""},
+       4,
+       {},
+       {{1, ""}, {5, ""}}},
+      {"an empty module", {}, 0, {}, {}},
+  };
+  return cases;
+}
+
+void CheckModule(const ScanCase& c, CodeModule& m) {
+  SCOPED_TRACE(c.title);
+  EXPECT_EQ(m.CountOfLines(), static_cast<int32_t>(c.lines.size()));
+  EXPECT_EQ(m.CountOfDeclarationLines(), c.declarations);
+  ASSERT_EQ(m.Index().procs.size(), c.procs.size());
+  for (const auto& p : c.procs) {
+    SCOPED_TRACE(p.name + " kind " + std::to_string(p.kind));
+    EXPECT_EQ(m.ProcStartLine(p.name, p.kind), p.start);
+    EXPECT_EQ(m.ProcBodyLine(p.name, p.kind), p.body);
+    EXPECT_EQ(m.ProcCountLines(p.name, p.kind), p.count);
+  }
+  for (const auto& [line, name] : c.procOfLine) {
+    vbext_ProcKind kind = vbext_pk_Get;
+    EXPECT_EQ(m.ProcOfLine(line, kind), name) << "line " << line;
+    if (name.empty()) {
+      EXPECT_EQ(kind, vbext_pk_Proc);
+    }
+  }
+}
+
+TEST(Scanner, CodeTypedIntoAModule) {
+  for (const auto& c : Cases()) {
+    Ide ide;
+    auto m = test::ModuleWith(ide.project, c.lines);
+    CheckModule(c, *m);
+  }
+}
+
+TEST(Scanner, CodeReadFromAFile) {
+  zazav::test::TempDir dir;
+  for (const auto& c : Cases()) {
+    Ide ide;
+    std::string text = "Attribute VB_Name = \"mCase\"\r\n";
+    for (const auto& l : c.lines)
+      text += l + "\r\n";
+    zazav::test::WriteFileBytes(dir.path() / "mCase.bas", text);
+    auto m = ide.project->VBComponents()->Import((dir.path() / "mCase.bas").string())->CodeModule();
+    CheckModule(c, *m);
+  }
+}
+
+TEST(Scanner, AKindTheNameLacksRaises35) {
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, Cases()[0].lines);  // X has Get and Let only
+  EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcStartLine("X", vbext_pk_Set); }), 35);
+  EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcBodyLine("X", vbext_pk_Proc); }), 35);
+  EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcCountLines("Nothing", vbext_pk_Get); }), 35);
+  // Names compare without letter case, as the IDE's do.
+  EXPECT_EQ(m->ProcBodyLine("x", vbext_pk_Let), 7);
+  EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcOfLine(0); }), 5);
+  EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcOfLine(10); }), 5);
+}
+
+TEST(Scanner, ClassifiesSingleLines) {
+  struct Row {
+    const char* line;
+    uint8_t kind;
+    uint8_t flags;
+  };
+  const Row rows[] = {
+      {"", scan::kBlank, 0},
+      {"   \t", scan::kBlank, 0},
+      {"  ' note _", scan::kComment, scan::kContinued},
+      {"Rem note", scan::kComment, 0},
+      {"Remark = 1", scan::kStatement, 0},
+      {"#If Win32 Then", scan::kDirective, 0},
+      {"Public Sub Go()", scan::kHeader, 0},
+      {"Public Declare Sub Go Lib \"x\" ()", scan::kStatement, 0},
+      {"Public Event Go()", scan::kStatement, 0},
+      {"Private Function F( _", scan::kHeader, scan::kContinued},
+      {"Property Let P(v)", scan::kHeader, 0},
+      {"Property = 1", scan::kStatement, 0},
+      {"End Sub", scan::kEnd, 0},
+      {"End Type", scan::kStatement, 0},
+      {"EndSub", scan::kStatement, 0},
+      {"End", scan::kStatement, 0},
+      {"x = \"a: End Sub\"", scan::kStatement, 0},
+      {"If a Then x = 1: End Sub", scan::kStatement, scan::kHasEnd},
+      {"Call F(a:=1)", scan::kStatement, 0},
+      {"x = y_", scan::kStatement, 0},
+  };
+  for (const auto& r : rows) {
+    scan::LineClass c = scan::Classify(r.line);
+    EXPECT_EQ(c.kind, r.kind) << r.line;
+    EXPECT_EQ(c.flags, r.flags) << r.line;
+  }
+}
+
+}  // namespace
+}  // namespace vbide
