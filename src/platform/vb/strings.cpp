@@ -134,7 +134,8 @@ double NumberOf(const Variant& v) {
     case VarType::Object: {
       const auto& obj = v.GetObject();
       if (!obj) Raise(err::kObjectNotSet);
-      if (!obj->HasDefaultValue()) Raise(err::kTypeMismatch);
+      // Object doesn't support this property or method: it has no default value.
+      if (!obj->HasDefaultValue()) Raise(438);
       return obj->DefaultValue();
     }
     default:

@@ -48,8 +48,8 @@ std::string Replace(const std::string& expression, const std::string& find,
 std::string UCase(const std::string& s);
 std::string LCase(const std::string& s);
 
-// The conversions. Null raises 94, a value of no fitting type 13, a number outside the target
-// type's range 6. Whole-number targets round half to even.
+// The conversions. Null raises 94, a value of no fitting type 13, an object without a default
+// value 438, a number outside the target type's range 6. Whole-number targets round half to even.
 std::string CStr(const Variant& v);
 int32_t CLng(const Variant& v);
 int16_t CInt(const Variant& v);

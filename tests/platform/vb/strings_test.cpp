@@ -244,7 +244,7 @@ TEST(Strings, ConversionErrors) {
       {[] { CDbl(Variant("1e")); }, 13},
       {[] { CBool(Variant("yes")); }, 13},
       {[] { CLng(Variant(Array(1, 1))); }, 13},
-      {[] { CLng(Variant(std::shared_ptr<Object>(std::make_shared<Object>()))); }, 13},
+      {[] { CLng(Variant(std::shared_ptr<Object>(std::make_shared<Object>()))); }, 438},
       {[] { CLng(Variant(std::shared_ptr<Object>())); }, 91},
       {[] { CInt(Variant(40000.0)); }, 6},
       {[] { CInt(Variant(32767.5)); }, 6},
