@@ -144,6 +144,26 @@ TEST(Registry, RoundTripKeepsTypesOrderAndReplacesInPlace) {
   EXPECT_EQ(WriteRegedit4(*root, "HKEY_CURRENT_USER"), file);  // stable when written again
 }
 
+TEST(Registry, OddNamesSurviveTheFile) {
+  const std::string keyName = "Odd [key] \"q\" \xE9 ;x";
+  const std::string valueName = "v \\ \" = @ ]";
+  Key::Create(HKEY_CURRENT_USER, "Software\\" + keyName).SetString(valueName, "@=\"\\");
+  const auto root = ParseRegedit4(ReadFileBytes(HkcuFile()), "HKEY_CURRENT_USER");
+  const HiveKey* k = root->FindSubKey("Software")->FindSubKey(keyName);
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(k->values.size(), 1u);
+  EXPECT_EQ(k->values[0].name, valueName);
+  EXPECT_EQ(k->values[0].data, std::string("@=\"\\\0", 5));
+  HKEY h = 0;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\two\nlines", 0, nullptr, 0, KEY_ALL_ACCESS,
+                           nullptr, &h, nullptr),
+            ERROR_INVALID_PARAMETER);
+  auto key = Key::Open(HKEY_CURRENT_USER, "Software\\" + keyName, KEY_ALL_ACCESS);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(RegSetValueEx(key->Handle(), "a\rb", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2),
+            ERROR_INVALID_PARAMETER);
+}
+
 TEST(Registry, QueryAndEnumerateFollowWin32) {
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\Q");
   Set(k, "Long name", REG_SZ, Bytes("12345\0", 6));
