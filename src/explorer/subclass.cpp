@@ -110,11 +110,14 @@ void cSubclass::Subclass(int32_t hwnd, const std::shared_ptr<iSubclass>& Owner) 
   // forever; let the first go instead.
   if (state_->hwnd) UnSubClass();
   std::weak_ptr<State> weak = state_;
-  const int32_t proc =
-      win::RegisterWndProc([weak](int32_t h, int32_t m, int32_t w, int32_t l) -> int32_t {
+  // The previous procedure outlives this object: a later subclasser of the same window may still
+  // call this procedure after the object has gone, and then it only passes messages on.
+  auto previousOf = std::make_shared<int32_t>(0);
+  const int32_t proc = win::RegisterWndProc(
+      [weak, previousOf](int32_t h, int32_t m, int32_t w, int32_t l) -> int32_t {
         auto s = weak.lock();
-        if (!s) return 0;
-        const int32_t previous = s->previous;
+        const int32_t previous = *previousOf;
+        if (!s) return win::CallWindowProcA(previous, h, m, w, l);
         const bool before = s->before.Matches(m);
         const bool listed = before || s->after.Matches(m);
         if (!listed) return win::CallWindowProcA(previous, h, m, w, l);
@@ -136,6 +139,7 @@ void cSubclass::Subclass(int32_t hwnd, const std::shared_ptr<iSubclass>& Owner) 
   state_->hwnd = hwnd;
   state_->procAddress = proc;
   state_->previous = win::SetWindowLongA(hwnd, win::GWL_WNDPROC, proc);
+  *previousOf = state_->previous;
   state_->owner = Owner;
 }
 

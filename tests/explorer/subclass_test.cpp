@@ -197,16 +197,19 @@ TEST_F(SubclassTest, AGoneOwnerUnhooksAtTheNextListedMessage) {
 
 TEST_F(SubclassTest, TwoHooksOnOneWindowAndEitherMayLeave) {
   auto second = std::make_shared<Owner>();
-  cSubclass first, later;
-  first.Subclass(hwnd, owner);
-  first.AddMsg(0x101, kAfter);
+  auto first = std::make_unique<cSubclass>();
+  cSubclass later;
+  first->Subclass(hwnd, owner);
+  first->AddMsg(0x101, kAfter);
   later.Subclass(hwnd, second);
   later.AddMsg(0x101, kAfter);
   Send(0x101);
   EXPECT_EQ(owner->calls.size(), 1u);
   EXPECT_EQ(second->calls.size(), 1u);
-  // The first one leaves while the later one sits on top: the later one keeps hearing.
-  first.UnSubClass();
+  // The first one leaves (and goes) while the later one sits on top: the later one keeps hearing
+  // and the window's own procedure keeps answering.
+  first->UnSubClass();
+  first.reset();
   Send(0x101);
   EXPECT_EQ(owner->calls.size(), 1u);
   EXPECT_EQ(second->calls.size(), 2u);
