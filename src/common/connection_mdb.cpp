@@ -6,17 +6,6 @@
 #include "platform/vb/person.h"
 
 namespace zazav {
-namespace {
-
-// The snippet tables, in the order they are checked, with the table a failure names.
-const std::pair<const char*, const char*> kSnippetTables[] = {
-    {"Tree", "SELECT ID, Name, lft, rgt, Root FROM Tree"},
-    {"List",
-     "SELECT Id, Text, TitleObj, TextObj, CompObj, NameObj, ClassObj, TextUserNotes FROM List"},
-    {"NameMDB", "SELECT Name FROM NameMDB"},
-};
-
-}  // namespace
 
 cConnectionMDB::~cConnectionMDB() {
   connection_.reset();
@@ -44,7 +33,7 @@ bool cConnectionMDB::OpenConnection() {
 }
 
 bool cConnectionMDB::CheckTables() {
-  for (const auto& [table, query] : kSnippetTables) {
+  for (const auto& [table, query] : kTableChecks) {
     try {
       // Opening the query proves the table and its columns; no row is read.
       auto rs = std::make_shared<ado::Recordset>();

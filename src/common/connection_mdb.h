@@ -33,6 +33,19 @@ class cConnectionMDB {
   // Closes an open connection and drops it; a closed one stays referenced. Errors pass on.
   void CloseConnection();
 
+  // The queries of the table check, in order, with the table a failure names. Opening them
+  // proves the snippet tables and their columns.
+  struct TableCheck {
+    const char* table;
+    const char* query;
+  };
+  static constexpr TableCheck kTableChecks[] = {
+      {"Tree", "SELECT ID, Name, lft, rgt, Root FROM Tree"},
+      {"List",
+       "SELECT Id, Text, TitleObj, TextObj, CompObj, NameObj, ClassObj, TextUserNotes FROM List"},
+      {"NameMDB", "SELECT Name FROM NameMDB"},
+  };
+
   static constexpr const char* kPersonal = "PersonalViduzAZI";
   static constexpr const char* kMain = "ViduzAZI";
 
