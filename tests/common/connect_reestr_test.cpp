@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "database_fixture.h"
+
 #include "platform/vb/error.h"
 
 namespace {
 
 using zazav::cConnectReestr;
-
-int32_t ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
 
 class ConnectReestrTest : public ::testing::Test {
  protected:
@@ -93,16 +85,19 @@ TEST(ConnectReestr, ErrorsBeforeInitAndForBadSettings) {
   cConnectReestr list;
   std::string text;
   const auto n = [](uint32_t h) { return static_cast<int32_t>(h); };
-  EXPECT_EQ(ErrorOf([&] { list.GetAllConnect(); }, &text), n(cConnectReestr::kErrNotInitialized));
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.GetAllConnect(); }, &text),
+            n(cConnectReestr::kErrNotInitialized));
   EXPECT_EQ(text, "Object not properly initialized");
-  EXPECT_EQ(ErrorOf([&] { list.SaveConnect("a", "b"); }), n(cConnectReestr::kErrNotInitialized));
-  EXPECT_EQ(ErrorOf([&] { list.AddNewConnection("b"); }, &text),
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.SaveConnect("a", "b"); }),
+            n(cConnectReestr::kErrNotInitialized));
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.AddNewConnection("b"); }, &text),
             n(cConnectReestr::kErrComponentFailure));
   EXPECT_EQ(text, "Invalid AppName value");
-  EXPECT_EQ(ErrorOf([&] { list.DeleteConnection("b"); }, &text),
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.DeleteConnection("b"); }, &text),
             n(cConnectReestr::kErrComponentFailure));
   EXPECT_EQ(text, "Invalid DelName value");
-  EXPECT_EQ(ErrorOf([&] { list.Init(nullptr); }, &text), n(cConnectReestr::kErrInvalidAppSettings));
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.Init(nullptr); }, &text),
+            n(cConnectReestr::kErrInvalidAppSettings));
   EXPECT_EQ(text, "Invalid AppSettings object");
   try {
     list.KeyName("");

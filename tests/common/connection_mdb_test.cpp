@@ -10,15 +10,6 @@
 
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
 vb::ScriptedPerson& Person() {
   return dynamic_cast<vb::ScriptedPerson&>(vb::person());
 }
@@ -107,10 +98,11 @@ TEST(cConnectionMDBs, KeysIgnoreCaseAndKeepTheOrderOfAdding) {
   list.Add(personal, "PersonalViduzAZI");
   EXPECT_EQ(list.item("viduzazi"), main);
   EXPECT_EQ(list.item(2), personal);
-  EXPECT_EQ(ErrorOf([&] { list.Add(Make("x", "c"), "VIDUZAZI"); }), vb::err::kKeyAlreadyAssociated);
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.Add(Make("x", "c"), "VIDUZAZI"); }),
+            vb::err::kKeyAlreadyAssociated);
   EXPECT_EQ(list.Count(), 2);
-  EXPECT_EQ(ErrorOf([&] { list.item("UserConnect1"); }), vb::err::kInvalidProcedureCall);
-  EXPECT_EQ(ErrorOf([&] { list.Remove("UserConnect1"); }), vb::err::kInvalidProcedureCall);
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.item("UserConnect1"); }), vb::err::kInvalidProcedureCall);
+  EXPECT_EQ(dbtest::ErrorOf([&] { list.Remove("UserConnect1"); }), vb::err::kInvalidProcedureCall);
   {
     auto all = list.NewEnum();
     ASSERT_EQ(all.size(), 2u);
@@ -127,7 +119,7 @@ TEST(cConnectionMDBs, KeysIgnoreCaseAndKeepTheOrderOfAdding) {
 
 TEST(cConnectionMDBs, PersonalConnectionIsError5WhenItIsNotOpen) {
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
-  EXPECT_EQ(ErrorOf([] { zazav::PersonalConnection(); }), vb::err::kInvalidProcedureCall);
+  EXPECT_EQ(dbtest::ErrorOf([] { zazav::PersonalConnection(); }), vb::err::kInvalidProcedureCall);
   zazav::gConnectionMDBs.reset();
 }
 

@@ -7,14 +7,27 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "common/connection_mdb.h"
+#include "platform/vb/error.h"
 #include "test_support.h"
 
 namespace dbtest {
+
+// The VB error number f raises (0 when none), with its description.
+inline int32_t ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
+  try {
+    f();
+  } catch (const vb::VbError& e) {
+    if (text) *text = e.Description();
+    return e.Number();
+  }
+  return 0;
+}
 
 inline void RawExec(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/database_fixture.h"
+
 #include <filesystem>
 
 #include "common/connection_mdb.h"
@@ -16,15 +18,6 @@ namespace fs = std::filesystem;
 namespace db = zazav::SnippetDatabase;
 
 namespace {
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 // A new database written from the template and opened as the Snippet Manager opens one.
 class NewDatabase : public ::testing::Test {
@@ -60,12 +53,12 @@ TEST(SnippetDatabaseTemplate, WrittenFileIsByteIdenticalToTheEmbeddedTemplate) {
   db::WriteTemplate(windowsPath);
   EXPECT_TRUE(zazav::test::ReadFileBytes(target) == bytes);
   EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
-  EXPECT_EQ(ErrorOf([] { db::LoadResData(102, "ETALONNERLIX"); }), 326);
+  EXPECT_EQ(dbtest::ErrorOf([] { db::LoadResData(102, "ETALONNERLIX"); }), 326);
 }
 
 TEST(SnippetDatabaseTemplate, MissingFolderIsError76AndNothingIsWritten) {
   zazav::test::TempDir dir;
-  EXPECT_EQ(ErrorOf([&] { db::WriteTemplate((dir.path() / "no" / "x.mdb").string()); }),
+  EXPECT_EQ(dbtest::ErrorOf([&] { db::WriteTemplate((dir.path() / "no" / "x.mdb").string()); }),
             vb::err::kPathNotFound);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
@@ -97,7 +90,7 @@ TEST_F(NewDatabase, NewNodesGetAutonumbersFromTwoAndNamesHold255Characters) {
   EXPECT_EQ(tree->Fields("ID").Value().GetLong(), 2);
   EXPECT_EQ(tree->Fields("Name").Value().GetString().size(), 255u);
   tree->Fields("Name").Value(vb::Variant(std::string(256, 'n')));
-  EXPECT_EQ(ErrorOf([&] { tree->Update(); }), ado::err::kIntegrity);
+  EXPECT_EQ(dbtest::ErrorOf([&] { tree->Update(); }), ado::err::kIntegrity);
 }
 
 TEST_F(NewDatabase, RecordContentHoldsItsSizesAndGoesWithItsNode) {
@@ -117,7 +110,7 @@ TEST_F(NewDatabase, RecordContentHoldsItsSizesAndGoesWithItsNode) {
   list->AddNew();
   list->Fields("Id").Value(vb::Variant(int32_t{2}));
   list->Fields("ClassObj").Value(vb::Variant("FRMX"));
-  EXPECT_EQ(ErrorOf([&] { list->Update(); }), ado::err::kIntegrity);
+  EXPECT_EQ(dbtest::ErrorOf([&] { list->Update(); }), ado::err::kIntegrity);
   list->CancelUpdate();
   // Deleting the folder's range takes the content of the record inside it, and only that.
   auto del = std::make_shared<ado::Command>();
