@@ -1,5 +1,6 @@
 #include "common/code_converter.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -410,11 +411,49 @@ void CutLiterals(std::string& line, std::vector<std::string>& literals) {
   }
 }
 
+// Puts every cut-out piece back in one pass. Each placeholder stands in the text exactly once,
+// and no piece holds a placeholder, so this is the same as replacing them one by one.
+std::string RestorePieces(const std::string& text, const std::vector<std::string>& comments,
+                          const std::vector<std::string>& literals) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  size_t start = 0;
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    if (at + 3 >= text.size() || (text[at + 1] != 'C' && text[at + 1] != 'S')) continue;
+    size_t end = at + 2;
+    size_t n = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - at < 12)
+      n = n * 10 + static_cast<size_t>(text[end++] - '0');
+    if (end == at + 2 || end >= text.size() || text[end] != '}') continue;
+    const std::vector<std::string>& pieces = text[at + 1] == 'C' ? comments : literals;
+    if (n >= pieces.size()) continue;
+    out.append(text, start, at - start);
+    out += pieces[n];
+    start = end + 1;
+    at = end;
+  }
+  out.append(text, start, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;
-  size_t at = text.find(from);
+  // Most searched texts begin with a space, and code is full of spaces: look for the first
+  // other character instead and check the spaces before it. The matches found are the same
+  // leftmost, non-overlapping ones.
+  const size_t k = std::min(from.find_first_not_of(' '), from.size() - 1);
+  const std::string_view anchor = std::string_view(from).substr(k);
+  const std::string_view lead = std::string_view(from).substr(0, k);
+  auto next = [&](size_t start) {
+    for (size_t a = text.find(anchor, start + k); a != std::string::npos;
+         a = text.find(anchor, a + 1)) {
+      if (std::string_view(text).substr(a - k, k) == lead) return a - k;
+    }
+    return std::string::npos;
+  };
+  size_t at = next(0);
   if (at == std::string::npos) return;
   std::string out;
   out.reserve(text.size() + (to.size() > from.size() ? text.size() / 8 : 0));
@@ -423,7 +462,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     out.append(text, start, at - start);
     out += to;
     start = at + from.size();
-    at = text.find(from, start);
+    at = next(start);
   }
   out.append(text, start, std::string::npos);
   text = std::move(out);
@@ -501,13 +540,7 @@ std::string MakeRTF(std::string code, int16_t charset) {
           ReplaceAll(text, rule.searched, rule.coloured);
       }))
     return rtf;
-  if (!proc.Step(60, [&] {
-        for (size_t n = 0; n < comments.size(); ++n)
-          ReplaceAll(text, CommentMark(n), comments[n]);
-        for (size_t n = 0; n < literals.size(); ++n)
-          ReplaceAll(text, LiteralMark(n), literals[n]);
-      }))
-    return rtf;
+  if (!proc.Step(60, [&] { text = RestorePieces(text, comments, literals); })) return rtf;
   if (!proc.Step(70, [&] {
         ReplaceAll(text, std::string(80, '-'), "");
         ReplaceAll(text, kContinuation, "_\r\n");

@@ -1,6 +1,7 @@
 #include "common/procedures.h"
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vb/ansi.h"
@@ -96,26 +97,20 @@ void StartEndLineProc(const std::shared_ptr<vbide::CodeModule>& module, const st
   firstColumn = secondColumn = headerLine = lineCount = 0;
   try {
     vbide::CodeModule& cm = vbide::Need(module);
-    const KindLines set = LinesOfKind(cm, name, kProcPropertySet);
-    const KindLines let = LinesOfKind(cm, name, kProcPropertyLet);
-    const KindLines get = LinesOfKind(cm, name, kProcPropertyGet);
-    const KindLines sub = LinesOfKind(cm, name, kProcSubOrFunction);
-    struct Candidate {
-      const KindLines& lines;
-      int32_t kind;
-      int32_t column;
-    };
-    const std::array<Candidate, 4> order = {{{sub, kProcSubOrFunction, kColProcLine},
-                                             {set, kProcPropertySet, kColSetLine},
-                                             {let, kProcPropertyLet, kColLetLine},
-                                             {get, kProcPropertyGet, kColGetLine}}};
-    for (const Candidate& c : order) {
-      if (!c.lines.Holds(line)) continue;
-      const int32_t body = cm.ProcBodyLine(name, static_cast<vbide::vbext_ProcKind>(c.kind));
-      firstColumn = c.column;
-      secondColumn = c.column + 1;
+    // The kinds are tried in the order Sub or Function, Set, Let, Get; the first that holds
+    // the line answers, so the later ones are only asked for when needed.
+    const std::array<std::pair<int32_t, int32_t>, 4> order = {{{kProcSubOrFunction, kColProcLine},
+                                                               {kProcPropertySet, kColSetLine},
+                                                               {kProcPropertyLet, kColLetLine},
+                                                               {kProcPropertyGet, kColGetLine}}};
+    for (const auto& [kind, column] : order) {
+      const KindLines lines = LinesOfKind(cm, name, kind);
+      if (!lines.Holds(line)) continue;
+      const int32_t body = cm.ProcBodyLine(name, static_cast<vbide::vbext_ProcKind>(kind));
+      firstColumn = column;
+      secondColumn = column + 1;
       headerLine = body;
-      lineCount = c.lines.count;
+      lineCount = lines.count;
       return;
     }
   } catch (...) {
@@ -150,6 +145,7 @@ vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
 
   using Row = std::array<vb::Variant, 12>;  // index 0 unused, columns 1..11
   std::vector<Row> rows;
+  std::unordered_map<std::string, size_t> rowOfName;
   int32_t line = 0;
   int32_t lastLine = 0;
   if (!proc.Step(10, [&] {
@@ -164,10 +160,10 @@ vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
       ++line;
       continue;
     }
-    size_t row = 0;
-    while (row < rows.size() && rows[row][kColName].GetString() != name)
-      ++row;
-    if (row == rows.size()) {
+    // Rows are found by the exact name, letter case included.
+    auto [found, isNew] = rowOfName.try_emplace(name, rows.size());
+    const size_t row = found->second;
+    if (isNew) {
       rows.emplace_back();
       rows.back()[kColName] = name;
     }
