@@ -304,14 +304,20 @@ HiveKey* Walk(HiveKey* root, const std::vector<std::string>& path) {
 }
 
 // The key a handle stands for, read fresh from its hive.
-LONG Locate(HKEY key, REGSAM need, Target& t, Hive*& h, HiveKey*& k) {
-  if (!Resolve(key, t)) return ERROR_INVALID_HANDLE;
-  if ((t.access & need) != need) return ERROR_ACCESS_DENIED;
-  h = &HiveOf(t.hive);
-  Refresh(*h);
-  if (!h->root) return ERROR_REGISTRY_CORRUPT;
-  k = Walk(h->root.get(), t.path);
-  if (!k) return t.fixed == t.path.size() ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+struct Located {
+  Target t;
+  Hive* h = nullptr;
+  HiveKey* k = nullptr;
+};
+
+LONG Locate(HKEY key, REGSAM need, Located& at) {
+  if (!Resolve(key, at.t)) return ERROR_INVALID_HANDLE;
+  if ((at.t.access & need) != need) return ERROR_ACCESS_DENIED;
+  at.h = &HiveOf(at.t.hive);
+  Refresh(*at.h);
+  if (!at.h->root) return ERROR_REGISTRY_CORRUPT;
+  at.k = Walk(at.h->root.get(), at.t.path);
+  if (!at.k) return at.t.fixed == at.t.path.size() ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
   return ERROR_SUCCESS;
 }
 
@@ -355,24 +361,22 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REG
                     const void*, HKEY* result, DWORD* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
+  Located at;
   std::vector<std::string> rel;
   if (const LONG rc = SplitPath(subKey, rel); rc != ERROR_SUCCESS) return rc;
-  if (const LONG rc = Locate(key, 0, t, h, k); rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+  if (const LONG rc = Locate(key, 0, at); rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
     return rc;
-  Target opened{t.hive, t.path, t.fixed, access};
+  Target opened{at.t.hive, at.t.path, at.t.fixed, access};
   opened.path.insert(opened.path.end(), rel.begin(), rel.end());
-  if (Walk(h->root.get(), opened.path)) {
+  if (Walk(at.h->root.get(), opened.path)) {
     *result = NewHandle(std::move(opened));
     if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   }
-  if ((t.access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
-  const LONG rc = Mutate(*h, [&](HiveKey& root, bool& changed) {
-    HiveKey* parent = Walk(&root, t.path);
-    if (!parent && t.fixed != t.path.size()) return ERROR_KEY_DELETED;
+  if ((at.t.access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
+  const LONG rc = Mutate(*at.h, [&](HiveKey& root, bool& changed) {
+    HiveKey* parent = Walk(&root, at.t.path);
+    if (!parent && at.t.fixed != at.t.path.size()) return ERROR_KEY_DELETED;
     HiveKey* k2 = &root;
     for (const auto& name : opened.path)
       k2 = &k2->AddSubKey(name);
@@ -388,14 +392,12 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REG
 LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
+  Located at;
   std::vector<std::string> rel;
   if (const LONG rc = SplitPath(subKey, rel); rc != ERROR_SUCCESS) return rc;
-  if (const LONG rc = Locate(key, 0, t, h, k); rc != ERROR_SUCCESS) return rc;
-  if (!Walk(k, rel)) return ERROR_FILE_NOT_FOUND;
-  Target opened{t.hive, t.path, t.fixed, access};
+  if (const LONG rc = Locate(key, 0, at); rc != ERROR_SUCCESS) return rc;
+  if (!Walk(at.k, rel)) return ERROR_FILE_NOT_FOUND;
+  Target opened{at.t.hive, at.t.path, at.t.fixed, access};
   opened.path.insert(opened.path.end(), rel.begin(), rel.end());
   *result = NewHandle(std::move(opened));
   return ERROR_SUCCESS;
@@ -411,11 +413,9 @@ LONG RegCloseKey(HKEY key) {
 LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data,
                      DWORD* dataSize) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, t, h, k); rc != ERROR_SUCCESS) return rc;
-  const HiveValue* v = k->FindValue(valueName ? valueName : "");
+  Located at;
+  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, at); rc != ERROR_SUCCESS) return rc;
+  const HiveValue* v = at.k->FindValue(valueName ? valueName : "");
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
   return CopyOut(v->data, data, dataSize);
@@ -425,13 +425,11 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
                    DWORD dataSize) {
   if (!ValidValueName(valueName) || (!data && dataSize)) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_SET_VALUE, t, h, k); rc != ERROR_SUCCESS) return rc;
+  Located at;
+  if (const LONG rc = Locate(key, KEY_SET_VALUE, at); rc != ERROR_SUCCESS) return rc;
   const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), dataSize) : "";
-  return Mutate(*h, [&](HiveKey& root, bool& changed) {
-    HiveKey* target = Walk(&root, t.path);
+  return Mutate(*at.h, [&](HiveKey& root, bool& changed) {
+    HiveKey* target = Walk(&root, at.t.path);
     if (!target) return ERROR_KEY_DELETED;
     target->SetValue(valueName ? valueName : "", type, bytes);
     changed = true;
@@ -441,12 +439,10 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
 
 LONG RegDeleteValue(HKEY key, const char* valueName) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_SET_VALUE, t, h, k); rc != ERROR_SUCCESS) return rc;
-  return Mutate(*h, [&](HiveKey& root, bool& changed) {
-    HiveKey* target = Walk(&root, t.path);
+  Located at;
+  if (const LONG rc = Locate(key, KEY_SET_VALUE, at); rc != ERROR_SUCCESS) return rc;
+  return Mutate(*at.h, [&](HiveKey& root, bool& changed) {
+    HiveKey* target = Walk(&root, at.t.path);
     if (!target) return ERROR_KEY_DELETED;
     if (!target->DeleteValue(valueName ? valueName : "")) return ERROR_FILE_NOT_FOUND;
     changed = true;
@@ -458,18 +454,16 @@ LONG RegQueryInfoKey(HKEY key, char* className, DWORD* classNameSize, DWORD*, DW
                      DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values, DWORD* maxValueNameLen,
                      DWORD* maxValueLen, DWORD* securityDescriptorSize, void* lastWriteTime) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, t, h, k); rc != ERROR_SUCCESS) return rc;
+  Located at;
+  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, at); rc != ERROR_SUCCESS) return rc;
   if (className && classNameSize && *classNameSize > 0) className[0] = '\0';
   if (classNameSize) *classNameSize = 0;
-  if (subKeys) *subKeys = static_cast<DWORD>(k->subKeys.size());
-  if (values) *values = static_cast<DWORD>(k->values.size());
+  if (subKeys) *subKeys = static_cast<DWORD>(at.k->subKeys.size());
+  if (values) *values = static_cast<DWORD>(at.k->values.size());
   DWORD longestKey = 0, longestName = 0, longestData = 0;
-  for (const auto& s : k->subKeys)
+  for (const auto& s : at.k->subKeys)
     longestKey = std::max<DWORD>(longestKey, s->name.size());
-  for (const auto& v : k->values) {
+  for (const auto& v : at.k->values) {
     longestName = std::max<DWORD>(longestName, v.name.size());
     longestData = std::max<DWORD>(longestData, v.data.size());
   }
@@ -485,12 +479,10 @@ LONG RegQueryInfoKey(HKEY key, char* className, DWORD* classNameSize, DWORD*, DW
 LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, DWORD*, DWORD* type,
                   BYTE* data, DWORD* dataSize) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, t, h, k); rc != ERROR_SUCCESS) return rc;
-  if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
-  const HiveValue& v = k->values[index];
+  Located at;
+  if (const LONG rc = Locate(key, KEY_QUERY_VALUE, at); rc != ERROR_SUCCESS) return rc;
+  if (index >= at.k->values.size()) return ERROR_NO_MORE_ITEMS;
+  const HiveValue& v = at.k->values[index];
   if (const LONG rc = CopyName(v.name, valueName, valueNameSize); rc != ERROR_SUCCESS) return rc;
   if (type) *type = v.type;
   return CopyOut(v.data, data, dataSize);
@@ -499,12 +491,10 @@ LONG RegEnumValue(HKEY key, DWORD index, char* valueName, DWORD* valueNameSize, 
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, char* className,
                   DWORD* classNameSize, void* lastWriteTime) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
-  if (const LONG rc = Locate(key, KEY_ENUMERATE_SUB_KEYS, t, h, k); rc != ERROR_SUCCESS) return rc;
-  if (index >= k->subKeys.size()) return ERROR_NO_MORE_ITEMS;
-  if (const LONG rc = CopyName(k->subKeys[index]->name, name, nameSize); rc != ERROR_SUCCESS)
+  Located at;
+  if (const LONG rc = Locate(key, KEY_ENUMERATE_SUB_KEYS, at); rc != ERROR_SUCCESS) return rc;
+  if (index >= at.k->subKeys.size()) return ERROR_NO_MORE_ITEMS;
+  if (const LONG rc = CopyName(at.k->subKeys[index]->name, name, nameSize); rc != ERROR_SUCCESS)
     return rc;
   if (className && classNameSize && *classNameSize > 0) className[0] = '\0';
   if (classNameSize) *classNameSize = 0;
@@ -518,17 +508,15 @@ namespace {
 // without sub-keys. keepKey (tree delete without a name): empties the key but keeps it.
 LONG DeleteKeyImpl(HKEY key, const char* subKey, bool whole) {
   std::lock_guard lock(gMutex);
-  Target t;
-  Hive* h;
-  HiveKey* k;
+  Located at;
   std::vector<std::string> rel;
   if (const LONG rc = SplitPath(subKey, rel); rc != ERROR_SUCCESS) return rc;
-  if (const LONG rc = Locate(key, 0, t, h, k); rc != ERROR_SUCCESS) return rc;
-  std::vector<std::string> path = t.path;
+  if (const LONG rc = Locate(key, 0, at); rc != ERROR_SUCCESS) return rc;
+  std::vector<std::string> path = at.t.path;
   path.insert(path.end(), rel.begin(), rel.end());
   const bool keepKey = whole && rel.empty();
-  if (!keepKey && path.size() <= t.fixed) return ERROR_ACCESS_DENIED;  // a predefined key
-  return Mutate(*h, [&](HiveKey& root, bool& changed) {
+  if (!keepKey && path.size() <= at.t.fixed) return ERROR_ACCESS_DENIED;  // a predefined key
+  return Mutate(*at.h, [&](HiveKey& root, bool& changed) {
     HiveKey* target = Walk(&root, path);
     if (!target) return ERROR_FILE_NOT_FOUND;
     if (keepKey) {
