@@ -62,7 +62,8 @@ struct Hive {
   std::unique_ptr<HiveKey> root;  // null while the file cannot be read
   std::string problem;
   FileStamp stamp;
-  std::string content;  // the bytes root was read from or written as
+  int64_t verifiedNs = 0;  // when the file was last read and found to hold `content`
+  std::string content;     // the bytes root was read from or written as
   std::set<std::string> reported;
 };
 
@@ -92,9 +93,12 @@ bool ReadAll(const fs::path& file, std::string& out, std::string& error) {
   return true;
 }
 
-// Brings the hive up to date with its file. A file changed by anyone else is read again; one
-// whose time stamp is too recent to be trusted is compared byte for byte.
+// Brings the hive up to date with its file. A file changed by anyone else is read again. The
+// stamp alone is trusted only when the file was already older than the time-stamp granularity
+// when it was last read: a change made within the same tick could leave size, inode and time
+// as they were, so until then the bytes are compared.
 void Refresh(Hive& h) {
+  const int64_t checking = NowNs();
   const FileStamp now = Stamp(h.file);
   if (!now.exists) {
     if (!h.loaded || h.stamp.exists || !h.root) {
@@ -107,8 +111,8 @@ void Refresh(Hive& h) {
     h.loaded = true;
     return;
   }
-  const bool racy = NowNs() - now.mtimeNs < 2'000'000'000;
-  if (h.loaded && now == h.stamp && !racy) return;
+  constexpr int64_t kTick = 2'000'000'000;
+  if (h.loaded && now == h.stamp && h.verifiedNs - now.mtimeNs >= kTick) return;
   std::string bytes, error;
   if (!ReadAll(h.file, bytes, error)) {
     h.root.reset();
@@ -117,6 +121,7 @@ void Refresh(Hive& h) {
     return;
   }
   h.stamp = now;
+  h.verifiedNs = checking;
   if (h.loaded && bytes == h.content && (h.root || !h.problem.empty())) return;
   h.content = bytes;
   h.loaded = true;
@@ -210,6 +215,7 @@ LONG Mutate(Hive& h, Change change) {
   h.root = std::move(copy);
   h.content = std::move(bytes);
   h.stamp = Stamp(h.file);
+  h.verifiedNs = 0;  // just written: compared again until it is old enough
   return ERROR_SUCCESS;
 }
 

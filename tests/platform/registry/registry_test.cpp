@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/registry/hive.h"
 #include "test_support.h"
@@ -297,6 +301,26 @@ TEST(Registry, EditedFileIsReadAgain) {
   auto k = Key::Open(HKEY_CURRENT_USER, "Software\\E");
   ASSERT_TRUE(k);
   EXPECT_EQ(k->GetString("a"), "edited by hand");
+}
+
+TEST(Registry, OldFileChangedInPlaceIsReadAgain) {
+  Key::Create(HKEY_CURRENT_USER, "Software\\E").SetString("a", "1");
+  // Make the file old, and let a read trust its stamp from now on.
+  timespec old[2];
+  clock_gettime(CLOCK_REALTIME, &old[0]);
+  old[0].tv_sec -= 60;
+  old[1] = old[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, HkcuFile().c_str(), old, 0), 0);
+  EXPECT_EQ(Key::Open(HKEY_CURRENT_USER, "Software\\E")->GetString("a"), "1");
+  EXPECT_EQ(Key::Open(HKEY_CURRENT_USER, "Software\\E")->GetString("a"), "1");
+  // Another program rewrites it in place, same size, same inode.
+  std::string text = ReadFileBytes(HkcuFile());
+  text.replace(text.find("\"a\"=\"1\""), 7, "\"a\"=\"2\"");
+  {
+    std::ofstream out(HkcuFile(), std::ios::binary | std::ios::in | std::ios::out);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  EXPECT_EQ(Key::Open(HKEY_CURRENT_USER, "Software\\E")->GetString("a"), "2");
 }
 
 TEST(Registry, CorruptFileIsReportedAndKept) {
