@@ -11,6 +11,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vbide/vbide.h"
+#include "runtime/file_open_save_dialog.h"
 #include "runtime/file_system.h"
 #include "runtime/proc_guard.h"
 
@@ -94,6 +95,47 @@ std::string GetUserName() {
       result = found->pw_name;
   });
   return result;
+}
+
+bool OPENFILENAME(const std::string& filter, std::string& fileName,
+                  const forms::Control* /*ownerButton*/) {
+  ProcGuard proc("mFunctions", "OPENFILENAME");
+  bool chosen = false;
+  CFileOpenSaveDialog dialog;
+  // The owner button never asks for centring: the dialog opens where the system places it.
+  if (!proc.Step(20, [&] { dialog.CenterDialog(false); })) return chosen;
+  if (!proc.Step(30, [&] { dialog.Init(filter, 3, "", "", "", 0, 0x81004); })) return chosen;
+  if (!proc.Step(40, [&] { dialog.MaxFileSize(255); })) return chosen;
+  proc.Step(50, [&] {
+    if (dialog.Show(0)) {
+      fileName = dialog.GetNextFileName(1);
+      chosen = true;
+    }
+  });
+  return chosen;
+}
+
+bool SaveFileName(const std::string& filter, std::string& fileName,
+                  const forms::Control* /*ownerButton*/) {
+  ProcGuard proc("mFunctions", "SaveFileName");
+  bool chosen = false;
+  CFileOpenSaveDialog dialog;
+  if (!proc.Step(20, [&] { dialog.CenterDialog(false); })) return chosen;
+  if (!proc.Step(30, [&] {
+        dialog.DialogTitle("Create Database");
+        dialog.Filter(filter);
+        dialog.FileName(fileName);
+        dialog.Flags(0x82806);
+        dialog.MaxFileSize(255);
+      }))
+    return chosen;
+  proc.Step(40, [&] {
+    if (dialog.Show(1)) {
+      fileName = dialog.FileName();
+      chosen = true;
+    }
+  });
+  return chosen;
 }
 
 std::string TempFolderStamp(double dateSerial) {

@@ -6,6 +6,9 @@
 namespace vbide {
 class VBProject;
 }
+namespace forms {
+class Control;
+}
 
 // Plain contact with files and the system: whole files as text, the computer and user names of
 // the template placeholders, the work folder of the snippet transfer, and a project's display
@@ -20,6 +23,15 @@ void PutFile(const std::string& path, const std::string& text);
 // The computer's and the user's names; "" when the system cannot give them.
 std::string GetComputerName();
 std::string GetUserName();
+// The open dialog for one file that must exist: True when a file was chosen, and then fileName
+// holds its full path; a cancelled dialog leaves fileName as it was. ownerButton is the button
+// that opened the dialog; the dialog opens where the system places it.
+bool OPENFILENAME(const std::string& filter, std::string& fileName,
+                  const forms::Control* ownerButton);
+// The save dialog "Create Database", proposing fileName: True when a name was chosen, and then
+// fileName holds it.
+bool SaveFileName(const std::string& filter, std::string& fileName,
+                  const forms::Control* ownerButton);
 // A fresh work folder name inside this process's private work folder: ".../TempVB6/" and the
 // date and time as YYYYMMDD_HMS (hour, minute and second without leading zeros). The folder is
 // not created here. Never answers an empty text: it raises error 75 instead.

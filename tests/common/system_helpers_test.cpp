@@ -8,6 +8,7 @@
 #include <string>
 
 #include "error_service_env.h"
+#include "platform/forms/forms_person.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -28,7 +29,7 @@ class SystemHelpersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallErrorService();
-    person = std::make_shared<vb::ScriptedPerson>();
+    person = std::make_shared<forms::ScriptedFormsPerson>();
     old = vb::SetPerson(person);
   }
   void TearDown() override {
@@ -37,7 +38,7 @@ class SystemHelpersTest : public ::testing::Test {
     EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
     gErrorHandler.reset();
   }
-  std::shared_ptr<vb::ScriptedPerson> person;
+  std::shared_ptr<forms::ScriptedFormsPerson> person;
   std::shared_ptr<vb::Person> old;
 };
 
@@ -130,6 +131,43 @@ TEST_F(SystemHelpersTest, GetTempFolderRaisesRatherThanAnsweringEmpty) {
   EXPECT_NE(person->EventsOfKind("MsgBox")[0].text.find("ZazavUV6.mFunctions.GetTempFolder"),
             std::string::npos);
   fs::remove(base);
+}
+
+TEST_F(SystemHelpersTest, OpenDialogForAnExistingFile) {
+  std::string fileName = "kept";
+  person->AnswerFileDialog(std::nullopt);  // cancelled
+  EXPECT_FALSE(OPENFILENAME("Snippet databases (*.mdb)|*.mdb", fileName, nullptr));
+  EXPECT_EQ(fileName, "kept");
+
+  person->AnswerFileDialog(forms::FileAnswer{"/home/u/Code/Lib.mdb", "Lib.mdb"});
+  EXPECT_TRUE(OPENFILENAME("Snippet databases (*.mdb)|*.mdb", fileName, nullptr));
+  EXPECT_EQ(fileName, "/home/u/Code/Lib.mdb");
+  const auto& r = person->LastFileRequest();
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->dialogType, 0);
+  EXPECT_EQ(r->flags, 0x81004);
+  EXPECT_EQ(r->filterIndex, 3);
+  EXPECT_EQ(r->title, "");
+  EXPECT_FALSE(r->centre);
+  EXPECT_EQ(r->filter, std::string("Snippet databases (*.mdb)\0*.mdb\0\0", 33));
+}
+
+TEST_F(SystemHelpersTest, SaveDialogForANewDatabase) {
+  std::string fileName = "Snippets.mdb";
+  person->AnswerFileDialog(std::nullopt);
+  EXPECT_FALSE(SaveFileName("Databases|*.mdb", fileName, nullptr));
+  EXPECT_EQ(fileName, "Snippets.mdb");
+  const auto& r = person->LastFileRequest();
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->dialogType, 1);
+  EXPECT_EQ(r->title, "Create Database");
+  EXPECT_EQ(r->flags, 0x82806);
+  EXPECT_EQ(r->filterIndex, 1);
+  EXPECT_EQ(r->fileBuffer.substr(0, 13), std::string("Snippets.mdb\0", 13));
+
+  person->AnswerFileDialog(forms::FileAnswer{"/home/u/New.mdb", "New.mdb"});
+  EXPECT_TRUE(SaveFileName("Databases|*.mdb", fileName, nullptr));
+  EXPECT_EQ(fileName, "/home/u/New.mdb");
 }
 
 TEST_F(SystemHelpersTest, ShortFileNameTable) {
