@@ -141,7 +141,7 @@ void SizingPanel::Reset() {
   caption_.clear();
   flood_ = 0;
   floodShow_ = false;
-  floodColor_ = 0xC00000;
+  floodColor_ = 0xE6AA78;
   gridCols_.clear();
   panel_->update();
 }

@@ -49,7 +49,7 @@ class SizingPanel : public Control, public Container {
   std::string caption_;
   int16_t flood_ = 0;
   bool floodShow_ = false;
-  int32_t floodColor_ = 0xC00000;  // dark blue
+  int32_t floodColor_ = 0xE6AA78;  // a light blue the caption stays readable on
   std::vector<int32_t> gridCols_;
   std::vector<Control*> children_;
   PanelWidget* panel_;

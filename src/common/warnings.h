@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/forms/intrinsic.h"
+#include "platform/vb/variant.h"
+
+namespace zazav::mFunctions {
+
+// The characters no generated name may hold (every caller of GetBadSymbols passes this set).
+inline const std::string kBadSymbols = "!:\\/?*[]() @#$%^&*+-'`~|><\"";
+
+// The numbered warning text, its three places not yet filled ("" outside 1 to 19).
+std::string WarningText(int32_t number);
+
+// Shows numbered warning `number` in an exclamation box titled "ZazavUV6", with
+// "AdditionalInformation1" to "AdditionalInformation3" replaced by the three texts.
+void myBreak(int32_t number, const std::string& text1, const std::string& text2,
+             const std::string& text3);
+
+// Fills a combo box from an array (or a single value) and selects the entry equal to
+// `selectText` (compared as text, without case); with no text to select, the first entry.
+void AddListInCombobox(forms::ComboBox& combo, const vb::Variant& list,
+                       const std::optional<vb::Variant>& selectText = std::nullopt);
+
+// The two-dimensional array with its dimensions swapped; Empty when the argument is no array.
+vb::Variant TransMatrix(const vb::Variant& matrix);
+
+// True when any character of the value's text is one of `forbidden` (exact comparison).
+bool GetBadSymbols(const vb::Variant& value, const std::string& forbidden);
+
+// True for an empty or numeric value; otherwise shows warning 1 and answers False.
+bool CheckNumberValue(const vb::Variant& value);
+
+}  // namespace zazav::mFunctions
