@@ -23,11 +23,8 @@ inline bool IsIdentChar(char c) {
 inline bool MatchWord(std::string_view s, size_t& pos, std::string_view lowerWord) {
   size_t n = lowerWord.size();
   if (pos + n > s.size()) return false;
-  for (size_t k = 0; k < n; ++k) {
-    char c = s[pos + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != lowerWord[k]) return false;
-  }
+  for (size_t k = 0; k < n; ++k)  // keywords are letters: | 0x20 folds their case
+    if (static_cast<char>(s[pos + k] | 0x20) != lowerWord[k]) return false;
   if (pos + n < s.size() && IsIdentChar(s[pos + n])) return false;
   pos += n;
   return true;
@@ -108,72 +105,71 @@ std::string_view HeaderName(std::string_view s, size_t pos) {
 }
 
 // A later statement of the line (after ":", outside strings and comments) is End Sub & co.
+// Most colons end labels or sit in strings: each is first checked for a following End.
 bool HasEndAfterColon(std::string_view s, size_t pos) {
-  if (std::memchr(s.data() + pos, ':', s.size() - pos) == nullptr) return false;
-  bool inString = false;
-  for (size_t k = pos; k < s.size(); ++k) {
-    char c = s[k];
-    if (inString) {
-      if (c == '"') inString = false;
-      continue;
+  const char* b = s.data();
+  size_t from = pos;
+  for (;;) {
+    const void* hit = std::memchr(b + from, ':', s.size() - from);
+    if (!hit) return false;
+    size_t colon = static_cast<size_t>(static_cast<const char*>(hit) - b);
+    size_t p = colon + 1;
+    SkipSpace(s, p);
+    if (MatchEndProc(s, p)) {
+      // Only a colon outside strings and before any comment separates statements.
+      bool inString = false;
+      bool comment = false;
+      for (size_t k = pos; k < colon; ++k) {
+        if (b[k] == '"') inString = !inString;
+        if (b[k] == '\'' && !inString) {
+          comment = true;
+          break;
+        }
+      }
+      if (comment) return false;
+      if (!inString) return true;
     }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '\'') {
-      return false;
-    } else if (c == ':') {
-      if (k + 1 < s.size() && s[k + 1] == '=') continue;  // named argument
-      size_t p = k + 1;
-      SkipSpace(s, p);
-      if (MatchEndProc(s, p)) return true;
-    }
+    from = colon + 1;
   }
-  return false;
 }
 
 }  // namespace
 
 namespace scan {
 
-LineClass Classify(std::string_view line) {
-  LineClass c;
-  size_t i = 0;
+LineClass Classify(std::string_view line, bool mayHaveColon) {
+  // Runs once for every line of every module a project loads: locals only, cheap tests first.
+  const char* s = line.data();
   const size_t n = line.size();
-  while (i < n && IsSpace(line[i]))
+  size_t i = 0;
+  while (i < n && IsSpace(s[i]))
     ++i;
-  if (i == n) return c;  // blank
+  if (i == n) return LineClass{kBlank, 0, 0};
 
-  size_t e = n;
-  while (e > i && IsSpace(line[e - 1]))
-    --e;
-  if (line[e - 1] == '_' && e >= 2 && IsSpace(line[e - 2])) c.flags |= kContinued;
+  uint8_t flags = 0;
+  const char lastChar = s[n - 1];
+  if (lastChar == '_' || IsSpace(lastChar)) {
+    size_t e = n;
+    while (e > i && IsSpace(s[e - 1]))
+      --e;
+    if (s[e - 1] == '_' && e >= 2 && IsSpace(s[e - 2])) flags = kContinued;
+  }
 
-  char ch = line[i];
-  if (ch == '\'') {
-    c.kind = kComment;
-    return c;
-  }
-  if (ch == '#') {
-    c.kind = kDirective;
-    return c;
-  }
-  c.kind = kStatement;
+  const char ch = s[i];
   switch (ch) {
+    case '\'':
+      return LineClass{kComment, 0, flags};
+    case '#':
+      return LineClass{kDirective, 0, flags};
     case 'R':
     case 'r': {
       size_t p = i;
-      if (MatchWord(line, p, "rem")) {
-        c.kind = kComment;
-        return c;
-      }
+      if (MatchWord(line, p, "rem")) return LineClass{kComment, 0, flags};
       break;
     }
     case 'E':
     case 'e':
-      if (MatchEndProc(line, i)) {
-        c.kind = kEnd;
-        return c;
-      }
+      if (MatchEndProc(line, i)) return LineClass{kEnd, 0, flags};
       break;
     case 'P':
     case 'p':
@@ -186,26 +182,23 @@ LineClass Classify(std::string_view line) {
       size_t p = i;
       vbext_ProcKind kind;
       if (MatchHeaderKeywords(line, p, kind) && !HeaderName(line, p).empty()) {
-        c.kind = kHeader;
-        c.procKind = static_cast<uint8_t>(kind);
+        if (mayHaveColon && HasEndAfterColon(line, p)) flags |= kHasEnd;
+        return LineClass{kHeader, static_cast<uint8_t>(kind), flags};
       }
       break;
     }
     default:
       if (ch >= '0' && ch <= '9') {  // a line number in front of End Sub
         size_t p = i;
-        while (p < n && line[p] >= '0' && line[p] <= '9')
+        while (p < n && s[p] >= '0' && s[p] <= '9')
           ++p;
         SkipSpace(line, p);
-        if (MatchEndProc(line, p)) {
-          c.kind = kEnd;
-          return c;
-        }
+        if (MatchEndProc(line, p)) return LineClass{kEnd, 0, flags};
       }
       break;
   }
-  if (HasEndAfterColon(line, i)) c.flags |= kHasEnd;
-  return c;
+  if (mayHaveColon && HasEndAfterColon(line, i)) flags |= kHasEnd;
+  return LineClass{kStatement, 0, flags};
 }
 
 bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind) {
@@ -227,9 +220,9 @@ void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
   spans.reserve(lines.size());
   for (std::string_view l : lines) {
     scan::LineClass c = scan::Classify(l);
-    uint32_t off = static_cast<uint32_t>(buf_.size());
+    size_t off = buf_.size();
     buf_.append(l);
-    spans.push_back(Span{off, static_cast<uint32_t>(l.size()), c.kind, c.procKind, c.flags, kCrLf});
+    spans.push_back(MakeSpan(off, l.size(), c, kCrLf));
     live_ += l.size();
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
@@ -238,7 +231,7 @@ void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
 
 void LineStore::Erase(size_t at, size_t n) {
   for (size_t k = at; k < at + n; ++k)
-    live_ -= lines_[k].len;
+    live_ -= Length(lines_[k]);
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
@@ -246,19 +239,23 @@ void LineStore::Erase(size_t at, size_t n) {
 void LineStore::Compact() {
   std::string fresh;
   fresh.reserve(live_ + live_ / 4);
+  std::unordered_map<uint32_t, size_t> longLengths;
   for (Span& s : lines_) {
-    uint32_t off = static_cast<uint32_t>(fresh.size());
-    fresh.append(buf_, s.off, s.len);
+    const size_t len = Length(s);
+    const uint32_t off = static_cast<uint32_t>(fresh.size());
+    fresh.append(buf_, s.off, len);
+    if (s.len == kLong) longLengths[off] = len;
     s.off = off;
   }
   buf_.swap(fresh);
+  longLengths_.swap(longLengths);
 }
 
 std::string LineStore::Join(size_t start, size_t count) const {
   std::string out;
   size_t total = 0;
   for (size_t k = start; k < start + count; ++k)
-    total += lines_[k].len + 2;
+    total += Length(lines_[k]) + 2;
   out.reserve(total);
   for (size_t k = start; k < start + count; ++k) {
     if (k > start) out.append("\r\n");
@@ -269,7 +266,7 @@ std::string LineStore::Join(size_t start, size_t count) const {
 
 void LineStore::AppendTo(std::string& out, size_t i) const {
   out.append(Line(i));
-  switch (lines_[i].eol) {
+  switch (LineEol(i)) {
     case kCrLf:
       out.append("\r\n");
       break;
@@ -321,6 +318,10 @@ int ProcIndex::AtLine(int32_t line) const {
 ProcIndex BuildIndex(const LineStore& store) {
   ProcIndex idx;
   const size_t n = store.Count();
+  size_t headers = 0;
+  for (size_t k = 0; k < n; ++k)
+    headers += store.Class(k).kind == scan::kHeader;
+  idx.procs.reserve(headers);
   int32_t declEnd = 0;
   int32_t boundary = 0;
   int open = -1;
@@ -329,6 +330,11 @@ ProcIndex BuildIndex(const LineStore& store) {
   size_t i = 0;
   while (i < n) {
     scan::LineClass c = store.Class(i);
+    // Inside a procedure only headers, End lines and continued or colon lines matter.
+    if (open >= 0 && c.flags == 0 && c.kind != scan::kHeader && c.kind != scan::kEnd) {
+      ++i;
+      continue;
+    }
     size_t j = i;
     bool hasEnd = (c.flags & scan::kHasEnd) != 0;
     while (j + 1 < n && (store.Class(j).flags & scan::kContinued)) {

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/vbide/vbide.h"
 
 namespace vbide {
@@ -36,8 +40,56 @@ struct LineClass {
   uint8_t flags = 0;
 };
 
-// Classifies one physical line (without its line break).
-LineClass Classify(std::string_view line);
+// Classifies one physical line (without its line break). mayHaveColon false tells that the line
+// holds no ":" (the loader knows it from one search over the whole text).
+LineClass Classify(std::string_view line, bool mayHaveColon = true);
+
+// The common case without a call: an indented ordinary statement (its first letter starts no
+// keyword that matters, no colon, no continuation). Anything else goes to Classify.
+inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
+  const char* s = line.data();
+  const size_t n = line.size();
+  size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t'))
+    ++i;
+  if (i == n) return LineClass{kBlank, 0, 0};
+  const char last = s[n - 1];
+  const bool plainEnd = last != '_' && last != ' ' && last != '\t';
+  if (s[i] == '\'') {
+    if (plainEnd) return LineClass{kComment, 0, 0};
+  } else if (!mayHaveColon && plainEnd) {
+    // Only these first two letters can start Sub, Function, Property, their modifiers, End
+    // or Rem; For, Set, Exit, Err, GoTo and the like are plain statements.
+    const char c = static_cast<char>(s[i] | 0x20);
+    const char c1 = i + 1 < n ? static_cast<char>(s[i + 1] | 0x20) : '\0';
+    bool maybe;
+    switch (c) {
+      case 'e':
+        maybe = c1 == 'n';
+        break;
+      case 'p':
+        maybe = c1 == 'u' || c1 == 'r';
+        break;
+      case 'f':
+        maybe = c1 == 'r' || c1 == 'u';
+        break;
+      case 's':
+        maybe = c1 == 'u' || c1 == 't';
+        break;
+      case 'g':
+        maybe = c1 == 'l';
+        break;
+      case 'r':
+        maybe = c1 == 'e';
+        break;
+      default:
+        maybe = c == '#' || (c >= '0' && c <= '9');
+        break;
+    }
+    if (!maybe) return LineClass{kStatement, 0, 0};
+  }
+  return Classify(line, mayHaveColon);
+}
 
 // The name and kind of a procedure header (a logical line, continuations joined); false when the
 // text is no header.
@@ -55,12 +107,13 @@ class LineStore {
   size_t Count() const { return lines_.size(); }
   std::string_view Line(size_t i) const {
     const Span& s = lines_[i];
-    return std::string_view(buf_.data() + s.off, s.len);
+    return std::string_view(buf_.data() + s.off, Length(s));
   }
-  Eol LineEol(size_t i) const { return static_cast<Eol>(lines_[i].eol); }
+  Eol LineEol(size_t i) const { return static_cast<Eol>(lines_[i].bits >> 4); }
   scan::LineClass Class(size_t i) const {
     const Span& s = lines_[i];
-    return scan::LineClass{s.kind, s.procKind, s.flags};
+    return scan::LineClass{s.kind, static_cast<uint8_t>(s.bits & 3),
+                           static_cast<uint8_t>((s.bits >> 2) & 3)};
   }
 
   // Takes buffer and makes its bytes from begin on into lines (split at LF; a CR before the LF
@@ -77,7 +130,7 @@ class LineStore {
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.
   void EnsureBreak(size_t i) {
-    if (lines_[i].eol == kNone) lines_[i].eol = kCrLf;
+    if (LineEol(i) == kNone) lines_[i].bits = static_cast<uint8_t>(lines_[i].bits & 0x0F);
   }
 
   // The text of lines [start, start+count) joined by CR LF.
@@ -87,14 +140,25 @@ class LineStore {
   size_t Bytes() const { return live_; }
 
  private:
+  // Eight bytes a line: a project of a million lines keeps them in 8 MB.
   struct Span {
     uint32_t off;
-    uint32_t len;
-    uint8_t kind, procKind, flags, eol;
+    uint16_t len;  // kLong: the length is in longLengths_ (lines of 64 KB and more)
+    uint8_t kind;  // scan::LineKind
+    uint8_t bits;  // procKind (bits 0-1), flags (bits 2-3), Eol (bits 4-5)
   };
+  static constexpr uint16_t kLong = 0xFFFF;
+  size_t Length(const Span& s) const { return s.len == kLong ? longLengths_.at(s.off) : s.len; }
+  Span MakeSpan(size_t off, size_t len, scan::LineClass c, uint8_t eol) {
+    uint16_t shortLen = len >= kLong ? kLong : static_cast<uint16_t>(len);
+    if (shortLen == kLong) longLengths_[static_cast<uint32_t>(off)] = len;
+    return Span{static_cast<uint32_t>(off), shortLen, c.kind,
+                static_cast<uint8_t>(c.procKind | (c.flags << 2) | (eol << 4))};
+  }
   void Compact();
   std::string buf_;
   std::vector<Span> lines_;
+  std::unordered_map<uint32_t, size_t> longLengths_;
   size_t live_ = 0;
 };
 
@@ -122,6 +186,33 @@ struct ProcIndex {
   mutable std::unordered_map<std::string, std::vector<int>> byName_;
   mutable bool mapped_ = false;
 };
+
+// The first LF in [p, end), or null; sets colon when a ":" comes before it. Sixteen bytes at a
+// time, inline: code lines are short, and a library call per line costs more than the search.
+inline const char* FindNewline(const char* p, const char* end, bool& colon) {
+  colon = false;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i co = _mm_set1_epi8(':');
+  while (end - p >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
+    const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
+    if (nl) {
+      const unsigned first = nl & (0u - nl);
+      colon = colon || (cm & (first - 1)) != 0;
+      return p + __builtin_ctz(nl);
+    }
+    colon = colon || cm != 0;
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\n') return p;
+    if (*p == ':') colon = true;
+  }
+  return nullptr;
+}
 
 // Builds the index of the lines of a store.
 ProcIndex BuildIndex(const LineStore& store);
@@ -178,13 +269,15 @@ template <class Keep>
 void LineStore::Assign(std::string buffer, size_t begin, Keep&& keep) {
   buf_ = std::move(buffer);
   lines_.clear();
+  longLengths_.clear();
   live_ = 0;
   const char* base = buf_.data();
   const size_t n = buf_.size();
   lines_.reserve((n - begin) / 28 + 16);
   size_t pos = begin;
   while (pos < n) {
-    const void* nl = std::memchr(base + pos, '\n', n - pos);
+    bool colon;
+    const void* nl = FindNewline(base + pos, base + n, colon);
     size_t lineEnd, next;
     uint8_t eol;
     if (nl) {
@@ -204,9 +297,8 @@ void LineStore::Assign(std::string buffer, size_t begin, Keep&& keep) {
     }
     std::string_view text(base + pos, lineEnd - pos);
     if (keep(text, next - pos)) {
-      scan::LineClass c = scan::Classify(text);
-      lines_.push_back(Span{static_cast<uint32_t>(pos), static_cast<uint32_t>(lineEnd - pos),
-                            c.kind, c.procKind, c.flags, eol});
+      scan::LineClass c = scan::ClassifyFast(text, colon);
+      lines_.push_back(MakeSpan(pos, lineEnd - pos, c, eol));
       live_ += lineEnd - pos;
     }
     pos = next;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "platform/vb/ansi.h"
 #include "platform/vbide/vbfile.h"
@@ -205,6 +206,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
   bool inSection = false;
   size_t pos = 0;
   int lineNo = 0;
+  std::unordered_set<std::string> names;  // lower case, for the duplicate check
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     size_t next = nl == std::string::npos ? text.size() : nl + 1;
@@ -244,7 +246,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
         try {
           auto comp = std::make_shared<VBComponent>(components_, LoadComponentFile(cpath, ck.type));
           comp->SetFilePath(cpath);
-          if (components_->Find(comp->Name())) {
+          if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(
                 Describe(cpath, 1, "the name '" + comp->Name() + "' is used by another component"));
             line.failed = true;

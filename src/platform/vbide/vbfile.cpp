@@ -18,8 +18,16 @@ namespace fs = std::filesystem;
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k)
-    if (a[k] != b[k] && vb::AnsiLower(a[k]) != vb::AnsiLower(b[k])) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const unsigned char x = static_cast<unsigned char>(a[k]);
+    const unsigned char y = static_cast<unsigned char>(b[k]);
+    if (x == y) continue;
+    if (x < 0x80 && y < 0x80) {  // ASCII: no need to ask the code page
+      if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+      continue;
+    }
+    if (vb::AnsiLower(a[k]) != vb::AnsiLower(b[k])) return false;
+  }
   return true;
 }
 
@@ -724,13 +732,23 @@ std::string ReadBytes(const fs::path& p) {
   std::string out;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
+  auto fail = [&] {
+    ::close(fd);
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
+  };
   for (;;) {
-    if (got == out.size()) out.resize(got + 65536);
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    ssize_t n;
+    if (got == out.size()) {
+      // All that fstat promised is in; look for more without growing the buffer first.
+      char more[4096];
+      n = ::read(fd, more, sizeof more);
+      if (n > 0) out.append(more, static_cast<size_t>(n));
+    } else {
+      n = ::read(fd, out.data() + got, out.size() - got);
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
+      fail();
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);

@@ -83,6 +83,23 @@ TEST(CodeEdit, DeleteAndReplaceLines) {
   EXPECT_EQ(ErrorNumberOf([&] { m->ReplaceLine(4, "z"); }), 5);
 }
 
+TEST(CodeEdit, LinesLongerThan64KbStayWhole) {
+  Ide ide;
+  const std::string longLine = "x = \"" + std::string(70000, 'a') + "\"";
+  auto m = test::ModuleWith(ide.project, {"Sub A()", longLine, "End Sub"});
+  EXPECT_EQ(m->Lines(2, 1), longLine);
+  m->InsertLines(1, "' first\r\n" + longLine);
+  EXPECT_EQ(m->Lines(2, 1), longLine);
+  EXPECT_EQ(m->Lines(4, 1), longLine);
+  // Many edits make the store compact its text; the long lines survive that too.
+  for (int k = 0; k < 300; ++k)
+    m->ReplaceLine(1, std::string(2000, 'c'));
+  EXPECT_EQ(m->Lines(4, 1), longLine);
+  EXPECT_EQ(m->ProcCountLines("A", vbext_pk_Proc), 3);
+  const std::string file = m->Parent()->Serialize();
+  EXPECT_NE(file.find("\r\n" + longLine + "\r\nEnd Sub\r\n"), std::string::npos);
+}
+
 const std::vector<std::string> kThree = {
     "Option Explicit",  // 1
     "",                 // 2
