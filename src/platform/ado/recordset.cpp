@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/ado/command.h"
@@ -110,17 +111,19 @@ const vb::Variant& Field::OriginalValue() const {
     static const vb::Variant null = vb::Variant::Null();
     return null;
   }
-  const size_t row = owner_->StoredRow(static_cast<size_t>(owner_->pos_));
-  return owner_->cells_[row * owner_->columns_.size() + static_cast<size_t>(index_)];
+  return owner_->ValueAt(owner_->StoredRow(static_cast<size_t>(owner_->pos_)), index_);
 }
 
-Field& Fields::Item(const std::string& name) {
+Field& Fields::Item(std::string_view name) {
+  // Code names its fields as the query does, so the exact spelling is tried first.
   for (Field& f : fields_)
-    if (SameName(f.Name(), name)) return f;
+    if (f.Name() == name) return f;
+  for (Field& f : fields_)
+    if (SameName(f.Name(), std::string(name))) return f;
   RaiseAdo(err::kItemNotFound,
            "Item cannot be found in the collection corresponding to the requested name or "
            "ordinal (" +
-               name + ").");
+               std::string(name) + ").");
 }
 
 Field& Fields::Item(int32_t index) {
@@ -259,8 +262,10 @@ void Recordset::Load(sqlite3_stmt* stmt, bool rowidFirst, int32_t* recordsAffect
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (rowidFirst) rowids_.push_back(sqlite3_column_int64(stmt, 0));
+    const size_t first = cells_.Grow(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-      cells_.push_back(ReadColumn(stmt, i + off, kinds[static_cast<size_t>(i)]));
+      StoreColumn(stmt, i + off, kinds[static_cast<size_t>(i)],
+                  cells_[first + static_cast<size_t>(i)], texts_);
     ++rowCount_;
   }
   if (rc != SQLITE_DONE) {
@@ -282,7 +287,11 @@ void Recordset::Load(sqlite3_stmt* stmt, bool rowidFirst, int32_t* recordsAffect
 void Recordset::ClearRows() {
   columns_.clear();
   fields_.fields_.clear();
-  cells_.clear();
+  cells_.Clear();
+  texts_.Clear();
+  rowCache_.clear();
+  cached_.clear();
+  Forget();
   rowids_.clear();
   rowCount_ = 0;
   view_.reset();
@@ -338,8 +347,34 @@ size_t Recordset::StoredRow(size_t viewPos) const {
 const vb::Variant& Recordset::Cell(int column) const {
   RequireCurrent();
   if (editMode_ != adEditNone) return edit_[static_cast<size_t>(column)];
-  return cells_[StoredRow(static_cast<size_t>(pos_)) * columns_.size() +
-                static_cast<size_t>(column)];
+  return ValueAt(StoredRow(static_cast<size_t>(pos_)), column);
+}
+
+const vb::Variant& Recordset::ValueAt(size_t storedRow, int column) const {
+  const size_t n = columns_.size();
+  if (rowCache_.size() != n) {
+    rowCache_.assign(n, vb::Variant());
+    cached_.assign(n, 0);
+    Forget();
+  }
+  if (cachedRow_ != storedRow) {
+    std::fill(cached_.begin(), cached_.end(), 0);
+    cachedRow_ = storedRow;
+  }
+  const auto c = static_cast<size_t>(column);
+  if (!cached_[c]) {
+    LoadVariant(cells_[storedRow * n + c], texts_, rowCache_[c]);
+    cached_[c] = 1;
+  }
+  return rowCache_[c];
+}
+
+void Recordset::StoreRow(size_t storedRow, const std::vector<vb::Variant>& values) {
+  const size_t n = columns_.size();
+  if (storedRow * n >= cells_.size()) cells_.Grow((storedRow + 1) * n - cells_.size());
+  for (size_t c = 0; c < n; ++c)
+    StoreVariant(values[c], cells_[storedRow * n + c], texts_);
+  Forget();
 }
 
 void Recordset::SetCell(int column, const vb::Variant& v) {
@@ -350,9 +385,10 @@ void Recordset::SetCell(int column, const vb::Variant& v) {
              "Field '" + columns_[static_cast<size_t>(column)].name + "' cannot be updated.");
   if (v.IsObject() || v.IsArray()) vb::Raise(vb::err::kTypeMismatch);
   if (editMode_ == adEditNone) {
-    const size_t base = StoredRow(static_cast<size_t>(pos_)) * columns_.size();
-    edit_.assign(cells_.begin() + static_cast<std::ptrdiff_t>(base),
-                 cells_.begin() + static_cast<std::ptrdiff_t>(base + columns_.size()));
+    const size_t row = StoredRow(static_cast<size_t>(pos_));
+    edit_.clear();
+    for (size_t c = 0; c < columns_.size(); ++c)
+      edit_.push_back(ValueAt(row, static_cast<int>(c)));
     dirty_.assign(columns_.size(), false);
     editMode_ = adEditInProgress;
   }
@@ -451,7 +487,7 @@ void Recordset::CancelUpdate() {
   dirty_.clear();
 }
 
-void Recordset::RereadRow(int64_t rowid, vb::Variant* out) {
+void Recordset::RereadRow(int64_t rowid, std::vector<vb::Variant>& out) {
   std::string sql = "SELECT ";
   for (size_t i = 0; i < columns_.size(); ++i)
     sql += (i ? ", " : "") + QuoteName(columns_[i].origin);
@@ -514,16 +550,19 @@ void Recordset::Update() {
   if (editMode_ == adEditAdd) {
     const int64_t rowid = sqlite3_last_insert_rowid(db);
     std::vector<vb::Variant> row(n, vb::Variant::Null());
-    RereadRow(rowid, row.data());
-    for (auto& v : row)
-      cells_.push_back(std::move(v));
+    RereadRow(rowid, row);
+    StoreRow(rowCount_, row);
     rowids_.push_back(rowid);
     ++rowCount_;
     if (view_) view_->push_back(rowCount_ - 1);
     pos_ = static_cast<std::ptrdiff_t>(Rows()) - 1;
   } else {
     const size_t row = StoredRow(static_cast<size_t>(pos_));
-    RereadRow(rowids_[row], &cells_[row * n]);
+    std::vector<vb::Variant> values(n, vb::Variant::Null());
+    for (size_t c = 0; c < n; ++c)
+      values[c] = ValueAt(row, static_cast<int>(c));
+    RereadRow(rowids_[row], values);
+    StoreRow(row, values);
   }
   editMode_ = adEditNone;
   edit_.clear();
@@ -548,8 +587,8 @@ void Recordset::Delete() {
       connection_->RaiseLastError(sqlite3_extended_errcode(connection_->Handle()));
   }
   const size_t n = columns_.size();
-  cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(row * n),
-               cells_.begin() + static_cast<std::ptrdiff_t>((row + 1) * n));
+  cells_.Erase(row * n, n);
+  Forget();
   rowids_.erase(rowids_.begin() + static_cast<std::ptrdiff_t>(row));
   --rowCount_;
   if (view_) {
@@ -574,13 +613,10 @@ void Recordset::Find(const std::string& criteria, int32_t skipRows, SearchDirect
   std::ptrdiff_t p = pos_ + (direction == adSearchBackward ? -skipRows : skipRows);
   if (deletedCurrent_ && direction == adSearchBackward) --p;
   deletedCurrent_ = false;
-  const size_t n = columns_.size();
   for (; p >= 0 && p < static_cast<std::ptrdiff_t>(Rows());
        p += direction == adSearchBackward ? -1 : 1) {
-    const size_t base = StoredRow(static_cast<size_t>(p)) * n;
-    if (c->Matches([&](int col) -> const vb::Variant& {
-          return cells_[base + static_cast<size_t>(col)];
-        })) {
+    const size_t row = StoredRow(static_cast<size_t>(p));
+    if (c->Matches([&](int col) -> const vb::Variant& { return ValueAt(row, col); })) {
       pos_ = p;
       return;
     }
@@ -605,11 +641,8 @@ void Recordset::Filter(const vb::Variant& criteria) {
   auto column = [this](const std::string& name) { return fields_.Item(name).index_; };
   auto c = ParseCriteria(criteria.GetString(), column, false);
   auto view = std::make_unique<std::vector<size_t>>();
-  const size_t n = columns_.size();
   for (size_t r = 0; r < rowCount_; ++r) {
-    const size_t base = r * n;
-    if (c->Matches(
-            [&](int col) -> const vb::Variant& { return cells_[base + static_cast<size_t>(col)]; }))
+    if (c->Matches([&](int col) -> const vb::Variant& { return ValueAt(r, col); }))
       view->push_back(r);
   }
   view_ = std::move(view);

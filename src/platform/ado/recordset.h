@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ado/ado.h"
+#include "platform/ado/value.h"
 #include "platform/vb/variant.h"
 
 struct sqlite3_stmt;
@@ -42,9 +44,9 @@ class Fields {
  public:
   int32_t Count() const { return static_cast<int32_t>(fields_.size()); }
   // By name without regard to case, or by position from 0; raises 3265 when there is none.
-  Field& Item(const std::string& name);
+  Field& Item(std::string_view name);
   Field& Item(int32_t index);
-  Field& operator()(const std::string& name) { return Item(name); }
+  Field& operator()(std::string_view name) { return Item(name); }
   Field& operator()(int32_t index) { return Item(index); }
   auto begin() { return fields_.begin(); }
   auto end() { return fields_.end(); }
@@ -100,7 +102,7 @@ class Recordset : public vb::Object {
   void AbsolutePosition(int32_t position);
 
   ado::Fields& Fields();
-  Field& Fields(const std::string& name) { return Fields().Item(name); }
+  Field& Fields(std::string_view name) { return Fields().Item(name); }
   Field& Fields(int32_t index) { return Fields().Item(index); }
 
   void AddNew();
@@ -142,9 +144,13 @@ class Recordset : public vb::Object {
   size_t Rows() const { return view_ ? view_->size() : rowCount_; }
   size_t StoredRow(size_t viewPos) const;
   const vb::Variant& Cell(int column) const;
+  // The value of a stored row, made into the row cache.
+  const vb::Variant& ValueAt(size_t storedRow, int column) const;
+  void StoreRow(size_t storedRow, const std::vector<vb::Variant>& values);
+  void Forget() const { cachedRow_ = static_cast<size_t>(-1); }
   void SetCell(int column, const vb::Variant& v);
   void FinishPendingEdit();
-  void RereadRow(int64_t rowid, vb::Variant* out);
+  void RereadRow(int64_t rowid, std::vector<vb::Variant>& out);
   void ClearRows();
 
   std::shared_ptr<Connection> connection_;
@@ -156,8 +162,12 @@ class Recordset : public vb::Object {
 
   std::vector<Column> columns_;
   ado::Fields fields_;
-  std::vector<vb::Variant> cells_;  // row after row
-  std::vector<int64_t> rowids_;     // per row, when the recordset can be changed
+  CellStore cells_;                            // row after row
+  TextStore texts_;                            // the text of the cells
+  mutable std::vector<vb::Variant> rowCache_;  // the Variants of one row, made on demand
+  mutable std::vector<uint8_t> cached_;
+  mutable size_t cachedRow_ = static_cast<size_t>(-1);
+  std::vector<int64_t> rowids_;  // per row, when the recordset can be changed
   size_t rowCount_ = 0;
   std::string table_;  // the one table behind the columns; "" when read-only
   std::unique_ptr<std::vector<size_t>> view_;  // the filtered rows, when a filter is set

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
@@ -26,18 +27,6 @@ bool IsAscii(const char* s, size_t n) {
   for (; i < n; ++i)
     if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
   return true;
-}
-
-vb::Variant IntegerValue(sqlite3_int64 v) {
-  if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-    return vb::Variant(static_cast<int32_t>(v));
-  return vb::Variant(static_cast<double>(v));
-}
-
-vb::Variant TextValue(sqlite3_stmt* stmt, int i) {
-  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-  const int n = sqlite3_column_bytes(stmt, i);
-  return vb::Variant(FromDbText(p ? p : "", static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -90,51 +79,12 @@ DataTypeEnum AdoType(ColumnKind kind) {
 }
 
 vb::Variant ReadColumn(sqlite3_stmt* stmt, int i, ColumnKind kind) {
-  const int type = sqlite3_column_type(stmt, i);
-  if (type == SQLITE_NULL) return vb::Variant::Null();
-  switch (kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Binary:
-      return TextValue(stmt, i);
-    case ColumnKind::Boolean:
-      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return vb::Variant(sqlite3_column_double(stmt, i) != 0);
-      break;
-    case ColumnKind::Long:
-      if (type == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(stmt, i));
-      break;
-    case ColumnKind::Integer:
-      if (type == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(stmt, i);
-        if (v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max())
-          return vb::Variant(static_cast<int16_t>(v));
-        return IntegerValue(v);
-      }
-      break;
-    case ColumnKind::Double:
-      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return vb::Variant(sqlite3_column_double(stmt, i));
-      break;
-    case ColumnKind::Currency:
-      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return vb::Variant(vb::Currency::FromDouble(sqlite3_column_double(stmt, i)));
-      break;
-    case ColumnKind::Date:
-      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return vb::Variant(vb::Date{sqlite3_column_double(stmt, i)});
-      break;
-    case ColumnKind::Auto:
-      break;
-  }
-  // By storage class: expressions, and values a column's type did not take.
-  switch (type) {
-    case SQLITE_INTEGER:
-      return IntegerValue(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT:
-      return vb::Variant(sqlite3_column_double(stmt, i));
-    default:
-      return TextValue(stmt, i);
-  }
+  StoredValue stored;
+  TextStore texts;
+  StoreColumn(stmt, i, kind, stored, texts);
+  vb::Variant out;
+  LoadVariant(stored, texts, out);
+  return out;
 }
 
 int BindVariant(sqlite3_stmt* stmt, int i, const vb::Variant& v) {
@@ -160,6 +110,245 @@ int BindVariant(sqlite3_stmt* stmt, int i, const vb::Variant& v) {
     }
     default:
       vb::Raise(vb::err::kTypeMismatch);
+  }
+}
+
+namespace {
+
+void StoreText(const char* p, size_t n, StoredValue& out, TextStore& texts) {
+  out.tag = StoredValue::kText;
+  if (IsAscii(p, n)) {
+    out.number = texts.Add(p, n);
+    out.length = static_cast<uint32_t>(n);
+  } else {
+    const std::string ansi = vb::Utf8ToAnsi(std::string(p, n));
+    out.number = texts.Add(ansi.data(), ansi.size());
+    out.length = static_cast<uint32_t>(ansi.size());
+  }
+}
+
+void StoreInteger(sqlite3_int64 v, StoredValue& out) {
+  if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+    out.tag = StoredValue::kLong;
+    out.number = v;
+  } else {
+    out.tag = StoredValue::kDouble;
+    out.real = static_cast<double>(v);
+  }
+}
+
+}  // namespace
+
+void StoreColumn(sqlite3_stmt* stmt, int i, ColumnKind kind, StoredValue& out, TextStore& texts) {
+  if (kind == ColumnKind::Text) {
+    // Text columns need no type test: SQLite answers no pointer for Null only.
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    if (!p) {
+      out.tag = StoredValue::kNull;
+      return;
+    }
+    StoreText(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i)), out, texts);
+    return;
+  }
+  const int type = sqlite3_column_type(stmt, i);
+  if (type == SQLITE_NULL) {
+    out.tag = StoredValue::kNull;
+    return;
+  }
+  const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+  switch (kind) {
+    case ColumnKind::Boolean:
+      if (numeric) {
+        out.tag = StoredValue::kBoolean;
+        out.number = sqlite3_column_double(stmt, i) != 0;
+        return;
+      }
+      break;
+    case ColumnKind::Integer:
+      if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+        if (v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max()) {
+          out.tag = StoredValue::kInteger;
+          out.number = v;
+          return;
+        }
+      }
+      break;
+    case ColumnKind::Double:
+      if (numeric) {
+        out.tag = StoredValue::kDouble;
+        out.real = sqlite3_column_double(stmt, i);
+        return;
+      }
+      break;
+    case ColumnKind::Currency:
+      if (numeric) {
+        out.tag = StoredValue::kCurrency;
+        out.number = vb::Currency::FromDouble(sqlite3_column_double(stmt, i)).scaled;
+        return;
+      }
+      break;
+    case ColumnKind::Date:
+      if (numeric) {
+        out.tag = StoredValue::kDate;
+        out.real = sqlite3_column_double(stmt, i);
+        return;
+      }
+      break;
+    case ColumnKind::Text:
+    case ColumnKind::Binary:
+    case ColumnKind::Long:
+    case ColumnKind::Auto:
+      break;
+  }
+  if (kind != ColumnKind::Text && kind != ColumnKind::Binary) {
+    if (type == SQLITE_INTEGER) return StoreInteger(sqlite3_column_int64(stmt, i), out);
+    if (type == SQLITE_FLOAT) {
+      out.tag = StoredValue::kDouble;
+      out.real = sqlite3_column_double(stmt, i);
+      return;
+    }
+  }
+  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+  StoreText(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i)), out, texts);
+}
+
+void StoreVariant(const vb::Variant& v, StoredValue& out, TextStore& texts) {
+  switch (v.Type()) {
+    case vb::VarType::Integer:
+      out.tag = StoredValue::kInteger;
+      out.number = v.GetInteger();
+      break;
+    case vb::VarType::Long:
+      out.tag = StoredValue::kLong;
+      out.number = v.GetLong();
+      break;
+    case vb::VarType::Double:
+      out.tag = StoredValue::kDouble;
+      out.real = v.GetDouble();
+      break;
+    case vb::VarType::Currency:
+      out.tag = StoredValue::kCurrency;
+      out.number = v.GetCurrency().scaled;
+      break;
+    case vb::VarType::Date:
+      out.tag = StoredValue::kDate;
+      out.real = v.GetDate().serial;
+      break;
+    case vb::VarType::Boolean:
+      out.tag = StoredValue::kBoolean;
+      out.number = v.GetBoolean();
+      break;
+    case vb::VarType::String: {
+      const std::string& t = v.GetString();
+      out.tag = StoredValue::kText;
+      out.number = texts.Add(t.data(), t.size());
+      out.length = static_cast<uint32_t>(t.size());
+      break;
+    }
+    default:
+      out.tag = StoredValue::kNull;
+      break;
+  }
+}
+
+namespace {
+
+// Freed blocks kept for the next recordset; leaked on purpose, so that no recordset outlives it.
+class BlockPool {
+ public:
+  std::byte* Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) return nullptr;
+    std::byte* b = free_.back();
+    free_.pop_back();
+    return b;
+  }
+  bool Give(std::byte* b) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.size() >= kKeep) return false;
+    free_.push_back(b);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kKeep = 128;  // blocks of 1 MiB
+  std::mutex mutex_;
+  std::vector<std::byte*> free_;
+};
+
+BlockPool& Pool() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+
+}  // namespace
+
+Block::Block(size_t bytes) : data_(nullptr), bytes_(bytes < kBytes ? kBytes : bytes) {
+  if (bytes_ == kBytes) data_ = Pool().Take();
+  if (!data_) data_ = new std::byte[bytes_];
+}
+
+Block::~Block() {
+  if (data_ && !(bytes_ == kBytes && Pool().Give(data_))) delete[] data_;
+}
+
+void TextStore::NewBlock(size_t atLeast) {
+  blocks_.emplace_back(atLeast);
+  used_ = 0;
+}
+
+size_t CellStore::Grow(size_t n) {
+  const size_t first = size_;
+  while ((blocks_.size() << kShift) < size_ + n)
+    blocks_.emplace_back();
+  for (size_t i = first; i < first + n; ++i) {
+    StoredValue& v = (*this)[i];
+    v.tag = StoredValue::kNull;
+    v.length = 0;
+    v.number = 0;
+  }
+  size_ += n;
+  return first;
+}
+
+void CellStore::Erase(size_t first, size_t n) {
+  for (size_t i = first; i + n < size_; ++i)
+    (*this)[i] = (*this)[i + n];
+  size_ -= n;
+}
+
+void LoadVariant(const StoredValue& v, const TextStore& texts, vb::Variant& out) {
+  switch (v.tag) {
+    case StoredValue::kNull:
+      out = vb::Variant::Null();
+      return;
+    case StoredValue::kInteger:
+      out = vb::Variant(static_cast<int16_t>(v.number));
+      return;
+    case StoredValue::kLong:
+      out = vb::Variant(static_cast<int32_t>(v.number));
+      return;
+    case StoredValue::kDouble:
+      out = vb::Variant(v.real);
+      return;
+    case StoredValue::kCurrency:
+      out = vb::Variant(vb::Currency{v.number});
+      return;
+    case StoredValue::kDate:
+      out = vb::Variant(vb::Date{v.real});
+      return;
+    case StoredValue::kBoolean:
+      out = vb::Variant(v.number != 0);
+      return;
+    case StoredValue::kText: {
+      std::string buffer;
+      // The Variant is ours and not const: its old string's buffer is taken back for reuse.
+      if (out.IsString()) buffer = std::move(const_cast<std::string&>(out.GetString()));
+      buffer.assign(texts.At(v.number), v.length);
+      out = vb::Variant(std::move(buffer));
+      return;
+    }
   }
 }
 
