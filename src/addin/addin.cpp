@@ -1,0 +1,67 @@
+// The add-in library's four exports, and the wiring of the subsystems the shell calls.
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+#include "errhandler/sql_error_handler.h"
+#include "platform/vb/app.h"
+#include "shell/com_server.h"
+#include "shell/tool_forms.h"
+
+namespace {
+
+// The library's own file, wherever the host loaded it from.
+std::string LibraryPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&zazav::com::GetClassObject), &info) == 0 || !info.dli_fname) {
+    return "";
+  }
+  std::error_code ec;
+  auto path = std::filesystem::canonical(info.dli_fname, ec);
+  return ec ? std::string(info.dli_fname) : path.string();
+}
+
+// App.Path answers the folder of the add-in library.
+void SetAppPath() {
+  const std::string path = LibraryPath();
+  if (!path.empty()) vb::App::SetPath(std::filesystem::path(path).parent_path().string());
+}
+
+// The subsystems below the composition that the shell calls through its services.
+const bool kWired = [] {
+  // The "Modifiers" popup reads the scheme names once per connection.
+  zazav::Services().GetListNameError = [] {
+    zazav::CSQLErrorHandler schemes;
+    return schemes.GetListNameError();
+  };
+  return true;
+}();
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) zazav::com::HRESULT DllRegisterServer() {
+  const std::string path = LibraryPath();
+  if (path.empty()) return zazav::com::SELFREG_E_CLASS;
+  return zazav::com::RegisterServer(path);
+}
+
+__attribute__((visibility("default"))) zazav::com::HRESULT DllUnregisterServer() {
+  return zazav::com::UnregisterServer();
+}
+
+__attribute__((visibility("default"))) zazav::com::HRESULT DllGetClassObject(const char* clsid,
+                                                                             const char* iid,
+                                                                             void** object) {
+  SetAppPath();
+  return zazav::com::GetClassObject(clsid, iid, object);
+}
+
+__attribute__((visibility("default"))) zazav::com::HRESULT DllCanUnloadNow() {
+  return zazav::com::CanUnloadNow();
+}
+
+}  // extern "C"

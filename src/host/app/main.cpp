@@ -1,0 +1,69 @@
+// zazav-host: the program that stands in for the VB6 IDE.
+//
+//   zazav-host [PROJECT.vbp|GROUP.vbg]       opens the project and loads the registered add-ins
+//   zazav-host --register LIBRARY            calls the library's DllRegisterServer (regsvr)
+//   zazav-host --unregister LIBRARY          calls its DllUnregisterServer
+//   zazav-host --screenshot FILE [PROJECT]   starts, saves a picture of the window, and exits
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "host/addin_loader.h"
+#include "host/host_session.h"
+#include "host/host_window.h"
+
+int main(int argc, char** argv) {
+  std::string registerPath, screenshot, project;
+  bool unregister = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--register" || a == "--unregister") && i + 1 < argc) {
+      unregister = a == "--unregister";
+      registerPath = argv[++i];
+    } else if (a == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else if (!a.empty() && a[0] != '-') {
+      project = a;
+    }
+  }
+  if (!registerPath.empty()) {
+    std::string error;
+    const auto hr = host::RegisterLibrary(registerPath, unregister, &error);
+    if (hr != zazav::com::S_OK) {
+      std::fprintf(stderr, "%s failed (0x%08X) %s\n",
+                   unregister ? "DllUnregisterServer" : "DllRegisterServer",
+                   static_cast<unsigned>(hr), error.c_str());
+      return 1;
+    }
+    std::printf("%s succeeded: %s\n", unregister ? "DllUnregisterServer" : "DllRegisterServer",
+                registerPath.c_str());
+    return 0;
+  }
+
+  QApplication app(argc, argv);
+  host::HostSession session;  // the platform services of a running IDE
+  host::HostWindow window(session.Vbe());
+  if (!project.empty()) {
+    std::string error;
+    if (!window.OpenProject(project, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+  window.Addins().LoadStartupAddins();
+  for (const auto& e : window.Addins().Errors())
+    std::fprintf(stderr, "%s\n", e.c_str());
+  window.SyncWithModel();
+  window.show();
+  if (!screenshot.empty()) {
+    QTimer::singleShot(300, &window, [&] {
+      window.SyncWithModel();
+      if (!window.grab().save(QString::fromStdString(screenshot))) {
+        std::fprintf(stderr, "Cannot save %s\n", screenshot.c_str());
+      }
+      window.close();
+    });
+  }
+  const int rc = app.exec();
+  window.ShutDownAddins();
+  return rc;
+}

@@ -1,0 +1,182 @@
+#include "host/code_editor.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+#include "platform/forms/qt_bridge.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/windows.h"
+
+namespace host {
+
+namespace {
+
+// Qt key codes to the virtual keys the add-in's hooks look at.
+int32_t VirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+  switch (key) {
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Delete:
+      return 0x2E;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    default:
+      return 0;
+  }
+}
+
+std::string ModuleText(const vbide::CodeModule& m) {
+  const int32_t n = m.CountOfLines();
+  return n > 0 ? m.Lines(1, n) : std::string();
+}
+
+}  // namespace
+
+CodeEditor::CodeEditor(std::shared_ptr<vbide::CodePane> pane, std::shared_ptr<vbide::Window> window,
+                       QWidget* parent)
+    : QPlainTextEdit(parent), pane_(std::move(pane)), window_(std::move(window)) {
+  setObjectName("VbaWindow");
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  SyncFromModel();
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { TextEdited(); });
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { CaretMoved(); });
+  pane_->OnSelectionChanged = [this](vbide::CodePane&) {
+    if (!updating_) ShowSelection();
+  };
+}
+
+CodeEditor::~CodeEditor() {
+  if (pane_) pane_->OnSelectionChanged = nullptr;
+  if (window_) window_->SetVisible(false);
+}
+
+int32_t CodeEditor::Hwnd() const {
+  return window_ ? window_->HWnd() : 0;
+}
+
+void CodeEditor::SyncFromModel() {
+  auto module = pane_->CodeModule();
+  if (!module) return;
+  const std::string text = ModuleText(*module);
+  if (text == shown_) return;
+  updating_ = true;
+  shown_ = text;
+  QString q = forms::ToQt(text);
+  q.replace("\r\n", "\n");
+  setPlainText(q);
+  updating_ = false;
+  ShowSelection();
+}
+
+void CodeEditor::TextEdited() {
+  if (updating_) return;
+  auto module = pane_->CodeModule();
+  if (!module) return;
+  QString q = toPlainText();
+  q.replace("\n", "\r\n");
+  const std::string text = forms::FromQt(q);
+  if (text == shown_) return;
+  updating_ = true;
+  try {
+    // The module takes the edited text as a whole; its procedure index follows the edit.
+    const int32_t n = module->CountOfLines();
+    if (n > 0) module->DeleteLines(1, n);
+    if (!text.empty()) module->InsertLines(1, text);
+    shown_ = ModuleText(*module);
+  } catch (const std::exception&) {
+  }
+  updating_ = false;
+  CaretMoved();
+}
+
+void CodeEditor::CaretMoved() {
+  if (updating_) return;
+  const QTextCursor c = textCursor();
+  auto lineCol = [this](int pos, int32_t& line, int32_t& col) {
+    const QTextBlock b = document()->findBlock(pos);
+    line = b.blockNumber() + 1;
+    col = pos - b.position() + 1;
+  };
+  int32_t sl, sc, el, ec;
+  lineCol(c.selectionStart(), sl, sc);
+  lineCol(c.selectionEnd(), el, ec);
+  updating_ = true;
+  try {
+    auto module = pane_->CodeModule();
+    const int32_t maxLine = std::max(module ? module->CountOfLines() : 1, 1);
+    pane_->SetSelection(std::min(sl, maxLine), sc, std::min(el, maxLine), ec);
+  } catch (const std::exception&) {
+  }
+  updating_ = false;
+}
+
+void CodeEditor::ShowSelection() {
+  int32_t sl, sc, el, ec;
+  pane_->GetSelection(sl, sc, el, ec);
+  auto position = [this](int32_t line, int32_t col) {
+    const QTextBlock b = document()->findBlockByNumber(std::max(line - 1, 0));
+    if (!b.isValid()) return document()->characterCount() - 1;
+    return b.position() + std::clamp(col - 1, 0, b.length() - 1);
+  };
+  QTextCursor c(document());
+  c.setPosition(position(sl, sc));
+  c.setPosition(position(el, ec), QTextCursor::KeepAnchor);
+  updating_ = true;
+  setTextCursor(c);
+  updating_ = false;
+}
+
+// The win window of the pane hears what the person does in the editor.
+void CodeEditor::focusInEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusInEvent(e);
+  if (Hwnd()) win::SetFocus(Hwnd());
+}
+
+void CodeEditor::keyReleaseEvent(QKeyEvent* e) {
+  QPlainTextEdit::keyReleaseEvent(e);
+  const int32_t vk = VirtualKey(e->key());
+  if (Hwnd() && vk) win::SendMessageA(Hwnd(), win::WM_KEYUP, vk, 0);
+}
+
+void CodeEditor::mousePressEvent(QMouseEvent* e) {
+  QPlainTextEdit::mousePressEvent(e);
+  if (Hwnd() && e->button() == Qt::LeftButton) {
+    win::MouseButton(Hwnd(), win::WM_LBUTTONDOWN, e->position().toPoint().x(),
+                     e->position().toPoint().y());
+  }
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {
+  QPlainTextEdit::mouseReleaseEvent(e);
+  if (Hwnd() && e->button() == Qt::LeftButton) {
+    win::SendMessageA(Hwnd(), win::WM_LBUTTONUP, 0, 0);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,263 @@
+#include "shell/connect.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include "common/connect_reestr.h"
+#include "common/connection_mdb.h"
+#include "common/guid_win_class.h"
+#include "platform/ado/connection.h"
+#include "platform/vb/app.h"
+#include "platform/vb/person.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
+#include "runtime/app_settings.h"
+#include "runtime/error_handler.h"
+#include "runtime/frm_error_message.h"
+#include "runtime/proc_guard.h"
+#include "shell/frm_about.h"
+#include "shell/shell_support.h"
+
+namespace zazav {
+
+namespace {
+std::atomic<int> gLiveConnects{0};
+}  // namespace
+
+Connect::Connect() {
+  // The shell's own form; the other tool forms register with their subsystems.
+  static const bool kAboutRegistered = RegisterToolForm<frmAbout>("frmAbout");
+  (void)kAboutRegistered;
+  ++gLiveConnects;
+}
+
+Connect::~Connect() {
+  --gLiveConnects;
+}
+
+int Connect::LiveObjects() {
+  return gLiveConnects.load();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+
+void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& Application,
+                                         int32_t /*ConnectMode*/,
+                                         const std::shared_ptr<vb::Object>& AddInInst,
+                                         vb::Variant& /*custom*/) {
+  // Steps 1 and 2 ignore every error: the services may stay empty or unset.
+  ResumeNext([&] {
+    gErrorHandler = std::make_shared<CErrorHandler>();
+    gErrorHandler->SetErrorDialog(std::make_shared<ErrorMessageDialog>());
+    gErrorHandler->Init(8, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+  });
+  ResumeNext([&] {
+    gAppSettings = std::make_shared<CAppSettings>();
+    gAppSettings->Init("RurivUR", "ZazavUV6");
+  });
+  // From step 3 on the first error ends start-up with its description in a message box.
+  try {
+    StartUp(Application, AddInInst);
+  } catch (const std::exception& e) {
+    vb::person().MsgBox(vb::ToVbError(e).Description(), vb::vbOKOnly, vb::App::Title());
+  }
+}
+
+void Connect::StartUp(const std::shared_ptr<vbide::VBE>& app,
+                      const std::shared_ptr<vb::Object>& addInInst) {
+  VBInstance = app;                  // 3
+  BindIdeEvents();                   // 4
+  OpenDatabases();                   // 5
+  win::DoEvents();                   // 6
+  std::string caption = "ZazavUV6";  // 7
+  AddToAddInCommandBar(caption);
+  AddToAddInCommandBarEvents();
+  win::DoEvents();                                          // 8
+  if (Services().StartHooks) Services().StartHooks(*this);  // 9
+  // 10: the tool window keeps its docking place under the same GUID at every start-up.
+  if (ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerGUID", "0")) == "0") {
+    explorerGUID_ = mGlobals::GUIDGen();
+    gAppSettings->SaveSetting("Settings", "ProjectExplorerGUID", explorerGUID_);
+  } else {
+    explorerGUID_ = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerGUID", ""));
+  }
+  CreateExplorerWindow(addInInst);  // 11
+  WindowsFormQuarnNerlix(false);    // 12
+}
+
+void Connect::BindIdeEvents() {
+  auto& events = vbide::Need(vbide::Need(VBInstance).Events());
+  auto controls = events.VBControlsEvents(nullptr, nullptr);
+  controls->ItemAdded = [this](const std::shared_ptr<vbide::VBControl>& c) {
+    if (Services().ControlAdded) Services().ControlAdded(*this, c);
+  };
+  controls->ItemRenamed = [this](const std::shared_ptr<vbide::VBControl>& c,
+                                 const std::string& oldName, int32_t) {
+    if (Services().ControlRenamed) Services().ControlRenamed(*this, c, oldName);
+  };
+  auto projects = events.VBProjectsEvents();
+  projects->ItemAdded = [this](const std::shared_ptr<vbide::VBProject>&) {
+    ctrVBProjectsEvents_ItemAdded(nullptr);
+  };
+  auto components = events.VBComponentsEvents(nullptr);
+  components->ItemAdded = [this](const std::shared_ptr<vbide::VBComponent>&) {
+    ctrVBComponentsEvents_ItemAdded(nullptr);
+  };
+  ideSinks_ = {controls, projects, components};
+}
+
+void Connect::OpenDatabases() {
+  gConnectionMDBs = std::make_shared<cConnectionMDBs>();
+  gConnectReestr = std::make_shared<cConnectReestr>();
+  gConnectReestr->Init(gAppSettings);
+  // The two built-in databases are registered again at every start-up, whatever the user
+  // changed in the list.
+  const std::filesystem::path data = std::filesystem::path(vb::App::Path()) / "Data";
+  gConnectReestr->SaveConnect("ViduzAZI", (data / "Nerlix.MDB").string());
+  gConnectReestr->SaveConnect("PersonalViduzAZI", (data / "Personal.MDB").string());
+  vb::Variant list = gConnectReestr->GetAllConnect();
+  if (!list.IsArray()) return;
+  const vb::Array& rows = list.GetArray();
+  for (int32_t i = rows.LBound(1); i <= rows.UBound(1); ++i) {
+    const std::string name = ToText(rows(i, 0));
+    const std::string file = ToText(rows(i, 1));
+    auto item = std::make_shared<cConnectionMDB>();
+    gConnectionMDBs->Add(item, name);
+    item->mConnectMDB(std::make_shared<ado::Connection>());
+    item->NameConnect(name);
+    item->FileName(file);
+    if (!item->OpenConnection()) {
+      // Reported by the connection itself; skipped for this session. The registration is kept,
+      // so a database that is only unreachable for now comes back at the next start-up.
+      item->mConnectMDB(nullptr);
+      gConnectionMDBs->Remove(name);
+    }
+  }
+}
+
+void Connect::CreateExplorerWindow(const std::shared_ptr<vb::Object>& addInInst) {
+  // The explorer is a subsystem of its own; without it the add-in runs without the window.
+  if (!Services().BindExplorerDocument) return;
+  std::shared_ptr<vb::Object> document;
+  explorerWindow_ = vbide::Need(vbide::Need(VBInstance).Windows())
+                        .CreateToolWindow(addInInst, "ZazavUV6.udProjectExplorer",
+                                          "ZazavUV6 Project Explorer", explorerGUID_, document);
+  explorerDocument_ = document;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down.
+
+void Connect::AddinInstance_OnDisconnection(int32_t /*RemoveMode*/, vb::Variant& /*custom*/) {
+  // A Snippet Manager still open would call back into services released below.
+  ResumeNext([&] {
+    if (auto& f = Reference("frmFragmentBuilder"); f && f->form().IsLoaded()) f->form().Unload();
+  });
+  ResumeNext([&] { Reference("frmFragmentBuilder").reset(); });
+
+  bool ended = false;
+  if (gErrorHandler) {
+    // Steps 2 to 5 report through the error service; its answer decides.
+    ProcGuard proc("Connect", "AddinInstance_OnDisconnection");
+    for (int step = 2; step <= 5 && !ended; ++step) {
+      ended = !proc.Step(step * 10, [&] {
+        if (!Services().StopHooks) return;
+        Services().StopHooks(step);
+      });
+    }
+    if (!ended) ShutDownRest();
+  } else {
+    ShutDownRest();
+  }
+}
+
+void Connect::ShutDownRest() {
+  // 6 to 9: errors are ignored.
+  ResumeNext([&] {
+    auto bars = IdeCommandBars(VBInstance);
+    auto bar = bars ? bars->Find("ZazavUV6") : nullptr;
+    if (!bar) return;
+    ResumeNext([&] {
+      gAppSettings->SaveSetting("Settings", "ToolBarVisible",
+                                static_cast<int32_t>(bar->Visible() ? 1 : 0));
+    });
+    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarPosition", bar->Position()); });
+    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarLeft", bar->Left()); });
+    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarTop", bar->Top()); });
+    ResumeNext([&] { bar->Delete(); });
+  });
+  ResumeNext([&] { VBInstance.reset(); });  // 7
+  ResumeNext([&] {                          // 8
+    if (gConnectionMDBs) {
+      for (const auto& item : gConnectionMDBs->NewEnum())
+        item->mConnectMDB(nullptr);
+    }
+  });
+  ResumeNext([&] { gConnectReestr.reset(); });
+  ResumeNext([&] { gConnectionMDBs.reset(); });
+  ResumeNext([&] { ideSinks_.clear(); });  // 9
+  // 10: an error leaves at once; the services then stay.
+  try {
+    if (explorerWindow_) {
+      gAppSettings->SaveSetting("Settings", "ProjectExplorerWindow",
+                                std::string(explorerWindow_->Visible() ? "1" : "0"));
+      explorerWindow_.reset();
+    } else {
+      if (gAppSettings) gAppSettings->SaveSetting("Settings", "ProjectExplorerWindow", "0");
+    }
+    explorerDocument_.reset();
+    if (gAppSettings) gAppSettings.reset();
+    if (gErrorHandler) gErrorHandler.reset();
+  } catch (const std::exception&) {
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// State.
+
+int32_t Connect::ReturnOkCancel() {
+  ProcGuard proc("Connect", "ReturnOkCancel");
+  int32_t v = 0;
+  proc.Step(10, [&] { v = returnOkCancel_; });
+  return v;
+}
+
+void Connect::ReturnOkCancel(int32_t v) {
+  ProcGuard proc("Connect", "ReturnOkCancel");
+  proc.Step(10, [&] { returnOkCancel_ = v; });
+}
+
+void Connect::WindowsFormQuarnNerlix(bool v) {
+  windowsFormQuarnNerlix_ = v;
+  bool enable = !v;
+  EnableDisableCmd(enable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// IDE events that show the explorer again when it was open at the last shut-down.
+
+void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBProject*/) {
+  if (!gAppSettings) return;
+  MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBProjectsEvents_ItemAdded");
+  bool show = false;
+  guard.Step(10, [&] {
+    show = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
+  });
+  if (!show) return;
+  guard.Step(20, [&] { explorerShowing_ = true; });
+  guard.Step(30, [&] { ShowProjectExplorer(); });
+  guard.Step(40, [&] { explorerShowing_ = false; });
+}
+
+void Connect::ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBComponent*/) {
+  if (!gAppSettings) return;
+  MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBComponentsEvents_ItemAdded");
+  bool show = false;
+  guard.Step(10, [&] {
+    show = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
+  });
+  if (show && !explorerShowing_) guard.Step(20, [&] { ShowProjectExplorer(); });
+}
+
+}  // namespace zazav

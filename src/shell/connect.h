@@ -1,0 +1,169 @@
+#pragma once
+
+// Connect: the add-in object the IDE creates ("ZazavUV6.Connect") and keeps while the add-in is
+// loaded. It starts and stops the add-in's services, builds the toolbar "ZazavUV6" with its
+// popups, turns command clicks into tool forms, keeps one tool form open at a time and greys
+// the commands meanwhile.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/win/commandbars.h"
+#include "shell/tool_forms.h"
+
+namespace vbide {
+class VBE;
+class Window;
+}  // namespace vbide
+
+namespace zazav {
+
+// Rows of the toolbar's control table, in creation order (1-based as the table numbers them).
+// Popups and submenus (12, 25, 30, 33, 41, 45, 49) hold no command and no sink.
+inline constexpr int kCommandRows = 51;
+inline constexpr int kSchemeRow = 46;  // the scheme items 0 to 20
+inline constexpr int kMaxSchemeItems = 21;
+
+class Connect {
+ public:
+  Connect();
+  ~Connect();
+  Connect(const Connect&) = delete;
+  Connect& operator=(const Connect&) = delete;
+
+  // ---- the add-in connection entries ----
+  // `addInInst` is the IDE's AddIn object of this add-in, handed on to CreateToolWindow.
+  void AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& Application,
+                                  int32_t ConnectMode, const std::shared_ptr<vb::Object>& AddInInst,
+                                  vb::Variant& custom);
+  void AddinInstance_OnDisconnection(int32_t RemoveMode, vb::Variant& custom);
+
+  // ---- state (public members of _Connect) ----
+  std::shared_ptr<vbide::VBE> VBInstance;
+
+  int32_t ReturnOkCancel();
+  void ReturnOkCancel(int32_t v);
+  const std::string& ItemAddedName() const { return itemAddedName_; }
+  void ItemAddedName(const std::string& v) { itemAddedName_ = v; }
+  const std::string& ItemAddedTag() const { return itemAddedTag_; }
+  void ItemAddedTag(const std::string& v) { itemAddedTag_ = v; }
+  const std::string& ItemAddedText() const { return itemAddedText_; }
+  void ItemAddedText(const std::string& v) { itemAddedText_ = v; }
+  // True while a tool form is open. Every store calls EnableDisableCmd with the opposite.
+  bool WindowsFormQuarnNerlix() const { return windowsFormQuarnNerlix_; }
+  void WindowsFormQuarnNerlix(bool v);
+
+  // ---- tool-form dispatcher ----
+  void ShowProjectExplorer();
+  void HideProjectExplorer();
+  void RefreshTreeExplorer(bool TwitchCursor = false);
+  void ShowProjectFragment();
+  void HideProjectFragment();
+  void ShowProcedureBuilder();
+  void HideProcedureBuilder();
+  void ShowPropertyBuilder();
+  void HidePropertyBuilder();
+  void ShowClassBuilder();
+  void HideClassBuilder();
+  void ShowEnum();
+  void HideEnum();
+  void ShowFormatText();
+  void HideFormatText();
+  void ShowSettings(const std::string& ListText = "");
+  void ShowAbout();
+  void ShowEditErrorHandlerScheme();
+  void HideEditErrorHandlerScheme();
+  void ShowInsertErrorHandlerCode();
+  void HideInsertErrorHandlerCode();
+  void ShowGetFromNerlix();
+  void HideGetFromNerlix();
+  void ShowStoreToNerlix();
+  void HideStoreToNerlix();
+  void ShowRemoveErrorHandlerCode();
+  void HideRemoveErrorHandlerCode();
+
+  // ---- toolbar and commands ----
+  vb::Variant AddToAddInCommandBar(std::string& sCaption);
+  vb::Variant AddCommandBarDinamMenu(std::string& sCaption);
+  void EnableDisableCmd(bool& bEnable);
+
+  // ---- IDE event handlers ----
+  void ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBProject);
+  void ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBComponent);
+
+  // ---- for tests, the host and the other subsystems ----
+  int16_t SchemeMenuLBound() const { return schemeMenuLBound_; }
+  int16_t SchemeMenuUBound() const { return schemeMenuUBound_; }
+  bool ExplorerShowing() const { return explorerShowing_; }
+  // The command control of a table row (1..51), or of scheme item i (row 46); null when it
+  // was not made.
+  std::shared_ptr<win::CommandBarControl> Control(int row) const;
+  std::shared_ptr<win::CommandBarControl> SchemeControl(int index) const;
+  // The sink bound to a row's control (null when none was bound).
+  std::shared_ptr<win::CommandBarEvents> Sink(int row) const;
+  std::shared_ptr<win::CommandBarEvents> SchemeSink(int index) const;
+  // The sink names, as the click handlers are named.
+  static const char* SinkName(int row);
+  // The tool form open in a reference of Connect, by its VB name; null when empty.
+  ToolForm* FormReference(const std::string& name) const;
+  const std::shared_ptr<vbide::Window>& ExplorerWindow() const { return explorerWindow_; }
+  const std::string& ExplorerGUID() const { return explorerGUID_; }
+  // Live Connect objects in this process (the class factory's DllCanUnloadNow).
+  static int LiveObjects();
+
+ private:
+  struct Command {
+    std::shared_ptr<win::CommandBarControl> control;
+    std::shared_ptr<win::CommandBarEvents> sink;
+  };
+
+  void StartUp(const std::shared_ptr<vbide::VBE>& app,
+               const std::shared_ptr<vb::Object>& addInInst);
+  void BindIdeEvents();
+  void OpenDatabases();
+  void CreateExplorerWindow(const std::shared_ptr<vb::Object>& addInInst);
+  void ShutDownRest();
+
+  void AddToAddInCommandBarEvents();
+  void AddMenuCommandBarButton(const std::shared_ptr<win::CommandBar>& bar, int row,
+                               const std::string& caption, int32_t faceId, bool beginGroup,
+                               int32_t bitmap);
+  void AddMenuCommandBarPopup(const std::shared_ptr<win::CommandBarControl>& popup,
+                              std::shared_ptr<win::CommandBarControl>& control,
+                              const std::string& caption, const std::string& onAction,
+                              int32_t faceId, bool beginGroup, int32_t bitmap);
+  void AddMenuCommandBarPopupUPRCommand(const std::shared_ptr<win::CommandBarControl>& popup);
+  void AddMenuComBarCommand(const std::shared_ptr<win::CommandBarControl>& submenu, int row,
+                            const std::string& caption, bool beginGroup);
+  void PasteBitmapFace(const std::shared_ptr<win::CommandBarControl>& control, int32_t bitmap);
+  bool RowAvailable(int row) const;
+  void Click(int row);
+  void SchemeClick(const std::shared_ptr<win::CommandBarControl>& control);
+
+  // The guarded Show procedures share one body; the Hide procedures another.
+  bool ShowGuarded(const char* procedure, const char* formName, bool withVBInstance, bool modal);
+  void HideForm(const char* procedure, const char* formName, int refresh);
+  void ShowUnguarded(const char* procedure, const char* formName, const std::string* tag);
+  std::shared_ptr<ToolForm>& Reference(const std::string& name);
+
+  std::string explorerGUID_;
+  std::shared_ptr<vbide::Window> explorerWindow_;
+  std::shared_ptr<vb::Object> explorerDocument_;
+  bool explorerShowing_ = false;
+  std::array<Command, kCommandRows + 1> commands_{};
+  std::array<Command, kMaxSchemeItems> schemeItems_{};
+  std::vector<std::pair<std::string, std::shared_ptr<ToolForm>>> forms_;
+  std::vector<std::shared_ptr<void>> ideSinks_;  // controls, projects, components
+  int16_t schemeMenuLBound_ = 0;
+  int16_t schemeMenuUBound_ = 0;
+  int32_t currentProcKind_ = 0;
+  bool windowsFormQuarnNerlix_ = false;
+  std::string itemAddedText_, itemAddedTag_, itemAddedName_;
+  int32_t returnOkCancel_ = 0;
+};
+
+}  // namespace zazav

@@ -1,0 +1,18 @@
+#include "shell/shell_support.h"
+
+#include "platform/vb/strings.h"
+#include "platform/vbide/vbide.h"
+
+namespace zazav {
+
+std::string ToText(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull()) return "";
+  if (v.IsString()) return v.GetString();
+  return vb::CStr(v);
+}
+
+std::shared_ptr<win::CommandBars> IdeCommandBars(const std::shared_ptr<vbide::VBE>& vbe) {
+  return vbide::Need(vbe).CommandBars();
+}
+
+}  // namespace zazav

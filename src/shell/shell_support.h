@@ -1,0 +1,34 @@
+#pragma once
+
+// Small helpers of the add-in object.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/vb/variant.h"
+#include "platform/win/commandbars.h"
+
+namespace vbide {
+class VBE;
+}
+
+namespace zazav {
+
+// "On Error Resume Next" around one statement: a failure is dropped and the next one runs.
+template <class F>
+void ResumeNext(F&& statement) {
+  try {
+    statement();
+  } catch (const std::exception&) {
+  }
+}
+
+// A Variant read as text, as CStr does for the values the registry and the databases give:
+// Empty and Null read as "".
+std::string ToText(const vb::Variant& v);
+
+// VBE.CommandBars; none for a missing IDE.
+std::shared_ptr<win::CommandBars> IdeCommandBars(const std::shared_ptr<vbide::VBE>& vbe);
+
+}  // namespace zazav
