@@ -174,8 +174,8 @@ int32_t MaxLine(const std::weak_ptr<CodeModule>& m) {
 }  // namespace
 
 void CodePane::SetTopLine(int32_t line) {
-  if (line < 1 || line > MaxLine(module_)) BadArgument("line " + std::to_string(line));
-  topLine_ = line;
+  if (line < 1) BadArgument("line " + std::to_string(line));
+  topLine_ = std::min(line, MaxLine(module_));
 }
 
 void CodePane::GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
@@ -188,10 +188,13 @@ void CodePane::GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& e
 
 void CodePane::SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine,
                             int32_t endColumn) {
-  const int32_t max = MaxLine(module_);
-  if (startLine < 1 || endLine < 1 || startLine > max || endLine > max || startColumn < 1 ||
-      endColumn < 1 || endLine < startLine || (endLine == startLine && endColumn < startColumn))
+  if (startLine < 1 || endLine < 1 || startColumn < 1 || endColumn < 1 || endLine < startLine ||
+      (endLine == startLine && endColumn < startColumn))
     BadArgument("selection");
+  // Lines past the end go to the last line, as the caret can go no further.
+  const int32_t max = MaxLine(module_);
+  startLine = std::min(startLine, max);
+  endLine = std::min(endLine, max);
   sl_ = startLine;
   sc_ = startColumn;
   el_ = endLine;

@@ -325,7 +325,11 @@ std::shared_ptr<VBControl> VBControls::Add(const std::string& progId,
   parent->items.push_back({Node::Item::kChild, {}, {}, node});
   file.MarkHeaderChanged();
   auto control = form->ControlFor(node);
-  if (auto vbe = VBE()) vbe->Events()->RaiseControlAdded(control);
+  if (auto vbe = VBE()) {
+    // A control is added on the designer in front of the person: its component is selected.
+    if (comp) vbe->SetSelectedVBComponent(comp);
+    vbe->Events()->RaiseControlAdded(control);
+  }
   return control;
 }
 

@@ -561,14 +561,14 @@ class CodePane : public std::enable_shared_from_this<CodePane> {
   std::shared_ptr<vbide::CodeModule> CodeModule() const { return module_.lock(); }
   std::shared_ptr<vbide::Window> Window();
   int32_t TopLine() const { return topLine_; }
-  // Error 5 for a line outside 1..max(CountOfLines, 1).
+  // Error 5 below 1; a line past the end scrolls to the last line.
   void SetTopLine(int32_t line);
   int32_t CountOfVisibleLines() const { return visibleLines_; }
   void SetCountOfVisibleLines(int32_t n) { visibleLines_ = n; }
   void GetSelection(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
                     int32_t& endColumn) const;
-  // Places the selection (columns from 1); the caret is at the end. Error 5 for lines outside
-  // 1..max(CountOfLines, 1), columns below 1 or an end before the start.
+  // Places the selection (columns from 1); the caret is at the end. Error 5 for lines or
+  // columns below 1 or an end before the start; lines past the end go to the last line.
   void SetSelection(int32_t startLine, int32_t startColumn, int32_t endLine, int32_t endColumn);
   // Opens the code window, makes it visible and active, and selects its component.
   void Show();

@@ -60,7 +60,9 @@ TEST(Events, ControlEventsReenterTheirOwnCalls) {
   Log log;
   auto sink = ide.vbe->Events()->VBControlsEvents(nullptr, nullptr);
   sink->ItemAdded = [&](const std::shared_ptr<VBControl>& c) {
-    log.Add("added " + c->Name() + " " + c->ClassName());
+    // The designer's component is the selected one, as the naming handler expects.
+    log.Add("added " + c->Name() + " " + c->ClassName() + " on " +
+            c->VBE()->SelectedVBComponent()->Name());
     c->Properties()->Item("Name")->SetValue(vb::Variant("cmdOK"));
     log.Add("handler done");
   };
@@ -75,7 +77,7 @@ TEST(Events, ControlEventsReenterTheirOwnCalls) {
   form->VBControls()->Remove(c);
   log.inCall = false;
   EXPECT_EQ(log.lines,
-            (std::vector<std::string>{"added Command1 CommandButton (inside)",
+            (std::vector<std::string>{"added Command1 CommandButton on Form1 (inside)",
                                       "renamed Command1 -> cmdOK index -1 (inside)",
                                       "handler done (inside)", "removed cmdOK (inside)"}));
   EXPECT_EQ(c->Name(), "cmdOK");

@@ -125,10 +125,16 @@ TEST(ObjectModel, CodePanesShowSelectAndScroll) {
   pane->Window()->SetVisible(false);
   pane->Show();
   EXPECT_TRUE(pane->Window()->Visible());
-  EXPECT_EQ(ErrorNumberOf([&] { pane->SetSelection(5, 1, 5, 1); }), 5);
   EXPECT_EQ(ErrorNumberOf([&] { pane->SetSelection(2, 1, 1, 1); }), 5);
   EXPECT_EQ(ErrorNumberOf([&] { pane->SetSelection(1, 0, 1, 1); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { pane->SetSelection(0, 1, 1, 1); }), 5);
   EXPECT_EQ(ErrorNumberOf([&] { pane->SetTopLine(0); }), 5);
+  // A caret line past the end (a builder's offset beyond short text) goes to the last line.
+  pane->SetSelection(9, 1, 9, 1);
+  pane->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ((std::vector<int32_t>{sl, sc, el, ec}), (std::vector<int32_t>{4, 1, 4, 1}));
+  pane->SetTopLine(17);
+  EXPECT_EQ(pane->TopLine(), 4);
   // An empty module still has line 1 for the caret.
   auto empty = test::ModuleWith(ide.project, {});
   empty->CodePane()->SetSelection(1, 1, 1, 1);
