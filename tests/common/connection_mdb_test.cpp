@@ -1,12 +1,19 @@
 #include "common/connection_mdb.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
+
+#include "common/connect_reestr.h"
 #include "database_fixture.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "test_support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -121,6 +128,84 @@ TEST(cConnectionMDBs, PersonalConnectionIsError5WhenItIsNotOpen) {
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
   EXPECT_EQ(dbtest::ErrorOf([] { zazav::PersonalConnection(); }), vb::err::kInvalidProcedureCall);
   zazav::gConnectionMDBs.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up's order for every registered database: add, open, and on failure drop and
+// unregister. Each bad file gives one message naming it, stays as it was, and the others open.
+TEST(cConnectionMDB, BadFilesAreReportedAndDroppedWhileStartUpGoesOn) {
+  zazav::test::TempDir dir;
+  const std::string good = dbtest::MakeDatabase(dir.path(), "", "Good.mdb");
+  const std::string goodBytes = zazav::test::ReadFileBytes(good);
+  struct Bad {
+    const char* file;
+    std::string bytes;  // empty: no file at all
+    const char* words;
+  };
+  std::string jet(8192, '\0');
+  jet.replace(0, 19, std::string("\0\1\0\0Standard Jet DB", 19));
+  const Bad bad[] = {
+      {"Missing.mdb", "", "Could not find file"},
+      {"Jet.mdb", jet, "Unrecognized database format"},
+      {"Truncated.mdb", goodBytes.substr(0, goodBytes.size() / 2), "damaged"},
+      {"NoTables.mdb", "", "Table: Tree"},
+      {"ReadOnly.mdb", goodBytes, "read-only"},
+  };
+  auto settings = std::make_shared<zazav::CAppSettings>();
+  settings->Init("RurivUR", "ZazavUV6");
+  zazav::cConnectReestr list;
+  list.Init(settings);
+  list.SaveConnect("ViduzAZI", good);
+  int n = 1;
+  for (const Bad& b : bad) {
+    const std::string path = (dir.path() / b.file).string();
+    if (!b.bytes.empty()) zazav::test::WriteFileBytes(path, b.bytes);
+    if (std::string(b.file) == "NoTables.mdb") dbtest::RawExec(path, "CREATE TABLE Other (x);");
+    if (std::string(b.file) == "ReadOnly.mdb") ::chmod(path.c_str(), 0444);
+    list.SaveConnect("UserConnect" + std::to_string(n++), path);
+  }
+  std::map<std::string, std::string> before;
+  for (const Bad& b : bad) {
+    const std::string path = (dir.path() / b.file).string();
+    if (fs::exists(path)) before[path] = zazav::test::ReadFileBytes(path);
+  }
+  Person().DefaultMsgBoxAnswer(vb::vbOK);
+
+  zazav::cConnectionMDBs open;
+  const vb::Variant registered = list.GetAllConnect();
+  const vb::Array& rows = registered.GetArray();
+  for (int32_t r = 0; r <= rows.UBound(1); ++r) {
+    const std::string name = rows(r, 0).GetString(), file = rows(r, 1).GetString();
+    auto item = std::make_shared<zazav::cConnectionMDB>();
+    open.Add(item, name);
+    item->mConnectMDB(std::make_shared<ado::Connection>());
+    item->NameConnect(name);
+    item->FileName(file);
+    if (!item->OpenConnection()) {
+      item->mConnectMDB(nullptr);
+      open.Remove(name);
+      list.DeleteConnection(file);
+    }
+  }
+
+  ASSERT_EQ(open.Count(), 1);
+  EXPECT_EQ(open.item(1)->FileName(), good);
+  const auto boxes = Person().EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), std::size(bad));
+  for (size_t i = 0; i < std::size(bad); ++i) {
+    const std::string path = (dir.path() / bad[i].file).string();
+    EXPECT_NE(boxes[i].text.find(path), std::string::npos) << boxes[i].text;
+    EXPECT_NE(boxes[i].text.find(bad[i].words), std::string::npos) << boxes[i].text;
+  }
+  for (const auto& [path, bytes] : before)
+    EXPECT_TRUE(zazav::test::ReadFileBytes(path) == bytes) << path;
+  EXPECT_FALSE(fs::exists((dir.path() / "Missing.mdb").string()));
+  const vb::Variant left = list.GetAllConnect();
+  EXPECT_EQ(left.GetArray().UBound(1), 0);
+  EXPECT_EQ(left.GetArray()(0, 0).GetString(), "ViduzAZI");
 }
 
 }  // namespace
