@@ -25,7 +25,8 @@ class Field {
   const std::string& Name() const { return name_; }
   DataTypeEnum Type() const { return type_; }
   // The value at the current row (the edited value while an edit is pending). Raises 3021 when
-  // there is no current row.
+  // there is no current row. The reference holds until the recordset moves, is searched or
+  // changes: copy the Variant to keep the value, as VB's assignment does.
   const vb::Variant& Value() const;
   // Changes the value at the current row; the change is written by Update (or by moving away).
   void Value(const vb::Variant& v);
