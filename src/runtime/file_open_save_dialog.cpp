@@ -2,27 +2,12 @@
 
 #include "platform/forms/window_placement.h"
 #include "platform/vb/error.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
 namespace {
 const char* const kClass = "CFileOpenSaveDialog";
-
-template <class F>
-auto Member(F&& body) {
-  try {
-    return body();
-  } catch (const vb::VbError& e) {
-    if (static_cast<uint32_t>(e.Number()) == CFileOpenSaveDialog::kErrInvalidWindowHandle &&
-        e.Source() == "ZazavUV6.CFileOpenSaveDialog")
-      throw;
-    vb::RaiseClassError(CFileOpenSaveDialog::kErrComponentFailure, kClass,
-                        "CFileOpenSaveDialog component failure");
-  } catch (...) {
-    vb::RaiseClassError(CFileOpenSaveDialog::kErrComponentFailure, kClass,
-                        "CFileOpenSaveDialog component failure");
-  }
-}
 
 // Paths come back with backslashes on Windows and slashes here; both separate folders.
 size_t LastSeparator(const std::string& s) {
@@ -81,29 +66,30 @@ std::string CFileOpenSaveDialog::GetNextFileName(int16_t index) const {
 }
 
 bool CFileOpenSaveDialog::Show(int32_t dialogType) {
-  return Member([&] {
-    forms::FileRequest r;
-    r.title = dialogTitle_;
-    r.defaultExt = defaultExt_;
-    r.filterIndex = defaultFilter_;
-    if (centerDialog_) flags_ |= OFN_ENABLEHOOK;  // stays in Flags
-    r.centre = (flags_ & OFN_ENABLEHOOK) != 0;    // either hook centres the dialog
-    r.flags = flags_;
-    r.filter = FilterText(filter_);
-    r.fileBuffer = Padded(fileName_);
-    r.titleBuffer = Padded(fileTitle_);
-    r.initialDir = initialDir_;
-    r.ownerHwnd = hWndOwner_;
-    r.dialogType = dialogType;
-    if (dialogType != 0 && dialogType != 1) return false;
-    const auto answer = forms::formsPerson().ChooseFile(r);
-    if (!answer) return false;
-    const std::string fileBuffer = Overlay(r.fileBuffer, answer->fileBuffer);
-    const std::string titleBuffer = Overlay(r.titleBuffer, answer->titleBuffer);
-    fileName_ = ReadFileResult(fileBuffer);
-    fileTitle_ = ReadTitleResult(titleBuffer);
-    return true;
-  });
+  return ClassMember(kClass, CFileOpenSaveDialog::kErrInvalidWindowHandle,
+                     CFileOpenSaveDialog::kErrComponentFailure, [&] {
+                       forms::FileRequest r;
+                       r.title = dialogTitle_;
+                       r.defaultExt = defaultExt_;
+                       r.filterIndex = defaultFilter_;
+                       if (centerDialog_) flags_ |= OFN_ENABLEHOOK;  // stays in Flags
+                       r.centre = (flags_ & OFN_ENABLEHOOK) != 0;  // either hook centres the dialog
+                       r.flags = flags_;
+                       r.filter = FilterText(filter_);
+                       r.fileBuffer = Padded(fileName_);
+                       r.titleBuffer = Padded(fileTitle_);
+                       r.initialDir = initialDir_;
+                       r.ownerHwnd = hWndOwner_;
+                       r.dialogType = dialogType;
+                       if (dialogType != 0 && dialogType != 1) return false;
+                       const auto answer = forms::formsPerson().ChooseFile(r);
+                       if (!answer) return false;
+                       const std::string fileBuffer = Overlay(r.fileBuffer, answer->fileBuffer);
+                       const std::string titleBuffer = Overlay(r.titleBuffer, answer->titleBuffer);
+                       fileName_ = ReadFileResult(fileBuffer);
+                       fileTitle_ = ReadTitleResult(titleBuffer);
+                       return true;
+                     });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
@@ -27,19 +28,6 @@ bool IsBlank(const std::string& s) {
   return s.find_first_not_of(' ') == std::string::npos;
 }
 
-template <class F>
-auto Member(F&& body) {
-  try {
-    return body();
-  } catch (const vb::VbError& e) {
-    if (static_cast<uint32_t>(e.Number()) == CFontDialog::kErrInvalidWindowHandle &&
-        e.Source() == "ZazavUV6.CFontDialog")
-      throw;
-    vb::RaiseClassError(CFontDialog::kErrComponentFailure, kClass, "CFontDialog component failure");
-  } catch (...) {
-    vb::RaiseClassError(CFontDialog::kErrComponentFailure, kClass, "CFontDialog component failure");
-  }
-}
 }  // namespace
 
 CFontDialog::CFontDialog() {
@@ -97,33 +85,35 @@ forms::FontRequest CFontDialog::Request() const {
 }
 
 bool CFontDialog::Show() {
-  return Member([&] {
-    if (!font_) {
-      owned_ = std::make_unique<forms::StdFont>();
-      font_ = owned_.get();
-    }
-    // Steps 3 to 7 change Flags itself, whatever the outcome.
-    if (!(flags_ & CF_PRINTERFONTS)) flags_ |= CF_SCREENFONTS;  // no printer fonts here
-    if (color_ != 0) flags_ |= CF_EFFECTS;
-    if (min_ != 0) flags_ |= CF_LIMITSIZE;
-    if (max_ != 0) flags_ |= CF_LIMITSIZE;
-    flags_ = (flags_ & ~(CF_ENABLEHOOK | CF_ENABLETEMPLATE | CF_USESTYLE)) | CF_INITTOLOGFONTSTRUCT;
-    if (!ModuleTitle().empty() || ModuleCentre()) flags_ |= CF_ENABLEHOOK;
+  return ClassMember(
+      kClass, CFontDialog::kErrInvalidWindowHandle, CFontDialog::kErrComponentFailure, [&] {
+        if (!font_) {
+          owned_ = std::make_unique<forms::StdFont>();
+          font_ = owned_.get();
+        }
+        // Steps 3 to 7 change Flags itself, whatever the outcome.
+        if (!(flags_ & CF_PRINTERFONTS)) flags_ |= CF_SCREENFONTS;  // no printer fonts here
+        if (color_ != 0) flags_ |= CF_EFFECTS;
+        if (min_ != 0) flags_ |= CF_LIMITSIZE;
+        if (max_ != 0) flags_ |= CF_LIMITSIZE;
+        flags_ =
+            (flags_ & ~(CF_ENABLEHOOK | CF_ENABLETEMPLATE | CF_USESTYLE)) | CF_INITTOLOGFONTSTRUCT;
+        if (!ModuleTitle().empty() || ModuleCentre()) flags_ |= CF_ENABLEHOOK;
 
-    const auto answer = forms::formsPerson().ChooseFont(Request());
-    if (!answer) return false;
-    color_ = answer->color;
-    forms::StdFont& f = *font_;
-    f.SetBold(answer->bold);
-    f.SetItalic(answer->italic);
-    f.SetStrikethrough(answer->strikeOut);
-    f.SetUnderline(answer->underline);
-    f.SetWeight(static_cast<int16_t>(answer->weight));
-    f.SetSize(answer->pointSize10 / 10.0);
-    f.SetName(answer->faceName);
-    f.SetCharset(answer->charset);
-    return true;
-  });
+        const auto answer = forms::formsPerson().ChooseFont(Request());
+        if (!answer) return false;
+        color_ = answer->color;
+        forms::StdFont& f = *font_;
+        f.SetBold(answer->bold);
+        f.SetItalic(answer->italic);
+        f.SetStrikethrough(answer->strikeOut);
+        f.SetUnderline(answer->underline);
+        f.SetWeight(static_cast<int16_t>(answer->weight));
+        f.SetSize(answer->pointSize10 / 10.0);
+        f.SetName(answer->faceName);
+        f.SetCharset(answer->charset);
+        return true;
+      });
 }
 
 }  // namespace zazav

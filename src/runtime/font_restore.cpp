@@ -3,28 +3,13 @@
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
 namespace {
 const char* const kClass = "CFontRestore";
 
-template <class F>
-void Member(F&& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    const auto n = static_cast<uint32_t>(e.Number());
-    if (n >= CFontRestore::kErrNotInitialized && n <= CFontRestore::kErrComponentFailure &&
-        e.Source() == "ZazavUV6.CFontRestore")
-      throw;
-    vb::RaiseClassError(CFontRestore::kErrComponentFailure, kClass,
-                        "CFontRestore component failure");
-  } catch (...) {
-    vb::RaiseClassError(CFontRestore::kErrComponentFailure, kClass,
-                        "CFontRestore component failure");
-  }
-}
 }  // namespace
 
 void CFontRestore::Init(std::shared_ptr<CAppSettings> appSettings) {
@@ -46,7 +31,7 @@ void CFontRestore::KeyName(const std::string& v) {
 void CFontRestore::GetFont(forms::Control& box) {
   if (!appSettings_)
     vb::RaiseClassError(kErrNotInitialized, kClass, "Object not properly initialized");
-  Member([&] {
+  ClassMember(kClass, CFontRestore::kErrNotInitialized, CFontRestore::kErrComponentFailure, [&] {
     const std::string section = keyName_ + "\\" + box.Name();
     const CAppSettings& s = *appSettings_;
     auto text = [&](const char* name, const char* def) {
@@ -69,7 +54,7 @@ void CFontRestore::GetFont(forms::Control& box) {
 void CFontRestore::SaveFont(forms::Control& box) {
   if (!appSettings_)
     vb::RaiseClassError(kErrNotInitialized, kClass, "Object not properly initialized");
-  Member([&] {
+  ClassMember(kClass, CFontRestore::kErrNotInitialized, CFontRestore::kErrComponentFailure, [&] {
     const std::string section = keyName_ + "\\" + box.Name();
     const forms::StdFont& font = box.Font();
     auto flag = [](bool b) { return vb::Variant(std::string(b ? "1" : "0")); };

@@ -4,6 +4,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
@@ -11,22 +12,6 @@ namespace {
 const char* const kClass = "CFormRestore";
 
 // Runs a member: its own errors pass unchanged, any other failure becomes the catch-all.
-template <class F>
-void Member(F&& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    const auto n = static_cast<uint32_t>(e.Number());
-    if (n >= CFormRestore::kErrNotInitialized && n <= CFormRestore::kErrComponentFailure &&
-        e.Source() == "ZazavUV6.CFormRestore")
-      throw;
-    vb::RaiseClassError(CFormRestore::kErrComponentFailure, kClass,
-                        "CFormRestore component failure");
-  } catch (...) {
-    vb::RaiseClassError(CFormRestore::kErrComponentFailure, kClass,
-                        "CFormRestore component failure");
-  }
-}
 
 // A stored value as a whole number: the number its text starts with, halves to even.
 int32_t ReadNumber(const CAppSettings& s, const std::string& section, const char* name,
@@ -56,7 +41,7 @@ void CFormRestore::KeyName(const std::string& v) {
 void CFormRestore::SavePosition(forms::Form& form) {
   if (!appSettings_)
     vb::RaiseClassError(kErrNotInitialized, kClass, "Object not properly initialized");
-  Member([&] {
+  ClassMember(kClass, CFormRestore::kErrNotInitialized, CFormRestore::kErrComponentFailure, [&] {
     const std::string section = keyName_ + "\\" + form.Name();
     forms::WindowPlacement wp;
     wp.length = 44;
@@ -79,7 +64,7 @@ void CFormRestore::SavePosition(forms::Form& form) {
 void CFormRestore::GetPosition(forms::Form& form) {
   if (!appSettings_)
     vb::RaiseClassError(kErrNotInitialized, kClass, "Object not properly initialized");
-  Member([&] {
+  ClassMember(kClass, CFormRestore::kErrNotInitialized, CFormRestore::kErrComponentFailure, [&] {
     const std::string section = keyName_ + "\\" + form.Name();
     const CAppSettings& s = *appSettings_;
     forms::WindowPlacement wp;

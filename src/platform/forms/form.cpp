@@ -13,6 +13,7 @@
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
+#include "platform/win/windows.h"
 
 namespace forms {
 
@@ -62,11 +63,6 @@ std::map<int32_t, Form*>& Handles() {
   static std::map<int32_t, Form*> m;
   return m;
 }
-int32_t NextHandle() {
-  static int32_t next = 0x20010;
-  next += 4;
-  return next;
-}
 std::vector<Form*>& ActiveStack() {
   static std::vector<Form*> v;
   return v;
@@ -104,7 +100,10 @@ Form::Form(std::string name) : name_(std::move(name)) {
 }
 
 Form::~Form() {
-  if (hwnd_) Handles().erase(hwnd_);
+  if (hwnd_) {
+    Handles().erase(hwnd_);
+    win::DestroyWindow(hwnd_);
+  }
   auto& s = ActiveStack();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   modalEnd_ = nullptr;
@@ -137,7 +136,8 @@ void Form::Load() {
   designing_ = false;
   loaded_ = true;
   placedOnce_ = false;
-  hwnd_ = NextHandle();
+  // The form's window among the platform's windows: a new handle for every load, as Win32 makes.
+  hwnd_ = win::CreateWindowExA(0, "ThunderFormDC", caption_, 0);
   Handles()[hwnd_] = this;
   ApplyWindowFlags();
   try {
@@ -251,6 +251,7 @@ bool Form::UnloadWith(int16_t mode) {
   }
   loaded_ = false;
   Handles().erase(hwnd_);
+  win::DestroyWindow(hwnd_);
   hwnd_ = 0;
   ResetDesign();
   unloading_ = false;
@@ -363,6 +364,7 @@ void Form::SetCaption(const std::string& v) {
   Touch();
   caption_ = v;
   window_->setWindowTitle(ToQt(v));
+  if (hwnd_) win::SetWindowTextA(hwnd_, v);
 }
 const std::string& Form::Tag() {
   Touch();

@@ -413,16 +413,7 @@ void OutlineGrid::Outline(int16_t level) {
 bool OutlineGrid::RowIsVisible(int32_t row) const {
   Touch();
   CheckRow(row);
-  if (rows_[static_cast<size_t>(row)].hidden) return false;
-  const bool isNode = rows_[static_cast<size_t>(row)].subtotal;
-  bool direct = true;
-  for (int32_t p = ParentNode(row); p >= 0; p = ParentNode(p)) {
-    const int16_t s = rows_[static_cast<size_t>(p)].collapsed;
-    if (s == flexOutlineCollapsed) return false;
-    if (s == flexOutlineSubtotals && direct && !isNode) return false;
-    direct = false;
-  }
-  return true;
+  return VisibleRows()[static_cast<size_t>(row)];
 }
 bool OutlineGrid::RowHidden(int32_t row) const {
   Touch();
@@ -661,6 +652,40 @@ void OutlineGrid::DataRefresh() {
   ScheduleView();
 }
 
+// The visibility of every row in one pass (RowIsVisible asks for one row at a time).
+std::vector<bool> OutlineGrid::VisibleRows() const {
+  struct Node {
+    int16_t level;
+    bool hidesAll, hidesPlain;
+  };
+  std::vector<Node> stack;
+  std::vector<bool> out(rows_.size(), true);
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const RowT& row = rows_[r];
+    if (static_cast<int32_t>(r) < fixedRows_) {
+      out[r] = !row.hidden;
+      continue;
+    }
+    if (row.subtotal)
+      while (!stack.empty() && stack.back().level >= row.level)
+        stack.pop_back();
+    const Node* parent = nullptr;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+      if (it->level < row.level) {
+        parent = &*it;
+        break;
+      }
+    const bool hiddenByParent =
+        parent && (parent->hidesAll || (parent->hidesPlain && !row.subtotal));
+    out[r] = !row.hidden && !hiddenByParent;
+    if (row.subtotal)
+      stack.push_back({row.level,
+                       (parent && parent->hidesAll) || row.collapsed == flexOutlineCollapsed,
+                       row.collapsed == flexOutlineSubtotals});
+  }
+  return out;
+}
+
 void OutlineGrid::ScheduleView() {
   if (!redraw_ || viewPending_) return;
   viewPending_ = true;
@@ -674,6 +699,7 @@ void OutlineGrid::UpdateView() {
   v->setRowCount(static_cast<int>(rows_.size()));
   v->setColumnCount(cols_);
   const QFont base = FontValue().ToQFont();
+  const std::vector<bool> visible = VisibleRows();
   for (int32_t r = 0; r < static_cast<int32_t>(rows_.size()); ++r) {
     const RowT& row = rows_[static_cast<size_t>(r)];
     for (int32_t c = 0; c < cols_; ++c) {
@@ -703,7 +729,7 @@ void OutlineGrid::UpdateView() {
       it->setFlags(flags);
       if (r < fixedRows_ || c < fixedCols_) it->setBackground(v->palette().button());
     }
-    v->setRowHidden(r, !RowIsVisible(r));
+    v->setRowHidden(r, !visible[static_cast<size_t>(r)]);
     if (row.height > 0) v->setRowHeight(r, TwipsToPixels(row.height));
   }
   for (int32_t c = 0; c < cols_; ++c)

@@ -174,6 +174,7 @@ class OutlineGrid : public Control {
   std::vector<int32_t> ChildNodes(int32_t node) const;
   void CommitEdit(int32_t row, int32_t col, const std::string& text);
   void MoveSelection(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
+  std::vector<bool> VisibleRows() const;
   void ScheduleView();
   void UpdateView();
   static bool IsTrueText(const std::string& t);

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 
@@ -66,7 +67,27 @@ RtfDocument RichTextBox::Document() const {
   return d;
 }
 
+// The widget follows the content once control returns to the event loop, so that a run of
+// changes (colouring span by span) redraws once.
 void RichTextBox::Render() {
+  if (renderPending_ || !edit_) return;
+  renderPending_ = true;
+  QTimer::singleShot(0, edit_, [this] { RenderNow(); });
+}
+
+void RichTextBox::ShowSelection() {
+  if (renderPending_ || !edit_) return;
+  rendering_ = true;
+  QSignalBlocker block(edit_);
+  QTextCursor sel(edit_->document());
+  sel.setPosition(QtPos(selStart_));
+  sel.setPosition(QtPos(selStart_ + selLength_), QTextCursor::KeepAnchor);
+  edit_->setTextCursor(sel);
+  rendering_ = false;
+}
+
+void RichTextBox::RenderNow() {
+  renderPending_ = false;
   if (!edit_) return;
   rendering_ = true;
   QSignalBlocker block(edit_);
@@ -194,7 +215,7 @@ void RichTextBox::SetSelStart(int32_t v) {
   selStart_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
   selLength_ = 0;
   if (selStart_ > 0) insertFmt_ = fmt_[static_cast<size_t>(selStart_) - 1];
-  Render();
+  ShowSelection();
 }
 int32_t RichTextBox::SelLength() const {
   Touch();
@@ -205,7 +226,7 @@ void RichTextBox::SetSelLength(int32_t v) {
   if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   selLength_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - selStart_);
   if (selLength_ > 0) insertFmt_ = fmt_[static_cast<size_t>(selStart_)];
-  Render();
+  ShowSelection();
 }
 std::string RichTextBox::SelText() const {
   Touch();
@@ -281,7 +302,7 @@ int32_t RichTextBox::Find(const std::string& text, int32_t start, int32_t end, i
     if (!(options & rtfNoHighlight)) {
       selStart_ = p;
       selLength_ = len;
-      Render();
+      ShowSelection();
     }
     return p;
   }

@@ -68,6 +68,8 @@ class RichTextBox : public Control {
  private:
   RtfDocument Document() const;
   void Render();
+  void RenderNow();
+  void ShowSelection();
   void ContentsChanged(int qtPos, int removed, int added);
   void CursorMoved();
   int QtPos(int32_t modelPos) const;
@@ -83,7 +85,7 @@ class RichTextBox : public Control {
   bool locked_ = false, multiLine_ = true;
   int scrollBars_ = 0;
   int32_t rightMargin_ = 0;
-  bool rendering_ = false;
+  bool rendering_ = false, renderPending_ = false;
   QTextEdit* edit_;
 };
 

@@ -6,11 +6,11 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/win/windows.h"
 
 namespace forms {
 
 namespace {
-constexpr int32_t kDesktop = 0x10010;
 struct MinMax {
   int32_t minX = -1, minY = -1, maxX = -1, maxY = -1;
 };
@@ -21,16 +21,16 @@ std::map<const Form*, MinMax>& Points() {
 }  // namespace
 
 int32_t GetDesktopWindow() {
-  return kDesktop;
+  return win::GetDesktopWindow();
 }
 
 bool IsWindow(int32_t hwnd) {
-  return hwnd == kDesktop || Form::FromHwnd(hwnd) != nullptr;
+  return win::IsWindow(hwnd);
 }
 
 bool GetWindowPlacement(int32_t hwnd, WindowPlacement* wp) {
   if (!wp || wp->length != 44) return false;
-  if (hwnd == kDesktop) {
+  if (hwnd == win::GetDesktopWindow()) {
     EnsureApp();
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     wp->flags = 0;

@@ -31,7 +31,7 @@ enum ShowCommands : uint32_t {
 };
 
 int32_t GetDesktopWindow();
-// A handle of the desktop or of a loaded form.
+// A window of the platform's (the desktop, a loaded form, the IDE's windows).
 bool IsWindow(int32_t hwnd);
 // False when the handle is no window or the length field is not 44.
 bool GetWindowPlacement(int32_t hwnd, WindowPlacement* wp);

@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/intrinsic.h"
+#include "platform/forms/panels.h"
+#include "platform/forms/qt_person.h"
+#include "platform/vb/error.h"
+
+using namespace forms;
+using std::string_literals::operator""s;
+
+namespace {
+
+class frmPanels : public Form {
+ public:
+  frmPanels() : Form("frmPanels") {
+    C1TCodeObject.Switch += [this](int16_t from, int16_t to, bool& cancel) {
+      log.push_back("Switch " + std::to_string(from) + ">" + std::to_string(to));
+      cancel = to == 2 && refuseLast;
+    };
+    btmStandard.DropdownItemClick +=
+        [this](const std::string& key) { log.push_back("Item " + key); };
+    btnCtl.Click += [this] { log.push_back("btnCtl_Click"); };
+  }
+  SizingPanel C1EAll{*this, "C1EAll"};
+  TextBox txtWide{C1EAll, "txtWide"};
+  CommandButton btmRight{C1EAll, "btmRight"};
+  CommandButton btmLeft{C1EAll, "btmLeft"};
+  TabPanel C1TCodeObject{C1EAll, "C1TCodeObject"};
+  SizingPanel C1ECode{C1TCodeObject, "C1ECode"};
+  SizingPanel C1EObject{C1TCodeObject, "C1EObject"};
+  SizingPanel C1EWrapping{C1TCodeObject, "C1EWrapping"};
+  DropDownButton btmStandard{C1EAll, "btmStandard"};
+  DropDownButton btnCtl{C1EAll, "btnCtl"};
+  std::vector<std::string> log;
+  bool refuseLast = false;
+
+ protected:
+  void Design() override {
+    SetClientSize(6000, 4500);
+    C1EAll.Move(0, 0, 6000, 4500);
+    txtWide.Move(150, 150, 5700, 300);
+    btmRight.Move(4500, 4000, 1200, 360);
+    btmLeft.Move(150, 4000, 1200, 360);
+    C1TCodeObject.Move(150, 600, 5700, 3000);
+    C1TCodeObject.SetCaption("&Code Indentation|&Blank Lines|&Line Wrapping");
+    btmStandard.SetCaption("Standard");
+    btmStandard.SetDropdownOnly(true);
+    btmStandard.AddItem("PROJECTNAME", "Project Name");
+    btmStandard.AddItem("", "-");
+    btmStandard.AddItem("DATE", "Date");
+    btnCtl.SetToggle(true);
+  }
+};
+
+TEST(SizingPanel, ShowsItsTagAndCaptionAndKeepsGridColumnWidths) {
+  frmPanels f;
+  SizingPanel& p = f.C1ECode;
+  EXPECT_EQ(p.ShownText(), "");
+  p.SetTag("Modules:");
+  EXPECT_EQ(p.ShownText(), "Modules:");
+  p.SetCaption("33%");
+  EXPECT_EQ(p.ShownText(), "Modules: 33%");
+  p.SetTag("");
+  EXPECT_EQ(p.ShownText(), "33%");
+  EXPECT_EQ(f.C1EAll.GridColWidth(0), 0);
+  f.C1EAll.SetGridColWidth(0, 2700);
+  EXPECT_EQ(f.C1EAll.GridColWidth(0), 2700);
+  f.Unload();
+  EXPECT_EQ(f.C1EAll.GridColWidth(0), 0);  // back to the design
+}
+
+TEST(SizingPanel, ResizingStretchesWideControlsAndMovesThoseOnTheFarSide) {
+  frmPanels f;
+  f.Show();
+  QWidget* panel = f.C1EAll.Widget();
+  const QRect wide = f.txtWide.Widget()->geometry(), right = f.btmRight.Widget()->geometry(),
+              left = f.btmLeft.Widget()->geometry();
+  panel->resize(panel->width() + 100, panel->height() + 40);
+  EXPECT_EQ(f.txtWide.Widget()->geometry().width(), wide.width() + 100);
+  EXPECT_EQ(f.btmRight.Widget()->geometry().left(), right.left() + 100);
+  EXPECT_EQ(f.btmRight.Widget()->geometry().top(), right.top() + 40);
+  EXPECT_EQ(f.btmLeft.Widget()->geometry().left(), left.left());
+  EXPECT_EQ(f.btmLeft.Widget()->geometry().top(), left.top() + 40);
+  f.Unload();
+}
+
+TEST(TabPanel, PagesAreTheContainersAndSwitchMayCancel) {
+  frmPanels f;
+  auto& tab = f.C1TCodeObject;
+  EXPECT_EQ(tab.TabCount(), 3);
+  EXPECT_EQ(tab.TabCaption(1), "Blank Lines");
+  EXPECT_EQ(tab.CurrTab(), 0);
+  tab.SetCurrTab(1);
+  tab.SetCurrTab(1);  // unchanged: nothing
+  f.refuseLast = true;
+  tab.SetCurrTab(2);
+  EXPECT_EQ(tab.CurrTab(), 1);
+  EXPECT_THAT(f.log, ::testing::ElementsAre("Switch 0>1", "Switch 1>2"));
+  EXPECT_THROW(tab.SetCurrTab(3), vb::VbError);
+}
+
+TEST(DropDownButton, KeyedItemsSeparatorsAndToggles) {
+  frmPanels f;
+  auto& b = f.btmStandard;
+  EXPECT_EQ(b.ItemCount(), 3);
+  EXPECT_EQ(b.ItemCaption(1), "-");
+  b.ChooseItem("DATE");
+  EXPECT_THROW(b.ChooseItem(""), vb::VbError);  // a separator is no item
+  EXPECT_THROW(b.ChooseItem("TIME"), vb::VbError);
+  b.SetEnabled(false);
+  b.ChooseItem("PROJECTNAME");  // a disabled button raises nothing
+  f.btnCtl.SetValue(true);
+  f.btnCtl.SetValue(true);
+  EXPECT_TRUE(f.btnCtl.Value());
+  EXPECT_THAT(f.log, ::testing::ElementsAre("Item DATE", "btnCtl_Click"));
+}
+
+TEST(QtPersonBuffers, FiltersAndResultBuffersAsTheSystemHasThem) {
+  EXPECT_EQ(QtNameFilters("Text File (*.txt)\0*.txt\0All (*.*)\0*.bas;*.cls\0\0"s),
+            (QStringList{"Text File (*.txt)", "All (*.bas *.cls)"}));
+  EXPECT_EQ(FileResultBuffer({"/d/a.txt"}, false), "/d/a.txt\0"s);
+  EXPECT_EQ(FileResultBuffer({"/d/a.txt"}, true), "/d/a.txt\0"s);
+  EXPECT_EQ(FileResultBuffer({"/d/a.txt", "/d/b.txt"}, true), "/d\0a.txt\0b.txt\0\0"s);
+}
+
+}  // namespace
