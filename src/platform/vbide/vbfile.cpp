@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/vb/ansi.h"
 
@@ -722,20 +723,23 @@ std::string RelativeReference(const fs::path& dir, const fs::path& file) {
 }
 
 std::string ReadBytes(const fs::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a reference to a pipe or device cannot hang the IDE; only regular
+  // files are read.
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR)
       vb::Raise(vb::err::kFileNotFound, "VBIDE", "File not found: '" + p.string() + "'");
     vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
   }
-  struct stat st {};
-  std::string out;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
   auto fail = [&] {
     ::close(fd);
     vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
   };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fail();
+  std::string out;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
   for (;;) {
     ssize_t n;
     if (got == out.size()) {
@@ -761,16 +765,37 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  // Written beside the target and renamed over it, so a failure leaves no half-written file.
-  fs::path tmp = p;
-  tmp += ".vbide-tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot write '" + p.string() + "'");
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), p.c_str()) != 0) {
-    std::remove(tmp.c_str());
+  auto fail = [&] {
     vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot write '" + p.string() + "'");
+  };
+  // Written to a fresh, uniquely named file beside the target (never one an attacker could
+  // have planted) and renamed over it, so a failure leaves no half-written file.
+  std::string tmp = p.string() + ".XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) fail();
+  struct stat st {};
+  mode_t mode;
+  if (::stat(p.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
+  }
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(tmp.c_str(), p.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    fail();
   }
 }
 

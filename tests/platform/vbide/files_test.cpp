@@ -2,6 +2,7 @@
 // hidden attribute lines, designer blocks with their controls, companions, malformed files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
@@ -265,6 +266,11 @@ TEST(Files, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
     EXPECT_NE(e.Description().find("frmBad.frm(2)"), std::string::npos) << e.Description();
   }
   EXPECT_EQ(ErrorNumberOf([&] { fresh->VBComponents()->Import("/no/such/file.bas"); }), 53);
+  // A pipe where a file should be is refused at once instead of waiting for a writer.
+  TempDir pipes;
+  const fs::path fifo = pipes.path() / "Pipe.bas";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { fresh->VBComponents()->Import(fifo.string()); }), 75);
   EXPECT_EQ(ErrorNumberOf([&] { VBE::Create()->OpenProject("/no/such/project.vbp"); }), 53);
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
@@ -290,6 +296,10 @@ TEST(Files, NewComponentsAreSavedAndListedInTheProjectFile) {
   EXPECT_EQ(vbp.find("CItem;"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(dir.path() / "Module1.bas"),
             "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  // A new file gets the permissions any new file gets there, not a private temporary's.
+  WriteFileBytes(dir.path() / "plain.txt", "x");
+  EXPECT_EQ(fs::status(dir.path() / "Module1.bas").permissions(),
+            fs::status(dir.path() / "plain.txt").permissions());
   EXPECT_NE(ReadFileBytes(dir.path() / "mMain.bas").find("Attribute VB_Name = \"mStart\"\r\n"),
             std::string::npos);
 
