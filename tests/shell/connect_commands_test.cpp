@@ -48,7 +48,9 @@ TEST_F(CommandsTest, TheBarHoldsTheControlsOfTheTableInOrder) {
     auto c = connect->Control(r.row);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->Caption(), r.caption);
-    if (r.onAction) EXPECT_EQ(c->OnAction(), r.onAction);
+    if (r.onAction) {
+      EXPECT_EQ(c->OnAction(), r.onAction);
+    }
     EXPECT_EQ(c->BeginGroup(), r.group);
     if (r.faceId < 0) {
       EXPECT_FALSE(c->Face().empty());
