@@ -549,7 +549,6 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   const LineStore& Store() const;
 
  private:
-  LineStore& MutableStore();
   std::weak_ptr<VBComponent> parent_;
   std::shared_ptr<vbide::CodePane> pane_;
 };
