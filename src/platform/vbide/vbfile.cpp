@@ -527,6 +527,24 @@ std::unique_ptr<ComponentFile> ComponentFile::Opaque(std::string bytes, vbext_Co
   return f;
 }
 
+namespace {
+
+// A designer file as the IDE writes a new one: its Begin block with the properties padded as
+// the IDE pads them, then the name and the other attributes.
+std::string DesignerText(const std::string& progId, const std::string& name,
+                         std::initializer_list<std::pair<const char*, std::string>> props,
+                         const char* attributes) {
+  std::string text = "VERSION 5.00\r\nBegin " + progId + " " + name + " \r\n";
+  for (const auto& [key, value] : props) {
+    std::string padded = key;
+    if (padded.size() < 16) padded.resize(16, ' ');
+    text += "   " + padded + "=   " + value + "\r\n";
+  }
+  return text + "End\r\nAttribute VB_Name = \"" + name + "\"\r\n" + attributes;
+}
+
+}  // namespace
+
 std::unique_ptr<ComponentFile> ComponentFile::New(vbext_ComponentType type,
                                                   const std::string& name) {
   const std::string q = "\"" + name + "\"";
@@ -544,48 +562,63 @@ std::unique_ptr<ComponentFile> ComponentFile::New(vbext_ComponentType type,
           q + "\r\n" + kObjectAttributes;
       break;
     case vbext_ct_VBForm:
-      text = "VERSION 5.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   " + q +
-             "\r\n   ClientHeight    =   3090\r\n   ClientLeft      =   60\r\n"
-             "   ClientTop       =   450\r\n   ClientWidth     =   4680\r\n"
-             "   LinkTopic       =   " +
-             q +
-             "\r\n   ScaleHeight     =   3090\r\n   ScaleWidth      =   4680\r\n"
-             "   StartUpPosition =   3  'Windows Default\r\nEnd\r\nAttribute VB_Name = " +
-             q + "\r\n" + kFormAttributes;
+      text = DesignerText("VB.Form", name,
+                          {{"Caption", q},
+                           {"ClientHeight", "3090"},
+                           {"ClientLeft", "60"},
+                           {"ClientTop", "450"},
+                           {"ClientWidth", "4680"},
+                           {"LinkTopic", q},
+                           {"ScaleHeight", "3090"},
+                           {"ScaleWidth", "4680"},
+                           {"StartUpPosition", "3  'Windows Default"}},
+                          kFormAttributes);
       break;
     case vbext_ct_VBMDIForm:
-      text = "VERSION 5.00\r\nBegin VB.MDIForm " + name +
-             " \r\n   BackColor       =   &H8000000C&\r\n   Caption         =   " + q +
-             "\r\n   ClientHeight    =   3195\r\n   ClientLeft      =   60\r\n"
-             "   ClientTop       =   345\r\n   ClientWidth     =   4680\r\n"
-             "   LinkTopic       =   \"MDIForm1\"\r\n"
-             "   StartUpPosition =   3  'Windows Default\r\nEnd\r\nAttribute VB_Name = " +
-             q + "\r\n" + kFormAttributes;
+      text = DesignerText("VB.MDIForm", name,
+                          {{"BackColor", "&H8000000C&"},
+                           {"Caption", q},
+                           {"ClientHeight", "3195"},
+                           {"ClientLeft", "60"},
+                           {"ClientTop", "345"},
+                           {"ClientWidth", "4680"},
+                           {"LinkTopic", "\"MDIForm1\""},
+                           {"StartUpPosition", "3  'Windows Default"}},
+                          kFormAttributes);
       break;
     case vbext_ct_UserControl:
-      text = "VERSION 5.00\r\nBegin VB.UserControl " + name +
-             " \r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
-             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
-             "   ScaleHeight     =   3600\r\n   ScaleWidth      =   4800\r\nEnd\r\n"
-             "Attribute VB_Name = " +
-             q + "\r\n" + kObjectAttributes;
+      text = DesignerText("VB.UserControl", name,
+                          {{"ClientHeight", "3600"},
+                           {"ClientLeft", "0"},
+                           {"ClientTop", "0"},
+                           {"ClientWidth", "4800"},
+                           {"ScaleHeight", "3600"},
+                           {"ScaleWidth", "4800"}},
+                          kObjectAttributes);
       break;
     case vbext_ct_PropPage:
-      text = "VERSION 5.00\r\nBegin VB.PropertyPage " + name + " \r\n   Caption         =   " + q +
-             "\r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
-             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
-             "   PaletteMode     =   0  'Halftone\r\n   ScaleHeight     =   3600\r\n"
-             "   ScaleWidth      =   4800\r\nEnd\r\nAttribute VB_Name = " +
-             q + "\r\n" + kObjectAttributes;
+      text = DesignerText("VB.PropertyPage", name,
+                          {{"Caption", q},
+                           {"ClientHeight", "3600"},
+                           {"ClientLeft", "0"},
+                           {"ClientTop", "0"},
+                           {"ClientWidth", "4800"},
+                           {"PaletteMode", "0  'Halftone"},
+                           {"ScaleHeight", "3600"},
+                           {"ScaleWidth", "4800"}},
+                          kObjectAttributes);
       break;
     case vbext_ct_DocObject:
-      text = "VERSION 5.00\r\nBegin VB.UserDocument " + name +
-             " \r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
-             "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n"
-             "   HScrollSmallChange=   225\r\n   ScaleHeight     =   3600\r\n"
-             "   ScaleWidth      =   4800\r\n   VScrollSmallChange=   225\r\nEnd\r\n"
-             "Attribute VB_Name = " +
-             q + "\r\n" + kObjectAttributes;
+      text = DesignerText("VB.UserDocument", name,
+                          {{"ClientHeight", "3600"},
+                           {"ClientLeft", "0"},
+                           {"ClientTop", "0"},
+                           {"ClientWidth", "4800"},
+                           {"HScrollSmallChange", "225"},
+                           {"ScaleHeight", "3600"},
+                           {"ScaleWidth", "4800"},
+                           {"VScrollSmallChange", "225"}},
+                          kObjectAttributes);
       break;
     default:
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",

@@ -296,6 +296,16 @@ TEST(Files, NewComponentsAreSavedAndListedInTheProjectFile) {
   EXPECT_EQ(vbp.find("CItem;"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(dir.path() / "Module1.bas"),
             "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Form1.frm"),
+            "VERSION 5.00\r\nBegin VB.Form Form1 \r\n"
+            "   Caption         =   \"Form1\"\r\n   ClientHeight    =   3090\r\n"
+            "   ClientLeft      =   60\r\n   ClientTop       =   450\r\n"
+            "   ClientWidth     =   4680\r\n   LinkTopic       =   \"Form1\"\r\n"
+            "   ScaleHeight     =   3090\r\n   ScaleWidth      =   4680\r\n"
+            "   StartUpPosition =   3  'Windows Default\r\nEnd\r\n"
+            "Attribute VB_Name = \"Form1\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+            "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+            "Attribute VB_Exposed = False\r\n");
   // A new file gets the permissions any new file gets there, not a private temporary's.
   WriteFileBytes(dir.path() / "plain.txt", "x");
   EXPECT_EQ(fs::status(dir.path() / "Module1.bas").permissions(),
