@@ -417,6 +417,20 @@ ProcIndex BuildIndex(const LineStore& store) {
 
 // ---------------------------------------------------------------------------------------------
 
+bool ContainsWord(std::string_view line, std::string_view word) {
+  if (word.empty() || word.size() > line.size()) return false;
+  for (size_t k = 0; k + word.size() <= line.size(); ++k) {
+    if (k > 0 && IsIdentChar(line[k - 1])) continue;
+    size_t e = k + word.size();
+    if (e < line.size() && IsIdentChar(line[e])) continue;
+    bool same = true;
+    for (size_t j = 0; same && j < word.size(); ++j)
+      same = vb::AnsiLower(line[k + j]) == vb::AnsiLower(word[j]);
+    if (same) return true;
+  }
+  return false;
+}
+
 std::vector<std::string_view> SplitInsertText(std::string_view text) {
   std::vector<std::string_view> out;
   size_t start = 0;
@@ -543,15 +557,31 @@ void CodeText::Serialize(std::string& out) const {
       if (p >= 0) byProc[static_cast<size_t>(p)].push_back(&h);  // a member that is gone: dropped
     }
   }
-  std::stable_sort(positional.begin(), positional.end(),
-                   [](const HiddenAttribute* a, const HiddenAttribute* b) {
-                     return a->afterLine < b->afterLine;
-                   });
+  // An attribute of a declared variable follows its declaration; when edits moved it away, it
+  // goes after the declaration of that name, and with the declaration gone it goes too.
+  std::vector<std::pair<int32_t, const HiddenAttribute*>> placed;
+  for (const HiddenAttribute* h : positional) {
+    int32_t at = h->afterLine;
+    if (!h->varName.empty()) {
+      const int32_t count = static_cast<int32_t>(n);
+      if (at < 1 || at > count ||
+          !ContainsWord(store_.Line(static_cast<size_t>(at) - 1), h->varName)) {
+        at = -1;
+        const int32_t decl = Index().declLines;
+        for (int32_t l = 1; l <= decl && at < 0; ++l)
+          if (ContainsWord(store_.Line(static_cast<size_t>(l) - 1), h->varName)) at = l;
+        if (at < 0) continue;
+      }
+    }
+    placed.emplace_back(at, h);
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   size_t pos = 0;
   size_t proc = 0;
   auto emitPositional = [&](int32_t after) {
-    while (pos < positional.size() && positional[pos]->afterLine <= after)
-      out.append(positional[pos++]->raw);
+    while (pos < placed.size() && placed[pos].first <= after)
+      out.append(placed[pos++].second->raw);
   };
   emitPositional(0);
   for (size_t i = 0; i < n; ++i) {
@@ -565,7 +595,7 @@ void CodeText::Serialize(std::string& out) const {
         members = &byProc[proc];
     }
     // A last line without a line break gets one when hidden lines follow it.
-    if (store_.LineEol(i) == LineStore::kNone && (members || pos < positional.size()))
+    if (store_.LineEol(i) == LineStore::kNone && (members || pos < placed.size()))
       out.append("\r\n");
     if (members)
       for (const HiddenAttribute* h : *members)

@@ -225,6 +225,9 @@ struct HiddenAttribute {
   std::string procName;  // member: the procedure it belongs to
   vbext_ProcKind procKind = vbext_pk_Proc;
   int32_t afterLine = 0;  // not member: the code line it follows (0: before the first)
+  // Not member, and the line it follows declares this name (Attribute mItems.VB_VarHelpID after
+  // Private WithEvents mItems ...): it stays with that declaration when lines move about.
+  std::string varName;
 };
 
 // The code of a component: lines, index and hidden attributes; the edits of CodeModule.
@@ -258,6 +261,9 @@ class CodeText {
   mutable bool indexValid_ = false;
   bool changed_ = false;
 };
+
+// Whether word stands in line as a whole word (letter case ignored).
+bool ContainsWord(std::string_view line, std::string_view word);
 
 // Splits text for InsertLines: CR LF, lone CR and lone LF break lines; a final break adds no
 // empty line; an empty text is one empty line.

@@ -510,6 +510,12 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
         h.member = scan::ParseHeader(store.Line(s), h.procName, h.procKind);
       }
     }
+    if (!h.member && k > 0) {
+      std::string_view rest = text.substr(10);
+      const size_t dot = rest.find('.');
+      std::string_view name = Trim(rest.substr(0, dot));
+      if (dot != std::string_view::npos && ContainsWord(store.Line(k - 1), name)) h.varName = name;
+    }
     hidden.push_back(std::move(h));
     return false;
   });

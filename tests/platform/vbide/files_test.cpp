@@ -124,6 +124,29 @@ TEST(Files, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
                      "Attribute mItems.VB_VarHelpID = -1\r\n"),
             std::string::npos);
 
+  // The host's editor writes a module back whole: every attribute stays where it was.
+  const std::string before = ReadFileBytes(dir.path() / "frmMain.frm");
+  const std::string beforeCls = ReadFileBytes(dir.path() / "CItems.cls");
+  for (auto m : {main, items}) {
+    const std::string whole = m->Lines(1, m->CountOfLines());
+    m->DeleteLines(1, m->CountOfLines());
+    m->InsertLines(1, whole);
+  }
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmMain.frm"), before);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls"), beforeCls);
+  // With its declaration moved, a variable's attribute moves along; with it gone, it goes.
+  main->DeleteLines(4);  // Private WithEvents mItems As CItems
+  main->InsertLines(5, "Private WithEvents mItems As CItems");
+  p->Save();
+  EXPECT_NE(ReadFileBytes(dir.path() / "frmMain.frm")
+                .find("Private mSize As Long\r\nPrivate WithEvents mItems As CItems\r\n"
+                      "Attribute mItems.VB_VarHelpID = -1\r\n"),
+            std::string::npos);
+  main->DeleteLines(5);
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmMain.frm").find("VB_VarHelpID"), std::string::npos);
+
   // The attribute of a procedure that is gone goes with it.
   items->DeleteLines(items->ProcStartLine("NewEnum", vbext_pk_Get),
                      items->ProcCountLines("NewEnum", vbext_pk_Get));
