@@ -21,7 +21,7 @@ std::vector<std::string> AllLines(CodeModule& m) {
   return out;
 }
 
-TEST(CodeEdit, InsertLinesSplitsTextIntoLines) {
+TEST(VbideCodeEdit, InsertLinesSplitsTextIntoLines) {
   struct Row {
     std::string text;
     std::vector<std::string> lines;
@@ -43,7 +43,7 @@ TEST(CodeEdit, InsertLinesSplitsTextIntoLines) {
   }
 }
 
-TEST(CodeEdit, InsertPutsTextInFrontOfTheLineAndAppendsPastTheEnd) {
+TEST(VbideCodeEdit, InsertPutsTextInFrontOfTheLineAndAppendsPastTheEnd) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, {"a", "b"});
   m->InsertLines(2, "mid");
@@ -58,7 +58,7 @@ TEST(CodeEdit, InsertPutsTextInFrontOfTheLineAndAppendsPastTheEnd) {
   EXPECT_EQ(AllLines(*empty), (std::vector<std::string>{"only"}));
 }
 
-TEST(CodeEdit, LinesJoinsWithCrLfAndChecksItsArguments) {
+TEST(VbideCodeEdit, LinesJoinsWithCrLfAndChecksItsArguments) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, {"a", "b", "c"});
   EXPECT_EQ(m->Lines(1, 3), "a\r\nb\r\nc");
@@ -69,7 +69,7 @@ TEST(CodeEdit, LinesJoinsWithCrLfAndChecksItsArguments) {
   EXPECT_EQ(ErrorNumberOf([&] { m->Lines(1, -1); }), 5);
 }
 
-TEST(CodeEdit, DeleteAndReplaceLines) {
+TEST(VbideCodeEdit, DeleteAndReplaceLines) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, {"a", "b", "c", "d"});
   m->DeleteLines(2, 2);
@@ -83,7 +83,7 @@ TEST(CodeEdit, DeleteAndReplaceLines) {
   EXPECT_EQ(ErrorNumberOf([&] { m->ReplaceLine(4, "z"); }), 5);
 }
 
-TEST(CodeEdit, LinesLongerThan64KbStayWhole) {
+TEST(VbideCodeEdit, LinesLongerThan64KbStayWhole) {
   Ide ide;
   const std::string longLine = "x = \"" + std::string(70000, 'a') + "\"";
   auto m = test::ModuleWith(ide.project, {"Sub A()", longLine, "End Sub"});
@@ -115,7 +115,7 @@ const std::vector<std::string> kThree = {
     "End Sub",          // 12
 };
 
-TEST(CodeEdit, TheIndexFollowsInsertsAndDeletesAroundProcedures) {
+TEST(VbideCodeEdit, TheIndexFollowsInsertsAndDeletesAroundProcedures) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, kThree);
   // Inside A's body: A grows, B and C move.
@@ -150,7 +150,7 @@ TEST(CodeEdit, TheIndexFollowsInsertsAndDeletesAroundProcedures) {
 }
 
 // Random edits, each followed by a comparison of the index kept in step with a full rescan.
-TEST(CodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
+TEST(VbideCodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
   const std::vector<std::string> pieces = {
       "    x = x + 1",
       "",

@@ -37,7 +37,7 @@ ToolRun Dump(const std::vector<std::string>& args) {
   return r;
 }
 
-TEST(Dump, PrintsComponentsAndProcedures) {
+TEST(VbideDump, PrintsComponentsAndProcedures) {
   ToolRun r = Dump({(test::Examples() / "Example.vbp").string()});
   ASSERT_EQ(r.code, 0) << r.out;
   const char* expected[] = {
@@ -53,7 +53,7 @@ TEST(Dump, PrintsComponentsAndProcedures) {
     EXPECT_NE(r.out.find(e), std::string::npos) << e << "\n" << r.out;
 }
 
-TEST(Dump, ResaveWritesTheProjectUnchanged) {
+TEST(VbideDump, ResaveWritesTheProjectUnchanged) {
   zazav::test::TempDir dir;
   const fs::path root = test::Fixtures() / "group";
   ToolRun r = Dump({(root / "Both.vbg").string(), "--resave", dir.str()});
@@ -61,7 +61,7 @@ TEST(Dump, ResaveWritesTheProjectUnchanged) {
   EXPECT_EQ(test::TreeDifferences(root, dir.path()), std::vector<std::string>{});
 }
 
-TEST(Dump, ReportsFilesThatFailedAndMissingProjects) {
+TEST(VbideDump, ReportsFilesThatFailedAndMissingProjects) {
   ToolRun broken = Dump({(test::Fixtures() / "broken" / "Broken.vbp").string()});
   EXPECT_EQ(broken.code, 3);
   EXPECT_NE(broken.out.find("frmBad.frm(2): "), std::string::npos) << broken.out;

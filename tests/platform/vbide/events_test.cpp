@@ -17,7 +17,7 @@ struct Log {
   void Add(const std::string& s) { lines.push_back(s + (inCall ? " (inside)" : " (after)")); }
 };
 
-TEST(Events, ComponentAddedFiresInsideAddAndImport) {
+TEST(VbideEvents, ComponentAddedFiresInsideAddAndImport) {
   Ide ide;
   Log log;
   auto sink = ide.vbe->Events()->VBComponentsEvents(nullptr);
@@ -39,7 +39,7 @@ TEST(Events, ComponentAddedFiresInsideAddAndImport) {
   EXPECT_EQ(log.lines.back(), "added Module1 of 2 (inside)");
 }
 
-TEST(Events, RenamingAComponentRaisesItemRenamedWithTheOldName) {
+TEST(VbideEvents, RenamingAComponentRaisesItemRenamedWithTheOldName) {
   Ide ide;
   Log log;
   auto sink = ide.vbe->Events()->VBComponentsEvents(ide.project);
@@ -53,7 +53,7 @@ TEST(Events, RenamingAComponentRaisesItemRenamedWithTheOldName) {
   EXPECT_EQ(log.lines, std::vector<std::string>{"Class1 -> CThing (inside)"});
 }
 
-TEST(Events, ControlEventsReenterTheirOwnCalls) {
+TEST(VbideEvents, ControlEventsReenterTheirOwnCalls) {
   // As the control-naming handler does: inside ItemAdded it renames the new control, which
   // raises ItemRenamed before Add has returned.
   Ide ide;
@@ -83,7 +83,7 @@ TEST(Events, ControlEventsReenterTheirOwnCalls) {
   EXPECT_EQ(c->Name(), "cmdOK");
 }
 
-TEST(Events, ProjectAddedFiresForOpenedAndNewProjects) {
+TEST(VbideEvents, ProjectAddedFiresForOpenedAndNewProjects) {
   auto vbe = VBE::Create();
   Log log;
   auto sink = vbe->Events()->VBProjectsEvents();
@@ -100,7 +100,7 @@ TEST(Events, ProjectAddedFiresForOpenedAndNewProjects) {
             (std::vector<std::string>{"Example 7 of 1 (inside)", "Project1 0 of 2 (inside)"}));
 }
 
-TEST(Events, SinksHearTheirProjectOnlyAndStopWhenReleased) {
+TEST(VbideEvents, SinksHearTheirProjectOnlyAndStopWhenReleased) {
   Ide ide;
   auto other = ide.vbe->VBProjects()->Add(vbext_pt_StandardExe);
   int mine = 0, all = 0;
@@ -118,7 +118,7 @@ TEST(Events, SinksHearTheirProjectOnlyAndStopWhenReleased) {
   EXPECT_EQ(all, 2);
 }
 
-TEST(Events, CommandBarEventsAreTheClickSinksOfControls) {
+TEST(VbideEvents, CommandBarEventsAreTheClickSinksOfControls) {
   auto vbe = VBE::Create();
   auto bar = vbe->CommandBars()->Add("ZazavUV6");
   auto button = bar->Controls()->Add(win::msoControlButton);

@@ -31,11 +31,11 @@ void ExpectRoundTrip(const fs::path& sourceRoot, const fs::path& projectFile) {
   EXPECT_EQ(test::TreeDifferences(sourceRoot, out.path()), std::vector<std::string>{});
 }
 
-TEST(Files, TheExampleProjectRoundTripsByteForByte) {
+TEST(VbideFiles, TheExampleProjectRoundTripsByteForByte) {
   ExpectRoundTrip(test::Examples(), test::Examples() / "Example.vbp");
 }
 
-TEST(Files, TheFixtureGroupRoundTripsByteForByte) {
+TEST(VbideFiles, TheFixtureGroupRoundTripsByteForByte) {
   // Forms with nested controls and control arrays, an MDI form, an ActiveX control with nested
   // property blocks, a user control and a property page with companions, a resource file, a
   // class outside the project folder, a module with bare line feeds and no final break.
@@ -43,7 +43,7 @@ TEST(Files, TheFixtureGroupRoundTripsByteForByte) {
   ExpectRoundTrip(root, root / "Both.vbg");
 }
 
-TEST(Files, SavingAnUnchangedProjectInPlaceChangesNoByte) {
+TEST(VbideFiles, SavingAnUnchangedProjectInPlaceChangesNoByte) {
   TempDir dir;
   test::CopyTree(test::Examples(), dir.path());
   auto vbe = VBE::Create();
@@ -53,7 +53,7 @@ TEST(Files, SavingAnUnchangedProjectInPlaceChangesNoByte) {
   EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()), std::vector<std::string>{});
 }
 
-TEST(Files, ReferencesResolveAsOnWindows) {
+TEST(VbideFiles, ReferencesResolveAsOnWindows) {
   const fs::path root = test::Fixtures() / "group";
   struct Row {
     const char* ref;
@@ -85,7 +85,7 @@ TEST(Files, ReferencesResolveAsOnWindows) {
   EXPECT_EQ(vbe->VBProjects()->Item("Lib")->Type(), vbext_pt_ActiveXDll);
 }
 
-TEST(Files, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
+TEST(VbideFiles, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
   TempDir dir;
   test::CopyTree(test::Examples(), dir.path());
   auto vbe = VBE::Create();
@@ -154,7 +154,7 @@ TEST(Files, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls").find("NewEnum"), std::string::npos);
 }
 
-TEST(Files, TheDesignerGivesTheControlListWithArrayMembersApart) {
+TEST(VbideFiles, TheDesignerGivesTheControlListWithArrayMembersApart) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
   auto form = p->VBComponents()->Item("frmEdit")->Designer();
@@ -190,7 +190,7 @@ TEST(Files, TheDesignerGivesTheControlListWithArrayMembersApart) {
   EXPECT_FALSE(p->VBComponents()->Item("mLf")->Designer());
 }
 
-TEST(Files, ControlsAddedRenamedAndDeletedAreWrittenBack) {
+TEST(VbideFiles, ControlsAddedRenamedAndDeletedAreWrittenBack) {
   TempDir dir;
   test::CopyTree(test::Examples(), dir.path());
   auto vbe = VBE::Create();
@@ -227,7 +227,7 @@ TEST(Files, ControlsAddedRenamedAndDeletedAreWrittenBack) {
   EXPECT_EQ(list->Item(2)->Container()->Name(), "picLogo");
 }
 
-TEST(Files, ExportWritesTheCompanionAndImportReadsItBack) {
+TEST(VbideFiles, ExportWritesTheCompanionAndImportReadsItBack) {
   TempDir dir;
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
@@ -260,7 +260,7 @@ TEST(Files, ExportWritesTheCompanionAndImportReadsItBack) {
             ReadFileBytes(test::Fixtures() / "group" / "App" / "ucBox.ctx"));
 }
 
-TEST(Files, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
+TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "broken" / "Broken.vbp");
   ASSERT_EQ(p->VBComponents()->Count(), 1);
@@ -298,7 +298,7 @@ TEST(Files, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
-TEST(Files, NewComponentsAreSavedAndListedInTheProjectFile) {
+TEST(VbideFiles, NewComponentsAreSavedAndListedInTheProjectFile) {
   TempDir dir;
   test::CopyTree(test::Examples(), dir.path());
   auto vbe = VBE::Create();

@@ -13,7 +13,7 @@ namespace {
 using test::ErrorNumberOf;
 using test::Ide;
 
-TEST(ObjectModel, ItemsByPlaceAndByName) {
+TEST(VbideObjectModel, ItemsByPlaceAndByName) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
   EXPECT_EQ(vbe->ActiveVBProject(), p);
@@ -39,7 +39,7 @@ TEST(ObjectModel, ItemsByPlaceAndByName) {
   EXPECT_EQ(std::filesystem::path(p->FileName()).filename(), "Example.vbp");
 }
 
-TEST(ObjectModel, AddNamesNewComponentsAndRefusesWhatItCannotAdd) {
+TEST(VbideObjectModel, AddNamesNewComponentsAndRefusesWhatItCannotAdd) {
   Ide ide;
   auto comps = ide.project->VBComponents();
   EXPECT_EQ(comps->Add(vbext_ct_StdModule)->Name(), "Module1");
@@ -59,7 +59,7 @@ TEST(ObjectModel, AddNamesNewComponentsAndRefusesWhatItCannotAdd) {
   EXPECT_EQ(ide.project->FileName(), "");  // never saved
 }
 
-TEST(ObjectModel, ComponentNamesAreCheckedAndUnique) {
+TEST(VbideObjectModel, ComponentNamesAreCheckedAndUnique) {
   Ide ide;
   auto comps = ide.project->VBComponents();
   auto a = comps->Add(vbext_ct_StdModule);
@@ -73,7 +73,7 @@ TEST(ObjectModel, ComponentNamesAreCheckedAndUnique) {
   EXPECT_EQ(a->CodeModule()->Name(), "MODULE1");
 }
 
-TEST(ObjectModel, AProtectedProjectRefusesItsComponents) {
+TEST(VbideObjectModel, AProtectedProjectRefusesItsComponents) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, {"Sub A()", "End Sub"});
   ide.project->SetProtection(vbext_pp_locked);
@@ -85,7 +85,7 @@ TEST(ObjectModel, AProtectedProjectRefusesItsComponents) {
   EXPECT_EQ(ide.project->VBComponents()->Count(), 1);
 }
 
-TEST(ObjectModel, AbsentObjectsAreNullAndUsingThemRaises91) {
+TEST(VbideObjectModel, AbsentObjectsAreNullAndUsingThemRaises91) {
   auto vbe = VBE::Create();
   EXPECT_FALSE(vbe->ActiveVBProject());
   EXPECT_FALSE(vbe->ActiveCodePane());
@@ -101,7 +101,7 @@ TEST(ObjectModel, AbsentObjectsAreNullAndUsingThemRaises91) {
   EXPECT_EQ(ErrorNumberOf([&] { m->CountOfLines(); }), 91);
 }
 
-TEST(ObjectModel, CodePanesShowSelectAndScroll) {
+TEST(VbideObjectModel, CodePanesShowSelectAndScroll) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, {"a", "b", "c", "d"});
   auto pane = m->CodePane();
@@ -141,7 +141,7 @@ TEST(ObjectModel, CodePanesShowSelectAndScroll) {
   empty->CodePane()->SetTopLine(1);
 }
 
-TEST(ObjectModel, ActivateOpensTheDesignerOrTheCode) {
+TEST(VbideObjectModel, ActivateOpensTheDesignerOrTheCode) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
   auto form = p->VBComponents()->Item("frmAbout");
@@ -154,7 +154,7 @@ TEST(ObjectModel, ActivateOpensTheDesignerOrTheCode) {
   EXPECT_EQ(vbe->ActiveCodePane(), module->CodeModule()->CodePane());
 }
 
-TEST(ObjectModel, DesignerControlsFromOneAndFromZero) {
+TEST(VbideObjectModel, DesignerControlsFromOneAndFromZero) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
   auto designer = p->VBComponents()->Item("frmMain")->Designer();
@@ -182,7 +182,7 @@ TEST(ObjectModel, DesignerControlsFromOneAndFromZero) {
   EXPECT_EQ(text->Properties()->Item("Index")->Value(), vb::Variant(int32_t{-1}));
 }
 
-TEST(ObjectModel, ControlNamesAreCheckedOnTheDesigner) {
+TEST(VbideObjectModel, ControlNamesAreCheckedOnTheDesigner) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
   auto controls = p->VBComponents()->Item("frmMain")->Designer()->VBControls();
@@ -200,7 +200,7 @@ TEST(ObjectModel, ControlNamesAreCheckedOnTheDesigner) {
   EXPECT_EQ(controls->Add("VB.OptionButton")->Name(), "Option1");
 }
 
-TEST(ObjectModel, ToolWindowsHostARegisteredDocument) {
+TEST(VbideObjectModel, ToolWindowsHostARegisteredDocument) {
   struct Doc : vb::Object {};
   Windows::RegisterToolWindowClass("ZazavUV6.udProjectExplorer",
                                    [] { return std::make_shared<Doc>(); });

@@ -119,7 +119,7 @@ void CheckModule(const ScanCase& c, CodeModule& m) {
   }
 }
 
-TEST(Scanner, CodeTypedIntoAModule) {
+TEST(VbideScanner, CodeTypedIntoAModule) {
   for (const auto& c : Cases()) {
     Ide ide;
     auto m = test::ModuleWith(ide.project, c.lines);
@@ -127,7 +127,7 @@ TEST(Scanner, CodeTypedIntoAModule) {
   }
 }
 
-TEST(Scanner, CodeReadFromAFile) {
+TEST(VbideScanner, CodeReadFromAFile) {
   zazav::test::TempDir dir;
   for (const auto& c : Cases()) {
     Ide ide;
@@ -140,7 +140,7 @@ TEST(Scanner, CodeReadFromAFile) {
   }
 }
 
-TEST(Scanner, AKindTheNameLacksRaises35) {
+TEST(VbideScanner, AKindTheNameLacksRaises35) {
   Ide ide;
   auto m = test::ModuleWith(ide.project, Cases()[0].lines);  // X has Get and Let only
   EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcStartLine("X", vbext_pk_Set); }), 35);
@@ -152,7 +152,7 @@ TEST(Scanner, AKindTheNameLacksRaises35) {
   EXPECT_EQ(test::ErrorNumberOf([&] { m->ProcOfLine(10); }), 5);
 }
 
-TEST(Scanner, ClassifiesSingleLines) {
+TEST(VbideScanner, ClassifiesSingleLines) {
   struct Row {
     const char* line;
     uint8_t kind;
