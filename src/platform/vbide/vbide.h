@@ -16,6 +16,9 @@
 // kind, 91 object not set, 380 invalid name, 457 name already used, 50289 protected project.
 // Code text is ANSI bytes, one byte per character; lines count from 1.
 // Events fire synchronously, inside the call that causes them.
+// VBE::Create also makes the IDE's windows in the win layer (main window, MDI client,
+// Properties window); code panes and designers open their windows inside the MDI client when
+// first used, and Window::HWnd is the win handle.
 
 #include <cstdint>
 #include <filesystem>
@@ -101,8 +104,8 @@ class VBProjectsEvents;
 class VBComponentsEvents;
 class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
-struct ProcIndex;     // the procedure index of a code module (proc_scanner.h)
-class LineStore;      // the lines of a code module (line_store.h)
+struct ProcIndex;     // the procedure index of a code module (code_text.h)
+class LineStore;      // the lines of a code module (code_text.h)
 
 // Raises error 91 (object variable not set) for a null reference, as VB does when a member of
 // Nothing is used; otherwise gives the object.
