@@ -149,6 +149,21 @@ void ShimUpdate(std::vector<Token>& t) {
   }
 }
 
+// Jet's Yes/No literals where a value stands ("Enable = Yes", "VALUES ('x', No)"); SQLite knows
+// TRUE and FALSE, which Yes/No columns here hold as 1 and 0.
+void ShimYesNo(std::vector<Token>& t) {
+  const Token* before = nullptr;
+  for (Token& tok : t) {
+    if (tok.kind == Tok::Space) continue;
+    if ((IsWord(tok, "YES") || IsWord(tok, "NO")) && before && before->kind == Tok::Punct &&
+        (before->text == "=" || before->text == ">" || before->text == "<" || before->text == "(" ||
+         before->text == ",")) {
+      tok.text = IsWord(tok, "YES") ? "TRUE" : "FALSE";
+    }
+    before = &tok;
+  }
+}
+
 }  // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -165,6 +180,7 @@ JetStatement TranslateJetSql(const std::string& jet) {
   std::vector<Token> t = Tokenize(jet);
   ShimDelete(t);
   ShimUpdate(t);
+  ShimYesNo(t);
   JetStatement out;
   out.sql.reserve(jet.size() + 8);
   for (const Token& tok : t) {

@@ -45,6 +45,12 @@ TEST(JetSql, TranslatesTheDialectDifferences) {
        "SELECT '@x', [@y] FROM t WHERE n = 'it''s'",
        {}},
       {"SELECT 'a''@b' FROM t", "SELECT 'a''@b' FROM t", {}},
+      // Jet's Yes/No literals where a value stands; a name that is Yes or No elsewhere stays.
+      {"SELECT Name, Prefix FROM ControlType WHERE Name = @Name AND Enable = Yes",
+       "SELECT Name, Prefix FROM ControlType WHERE Name = ?1 AND Enable = TRUE",
+       {"@Name"}},
+      {"INSERT INTO t (a, b) VALUES (No, 'Yes')", "INSERT INTO t (a, b) VALUES (FALSE, 'Yes')", {}},
+      {"SELECT No FROM t", "SELECT No FROM t", {}},
       // Ordinary statements pass unchanged.
       {"SELECT K2.ID, K2.Name FROM Tree AS K1, Tree AS K2 WHERE (((P1.lft) Between [P2].[lft] And "
        "[P2].[rgt]))",

@@ -215,3 +215,25 @@ TEST_F(RecordsetTest, SizeLimitsAndRelationsAreEnforced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, YesNoColumnsAnswerJetsLiterals) {
+  auto rs = OpenStatic(cn, "SELECT ControlType.* FROM ControlType");
+  for (bool on : {true, false}) {
+    rs->AddNew();
+    rs->Fields("Name").Value(vb::Variant(on ? "TextBox" : "Label"));
+    rs->Fields("Enable").Value(vb::Variant(on));
+    rs->Update();
+  }
+  for (const char* where : {"Enable = Yes", "Enable = True", "Enable <> 0", "(Enable)"}) {
+    auto found = OpenStatic(cn, std::string("SELECT Name FROM ControlType WHERE ") + where);
+    ASSERT_EQ(found->RecordCount(), 1) << where;
+    EXPECT_EQ(found->Fields("Name").Value().GetString(), "TextBox") << where;
+  }
+  EXPECT_EQ(OpenStatic(cn, "SELECT Name FROM ControlType WHERE Enable = No")->RecordCount(), 1);
+  rs->Filter(vb::Variant("Enable = True"));
+  EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+}  // namespace
