@@ -284,11 +284,25 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
   auto eolOf = [](const std::string& raw) {
     return raw.size() >= 2 && raw.compare(raw.size() - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
   };
+  // The start-up object follows a rename of its form.
+  std::string startupRenamed;
+  for (const Line& l : lines_) {
+    if (!SameText(l.key, "Startup")) continue;
+    std::string startup = Unquote(TrimText(
+        l.raw.substr(l.raw.find('=') + 1, l.raw.find_first_of("\r\n") - l.raw.find('=') - 1)));
+    for (const Line& c : lines_) {
+      auto comp = c.component.lock();
+      if (comp && c.isComponent && SameText(c.origName, startup) && comp->Name() != c.origName)
+        startupRenamed = comp->Name();
+    }
+  }
   for (const Line& l : lines_) {
     if (!l.isComponent || l.failed) {
       Line copy = l;
       if (!l.isComponent && nameChanged_ && SameText(l.key, "Name"))
         copy.raw = "Name=\"" + name_ + "\"" + eolOf(l.raw);
+      if (!startupRenamed.empty() && SameText(l.key, "Startup"))
+        copy.raw = "Startup=\"" + startupRenamed + "\"" + eolOf(l.raw);
       out.push_back(std::move(copy));
       if (l.isComponent) lastComponentLine = out.size() - 1;
       continue;

@@ -298,6 +298,19 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
+TEST(VbideFiles, RenamingTheStartupFormUpdatesTheProjectFile) {
+  TempDir dir;
+  test::CopyTree(test::Fixtures() / "group", dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "App" / "App.vbp");
+  p->VBComponents()->Item("frmMdi")->SetName("frmShell");
+  p->Save();
+  const std::string vbp = ReadFileBytes(dir.path() / "App" / "App.vbp");
+  EXPECT_NE(vbp.find("Startup=\"frmShell\"\r\n"), std::string::npos) << vbp;
+  EXPECT_NE(vbp.find("Form=forms\\frmMdi.frm\r\n"), std::string::npos) << vbp;
+  EXPECT_TRUE(VBE::Create()->OpenProject(dir.path() / "App" / "App.vbp")->LoadErrors().empty());
+}
+
 TEST(VbideFiles, NewComponentsAreSavedAndListedInTheProjectFile) {
   TempDir dir;
   test::CopyTree(test::Examples(), dir.path());
