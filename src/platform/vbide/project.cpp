@@ -288,8 +288,8 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
   std::string startupRenamed;
   for (const Line& l : lines_) {
     if (!SameText(l.key, "Startup")) continue;
-    std::string startup = Unquote(TrimText(
-        l.raw.substr(l.raw.find('=') + 1, l.raw.find_first_of("\r\n") - l.raw.find('=') - 1)));
+    const std::string body = l.raw.substr(0, l.raw.find_first_of("\r\n"));
+    const std::string startup = Unquote(TrimText(body.substr(body.find('=') + 1)));
     for (const Line& c : lines_) {
       auto comp = c.component.lock();
       if (comp && c.isComponent && SameText(c.origName, startup) && comp->Name() != c.origName)
