@@ -7,6 +7,7 @@
 #include "common/connection_mdb.h"
 #include "common/sql_data_type.h"
 #include "platform/ado/recordset.h"
+#include "platform/forms/rtf.h"
 #include "platform/vb/person.h"
 #include "resources/empty_snippet_db.h"
 #include "test_support.h"
@@ -197,6 +198,20 @@ TEST(DefaultDatabases, PersonalDatabaseHoldsTypesControlsRulesAndSchemes) {
               std::string::npos);
     EXPECT_FALSE(schemes->Fields("LabelNameError").Value().GetString().empty());
   }
+}
+
+TEST(DefaultDatabases, SchemeTextsReadBackAsTheCodeTheyInsert) {
+  BuiltDatabase db(Data("Personal.MDB"), "PersonalViduzAZI");
+  auto rs = db.Query("SELECT ErrorHandlerScheme.* FROM ErrorHandlerScheme");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields("NameError").Value().GetString(), "Standard");
+  EXPECT_EQ(forms::ReadRtf(rs->Fields("Header").Value().GetString()).text,
+            "On Error GoTo ErrHandler");
+  const std::string footer = forms::ReadRtf(rs->Fields("Footer").Value().GetString()).text;
+  EXPECT_EQ(footer.rfind("ExitProc:\r\n    Exit {MemberType}\r\n\r\nErrHandler:\r\n", 0), 0u);
+  EXPECT_NE(footer.find("in {ComponentName}.{MemberName} at line \" & Erl"), std::string::npos)
+      << footer;
+  EXPECT_EQ(footer.substr(footer.size() - 19), "    Resume ExitProc");
 }
 
 TEST(DefaultDatabases, EmbeddedTemplateIsTheBuiltEmptyDatabase) {
