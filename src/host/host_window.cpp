@@ -55,6 +55,24 @@ const std::pair<const char*, int32_t> kAddCommands[] = {
     {"Add Data Environment", vbide::vbext_ct_ActiveXDesigner},
 };
 
+// The code pane a code window belongs to. The window's caption names the project and the module,
+// so only that module's pane is asked for its window (asking makes one when there is none).
+std::shared_ptr<vbide::CodePane> PaneOf(const vbide::VBE& vbe,
+                                        const std::shared_ptr<vbide::Window>& w) {
+  for (const auto& p : *vbe.VBProjects()) {
+    try {
+      for (const auto& c : *p->VBComponents()) {
+        if (w->Caption() != p->Name() + " - " + c->Name() + " (Code)") continue;
+        auto m = c->CodeModule();
+        if (m && m->CodePane()->Window() == w) return m->CodePane();
+      }
+    } catch (const std::exception&) {
+      // A protected project hides its components.
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
@@ -322,26 +340,21 @@ DesignerView* HostWindow::OpenDesigner(const std::shared_ptr<vbide::VBComponent>
 }
 
 void HostWindow::SyncWithModel() {
-  // Windows the model made since the last turn: code panes and tool windows.
-  for (const auto& w : *vbe_->Windows()) {
+  // Windows the model made since the last turn: code panes and tool windows. The walk is over
+  // a copy: finding a pane may make the model add windows.
+  const std::vector<std::shared_ptr<vbide::Window>> windows(vbe_->Windows()->begin(),
+                                                            vbe_->Windows()->end());
+  for (const auto& w : windows) {
     if (w->Type() == vbide::vbext_wt_CodeWindow) {
       auto& slot = codeWindows_[w.get()];
       if (!slot && w->Visible()) {
-        // Find the pane of this window.
-        for (const auto& p : *vbe_->VBProjects()) {
-          try {
-            for (const auto& c : *p->VBComponents()) {
-              auto m = c->CodeModule();
-              if (!m || m->CodePane()->Window() != w) continue;
-              auto* editor = new CodeEditor(m->CodePane(), w);
-              slot = mdi_->addSubWindow(editor);
-              slot->setWindowTitle(Q(w->Caption()));
-              slot->resize(640, 420);
-              slot->show();
-              mdi_->setActiveSubWindow(slot);
-            }
-          } catch (const std::exception&) {
-          }
+        if (auto pane = PaneOf(*vbe_, w)) {
+          auto* editor = new CodeEditor(pane, w);
+          slot = mdi_->addSubWindow(editor);
+          slot->setWindowTitle(Q(w->Caption()));
+          slot->resize(640, 420);
+          slot->show();
+          mdi_->setActiveSubWindow(slot);
         }
       } else if (slot) {
         if (auto* editor = qobject_cast<CodeEditor*>(slot->widget())) editor->SyncFromModel();

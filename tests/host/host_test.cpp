@@ -1,0 +1,303 @@
+// The host end to end, offscreen: the add-in registered and loaded from the registry through its
+// exports, its toolbar and popups, the About box, greying while a tool form is open, the state
+// saved at exit and the add-in's objects released; and the host's own designer and code windows.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+
+#include "host/addin_loader.h"
+#include "host/code_editor.h"
+#include "host/designer_view.h"
+#include "host/host_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/forms_person.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/registry/registry.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
+#include "platform/win/windows.h"
+#include "test_support.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+namespace com = zazav::com;
+
+const char* kSettings = "Software\\RurivUR\\ZazavUV6\\Settings";
+
+fs::path Library() {
+  return zazav::test::BuildDir() / "addin" / "ZazavUV6.so";
+}
+
+// The project the README runs, copied so that saving cannot touch the sources.
+fs::path ExampleCopy() {
+  const fs::path to = zazav::test::TestHome() / "example";
+  fs::copy(zazav::test::SourceDir() / "examples", to, fs::copy_options::recursive);
+  return to / "Example.vbp";
+}
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::EnsureApp();
+    person = std::make_shared<forms::ScriptedFormsPerson>();
+    person->DefaultMsgBoxAnswer(vb::vbOK);
+    vb::SetPerson(person);
+    win::SetTimerService(std::make_shared<win::ManualTimerService>());
+    vbe = vbide::VBE::Create();
+  }
+
+  // The toolbar's controls by their text: buttons' actions and popups' tool buttons.
+  static QAction* ActionOf(QToolBar* bar, const QString& text) {
+    for (QAction* a : bar->actions()) {
+      if (a->text() == text) return a;
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+        if (button->text() == text) return a;
+      }
+    }
+    return nullptr;
+  }
+  static QMenu* PopupOf(QToolBar* bar, const QString& text) {
+    for (QAction* a : bar->actions()) {
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+      if (button && button->text() == text) return button->menu();
+    }
+    return nullptr;
+  }
+  static QStringList Texts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator()) texts << a->text();
+    }
+    return texts;
+  }
+  static QAction* ItemOf(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions()) {
+      if (a->text() == text) return a;
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<forms::ScriptedFormsPerson> person;
+  std::shared_ptr<vbide::VBE> vbe;
+};
+
+TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+  const auto addins = RegisteredAddins();
+  ASSERT_EQ(addins.size(), 1u);
+  EXPECT_EQ(addins[0].progId, "ZazavUV6.Connect");
+  EXPECT_EQ(addins[0].friendlyName, "Quarn Code for VB6");
+  EXPECT_EQ(addins[0].description, "ZazavUV6 Code Description");
+  EXPECT_EQ(addins[0].loadBehavior & 1, 1u);
+  EXPECT_EQ(fs::path(addins[0].library), fs::canonical(Library()));
+  ASSERT_EQ(RegisterLibrary(Library().string(), true, &error), com::S_OK) << error;
+  EXPECT_TRUE(RegisteredAddins().empty());
+  EXPECT_EQ(RegisterLibrary("/nonexistent/ZazavUV6.so", false, &error), com::E_FAIL);
+  EXPECT_NE(error.find("/nonexistent/ZazavUV6.so"), std::string::npos);
+}
+
+TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
+  // A later subsystem's tool form, plugged into the add-in library before the host loads it.
+  ASSERT_TRUE(dlopen(ZAZAV_STAND_IN_FORMS, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) << dlerror();
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+
+  auto window = std::make_unique<HostWindow>(vbe);
+  ASSERT_TRUE(window->OpenProject(ExampleCopy(), &error)) << error;
+  window->Addins().LoadStartupAddins();
+  ASSERT_TRUE(window->Addins().Errors().empty()) << window->Addins().Errors().front();
+  ASSERT_TRUE(window->Addins().IsLoaded("ZazavUV6.Connect"));
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window->resize(1100, 700);
+  window->show();
+  window->SyncWithModel();
+
+  // The toolbar "ZazavUV6": eleven buttons with their faces, then three popups.
+  QToolBar* bar = window->ToolBarOf("ZazavUV6");
+  ASSERT_TRUE(bar);
+  const QStringList buttons = {"Project Explorer",         "Snippet Manager",
+                               "Insert Snippet",           "Store to Snippets",
+                               "Procedure Builder",        "Property Builder",
+                               "Collection Builder",       "Enum Builder",
+                               "Code Formatter",           "Insert Error Handler Code",
+                               "Remove Error Handler Code"};
+  for (const QString& b : buttons) {
+    QAction* a = ActionOf(bar, b);
+    ASSERT_TRUE(a) << b.toStdString();
+    EXPECT_FALSE(a->icon().isNull()) << b.toStdString();
+  }
+  QMenu* main = PopupOf(bar, "ZazavUV6");
+  QMenu* modifiers = PopupOf(bar, "Modifiers");
+  QMenu* help = PopupOf(bar, "Help");
+  ASSERT_TRUE(main && modifiers && help);
+  EXPECT_EQ(
+      Texts(main),
+      (QStringList{"Project Explorer", "Snippet Manager", "Insert Snippet", "Store to Snippets",
+                   "Procedure Builder", "Property Builder", "Collection Builder", "Enum Builder",
+                   "Setttings", "Code Formatter", "Insert Error Handler Code",
+                   "Remove Error Handler Code", "IF", "Select / With", "For / Do", "On Error"}));
+  const QStringList schemes = Texts(modifiers);
+  ASSERT_GE(schemes.size(), 2);
+  EXPECT_EQ(schemes.mid(schemes.size() - 2), (QStringList{"Skip", "Edit Error Handler Scheme"}));
+  EXPECT_EQ(Texts(help), (QStringList{"Help", "About"}));
+
+  // Commands are enabled when no tool form is open (those whose form exists).
+  QAction* formatter = ActionOf(bar, "Code Formatter");
+  ASSERT_TRUE(formatter);
+  EXPECT_TRUE(formatter->isEnabled());
+
+  // Greying follows the tool-form flag: while the form is open the command controls are grey,
+  // About stays usable; when it unloads they come back.
+  bool checkedInside = false;
+  person->OnShowModal("frmFormatText", [&](forms::Form& f) {
+    window->SyncWithModel();
+    QToolBar* inside = window->ToolBarOf("ZazavUV6");
+    EXPECT_FALSE(ActionOf(inside, "Code Formatter")->isEnabled());
+    EXPECT_FALSE(ItemOf(PopupOf(inside, "ZazavUV6"), "Code Formatter")->isEnabled());
+    EXPECT_TRUE(ItemOf(PopupOf(inside, "Help"), "About")->isEnabled());
+    checkedInside = true;
+    f.Unload();
+  });
+  formatter->trigger();
+  EXPECT_TRUE(checkedInside);
+  window->SyncWithModel();
+  bar = window->ToolBarOf("ZazavUV6");
+  EXPECT_TRUE(ActionOf(bar, "Code Formatter")->isEnabled());
+
+  // About opens modally with its labels, and closes when it loses the focus.
+  std::string aboutCaption;
+  person->OnShowModal("frmAbout", [&](forms::Form& f) {
+    aboutCaption = f.Caption();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(f.Window(), &deactivate);
+    EXPECT_FALSE(f.IsLoaded());
+  });
+  ItemOf(PopupOf(bar, "Help"), "About")->trigger();
+  EXPECT_EQ(aboutCaption, "About");
+
+  // A picture of the host with the toolbar and a code window.
+  auto module = vbe->ActiveVBProject()->VBComponents()->Item("mMain");
+  ASSERT_TRUE(window->OpenCode(module));
+  window->SyncWithModel();
+  QApplication::processEvents();
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(window->grab().save(QString::fromStdString((shots / "host.png").string())));
+
+  // At exit: the toolbar's state is saved, the bar goes, the add-in's objects are released.
+  auto addinBar = vbe->CommandBars()->Find("ZazavUV6");
+  ASSERT_TRUE(addinBar);
+  addinBar->Left(48);
+  addinBar->Top(24);
+  const int32_t position = addinBar->Position();
+  window->ShutDownAddins();
+  auto settings = reg::Key::Open(reg::HKEY_CURRENT_USER, kSettings);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->GetDword("ToolBarVisible"), 1u);
+  EXPECT_EQ(settings->GetDword("ToolBarPosition"), static_cast<uint32_t>(position));
+  EXPECT_EQ(settings->GetDword("ToolBarLeft"), 48u);
+  EXPECT_EQ(settings->GetDword("ToolBarTop"), 24u);
+  EXPECT_FALSE(vbe->CommandBars()->Find("ZazavUV6"));
+  EXPECT_FALSE(window->Addins().IsLoaded("ZazavUV6.Connect"));
+  EXPECT_EQ(window->Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_OK);
+  window->SyncWithModel();
+  EXPECT_FALSE(window->ToolBarOf("ZazavUV6"));
+}
+
+TEST_F(HostTest, AnAddInThatIsNotRegisteredIsReportedAndNothingLoads) {
+  HostWindow window(vbe);
+  EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
+  ASSERT_EQ(window.Addins().Errors().size(), 1u);
+  EXPECT_FALSE(vbe->CommandBars()->Find("ZazavUV6"));
+}
+
+TEST_F(HostTest, TheDesignerAddsRenamesAndDeletesControlsRaisingTheirEvents) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  auto sink = vbe->Events()->VBControlsEvents();
+  std::vector<std::string> events;
+  sink->ItemAdded = [&](const std::shared_ptr<vbide::VBControl>& c) {
+    events.push_back("added " + c->Name());
+  };
+  sink->ItemRenamed = [&](const std::shared_ptr<vbide::VBControl>& c, const std::string& old,
+                          int32_t) { events.push_back("renamed " + old + " " + c->Name()); };
+  sink->ItemRemoved = [&](const std::shared_ptr<vbide::VBControl>& c) {
+    events.push_back("removed " + c->Name());
+  };
+  auto form = vbe->ActiveVBProject()->VBComponents()->Item("frmMain");
+  DesignerView* designer = window.OpenDesigner(form);
+  ASSERT_TRUE(designer);
+  const int before = designer->List()->count();
+  ASSERT_TRUE(designer->AddControl("VB.CommandButton", &error)) << error;
+  ASSERT_EQ(events.size(), 1u);
+  const std::string added = events[0].substr(6);
+  EXPECT_EQ(designer->List()->count(), before + 1);
+  ASSERT_TRUE(designer->RenameControl(added, "btmGo", &error)) << error;
+  EXPECT_EQ(events.back(), "renamed " + added + " btmGo");
+  EXPECT_FALSE(designer->RenameControl("btmGo", "9bad", &error));
+  ASSERT_TRUE(designer->DeleteControl("btmGo", &error)) << error;
+  EXPECT_EQ(events.back(), "removed btmGo");
+  EXPECT_EQ(designer->List()->count(), before);
+}
+
+TEST_F(HostTest, ACodeWindowIsAVbaWindowWhoseTextAndCaretAreTheModulesAndThePanes) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  auto component = vbe->ActiveVBProject()->VBComponents()->Item("mMain");
+  auto module = component->CodeModule();
+  CodeEditor* editor = window.OpenCode(component);
+  ASSERT_TRUE(editor);
+  // In the win layer: a "VbaWindow" below the "MDIClient".
+  const int32_t hwnd = editor->Hwnd();
+  EXPECT_EQ(win::ClassNameOf(hwnd), "VbaWindow");
+  EXPECT_EQ(win::GetParent(hwnd), vbe->MdiClientHWnd());
+  EXPECT_EQ(win::ClassNameOf(vbe->MdiClientHWnd()), "MDIClient");
+  // The model's edits reach the editor; the editor's reach the model.
+  module->InsertLines(1, "' first line");
+  window.SyncWithModel();
+  EXPECT_TRUE(editor->toPlainText().startsWith("' first line\n"));
+  QTextCursor c = editor->textCursor();
+  c.movePosition(QTextCursor::End);
+  editor->setTextCursor(c);
+  editor->insertPlainText("\n' typed");
+  EXPECT_EQ(module->Lines(module->CountOfLines(), 1), "' typed");
+  // The caret and the selection are the pane's, both ways.
+  int32_t sl, sc, el, ec;
+  module->CodePane()->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(el, module->CountOfLines());
+  EXPECT_EQ(ec, 8);
+  module->CodePane()->SetSelection(1, 3, 1, 8);
+  EXPECT_EQ(editor->textCursor().selectedText(), "first");
+  // Keys the person releases reach the window's procedure.
+  std::vector<int32_t> keys;
+  const int32_t proc = win::RegisterWndProc(
+      [&keys](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM) -> win::LRESULT {
+        if (msg == win::WM_KEYUP) keys.push_back(w);
+        return 0;
+      });
+  win::SetWindowLongA(hwnd, win::GWL_WNDPROC, proc);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
+  EXPECT_EQ(keys, std::vector<int32_t>{0x27});
+}
+
+}  // namespace
+}  // namespace host
