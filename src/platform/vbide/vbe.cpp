@@ -15,8 +15,12 @@ namespace fs = std::filesystem;
 
 bool IsValidName(const std::string& name) {
   if (name.empty() || name.size() > 40) return false;
+  // Letters of the code page too (é, Ä, ß), as the IDE accepts them in names.
   auto letter = [](unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c < 0x80) return false;
+    const char b = static_cast<char>(c);
+    return vb::AnsiUpper(b) != vb::AnsiLower(b) || c == 0xDF;
   };
   if (!letter(static_cast<unsigned char>(name[0]))) return false;
   for (unsigned char c : name)

@@ -68,6 +68,14 @@ TEST(VbideObjectModel, ComponentNamesAreCheckedAndUnique) {
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName("New Module"); }), 380);
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName("1st"); }), 380);
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName(""); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              b->SetName(
+                  "a\xd7"
+                  "b");
+            }),
+            380);          // the sign ×
+  b->SetName("mCaf\xe9");  // a letter é
+  EXPECT_EQ(b->Name(), "mCaf\xe9");
   a->SetName("MODULE1");  // its own name in other letters
   EXPECT_EQ(a->Name(), "MODULE1");
   EXPECT_EQ(a->CodeModule()->Name(), "MODULE1");
