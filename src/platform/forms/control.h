@@ -73,6 +73,10 @@ class Control {
   StdFont& Font();
   void SetFont(const StdFont& f);
 
+  // As the user clicks the control: raises Click (and nothing else).
+  void UserClick() { Raise(Click); }
+  void UserDblClick() { Raise(DblClick); }
+
   // Gives the control the focus: LostFocus of the control that had it, then GotFocus of this one.
   // A disabled or hidden control raises error 5, as VB does.
   void SetFocus();
@@ -107,7 +111,6 @@ class Control {
   void ReplaceWidget(QWidget* w);
   void ApplyGeometry();
   virtual void ApplyColors();
-  void FireUserClick() { Raise(Click); }
   // The font without touching the form, and a hook after each change of it.
   const StdFont& FontValue() const { return font_; }
   virtual void FontChanged() {}

@@ -190,24 +190,31 @@ void Form::Show(int modal, Form* owner) {
       }
     }
     visible_ = true;
+    // Modality takes effect only when set before the window shows.
+    window_->setWindowModality(modal != vbModeless ? Qt::ApplicationModal : Qt::NonModal);
     ApplyShowState();
   }
   BecomeActive();
   if (modal != vbModeless) {
     modal_ = true;
-    window_->setWindowModality(Qt::ApplicationModal);
     try {
       formsPerson().ShowModal(*this);
     } catch (...) {
       modal_ = false;
       modalEnd_ = nullptr;
-      window_->setWindowModality(Qt::NonModal);
       throw;
     }
     modal_ = false;
     modalEnd_ = nullptr;
-    window_->setWindowModality(Qt::NonModal);
   }
+}
+
+void Form::SetFocus() {
+  Touch();
+  if (!visible_ || !enabled_) vb::Raise(vb::err::kInvalidProcedureCall, name_);
+  BecomeActive();
+  if (QGuiApplication::platformName() != "offscreen") window_->activateWindow();
+  if (activeControl_ && activeControl_->Widget()) activeControl_->Widget()->setFocus();
 }
 
 void Form::Hide() {

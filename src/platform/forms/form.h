@@ -46,6 +46,12 @@
 // - Form_Activate runs each time the form becomes the active form of the add-in; Form_Deactivate
 //   when another of its forms becomes active.
 //
+// The controls: intrinsic.h (TextBox, Label, CommandButton, CheckBox, OptionButton, ComboBox,
+// ListBox, VScrollBar, Frame), menu.h (menus and popup menus), panels.h (SizingPanel, TabPanel,
+// DropDownButton), outline_grid.h (OutlineGrid) and rich_text_box.h (RichTextBox). Everything
+// that waits for a person (a modal show, a popup menu, the common dialogs) goes through
+// forms_person.h; tests install ScriptedFormsPerson, programs QtPerson (qt_person.h).
+//
 // Controls raise their events synchronously: a value set from code raises the same Click or
 // Change as the user's action, and setting a value the control already holds raises nothing.
 // Focus moves with LostFocus of the old control before GotFocus of the new one; SetFocus inside a
@@ -116,6 +122,8 @@ class Form : public Container {
   void Load();
   void Show(int modal = vbModeless, Form* owner = nullptr);
   void Hide();
+  // Makes the form the active form (error 5 when it is hidden or disabled).
+  void SetFocus();
   void Unload();
   // The window's close box, as the user clicks it.
   void CloseBox();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <algorithm>
 #include <cstdlib>
 
@@ -81,6 +82,7 @@ void TextBox::BuildWidget() {
     line_ = nullptr;
     QObject::connect(w, &QPlainTextEdit::textChanged,
                      [this] { UserEdited(ToCrLf(FromQt(multi_->toPlainText()))); });
+    QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, [this] { UserSelected(); });
     ReplaceWidget(w);
   } else {
     auto* w = new QLineEdit;
@@ -88,6 +90,8 @@ void TextBox::BuildWidget() {
     multi_ = nullptr;
     QObject::connect(w, &QLineEdit::textEdited,
                      [this](const QString& t) { UserEdited(FromQt(t)); });
+    QObject::connect(w, &QLineEdit::selectionChanged, [this] { UserSelected(); });
+    QObject::connect(w, &QLineEdit::cursorPositionChanged, [this] { UserSelected(); });
     ReplaceWidget(w);
   }
   ShowText();
@@ -117,6 +121,31 @@ void TextBox::ShowText() {
                                         ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                         : Qt::TextEditorInteraction);
   }
+}
+
+// The selection the user makes, in positions of Text (a line break of a multi-line box is CR LF
+// there and one character in the widget).
+void TextBox::UserSelected() {
+  int start = 0, end = 0;
+  if (line_) {
+    start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    end = line_->hasSelectedText() ? line_->selectionEnd() : start;
+  } else if (multi_) {
+    const QTextCursor c = multi_->textCursor();
+    start = c.selectionStart();
+    end = c.selectionEnd();
+  }
+  auto toModel = [&](int q) {
+    int32_t i = 0;
+    for (int k = 0; k < q && static_cast<size_t>(i) < text_.size(); ++k)
+      i += (text_[static_cast<size_t>(i)] == '\r' && static_cast<size_t>(i) + 1 < text_.size() &&
+            text_[static_cast<size_t>(i) + 1] == '\n')
+               ? 2
+               : 1;
+    return i;
+  };
+  selStart_ = toModel(start);
+  selLength_ = toModel(end) - selStart_;
 }
 
 void TextBox::UserEdited(const std::string& newText) {
@@ -236,9 +265,26 @@ void TextBox::Reset() {
 
 // ---- Label ----
 
+namespace {
+// Mouse clicks on widgets that have no click signal of their own (labels).
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, Control* c) : QObject(parent), c_(c) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease) c_->UserClick();
+    if (e->type() == QEvent::MouseButtonDblClick) c_->UserDblClick();
+    return false;
+  }
+
+ private:
+  Control* c_;
+};
+}  // namespace
+
 Label::Label(Container& parent, std::string name) : Control(parent, std::move(name)) {
   label_ = new QLabel;
   SetWidget(label_);
+  label_->installEventFilter(new ClickFilter(label_, this));
 }
 const std::string& Label::Caption() const {
   Touch();
@@ -291,7 +337,7 @@ CommandButton::CommandButton(Container& parent, std::string name)
     : Control(parent, std::move(name)) {
   button_ = new QPushButton;
   button_->setAutoDefault(false);
-  QObject::connect(button_, &QPushButton::clicked, [this] { FireUserClick(); });
+  QObject::connect(button_, &QPushButton::clicked, [this] { UserClick(); });
   SetWidget(button_);
 }
 const std::string& CommandButton::Caption() const {

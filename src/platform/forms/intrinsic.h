@@ -63,6 +63,7 @@ class TextBox : public Control {
   void ApplyScrollBars();
   void ShowText();
   void UserEdited(const std::string& newText);
+  void UserSelected();
   std::string text_;
   bool multiLine_ = false, locked_ = false;
   int scrollBars_ = vbSBNone, alignment_ = vbLeftJustify;

@@ -65,7 +65,8 @@ class GridView : public QTableWidget {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     if (updating_ || !index.isValid()) return QTableWidget::edit(index, trigger, event);
     const int r = index.row(), c = index.column();
-    if (r < grid_->FixedRows() || c < grid_->FixedCols() || grid_->Editable() == flexEDNone)
+    if (r < grid_->FixedRows() || c < grid_->FixedCols() ||
+        (grid_->Editable() == flexEDNone && !grid_->forceEdit_))
       return false;
     if (grid_->ColDataType(c) == flexDTBoolean) return false;  // clicks toggle, see below
     bool cancel = false;
@@ -563,6 +564,23 @@ void OutlineGrid::SetOutlineCol(int32_t v) {
   Touch();
   outlineCol_ = v;
   ScheduleView();
+}
+
+void OutlineGrid::EditCell() {
+  Touch();
+  if (row_ < fixedRows_ || col_ < fixedCols_ ||
+      colTypes_[static_cast<size_t>(col_)] == flexDTBoolean)
+    return;
+  if (viewPending_) UpdateView();
+  QTableWidgetItem* it = view_->item(row_, col_);
+  if (!it) return;
+  auto* v = static_cast<GridView*>(view_);
+  v->updating_ = true;  // a change of flags is no edit
+  it->setFlags(it->flags() | Qt::ItemIsEditable);
+  v->updating_ = false;
+  forceEdit_ = true;
+  view_->editItem(it);  // BeforeEdit runs as the editor opens
+  forceEdit_ = false;
 }
 
 bool OutlineGrid::UserEdit(int32_t row, int32_t col, const std::string& text) {

@@ -123,6 +123,8 @@ class OutlineGrid : public Control {
   void SetColWidth(int32_t col, int32_t twips);
   void AutoSize(int32_t col1, int32_t col2 = -1);
 
+  // Opens the in-place editor on the current cell, whatever Editable says (BeforeEdit first).
+  void EditCell();
   int Editable() const;
   void SetEditable(int v);
   bool Redraw() const;
@@ -187,7 +189,7 @@ class OutlineGrid : public Control {
   int32_t mouseRow_ = -1, mouseCol_ = -1;
   int editable_ = flexEDNone, outlineBar_ = 0;
   int32_t outlineCol_ = 0;
-  bool redraw_ = true, viewPending_ = false;
+  bool redraw_ = true, viewPending_ = false, forceEdit_ = false;
   std::shared_ptr<GridDataSource> source_;
   QTableWidget* view_;
   friend class GridView;

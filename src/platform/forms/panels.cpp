@@ -277,7 +277,7 @@ void DropDownButton::UserClicked() {
   if (toggle_)
     SetValue(!value_);
   else
-    FireUserClick();
+    UserClick();
 }
 
 const std::string& DropDownButton::Caption() const {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <string>
 #include <vector>
@@ -39,6 +42,11 @@ class frmProbe : public Form {
       c->LostFocus += [this, c] { log.push_back(c->Name() + "_LostFocus"); };
     }
     mnuPick.Click += [this] { log.push_back("mnuPick_Click"); };
+    lblCaption.Click += [this] { log.push_back("lblCaption_Click"); };
+    txtName.KeyPress += [this](int16_t& ascii) {
+      log.push_back("txtName_KeyPress " + std::to_string(ascii));
+      if (ascii == '!') ascii = 0;  // refused
+    };
   }
   int loads = 0, unloads = 0, activates = 0;
   std::vector<std::string> log;
@@ -56,6 +64,7 @@ class frmProbe : public Form {
   ListBox lstItems{*this, "lstItems"};
   VScrollBar vsSpin{*this, "vsSpin"};
   CommandButton btmOK{*this, "btmOK"};
+  Label lblCaption{*this, "lblCaption"};
   Menu mnuPopup{*this, "mnuPopup"};
   Menu mnuPick{mnuPopup, "mnuPick"};
 
@@ -282,6 +291,36 @@ TEST_F(FormRuntimeTest, SizesInTwipsAndScaleConversions) {
   EXPECT_EQ(f.WindowState(), vbMaximized);
   f.Unload();
   EXPECT_EQ(f.WindowState(), vbNormal);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormRuntimeTest, TypingRaisesKeyPressThenChangeAndKeyAsciiZeroSwallowsTheKey) {
+  frmProbe f;
+  f.Show();
+  f.txtName.SetText("");
+  f.log.clear();
+  QWidget* edit = f.txtName.Widget();
+  for (QChar c : QString("a!")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+  EXPECT_EQ(f.txtName.Text(), "a");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("txtName_KeyPress 97", "txtName_Change",
+                                            "txtName_KeyPress 33"));
+  EXPECT_EQ(f.txtName.SelStart(), 1);  // the caret the user left
+
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f.lblCaption.Widget(), &click);
+  EXPECT_EQ(f.log.back(), "lblCaption_Click");
+
+  EXPECT_NO_THROW(f.SetFocus());
+  f.Hide();
+  EXPECT_THROW(f.SetFocus(), vb::VbError);  // a hidden form cannot take the focus
+  f.Unload();
 }
 
 }  // namespace

@@ -163,6 +163,17 @@ TEST_F(OutlineGridTest, CheckCellsEditThroughBeforeAndAfterEdit) {
   EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,1", "AfterEdit 6,1", "BeforeEdit 6,0"));
 }
 
+TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
+  auto& g = f.fgTree;
+  f.Show();
+  g.SetRow(6);
+  g.SetCol(0);
+  f.log.clear();
+  g.EditCell();  // even though the grid is not editable by the user
+  EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,0"));
+  f.Unload();
+}
+
 // A table in memory standing in for a recordset.
 class Table : public GridDataSource {
  public:
