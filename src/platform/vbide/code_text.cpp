@@ -183,7 +183,8 @@ LineClass Classify(std::string_view line, bool mayHaveColon) {
       vbext_ProcKind kind;
       if (MatchHeaderKeywords(line, p, kind) && !HeaderName(line, p).empty()) {
         if (mayHaveColon && HasEndAfterColon(line, p)) flags |= kHasEnd;
-        return LineClass{kHeader, static_cast<uint8_t>(kind), flags};
+        return LineClass{kHeader, static_cast<uint8_t>(kind), flags,
+                         static_cast<uint8_t>(p < 128 ? p : 0)};
       }
       break;
     }
@@ -199,6 +200,10 @@ LineClass Classify(std::string_view line, bool mayHaveColon) {
   }
   if (mayHaveColon && HasEndAfterColon(line, i)) flags |= kHasEnd;
   return LineClass{kStatement, 0, flags};
+}
+
+std::string_view HeaderNameAt(std::string_view line, size_t pos) {
+  return HeaderName(line, pos);
 }
 
 bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind) {
@@ -347,7 +352,11 @@ ProcIndex BuildIndex(const LineStore& store) {
     std::string name;
     vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
     if (kind == scan::kHeader) {
-      scan::ParseHeader(store.Line(i), name, procKind);
+      if (c.nameAt) {  // where Classify found the name: no second look at the keywords
+        name.assign(scan::HeaderNameAt(store.Line(i), c.nameAt));
+      } else {
+        scan::ParseHeader(store.Line(i), name, procKind);
+      }
     } else if (kind == scan::kStatement && j > i) {
       // A header whose keywords or name are split over continued lines.
       joined.clear();

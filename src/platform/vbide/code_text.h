@@ -38,7 +38,11 @@ struct LineClass {
   uint8_t kind = kBlank;
   uint8_t procKind = 0;  // vbext_ProcKind of a header
   uint8_t flags = 0;
+  uint8_t nameAt = 0;  // a header: where its name starts (1..127), 0 when not known
 };
+
+// The procedure name that starts at pos of a header line ("" when there is none).
+std::string_view HeaderNameAt(std::string_view line, size_t pos);
 
 // Classifies one physical line (without its line break). mayHaveColon false tells that the line
 // holds no ":" (the loader knows it from one search over the whole text).
@@ -109,11 +113,12 @@ class LineStore {
     const Span& s = lines_[i];
     return std::string_view(buf_.data() + s.off, Length(s));
   }
-  Eol LineEol(size_t i) const { return static_cast<Eol>(lines_[i].bits >> 4); }
+  Eol LineEol(size_t i) const { return static_cast<Eol>((lines_[i].bits >> 4) & 3); }
   scan::LineClass Class(size_t i) const {
     const Span& s = lines_[i];
-    return scan::LineClass{s.kind, static_cast<uint8_t>(s.bits & 3),
-                           static_cast<uint8_t>((s.bits >> 2) & 3)};
+    return scan::LineClass{static_cast<uint8_t>(s.kind & 7), static_cast<uint8_t>(s.bits & 3),
+                           static_cast<uint8_t>((s.bits >> 2) & 3),
+                           static_cast<uint8_t>((s.kind >> 3) | ((s.bits >> 6) << 5))};
   }
 
   // Takes buffer and makes its bytes from begin on into lines (split at LF; a CR before the LF
@@ -130,7 +135,7 @@ class LineStore {
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.
   void EnsureBreak(size_t i) {
-    if (LineEol(i) == kNone) lines_[i].bits = static_cast<uint8_t>(lines_[i].bits & 0x0F);
+    if (LineEol(i) == kNone) lines_[i].bits = static_cast<uint8_t>(lines_[i].bits & 0xCF);
   }
 
   // The text of lines [start, start+count) joined by CR LF.
@@ -144,16 +149,17 @@ class LineStore {
   struct Span {
     uint32_t off;
     uint16_t len;  // kLong: the length is in longLengths_ (lines of 64 KB and more)
-    uint8_t kind;  // scan::LineKind
-    uint8_t bits;  // procKind (bits 0-1), flags (bits 2-3), Eol (bits 4-5)
+    uint8_t kind;  // scan::LineKind (bits 0-2), nameAt bits 0-4 (bits 3-7)
+    uint8_t bits;  // procKind (bits 0-1), flags (bits 2-3), Eol (bits 4-5), nameAt bits 5-6
   };
   static constexpr uint16_t kLong = 0xFFFF;
   size_t Length(const Span& s) const { return s.len == kLong ? longLengths_.at(s.off) : s.len; }
   Span MakeSpan(size_t off, size_t len, scan::LineClass c, uint8_t eol) {
     uint16_t shortLen = len >= kLong ? kLong : static_cast<uint16_t>(len);
     if (shortLen == kLong) longLengths_[static_cast<uint32_t>(off)] = len;
-    return Span{static_cast<uint32_t>(off), shortLen, c.kind,
-                static_cast<uint8_t>(c.procKind | (c.flags << 2) | (eol << 4))};
+    const unsigned at = c.nameAt < 128 ? c.nameAt : 0;
+    return Span{static_cast<uint32_t>(off), shortLen, static_cast<uint8_t>(c.kind | (at << 3)),
+                static_cast<uint8_t>(c.procKind | (c.flags << 2) | (eol << 4) | ((at >> 5) << 6))};
   }
   void Compact();
   std::string buf_;

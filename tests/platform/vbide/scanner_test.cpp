@@ -94,6 +94,11 @@ const std::vector<ScanCase>& Cases() {
        4,
        {},
        {{1, ""}, {5, ""}}},
+      {"headers indented far and near",
+       {std::string(130, ' ') + "Sub Deep()", "End Sub", "  Sub Near()", "End Sub"},
+       0,
+       {{"Deep", vbext_pk_Proc, 1, 1, 2}, {"Near", vbext_pk_Proc, 3, 3, 2}},
+       {{2, "Deep"}, {3, "Near"}}},
       {"an empty module", {}, 0, {}, {}},
   };
   return cases;
