@@ -38,8 +38,9 @@ void CopyTree(const fs::path& from, const fs::path& to) {
 
 static std::set<std::string> FilesBelow(const fs::path& root) {
   std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out.insert(e.path().lexically_relative(root).generic_string());
+  for (const auto& e : fs::recursive_directory_iterator(root))  // not the .gitattributes
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.')
+      out.insert(e.path().lexically_relative(root).generic_string());
   return out;
 }
 
