@@ -6,7 +6,9 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/app.h"
 #include "platform/vb/error.h"
+#include "platform/vb/person.h"
 
 namespace forms {
 
@@ -25,10 +27,21 @@ void HookFocusOnce() {
     Control* c = Control::FromWidget(now);
     if (!c || !c->Parent().IsLoaded()) return;
     if (c->Parent().ActiveControl() == c) return;
-    c->SetFocus();
+    UserAction([c] { c->SetFocus(); });
   });
 }
 }  // namespace
+
+void UserAction(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    const vb::VbError err = vb::ToVbError(e);
+    vb::person().MsgBox(
+        "Run-time error '" + std::to_string(err.Number()) + "':\r\n\r\n" + err.Description(),
+        vb::vbCritical, vb::App::Title());
+  }
+}
 
 int VbKeyCode(int k) {
   if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
@@ -90,16 +103,16 @@ class KeyFilter : public QObject {
     if (k->modifiers() & Qt::AltModifier) shift |= 4;
     int16_t code = static_cast<int16_t>(VbKeyCode(k->key()));
     if (e->type() == QEvent::KeyRelease) {
-      c_->Raise(c_->KeyUp, code, shift);
+      UserAction([&] { c_->Raise(c_->KeyUp, code, shift); });
       return false;
     }
-    c_->Raise(c_->KeyDown, code, shift);
+    UserAction([&] { c_->Raise(c_->KeyDown, code, shift); });
     const QString text = k->text();
     if (text.size() == 1) {
       const std::string ansi = FromQt(text);
       int16_t ascii = ansi.empty() ? 0 : static_cast<unsigned char>(ansi[0]);
       if (ascii != 0) {
-        c_->Raise(c_->KeyPress, ascii);
+        UserAction([&] { c_->Raise(c_->KeyPress, ascii); });
         if (ascii == 0) return true;
       }
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace forms {
 class Form;
 class Control;
 class KeyFilter;
+
+// Runs what a user's action sets off. A failure no handler dealt with is shown in a message box,
+// as the VB runtime shows an unhandled error, instead of unwinding through Qt's event loop.
+void UserAction(const std::function<void()>& action);
 
 // VB key code of a Qt key (vbKeyA = 65, vbKeyReturn = 13 ...), 0 when VB has none.
 int VbKeyCode(int qtKey);

@@ -25,11 +25,11 @@ class FormWindow : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (form_->IsLoaded()) form_->CloseBox();
+    if (form_->IsLoaded()) UserAction([&] { form_->CloseBox(); });
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
-    form_->WindowResized();
+    UserAction([&] { form_->WindowResized(); });
   }
   void moveEvent(QMoveEvent* e) override {
     QDialog::moveEvent(e);
@@ -46,7 +46,7 @@ class FormWindow : public QDialog {
         auto* b = dynamic_cast<CommandButton*>(c);
         if (b && b->AnswersKey(code) && b->Widget() && b->Widget()->isEnabled() &&
             b->Widget()->isVisible()) {
-          b->SetValue(true);
+          UserAction([&] { b->SetValue(true); });
           return;
         }
       }

@@ -80,8 +80,9 @@ void TextBox::BuildWidget() {
     auto* w = new QPlainTextEdit;
     multi_ = w;
     line_ = nullptr;
-    QObject::connect(w, &QPlainTextEdit::textChanged,
-                     [this] { UserEdited(ToCrLf(FromQt(multi_->toPlainText()))); });
+    QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+      UserAction([&] { UserEdited(ToCrLf(FromQt(multi_->toPlainText()))); });
+    });
     QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, [this] { UserSelected(); });
     ReplaceWidget(w);
   } else {
@@ -89,7 +90,7 @@ void TextBox::BuildWidget() {
     line_ = w;
     multi_ = nullptr;
     QObject::connect(w, &QLineEdit::textEdited,
-                     [this](const QString& t) { UserEdited(FromQt(t)); });
+                     [this](const QString& t) { UserAction([&] { UserEdited(FromQt(t)); }); });
     QObject::connect(w, &QLineEdit::selectionChanged, [this] { UserSelected(); });
     QObject::connect(w, &QLineEdit::cursorPositionChanged, [this] { UserSelected(); });
     ReplaceWidget(w);
@@ -271,8 +272,8 @@ class ClickFilter : public QObject {
  public:
   ClickFilter(QObject* parent, Control* c) : QObject(parent), c_(c) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) c_->UserClick();
-    if (e->type() == QEvent::MouseButtonDblClick) c_->UserDblClick();
+    if (e->type() == QEvent::MouseButtonRelease) UserAction([&] { c_->UserClick(); });
+    if (e->type() == QEvent::MouseButtonDblClick) UserAction([&] { c_->UserDblClick(); });
     return false;
   }
 
@@ -337,7 +338,7 @@ CommandButton::CommandButton(Container& parent, std::string name)
     : Control(parent, std::move(name)) {
   button_ = new QPushButton;
   button_->setAutoDefault(false);
-  QObject::connect(button_, &QPushButton::clicked, [this] { UserClick(); });
+  QObject::connect(button_, &QPushButton::clicked, [this] { UserAction([&] { UserClick(); }); });
   SetWidget(button_);
 }
 const std::string& CommandButton::Caption() const {
@@ -386,7 +387,7 @@ void CommandButton::Reset() {
 CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   box_ = new QCheckBox;
   QObject::connect(box_, &QCheckBox::clicked, [this] {
-    SetValue(value_ == vbChecked ? vbUnchecked : vbChecked);
+    UserAction([&] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
     Show();  // Qt's own toggle may differ from VB's (from grayed)
   });
   SetWidget(box_);
@@ -444,7 +445,7 @@ OptionButton::OptionButton(Container& parent, std::string name) : Control(parent
       QSignalBlocker b(button_);
       button_->setChecked(value_);
     }
-    SetValue(true);
+    UserAction([&] { SetValue(true); });
   });
   SetWidget(button_);
   AllOptions().push_back(this);
@@ -497,7 +498,7 @@ ComboBox::ComboBox(Container& parent, std::string name) : Control(parent, std::m
   combo_ = new QComboBox;
   combo_->setEditable(true);
   QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
-                   [this](int i) { UserSelect(i); });
+                   [this](int i) { UserAction([&] { UserSelect(i); }); });
   SetWidget(combo_);
   HookEdit();
 }
@@ -512,7 +513,7 @@ void ComboBox::HookEdit() {
     if (s == editText_) return;
     editText_ = s;
     if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != s) listIndex_ = -1;
-    Raise(Change);
+    UserAction([&] { Raise(Change); });
   });
 }
 
@@ -681,9 +682,10 @@ void ComboBox::Reset() {
 ListBox::ListBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   list_ = new QListWidget;
   QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
-    if (row != listIndex_) SetListIndex(row);
+    if (row != listIndex_) UserAction([&] { SetListIndex(row); });
   });
-  QObject::connect(list_, &QListWidget::itemDoubleClicked, [this] { Raise(DblClick); });
+  QObject::connect(list_, &QListWidget::itemDoubleClicked,
+                   [this] { UserAction([&] { Raise(DblClick); }); });
   SetWidget(list_);
 }
 void ListBox::Sync() {
@@ -824,7 +826,7 @@ VScrollBar::VScrollBar(Container& parent, std::string name) : Control(parent, st
     const int32_t v = min_ <= max_ ? min_ + pos : min_ - pos;
     if (v == value_) return;
     value_ = v;
-    Raise(Change);
+    UserAction([&] { Raise(Change); });
   });
   SetWidget(bar_);
   Sync();

@@ -53,10 +53,12 @@ class GridView : public QTableWidget {
       if (updating_) return;
       const std::string text = FromQt(it->text());
       if (grid_->ColDataType(it->column()) == flexDTBoolean) return;
-      grid_->CommitEdit(it->row(), it->column(), text);  // BeforeEdit ran when editing began
+      // BeforeEdit ran when editing began.
+      UserAction([&] { grid_->CommitEdit(it->row(), it->column(), text); });
+      grid_->ScheduleView();  // a refused value shows the cell's own text again
     });
     connect(this, &QTableWidget::currentCellChanged, [this](int r, int c, int, int) {
-      if (!updating_ && r >= 0) grid_->UserSelect(r, c);
+      if (!updating_ && r >= 0) UserAction([&] { grid_->UserSelect(r, c); });
     });
   }
   bool updating_ = false;
@@ -70,7 +72,7 @@ class GridView : public QTableWidget {
       return false;
     if (grid_->ColDataType(c) == flexDTBoolean) return false;  // clicks toggle, see below
     bool cancel = false;
-    grid_->Raise(grid_->BeforeEdit, r, c, cancel);
+    UserAction([&] { grid_->Raise(grid_->BeforeEdit, r, c, cancel); });
     if (cancel) return false;
     return QTableWidget::edit(index, trigger, event);
   }
@@ -81,12 +83,12 @@ class GridView : public QTableWidget {
       const QRect rect = visualRect(idx);
       if (c == grid_->OutlineCol() && grid_->IsSubtotal(r) &&
           e->position().x() < rect.left() + kIndentPixels * (grid_->RowOutlineLevel(r) + 1)) {
-        grid_->UserToggleNode(r);
+        UserAction([&] { grid_->UserToggleNode(r); });
         return;
       }
       if (grid_->ColDataType(c) == flexDTBoolean && r >= grid_->FixedRows()) {
         QTableWidget::mousePressEvent(e);
-        grid_->UserToggleCheck(r, c);
+        UserAction([&] { grid_->UserToggleCheck(r, c); });
         return;
       }
     }
@@ -99,11 +101,11 @@ class GridView : public QTableWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTableWidget::mouseDoubleClickEvent(e);
-    grid_->Raise(grid_->DblClick);
+    UserAction([&] { grid_->Raise(grid_->DblClick); });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QTableWidget::mouseReleaseEvent(e);
-    grid_->Raise(grid_->Click);
+    UserAction([&] { grid_->Raise(grid_->Click); });
   }
 
  private:

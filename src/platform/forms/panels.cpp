@@ -158,7 +158,7 @@ TabPanel::TabPanel(Container& parent, std::string name) : Control(parent, std::m
   lay->addWidget(bar_);
   lay->addWidget(stack_, 1);
   QObject::connect(bar_, &QTabBar::tabBarClicked, [this](int i) {
-    if (i >= 0) SetCurrTab(static_cast<int16_t>(i));
+    if (i >= 0) UserAction([&] { SetCurrTab(static_cast<int16_t>(i)); });
     SyncTabs();
   });
   SetWidget(box_);
@@ -247,7 +247,7 @@ DropDownButton::DropDownButton(Container& parent, std::string name)
   button_ = new QToolButton;
   menu_ = new QMenu(button_);
   button_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  QObject::connect(button_, &QToolButton::clicked, [this] { UserClicked(); });
+  QObject::connect(button_, &QToolButton::clicked, [this] { UserAction([&] { UserClicked(); }); });
   SetWidget(button_);
 }
 
@@ -265,7 +265,7 @@ void DropDownButton::Sync() {
     }
     const std::string key = it.key;
     QObject::connect(menu_->addAction(ToQt(it.caption)), &QAction::triggered,
-                     [this, key] { ChooseItem(key); });
+                     [this, key] { UserAction([&] { ChooseItem(key); }); });
   }
   button_->setMenu(items_.empty() ? nullptr : menu_);
   button_->setPopupMode(items_.empty()  ? QToolButton::DelayedPopup

@@ -20,9 +20,11 @@ RichTextBox::RichTextBox(Container& parent, std::string name) : Control(parent, 
   edit_ = new QTextEdit;
   edit_->setAcceptRichText(false);
   QObject::connect(edit_->document(), &QTextDocument::contentsChange,
-                   [this](int p, int r, int a) { ContentsChanged(p, r, a); });
-  QObject::connect(edit_, &QTextEdit::cursorPositionChanged, [this] { CursorMoved(); });
-  QObject::connect(edit_, &QTextEdit::selectionChanged, [this] { CursorMoved(); });
+                   [this](int p, int r, int a) { UserAction([&] { ContentsChanged(p, r, a); }); });
+  QObject::connect(edit_, &QTextEdit::cursorPositionChanged,
+                   [this] { UserAction([&] { CursorMoved(); }); });
+  QObject::connect(edit_, &QTextEdit::selectionChanged,
+                   [this] { UserAction([&] { CursorMoved(); }); });
   SetWidget(edit_);
   fonts_.push_back({"MS Sans Serif", 0});
 }

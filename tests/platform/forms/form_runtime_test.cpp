@@ -324,3 +324,21 @@ TEST_F(FormRuntimeTest, TypingRaisesKeyPressThenChangeAndKeyAsciiZeroSwallowsThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormRuntimeTest, AnErrorLeftByAUsersActionIsShownNotThrownThroughQt) {
+  frmProbe f;
+  f.Show();
+  f.chkFlag.Click += [] { vb::Raise(vb::err::kInvalidProcedureCall, "frmProbe", "bad click"); };
+  person->AnswerMsgBox(vb::vbOK);
+  static_cast<QAbstractButton*>(f.chkFlag.Widget())->click();  // the user's click
+  const auto boxes = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Run-time error '5':\r\n\r\nbad click");
+  EXPECT_EQ(boxes[0].buttons, vb::vbCritical);
+  EXPECT_THROW(f.chkFlag.SetValue(vbUnchecked), vb::VbError);  // from code it reaches the caller
+  f.Unload();
+}
+
+}  // namespace
