@@ -492,9 +492,95 @@ void OptionButton::Reset() {
   button_->setChecked(false);
 }
 
+// ---- ListControl ----
+
+void ListControl::AddItem(const std::string& item, int32_t index) {
+  Touch();
+  if (index < -1 || index > static_cast<int32_t>(items_.size()))
+    vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  if (index == -1 && sorted_) {
+    index = 0;
+    while (index < static_cast<int32_t>(items_.size()) &&
+           items_[static_cast<size_t>(index)].text < item)
+      ++index;
+  }
+  if (index == -1) index = static_cast<int32_t>(items_.size());
+  items_.insert(items_.begin() + index, Item{item, 0, false});
+  if (listIndex_ >= index) ++listIndex_;
+  newIndex_ = index;
+  Sync();
+}
+void ListControl::RemoveItem(int32_t index) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index) {
+    listIndex_ = -1;
+    SelectedItemGone(false);
+  } else if (listIndex_ > index) {
+    --listIndex_;
+  }
+  Sync();
+}
+void ListControl::Clear() {
+  Touch();
+  items_.clear();
+  listIndex_ = newIndex_ = -1;
+  SelectedItemGone(true);
+  Sync();
+}
+int32_t ListControl::ListCount() const {
+  Touch();
+  return static_cast<int32_t>(items_.size());
+}
+std::string ListControl::List(int32_t index) const {
+  Touch();
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return "";
+  return items_[static_cast<size_t>(index)].text;
+}
+void ListControl::SetList(int32_t index, const std::string& v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].text = v;
+  if (index == listIndex_) SelectedItemRenamed(v);
+  Sync();
+}
+int32_t ListControl::ItemData(int32_t index) const {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  return items_[static_cast<size_t>(index)].data;
+}
+void ListControl::SetItemData(int32_t index, int32_t v) {
+  Touch();
+  CheckIndex(index, items_.size(), Name());
+  items_[static_cast<size_t>(index)].data = v;
+}
+int32_t ListControl::NewIndex() const {
+  Touch();
+  return newIndex_;
+}
+int32_t ListControl::ListIndex() const {
+  Touch();
+  return listIndex_;
+}
+bool ListControl::Sorted() const {
+  Touch();
+  return sorted_;
+}
+void ListControl::SetSorted(bool v) {
+  Touch();
+  sorted_ = v;
+}
+void ListControl::Reset() {
+  Control::Reset();
+  items_.clear();
+  listIndex_ = newIndex_ = -1;
+  sorted_ = false;
+}
+
 // ---- ComboBox ----
 
-ComboBox::ComboBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+ComboBox::ComboBox(Container& parent, std::string name) : ListControl(parent, std::move(name)) {
   combo_ = new QComboBox;
   combo_->setEditable(true);
   QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
@@ -539,76 +625,6 @@ void ComboBox::SetStyle(int v) {
   style_ = v;
   Sync();
 }
-void ComboBox::AddItem(const std::string& item, int32_t index) {
-  Touch();
-  if (index < -1 || index > static_cast<int32_t>(items_.size()))
-    vb::Raise(vb::err::kInvalidProcedureCall, Name());
-  if (index == -1 && sorted_) {
-    index = 0;
-    while (index < static_cast<int32_t>(items_.size()) &&
-           items_[static_cast<size_t>(index)].text < item)
-      ++index;
-  }
-  if (index == -1) index = static_cast<int32_t>(items_.size());
-  items_.insert(items_.begin() + index, Item{item, 0});
-  if (listIndex_ >= index) ++listIndex_;
-  newIndex_ = index;
-  Sync();
-}
-void ComboBox::RemoveItem(int32_t index) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_.erase(items_.begin() + index);
-  if (listIndex_ == index) {
-    listIndex_ = -1;
-    if (style_ == vbComboDropdownList) editText_.clear();
-  } else if (listIndex_ > index) {
-    --listIndex_;
-  }
-  Sync();
-}
-void ComboBox::Clear() {
-  Touch();
-  items_.clear();
-  listIndex_ = -1;
-  newIndex_ = -1;
-  editText_.clear();
-  Sync();
-}
-int32_t ComboBox::ListCount() const {
-  Touch();
-  return static_cast<int32_t>(items_.size());
-}
-std::string ComboBox::List(int32_t index) const {
-  Touch();
-  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return "";
-  return items_[static_cast<size_t>(index)].text;
-}
-void ComboBox::SetList(int32_t index, const std::string& v) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_[static_cast<size_t>(index)].text = v;
-  if (index == listIndex_) editText_ = v;
-  Sync();
-}
-int32_t ComboBox::ItemData(int32_t index) const {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  return items_[static_cast<size_t>(index)].data;
-}
-void ComboBox::SetItemData(int32_t index, int32_t v) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_[static_cast<size_t>(index)].data = v;
-}
-int32_t ComboBox::NewIndex() const {
-  Touch();
-  return newIndex_;
-}
-int32_t ComboBox::ListIndex() const {
-  Touch();
-  return listIndex_;
-}
 void ComboBox::SetListIndex(int32_t v) {
   Touch();
   if (v < -1 || v >= static_cast<int32_t>(items_.size()))
@@ -650,14 +666,6 @@ void ComboBox::SetText(const std::string& v) {
   Sync();
   Raise(Change);
 }
-bool ComboBox::Sorted() const {
-  Touch();
-  return sorted_;
-}
-void ComboBox::SetSorted(bool v) {
-  Touch();
-  sorted_ = v;
-}
 void ComboBox::UserSelect(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
   if (index == listIndex_) {
@@ -667,19 +675,22 @@ void ComboBox::UserSelect(int32_t index) {
   }
   SetListIndex(index);
 }
+void ComboBox::SelectedItemGone(bool listCleared) {
+  if (style_ == vbComboDropdownList || listCleared) editText_.clear();
+}
+void ComboBox::SelectedItemRenamed(const std::string& text) {
+  editText_ = text;
+}
 void ComboBox::Reset() {
-  Control::Reset();
-  items_.clear();
-  listIndex_ = newIndex_ = -1;
+  ListControl::Reset();
   editText_.clear();
   style_ = vbComboDropdown;
-  sorted_ = false;
   Sync();
 }
 
 // ---- ListBox ----
 
-ListBox::ListBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
+ListBox::ListBox(Container& parent, std::string name) : ListControl(parent, std::move(name)) {
   list_ = new QListWidget;
   QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
     if (row != listIndex_) UserAction([&] { SetListIndex(row); });
@@ -696,65 +707,6 @@ void ListBox::Sync() {
     list_->item(list_->count() - 1)->setSelected(it.selected);
   }
   list_->setCurrentRow(listIndex_);
-}
-void ListBox::AddItem(const std::string& item, int32_t index) {
-  Touch();
-  if (index < -1 || index > static_cast<int32_t>(items_.size()))
-    vb::Raise(vb::err::kInvalidProcedureCall, Name());
-  if (index == -1) index = static_cast<int32_t>(items_.size());
-  items_.insert(items_.begin() + index, Item{item, 0, false});
-  if (listIndex_ >= index) ++listIndex_;
-  newIndex_ = index;
-  Sync();
-}
-void ListBox::RemoveItem(int32_t index) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_.erase(items_.begin() + index);
-  if (listIndex_ == index)
-    listIndex_ = -1;
-  else if (listIndex_ > index)
-    --listIndex_;
-  Sync();
-}
-void ListBox::Clear() {
-  Touch();
-  items_.clear();
-  listIndex_ = newIndex_ = -1;
-  Sync();
-}
-int32_t ListBox::ListCount() const {
-  Touch();
-  return static_cast<int32_t>(items_.size());
-}
-std::string ListBox::List(int32_t index) const {
-  Touch();
-  if (index < 0 || static_cast<size_t>(index) >= items_.size()) return "";
-  return items_[static_cast<size_t>(index)].text;
-}
-void ListBox::SetList(int32_t index, const std::string& v) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_[static_cast<size_t>(index)].text = v;
-  Sync();
-}
-int32_t ListBox::ItemData(int32_t index) const {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  return items_[static_cast<size_t>(index)].data;
-}
-void ListBox::SetItemData(int32_t index, int32_t v) {
-  Touch();
-  CheckIndex(index, items_.size(), Name());
-  items_[static_cast<size_t>(index)].data = v;
-}
-int32_t ListBox::NewIndex() const {
-  Touch();
-  return newIndex_;
-}
-int32_t ListBox::ListIndex() const {
-  Touch();
-  return listIndex_;
 }
 void ListBox::SetListIndex(int32_t v) {
   Touch();
@@ -811,9 +763,7 @@ void ListBox::SetTopIndex(int32_t v) {
   list_->scrollToItem(list_->item(v), QAbstractItemView::PositionAtTop);
 }
 void ListBox::Reset() {
-  Control::Reset();
-  items_.clear();
-  listIndex_ = newIndex_ = -1;
+  ListControl::Reset();
   multiSelect_ = 0;
   Sync();
 }

@@ -150,14 +150,11 @@ class OptionButton : public Control {
   QRadioButton* button_;
 };
 
-// Combo box, styles 0 (drop-down combo: the user may type) and 2 (drop-down list).
-// Click runs when the selected item changes (from code through ListIndex or Text, or by the user
-// picking an item); Change runs when the text of a style-0 box changes by typing or from code.
-class ComboBox : public Control {
+// The list part that combo boxes and list boxes share: items with their ItemData, the selected
+// index and the index of the item added last.
+class ListControl : public Control {
  public:
-  ComboBox(Container& parent, std::string name);
-  int Style() const;
-  void SetStyle(int v);
+  ListControl(Container& parent, std::string name) : Control(parent, std::move(name)) {}
   void AddItem(const std::string& item, int32_t index = -1);
   void RemoveItem(int32_t index);
   void Clear();
@@ -168,13 +165,39 @@ class ComboBox : public Control {
   void SetItemData(int32_t index, int32_t v);
   int32_t NewIndex() const;
   int32_t ListIndex() const;
+  bool Sorted() const;
+  void SetSorted(bool v);
+  void Reset() override;
+
+ protected:
+  struct Item {
+    std::string text;
+    int32_t data = 0;
+    bool selected = false;
+  };
+  // The widget follows the items.
+  virtual void Sync() = 0;
+  // The selected item was removed (or the list cleared) / renamed.
+  virtual void SelectedItemGone(bool /*listCleared*/) {}
+  virtual void SelectedItemRenamed(const std::string&) {}
+  std::vector<Item> items_;
+  int32_t listIndex_ = -1, newIndex_ = -1;
+  bool sorted_ = false;
+};
+
+// Combo box, styles 0 (drop-down combo: the user may type) and 2 (drop-down list).
+// Click runs when the selected item changes (from code through ListIndex or Text, or by the user
+// picking an item); Change runs when the text of a style-0 box changes by typing or from code.
+class ComboBox : public ListControl {
+ public:
+  ComboBox(Container& parent, std::string name);
+  int Style() const;
+  void SetStyle(int v);
   void SetListIndex(int32_t v);
   // Style 0: the edit text. Style 2: the selected item's text; setting it selects the item of that
   // text (compared without case) and raises error 383 when there is none.
   std::string Text() const;
   void SetText(const std::string& v);
-  bool Sorted() const;
-  void SetSorted(bool v);
   // As the user picks an item from the drop-down.
   void UserSelect(int32_t index);
 
@@ -182,35 +205,22 @@ class ComboBox : public Control {
   Event<> DropDown;
   void Reset() override;
 
+ protected:
+  void Sync() override;
+  void SelectedItemGone(bool listCleared) override;
+  void SelectedItemRenamed(const std::string& text) override;
+
  private:
-  void Sync();
   void HookEdit();
-  struct Item {
-    std::string text;
-    int32_t data = 0;
-  };
   int style_ = vbComboDropdown;
-  bool sorted_ = false;
-  std::vector<Item> items_;
-  int32_t listIndex_ = -1, newIndex_ = -1;
   std::string editText_;
   QComboBox* combo_;
   QPointer<QLineEdit> hookedEdit_;
 };
 
-class ListBox : public Control {
+class ListBox : public ListControl {
  public:
   ListBox(Container& parent, std::string name);
-  void AddItem(const std::string& item, int32_t index = -1);
-  void RemoveItem(int32_t index);
-  void Clear();
-  int32_t ListCount() const;
-  std::string List(int32_t index) const;
-  void SetList(int32_t index, const std::string& v);
-  int32_t ItemData(int32_t index) const;
-  void SetItemData(int32_t index, int32_t v);
-  int32_t NewIndex() const;
-  int32_t ListIndex() const;
   void SetListIndex(int32_t v);
   std::string Text() const;
   int MultiSelect() const;
@@ -221,15 +231,10 @@ class ListBox : public Control {
   void SetTopIndex(int32_t v);
   void Reset() override;
 
+ protected:
+  void Sync() override;
+
  private:
-  void Sync();
-  struct Item {
-    std::string text;
-    int32_t data = 0;
-    bool selected = false;
-  };
-  std::vector<Item> items_;
-  int32_t listIndex_ = -1, newIndex_ = -1;
   int multiSelect_ = 0;
   QListWidget* list_;
 };

@@ -74,6 +74,8 @@ class frmProbe : public Form {
     SetClientSize(4800, 3600);
     txtName.SetText("design");
     cboList.SetStyle(vbComboDropdownList);
+    lstItems.AddItem("first");
+    lstItems.AddItem("second");
     vsSpin.SetMin(20);  // a spin: the top end is the upper bound
     vsSpin.SetMax(1);
     vsSpin.SetValue(4);
@@ -112,6 +114,7 @@ TEST_F(FormRuntimeTest, ValueSetFromCodeFiresOnceAndUnchangedValueFiresNothing) 
       {"check grayed", [&] { f.chkFlag.SetValue(vbGrayed); }, "chkFlag_Click"},
       {"option", [&] { f.optA.SetValue(true); }, "optA_Click"},
       {"spin", [&] { f.vsSpin.SetValue(7); }, "vsSpin_Change"},
+      {"list", [&] { f.lstItems.SetListIndex(1); }, "lstItems_Click"},
   };
   for (const auto& c : cases) {
     f.log.clear();
