@@ -31,6 +31,13 @@ class FormWindow : public QDialog {
     QDialog::resizeEvent(e);
     UserAction([&] { form_->WindowResized(); });
   }
+  // The user bringing another of the add-in's forms to the front makes it the active form;
+  // coming back from another program to the same form activates nothing.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && form_->IsLoaded() && form_->visible_)
+      UserAction([&] { form_->BecomeActive(); });
+    return QDialog::event(e);
+  }
   void moveEvent(QMoveEvent* e) override {
     QDialog::moveEvent(e);
     if (form_->windowState_ == vbNormal && isVisible() && !isMinimized() && !isMaximized()) {
@@ -195,7 +202,8 @@ void Form::Show(int modal, Form* owner) {
     ApplyShowState();
   }
   BecomeActive();
-  if (modal != vbModeless) {
+  // A form that Form_Activate hid or unloaded has no modal display left to wait for.
+  if (modal != vbModeless && loaded_ && visible_) {
     modal_ = true;
     try {
       formsPerson().ShowModal(*this);

@@ -345,3 +345,25 @@ TEST_F(FormRuntimeTest, AnErrorLeftByAUsersActionIsShownNotThrownThroughQt) {
 }
 
 }  // namespace
+
+namespace {
+
+class frmSelfClosing : public Form {
+ public:
+  frmSelfClosing() : Form("frmSelfClosing") {}
+  int loads = 0;
+
+ protected:
+  void Form_Load() override { ++loads; }
+  void Form_Activate() override { Unload(); }
+};
+
+TEST_F(FormRuntimeTest, AFormUnloadedByItsActivateEndsTheModalShowAtOnce) {
+  frmSelfClosing f;
+  f.Show(vbModal);  // no script needed: nothing is left to wait for
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_TRUE(person->EventsOfKind("ShowModal").empty());
+}
+
+}  // namespace
