@@ -85,6 +85,8 @@ TEST_F(PreviewColouringTest, HeaderOptions) {
   EXPECT_EQ(mFunctions::IncludeAuthor(), "");
   vb::SetClock(std::make_shared<vb::FixedClock>(vb::DateTime(2026, 3, 4, 5, 6, 7)));
   EXPECT_EQ(mFunctions::IncludeDate(), "3/4/2026 5:06:07 AM");
+  vb::SetClock(std::make_shared<vb::FixedClock>(vb::DateSerial(2026, 3, 4)));
+  EXPECT_EQ(mFunctions::IncludeDate(), "3/4/2026");  // exactly midnight: no time part
 
   const char* section = "Settings\\Nerlix\\frmSettings";
   gAppSettings->SaveSetting(section, "AutoPosition", vb::Variant(int32_t{0}));
