@@ -367,3 +367,53 @@ TEST_F(FormRuntimeTest, AFormUnloadedByItsActivateEndsTheModalShowAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number box paired with a spin, as the formatter's dialog has them: each corrects the other
+// from its Change event, and the rule that an unchanged value raises nothing ends the exchange.
+class frmSpin : public Form {
+ public:
+  frmSpin() : Form("frmSpin") {
+    txtPcs.Change += [this] {
+      log.push_back("txtPcs_Change " + txtPcs.Text());
+      const std::string t = txtPcs.Text();
+      const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+      if (!number || std::stoi(t) < 1) return txtPcs.SetText("1");
+      if (std::stoi(t) > 20) return txtPcs.SetText("20");
+      VScrollPcs.SetValue(std::stoi(t));
+    };
+    VScrollPcs.Change += [this] {
+      log.push_back("VScrollPcs_Change " + std::to_string(VScrollPcs.Value()));
+      txtPcs.SetText(std::to_string(VScrollPcs.Value()));
+    };
+  }
+  TextBox txtPcs{*this, "txtPcs"};
+  VScrollBar VScrollPcs{*this, "VScrollPcs"};
+  std::vector<std::string> log;
+
+ protected:
+  void Design() override {
+    VScrollPcs.SetMin(20);
+    VScrollPcs.SetMax(1);
+    VScrollPcs.SetValue(4);
+    txtPcs.SetText("4");
+  }
+};
+
+TEST_F(FormRuntimeTest, ChangeEventsReenterAndEndWhenNothingChanges) {
+  frmSpin f;
+  f.txtPcs.SetText("25");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("txtPcs_Change 25", "txtPcs_Change 20",
+                                            "VScrollPcs_Change 20"));
+  EXPECT_EQ(f.txtPcs.Text(), "20");
+  f.log.clear();
+  f.VScrollPcs.ScrollBarWidget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // down
+  EXPECT_THAT(f.log, ::testing::ElementsAre("VScrollPcs_Change 19", "txtPcs_Change 19"));
+  f.log.clear();
+  f.txtPcs.SetText("");
+  EXPECT_THAT(f.log,
+              ::testing::ElementsAre("txtPcs_Change ", "txtPcs_Change 1", "VScrollPcs_Change 1"));
+}
+
+}  // namespace
