@@ -175,6 +175,8 @@ class Form : public Container {
   void SetFont(const StdFont& f);
   int32_t hWnd();
   Control* ActiveControl() const { return activeControl_; }
+  // The form's controls in the order they were declared (VB's Controls collection).
+  const std::vector<Control*>& Controls() const { return controls_; }
   // Shows a popup menu at the pointer; the chosen item's Click runs before this returns.
   void PopupMenu(Menu& menu);
   void Refresh();
