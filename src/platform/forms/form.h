@@ -55,7 +55,11 @@
 // Controls raise their events synchronously: a value set from code raises the same Click or
 // Change as the user's action, and setting a value the control already holds raises nothing.
 // Focus moves with LostFocus of the old control before GotFocus of the new one; SetFocus inside a
-// focus event is carried out after the move in progress, in order.
+// focus event is carried out after the move in progress, in order. Design() raises no events.
+// A failure that leaves a handler run by the user's action (a click, typing) is shown as the VB
+// runtime shows an unhandled error; from code, it reaches the caller.
+//
+// The constructor only wires events: using a control or a property there would load the form.
 
 #include <QDialog>
 #include <cstdint>
