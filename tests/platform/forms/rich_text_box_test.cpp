@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <string>
 
 #include "platform/forms/form.h"
@@ -144,6 +146,32 @@ TEST(RichTextBox, SelTextAndTheInsertionColour) {
   r.SetSelColor(kBlue);  // nothing selected: what comes next is blue
   r.SetSelText("!");
   EXPECT_EQ(r.CharFormat(4).color, kBlue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RichTextBox, TypingGoesIntoTheTextWithCrLfBreaksAndTheNeighboursColour) {
+  frmRich f;
+  auto& r = f.RicCode;
+  r.SetText("ab\r\ncd");
+  r.SetSelStart(0);
+  r.SetSelLength(2);
+  r.SetSelColor(0x0000FF);
+  QCoreApplication::processEvents();  // the widget shows the content
+  r.SetSelStart(2);                   // the caret after "ab"
+  const int before = f.changes;
+  for (const auto& [key, text] :
+       std::vector<std::pair<int, QString>>{{Qt::Key_X, "X"}, {Qt::Key_Return, "\r"}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(r.Widget(), &press);
+  }
+  EXPECT_EQ(r.Text(), "abX\r\n\r\ncd");
+  EXPECT_EQ(f.changes, before + 2);
+  EXPECT_EQ(r.CharFormat(2).color, 0x0000FF);  // typed text takes the colour before it
+  EXPECT_EQ(r.SelStart(), 5);                  // after the new line break
+  EXPECT_EQ(r.Find("cd", 0, -1, rtfNoHighlight), 7);
 }
 
 }  // namespace
