@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -27,6 +30,7 @@
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "platform/win/windows.h"
+#include "shell/tool_forms.h"
 #include "test_support.h"
 
 namespace host {
@@ -122,6 +126,12 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   ASSERT_TRUE(window->Addins().Errors().empty()) << window->Addins().Errors().front();
   ASSERT_TRUE(window->Addins().IsLoaded("ZazavUV6.Connect"));
   EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  // App.Path is the library's folder: the databases are registered beside it.
+  auto databases =
+      reg::Key::Open(reg::HKEY_CURRENT_USER, "Software\\RurivUR\\ZazavUV6\\Connect MDB");
+  ASSERT_TRUE(databases);
+  EXPECT_EQ(databases->GetString("PersonalViduzAZI"),
+            (fs::canonical(Library()).parent_path() / "Data" / "Personal.MDB").string());
   window->resize(1100, 700);
   window->show();
   window->SyncWithModel();
@@ -297,6 +307,43 @@ TEST_F(HostTest, ACodeWindowIsAVbaWindowWhoseTextAndCaretAreTheModulesAndThePane
   QApplication::sendEvent(editor, &press);
   QApplication::sendEvent(editor, &release);
   EXPECT_EQ(keys, std::vector<int32_t>{0x27});
+}
+
+// A tool window's document that shows itself in the host's dock.
+class DocumentView : public vb::Object, public zazav::ToolWindowDocument {
+ public:
+  QWidget* Widget() override {
+    if (!widget_) {
+      widget_ = new QLabel("outline");
+      widget_->setObjectName("DocumentView");
+    }
+    return widget_;
+  }
+
+ private:
+  QPointer<QLabel> widget_;
+};
+
+TEST_F(HostTest, AToolWindowIsADockThatFollowsItsVisibility) {
+  vbide::Windows::RegisterToolWindowClass("Test.Document",
+                                          [] { return std::make_shared<DocumentView>(); });
+  HostWindow window(vbe);
+  window.show();
+  std::shared_ptr<vb::Object> doc;
+  auto tool = vbe->Windows()->CreateToolWindow(nullptr, "Test.Document", "Test Explorer",
+                                               "{11111111-2222-3333-4444-555555555555}", doc);
+  window.SyncWithModel();
+  QDockWidget* dock = window.DockOf("Test Explorer");
+  ASSERT_TRUE(dock);
+  EXPECT_EQ(dock->widget()->objectName(), "DocumentView");
+  EXPECT_FALSE(dock->isVisible());
+  tool->SetVisible(true);
+  window.SyncWithModel();
+  EXPECT_TRUE(dock->isVisible());
+  // The person closing the dock hides the tool window.
+  dock->close();
+  EXPECT_FALSE(tool->Visible());
+  vbide::Windows::UnregisterToolWindowClass("Test.Document");
 }
 
 }  // namespace
