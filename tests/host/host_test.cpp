@@ -228,6 +228,24 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   EXPECT_FALSE(window->ToolBarOf("ZazavUV6"));
 }
 
+TEST_F(HostTest, TheAddInsMenuUnloadsAndLoadsTheAddInAgain) {
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+  HostWindow window(vbe);
+  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
+  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_FALSE);
+  window.Addins().Unload("ZazavUV6.Connect", com::ext_dm_UserClosed);
+  window.SyncWithModel();
+  EXPECT_FALSE(window.ToolBarOf("ZazavUV6"));
+  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_OK);
+  // Loaded again: a new add-in object builds its bar anew.
+  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
+  window.SyncWithModel();
+  ASSERT_TRUE(window.ToolBarOf("ZazavUV6"));
+  EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Enum Builder"));
+  EXPECT_TRUE(window.Addins().Errors().empty());
+}
+
 TEST_F(HostTest, AnAddInThatIsNotRegisteredIsReportedAndNothingLoads) {
   HostWindow window(vbe);
   EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
