@@ -95,6 +95,11 @@ class Connect {
   void ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBProject);
   void ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBComponent);
 
+  // The kind of the procedure at the caret, kept by the insertion procedures of the template
+  // and scheme commands between their IDE line queries.
+  int32_t CurrentProcKind() const { return currentProcKind_; }
+  void CurrentProcKind(int32_t v) { currentProcKind_ = v; }
+
   // ---- for tests, the host and the other subsystems ----
   int16_t SchemeMenuLBound() const { return schemeMenuLBound_; }
   int16_t SchemeMenuUBound() const { return schemeMenuUBound_; }

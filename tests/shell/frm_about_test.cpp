@@ -8,6 +8,7 @@
 
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
+#include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "shell/frm_about.h"
 
@@ -83,6 +84,20 @@ TEST_F(AboutTest, TheLinkOpensTheHomePageAndStaysOpen) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].text, frmAbout::kDefaultHomePage);
   EXPECT_TRUE(about.IsLoaded());
+}
+
+TEST_F(AboutTest, TheHomePageIsASettingOfOurs) {
+  gAppSettings = std::make_shared<CAppSettings>();
+  gAppSettings->Init("RurivUR", "ZazavUV6");
+  gAppSettings->SaveSetting("Settings", "HomePage", std::string("https://example.org/zazav/"));
+  frmAbout about;
+  about.Show(forms::vbModeless);
+  EXPECT_EQ(about.lblURL.Caption(), "example.org/zazav");
+  about.lblURL.Click.Fire();
+  auto opened = person->EventsOfKind("OpenUrl");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].text, "https://example.org/zazav/");
+  gAppSettings.reset();
 }
 
 // A person whose browser cannot be started.
