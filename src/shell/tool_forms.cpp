@@ -3,6 +3,8 @@
 #include <map>
 
 #include "platform/vb/error.h"
+#include "platform/win/timers.h"
+#include "platform/win/windows.h"
 
 namespace zazav {
 
@@ -29,6 +31,22 @@ std::unique_ptr<ToolForm> NewToolForm(const std::string& name) {
   auto it = Factories().find(name);
   if (it == Factories().end()) vb::Raise(429, "ZazavUV6", "ActiveX component can't create object");
   return it->second();
+}
+
+bool NudgeFocusedCodeWindow() {
+  win::HWND w = win::GetFocus();
+  int32_t process = 0;
+  if (w == 0 || win::GetWindowThreadProcessId(w, &process) == 0 ||
+      process != win::HostProcessId()) {
+    return false;
+  }
+  for (; w != 0; w = win::GetParent(w)) {
+    if (win::ClassNameOf(w) == win::kCodeWindowClass) {
+      win::SendKeys("{RIGHT}{LEFT}");
+      return true;
+    }
+  }
+  return false;
 }
 
 ShellServices& Services() {

@@ -120,4 +120,10 @@ struct ShellServices {
 };
 ShellServices& Services();
 
+// The explorer's refresh nudge: "{RIGHT}" then "{LEFT}" to the window that has the keyboard
+// focus, but only when that is one of the host's code windows (a "VbaWindow" or a window inside
+// one); anywhere else the keys would edit or move something the person is using. Answers
+// whether the keys went.
+bool NudgeFocusedCodeWindow();
+
 }  // namespace zazav
