@@ -246,6 +246,32 @@ TEST_F(HostTest, TheAddInsMenuUnloadsAndLoadsTheAddInAgain) {
   EXPECT_TRUE(window.Addins().Errors().empty());
 }
 
+TEST_F(HostTest, TheProjectMenuAddsComponentsAndFileSaveWritesThem) {
+  HostWindow window(vbe);
+  std::string error;
+  const fs::path vbp = ExampleCopy();
+  ASSERT_TRUE(window.OpenProject(vbp, &error)) << error;
+  auto sink = vbe->Events()->VBComponentsEvents();
+  std::vector<std::string> added;
+  sink->ItemAdded = [&](const std::shared_ptr<vbide::VBComponent>& c) {
+    added.push_back(c->Name());
+  };
+  auto project = vbe->CommandBars()->Item("Menu Bar")->Controls()->Item("Project")->Controls();
+  project->Item("Add Module")->Execute();
+  ASSERT_EQ(added.size(), 1u);
+  auto module = vbe->ActiveVBProject()->VBComponents()->Item(added[0]);
+  EXPECT_EQ(module->Type(), vbide::vbext_ct_StdModule);
+  // The new module's code window is open; what is typed there is saved by File/Save.
+  auto* editor = qobject_cast<CodeEditor*>(window.Mdi()->activeSubWindow()->widget());
+  ASSERT_TRUE(editor);
+  editor->insertPlainText("Public Sub Hello()\nEnd Sub");
+  auto file = vbe->CommandBars()->Item("Menu Bar")->Controls()->Item("File")->Controls();
+  file->Item("Save Project")->Execute();
+  const std::string saved = zazav::test::ReadFileBytes(module->FileNames(1));
+  EXPECT_NE(saved.find("Public Sub Hello()\r\nEnd Sub"), std::string::npos);
+  EXPECT_NE(zazav::test::ReadFileBytes(vbp).find(added[0]), std::string::npos);
+}
+
 TEST_F(HostTest, AnAddInThatIsNotRegisteredIsReportedAndNothingLoads) {
   HostWindow window(vbe);
   EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
