@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <string>
+#include <vector>
 
 #include "platform/forms/qt_bridge.h"
 #include "platform/vbide/vbide.h"
@@ -55,6 +57,22 @@ std::string ModuleText(const vbide::CodeModule& m) {
   return n > 0 ? m.Lines(1, n) : std::string();
 }
 
+// A module's text as its lines; no text is no line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
 }  // namespace
 
 CodeEditor::CodeEditor(std::shared_ptr<vbide::CodePane> pane, std::shared_ptr<vbide::Window> window,
@@ -104,12 +122,26 @@ void CodeEditor::TextEdited() {
   if (text == shown_) return;
   updating_ = true;
   try {
-    // The module takes the edited text as a whole; its procedure index follows the edit.
-    const int32_t n = module->CountOfLines();
-    if (n > 0) module->DeleteLines(1, n);
-    if (!text.empty()) module->InsertLines(1, text);
+    // Only the lines that changed are replaced, so the module's procedure index follows the
+    // edit instead of being rebuilt, as typing in a long module needs.
+    const std::vector<std::string> before = SplitLines(shown_);
+    const std::vector<std::string> after = SplitLines(text);
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+      ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+      ++tail;
+    }
+    const auto removed = static_cast<int32_t>(before.size() - head - tail);
+    if (removed > 0) module->DeleteLines(static_cast<int32_t>(head) + 1, removed);
+    for (size_t i = head; i < after.size() - tail; ++i) {
+      module->InsertLines(static_cast<int32_t>(i) + 1, after[i]);
+    }
     shown_ = ModuleText(*module);
   } catch (const std::exception&) {
+    shown_.clear();  // the next sync shows the module as it stands
   }
   updating_ = false;
   CaretMoved();

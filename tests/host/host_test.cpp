@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -331,6 +332,17 @@ TEST_F(HostTest, ACodeWindowIsAVbaWindowWhoseTextAndCaretAreTheModulesAndThePane
   editor->setTextCursor(c);
   editor->insertPlainText("\n' typed");
   EXPECT_EQ(module->Lines(module->CountOfLines(), 1), "' typed");
+  // An edit in the middle, with empty lines, reaches the module line for line.
+  const int32_t count = module->CountOfLines();
+  QTextCursor middle(editor->document()->findBlockByNumber(1));
+  middle.insertText("\n\n' two new lines above");
+  EXPECT_EQ(module->CountOfLines(), count + 2);
+  EXPECT_EQ(module->Lines(2, 2), "\r\n");
+  EXPECT_EQ(module->Lines(4, 1).rfind("' two new lines above", 0), 0u);
+  EXPECT_EQ(module->Lines(1, 1), "' first line");
+  QString editorText = editor->toPlainText();
+  editorText.replace("\n", "\r\n");
+  EXPECT_EQ(module->Lines(1, module->CountOfLines()), forms::FromQt(editorText));
   // The caret and the selection are the pane's, both ways.
   int32_t sl, sc, el, ec;
   module->CodePane()->GetSelection(sl, sc, el, ec);
