@@ -54,7 +54,7 @@ void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& Appl
   });
   ResumeNext([&] {
     gAppSettings = std::make_shared<CAppSettings>();
-    gAppSettings->Init("RurivUR", "ZazavUV6");
+    vbide::Need(gAppSettings).Init("RurivUR", "ZazavUV6");
   });
   // From step 3 on the first error ends start-up with its description in a message box.
   try {
@@ -76,11 +76,12 @@ void Connect::StartUp(const std::shared_ptr<vbide::VBE>& app,
   win::DoEvents();                                          // 8
   if (Services().StartHooks) Services().StartHooks(*this);  // 9
   // 10: the tool window keeps its docking place under the same GUID at every start-up.
-  if (ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerGUID", "0")) == "0") {
+  if (ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", "0")) == "0") {
     explorerGUID_ = mGlobals::GUIDGen();
-    gAppSettings->SaveSetting("Settings", "ProjectExplorerGUID", explorerGUID_);
+    vbide::Need(gAppSettings).SaveSetting("Settings", "ProjectExplorerGUID", explorerGUID_);
   } else {
-    explorerGUID_ = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerGUID", ""));
+    explorerGUID_ =
+        ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", ""));
   }
   CreateExplorerWindow(addInInst);  // 11
   WindowsFormQuarnNerlix(false);    // 12
@@ -179,12 +180,16 @@ void Connect::ShutDownRest() {
     auto bar = bars ? bars->Find("ZazavUV6") : nullptr;
     if (!bar) return;
     ResumeNext([&] {
-      gAppSettings->SaveSetting("Settings", "ToolBarVisible",
-                                static_cast<int32_t>(bar->Visible() ? 1 : 0));
+      vbide::Need(gAppSettings)
+          .SaveSetting("Settings", "ToolBarVisible", static_cast<int32_t>(bar->Visible() ? 1 : 0));
     });
-    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarPosition", bar->Position()); });
-    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarLeft", bar->Left()); });
-    ResumeNext([&] { gAppSettings->SaveSetting("Settings", "ToolBarTop", bar->Top()); });
+    ResumeNext([&] {
+      vbide::Need(gAppSettings).SaveSetting("Settings", "ToolBarPosition", bar->Position());
+    });
+    ResumeNext(
+        [&] { vbide::Need(gAppSettings).SaveSetting("Settings", "ToolBarLeft", bar->Left()); });
+    ResumeNext(
+        [&] { vbide::Need(gAppSettings).SaveSetting("Settings", "ToolBarTop", bar->Top()); });
     ResumeNext([&] { bar->Delete(); });
   });
   ResumeNext([&] { VBInstance.reset(); });  // 7
@@ -200,11 +205,13 @@ void Connect::ShutDownRest() {
   // 10: an error leaves at once; the services then stay.
   try {
     if (explorerWindow_) {
-      gAppSettings->SaveSetting("Settings", "ProjectExplorerWindow",
-                                std::string(explorerWindow_->Visible() ? "1" : "0"));
+      vbide::Need(gAppSettings)
+          .SaveSetting("Settings", "ProjectExplorerWindow",
+                       std::string(explorerWindow_->Visible() ? "1" : "0"));
       explorerWindow_.reset();
     } else {
-      if (gAppSettings) gAppSettings->SaveSetting("Settings", "ProjectExplorerWindow", "0");
+      if (gAppSettings)
+        vbide::Need(gAppSettings).SaveSetting("Settings", "ProjectExplorerWindow", "0");
     }
     explorerDocument_.reset();
     if (gAppSettings) gAppSettings.reset();
@@ -242,7 +249,8 @@ void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /
   MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBProjectsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
-    show = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
+    show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==
+           "1";
   });
   if (!show) return;
   guard.Step(20, [&] { explorerShowing_ = true; });
@@ -255,7 +263,8 @@ void Connect::ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>&
   MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBComponentsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
-    show = ToText(gAppSettings->GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
+    show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==
+           "1";
   });
   if (show && !explorerShowing_) guard.Step(20, [&] { ShowProjectExplorer(); });
 }

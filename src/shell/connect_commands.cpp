@@ -173,20 +173,20 @@ vb::Variant Connect::AddToAddInCommandBar(std::string& sCaption) {
     guard.Step(20,
                [&] { bar = vbide::Need(bars).Add("ZazavUV6", win::msoBarFloating, false, true); });
     guard.Step(30, [&] {
-      vbide::Need(bar).Visible(vb::CLng(gAppSettings->GetSetting("Settings", "ToolBarVisible", 1)) >
-                               0);
+      vbide::Need(bar).Visible(
+          vb::CLng(vbide::Need(gAppSettings).GetSetting("Settings", "ToolBarVisible", 1)) > 0);
     });
     guard.Step(40, [&] {
       vbide::Need(bar).Position(
-          vb::CLng(gAppSettings->GetSetting("Settings", "ToolBarPosition", 1)));
+          vb::CLng(vbide::Need(gAppSettings).GetSetting("Settings", "ToolBarPosition", 1)));
     });
     guard.Step(50, [&] {
       auto& b = vbide::Need(bar);
-      b.Top(vb::CLng(gAppSettings->GetSetting("Settings", "ToolBarTop", b.Top())));
+      b.Top(vb::CLng(vbide::Need(gAppSettings).GetSetting("Settings", "ToolBarTop", b.Top())));
     });
     guard.Step(60, [&] {
       auto& b = vbide::Need(bar);
-      b.Left(vb::CLng(gAppSettings->GetSetting("Settings", "ToolBarLeft", b.Left())));
+      b.Left(vb::CLng(vbide::Need(gAppSettings).GetSetting("Settings", "ToolBarLeft", b.Left())));
     });
   }
   for (int row = 1; row <= 11; ++row) {
