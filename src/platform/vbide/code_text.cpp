@@ -116,14 +116,18 @@ bool HasEndAfterColon(std::string_view s, size_t pos) {
     size_t p = colon + 1;
     SkipSpace(s, p);
     if (MatchEndProc(s, p)) {
-      // Only a colon outside strings and before any comment separates statements.
+      // Only a colon outside strings and before any comment separates statements; a comment
+      // starts with ' or with a Rem statement after an earlier colon.
       bool inString = false;
       bool comment = false;
-      for (size_t k = pos; k < colon; ++k) {
+      for (size_t k = pos; k < colon && !comment; ++k) {
         if (b[k] == '"') inString = !inString;
-        if (b[k] == '\'' && !inString) {
-          comment = true;
-          break;
+        if (inString) continue;
+        if (b[k] == '\'') comment = true;
+        if (b[k] == ':') {
+          size_t r = k + 1;
+          SkipSpace(s, r);
+          comment = MatchWord(s, r, "rem");
         }
       }
       if (comment) return false;

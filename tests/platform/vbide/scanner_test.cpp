@@ -182,6 +182,10 @@ TEST(VbideScanner, ClassifiesSingleLines) {
       {"End", scan::kStatement, 0},
       {"x = \"a: End Sub\"", scan::kStatement, 0},
       {"If a Then x = 1: End Sub", scan::kStatement, scan::kHasEnd},
+      {"x = 1: Rem note: End Sub", scan::kStatement, 0},
+      {"x = \"a\": rem: End Sub", scan::kStatement, 0},
+      {"x = \": Rem\": End Sub", scan::kStatement, scan::kHasEnd},
+      {"x = Remove: End Sub", scan::kStatement, scan::kHasEnd},
       {"Call F(a:=1)", scan::kStatement, 0},
       {"x = y_", scan::kStatement, 0},
   };
