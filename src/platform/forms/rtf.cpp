@@ -1,5 +1,6 @@
 #include "platform/forms/rtf.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -104,6 +105,8 @@ struct State {
 
 class Reader {
  public:
+  static constexpr long kMaxParam = 0x7FFFFFFF;
+
   explicit Reader(const std::string& s) : s_(s) {}
 
   RtfDocument Run() {
@@ -141,7 +144,9 @@ class Reader {
           }
           while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) {
             hasParam = true;
-            param = param * 10 + (s_[pos_++] - '0');
+            // A damaged document may hold any number of digits: stay within range.
+            if (param < kMaxParam) param = std::min(kMaxParam, param * 10 + (s_[pos_] - '0'));
+            ++pos_;
           }
           if (neg) param = -param;
           if (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
@@ -157,7 +162,10 @@ class Reader {
         }
         ++pos_;
         if (n == '\'') {
-          if (pos_ + 2 > s_.size()) break;
+          // Two hex digits make the byte; an escape without them is dropped.
+          if (pos_ + 2 > s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[pos_])) ||
+              !std::isxdigit(static_cast<unsigned char>(s_[pos_ + 1])))
+            continue;
           const int byte = std::stoi(s_.substr(pos_, 2), nullptr, 16);
           pos_ += 2;
           if (skipChars > 0) {
@@ -265,9 +273,11 @@ class Reader {
     } else if (w == "uc") {
       st.uc = static_cast<int>(p);
     } else if (w == "u") {
-      long cp = p < 0 ? p + 65536 : p;
+      const long cp = p < 0 ? p + 65536 : p;
       std::string utf8;
-      if (cp < 0x80) {
+      if (cp < 0 || cp > 0xFFFF) {
+        utf8 = "?";
+      } else if (cp < 0x80) {
         utf8 += static_cast<char>(cp);
       } else if (cp < 0x800) {
         utf8 += static_cast<char>(0xC0 | (cp >> 6));

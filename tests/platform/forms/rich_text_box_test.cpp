@@ -79,6 +79,30 @@ TEST(Rtf, ReaderHandlesForeignDocuments) {
   EXPECT_EQ(ReadRtf("plain text").text, "plain text");
 }
 
+// Stored documents may be damaged or hand-edited: the reader takes what it can and never throws.
+TEST(Rtf, ReaderSurvivesBrokenEscapesAndHugeNumbers) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"hex escape without digits", "{\\rtf1 A\\'zzB}", "AzzB"},
+      {"hex escape with one digit", "{\\rtf1 A\\'4}", "A4"},
+      {"hex escape with a sign", "{\\rtf1 A\\'-1B}", "A-1B"},
+      {"hex escape cut off", "{\\rtf1 A\\'", "A"},
+      {"parameter beyond any integer", "{\\rtf1\\fs99999999999999999999999 A\\cf-99999999999999 B}",
+       "AB"},
+      {"unicode beyond the 16-bit range", "{\\rtf1\\u99999999999999999999?A}", "?A"},
+  };
+  for (const Case& c : cases) {
+    RtfDocument d;
+    ASSERT_NO_THROW(d = ReadRtf(c.rtf)) << c.name;
+    EXPECT_EQ(d.text, c.text) << c.name;
+    EXPECT_EQ(d.formats.size(), d.text.size()) << c.name;
+  }
+}
+
 TEST(RichTextBox, PositionsCountALineBreakAsTextDoes) {
   frmRich f;
   auto& r = f.RicCode;
