@@ -9,6 +9,7 @@
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/recordset.h"
+#include "platform/ado/value.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 
@@ -88,6 +89,7 @@ Connection::~Connection() {
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    ConnectionClosed();
   }
 }
 
@@ -183,6 +185,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
   db_ = db;
   ++generation_;
   transactionLevel_ = 0;
+  ConnectionOpened();
 }
 
 void Connection::Close() {
@@ -193,6 +196,7 @@ void Connection::Close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   ++generation_;
+  ConnectionClosed();
 }
 
 sqlite3* Connection::Handle() const {

@@ -254,7 +254,9 @@ void StoreVariant(const vb::Variant& v, StoredValue& out, TextStore& texts) {
 
 namespace {
 
-// Freed blocks kept for the next recordset; leaked on purpose, so that no recordset outlives it.
+// Freed blocks kept for the next recordset while a database is open; leaked on purpose, so that
+// no recordset outlives it. Once the last connection closes the blocks go back to the system:
+// the add-in lives in the IDE's process and must not hold memory it no longer reads with.
 class BlockPool {
  public:
   std::byte* Take() {
@@ -266,15 +268,36 @@ class BlockPool {
   }
   bool Give(std::byte* b) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (free_.size() >= kKeep) return false;
+    if (openConnections_ == 0 || free_.size() >= kKeep) return false;
     free_.push_back(b);
     return true;
   }
+  void Opened() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++openConnections_;
+  }
+  void Closed() {
+    std::vector<std::byte*> blocks;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (openConnections_ > 0) --openConnections_;
+      if (openConnections_ == 0) blocks.swap(free_);
+    }
+    for (std::byte* b : blocks)
+      delete[] b;
+  }
+  size_t Bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return free_.size() * Block::kBytes;
+  }
 
  private:
+  // 128 MiB: a 100,000-row table read again reuses its blocks; with 16 or 32 MiB the fresh
+  // pages cost reading such a table at over twice SQLite's own time.
   static constexpr size_t kKeep = 128;  // blocks of 1 MiB
   std::mutex mutex_;
   std::vector<std::byte*> free_;
+  size_t openConnections_ = 0;
 };
 
 BlockPool& Pool() {
@@ -283,6 +306,18 @@ BlockPool& Pool() {
 }
 
 }  // namespace
+
+void ConnectionOpened() {
+  Pool().Opened();
+}
+
+void ConnectionClosed() {
+  Pool().Closed();
+}
+
+size_t PooledBlockBytes() {
+  return Pool().Bytes();
+}
 
 Block::Block(size_t bytes) : data_(nullptr), bytes_(bytes < kBytes ? kBytes : bytes) {
   if (bytes_ == kBytes) data_ = Pool().Take();

@@ -43,7 +43,14 @@ struct StoredValue {
 static_assert(sizeof(StoredValue) == 16);
 
 // A block of memory for recordset storage. Freed blocks go back to a pool (up to 128 MiB) so
-// that reading a large table again does not fault in fresh pages for every row.
+// that reading a large table again does not fault in fresh pages for every row. The pool holds
+// blocks only while a connection is open.
+// Connections report opening and closing: when none is open the pool is emptied.
+void ConnectionOpened();
+void ConnectionClosed();
+// What the pool holds now, in bytes.
+size_t PooledBlockBytes();
+
 class Block {
  public:
   static constexpr size_t kBytes = size_t{1} << 20;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ado_fixture.h"
+#include "platform/ado/value.h"
 #include "platform/vb/error.h"
 #include "test_support.h"
 
@@ -118,6 +119,33 @@ TEST(Connection, ReleasingTheLastReferenceClosesAndRollsBack) {
   EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM NameMDB"), "0");
   RawExec(path, "INSERT INTO NameMDB VALUES ('other');");
   EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM NameMDB"), "1");
+}
+
+// Freed recordset storage is kept for reuse only while some database is open: after the last
+// connection is closed or released the add-in holds none of it.
+TEST(Connection, RecordsetStorageIsKeptOnlyWhileAConnectionIsOpen) {
+  zazav::test::TempDir dir;
+  const std::string path = MakeDatabase(dir.path(), "INSERT INTO NameMDB (Name) VALUES ('x');");
+  ASSERT_EQ(ado::PooledBlockBytes(), 0u);
+  auto first = OpenJet(path);
+  auto second = OpenJet(path);
+  OpenStatic(first, "SELECT Name FROM NameMDB");  // read and released at once
+  const size_t kept = ado::PooledBlockBytes();
+  EXPECT_GT(kept, 0u);
+  {
+    auto rs = OpenStatic(second, "SELECT Name FROM NameMDB");  // takes the kept blocks again
+    EXPECT_LT(ado::PooledBlockBytes(), kept);
+  }
+  EXPECT_EQ(ado::PooledBlockBytes(), kept);
+  first->Close();
+  EXPECT_EQ(ado::PooledBlockBytes(), kept);  // the other database is still open
+  second.reset();
+  EXPECT_EQ(ado::PooledBlockBytes(), 0u);
+  first->Open();
+  OpenStatic(first, "SELECT Name FROM NameMDB");
+  EXPECT_EQ(ado::PooledBlockBytes(), kept);
+  first->Close();
+  EXPECT_EQ(ado::PooledBlockBytes(), 0u);
 }
 
 TEST(Connection, TransactionsCommitRollBackAndNest) {
