@@ -19,6 +19,7 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/ansi.h"
+#include "platform/vb/error.h"
 
 namespace forms {
 
@@ -96,8 +97,11 @@ std::optional<std::string> QtPerson::InputBox(const std::string& prompt, const s
 void QtPerson::OpenUrl(const std::string& url) {
   const QUrl u = QUrl::fromEncoded(QByteArray::fromStdString(vb::AnsiToUtf8(url)));
   const QString scheme = u.scheme().toLower();
-  if (scheme != "mailto" && scheme != "http" && scheme != "https") return;
-  QDesktopServices::openUrl(u);
+  // A refused address or one that nothing opens is a failure the caller gets to see.
+  if (scheme != "mailto" && scheme != "http" && scheme != "https")
+    vb::Raise(vb::err::kInvalidProcedureCall, "", "Only mail and web addresses are opened: " + url);
+  if (!QDesktopServices::openUrl(u))
+    vb::Raise(vb::err::kPathFileAccessError, "", "No program opens the address " + url);
 }
 
 void QtPerson::OpenHelp(const std::string& path) {

@@ -16,7 +16,8 @@ class QtPerson : public vb::Person, public FormsPerson {
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override;
-  // Opens mailto:, http: and https: addresses only; anything else is ignored.
+  // Opens mailto:, http: and https: addresses only; anything else, or an address that no
+  // program opens, raises.
   void OpenUrl(const std::string& url) override;
   void OpenHelp(const std::string& path) override;
   void Beep() override;

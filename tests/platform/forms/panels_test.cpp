@@ -128,4 +128,19 @@ TEST(QtPersonBuffers, FiltersAndResultBuffersAsTheSystemHasThem) {
   EXPECT_EQ(FileResultBuffer({"/d/a.txt", "/d/b.txt"}, true), "/d\0a.txt\0b.txt\0\0"s);
 }
 
+// Only web and mail addresses are handed on; anything that could open a file or run a program
+// is refused with an error, not passed over in silence.
+TEST(QtPersonAddresses, OtherThanWebAndMailAddressesRaise) {
+  QtPerson person;
+  for (const char* url : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                          "smb://host/share", "", "mailto"}) {
+    try {
+      person.OpenUrl(url);
+      ADD_FAILURE() << "opened " << url;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number(), vb::err::kInvalidProcedureCall) << url;
+    }
+  }
+}
+
 }  // namespace
