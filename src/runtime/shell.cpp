@@ -8,7 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <thread>
+#include <mutex>
+#include <vector>
 
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -83,9 +84,15 @@ void Member(F&& f) {
   Fail(CShell::kErrComponentFailure);
 }
 
+// Programs started without waiting are collected when they have ended, at the next start and
+// when the launcher goes. No thread waits for them: a thread of ours still running when the
+// add-in's library is unloaded would crash the IDE.
 class PosixLauncher : public IProcessLauncher {
  public:
+  ~PosixLauncher() override { Reap(); }
+
   SpawnResult Spawn(const SpawnRequest& request) override {
+    Reap();
     SpawnResult result;
     if (request.argv.empty()) {
       result.error = EINVAL;
@@ -109,8 +116,8 @@ class PosixLauncher : public IProcessLauncher {
       return result;
     }
     if (!request.wait) {
-      // Nobody waits for the program, but its exit must still be collected.
-      std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_.push_back(pid);
       return result;
     }
     int status = 0;
@@ -123,6 +130,20 @@ class PosixLauncher : public IProcessLauncher {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
   }
+
+  // Collects the programs started without waiting that have ended; answers how many still run.
+  size_t Reap() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(running_, [](pid_t pid) {
+      const pid_t r = waitpid(pid, nullptr, WNOHANG);
+      return r == pid || (r < 0 && errno == ECHILD);
+    });
+    return running_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<pid_t> running_;
 };
 
 std::shared_ptr<IProcessLauncher>& LauncherSlot() {

@@ -1,8 +1,11 @@
 #include "runtime/shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -235,6 +238,31 @@ TEST(ShellProcess, LaunchProgramWaitsAndPassesArgumentsVerbatim) {
   shell.LaunchProgram(script.string(), "one \"two three\" ;touch_pwned $(id)", true, dir.str());
   EXPECT_EQ(test::ReadFileBytes(dir.path() / "args.txt"), "one\ntwo three\n;touch_pwned\n$(id)\n");
   EXPECT_FALSE(fs::exists(dir.path() / "touch_pwned"));
+}
+
+// A program started without waiting leaves no thread of ours behind waiting for it: such a
+// thread would run in an unloaded library once the add-in is unloaded.
+TEST(ShellProcess, ProgramStartedWithoutWaitingLeavesNoThreadBehind) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "go";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path script = dir.path() / "wait.sh";
+  WriteFileBytes(script, "#!/bin/sh\nread x < go\n");
+  chmod(script.c_str(), 0755);
+  auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{});
+  };
+  const auto before = threads();
+  CShell shell;
+  shell.LaunchProgram(script.string(), "", false);
+  EXPECT_EQ(threads(), before);
+  // Once the program reads the pipe, closing our end lets it finish.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int fd = -1;
+  while (fd < 0 && std::chrono::steady_clock::now() < deadline)
+    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0) << "the program never read its pipe";
+  close(fd);
 }
 
 TEST(ShellProcess, NonExecutableFileIsNoProgram) {
