@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,11 @@ struct Home {
   fs::path dir;
   Home() {
     std::string t = (fs::temp_directory_path() / "zazav-bench-XXXXXX").string();
-    dir = mkdtemp(t.data());
+    if (!mkdtemp(t.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    dir = t;
     setenv("ZAZAV_HOME", dir.c_str(), 1);
   }
   ~Home() { fs::remove_all(dir); }

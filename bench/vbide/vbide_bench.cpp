@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,22 +79,36 @@ std::string ModuleText(int m) {
   return t;
 }
 
-const fs::path& GeneratedProject() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("vbide-bench-" + std::to_string(::getpid()));
-    fs::create_directories(d);
+// The generated project lives in a private folder of its own (never a guessable shared path),
+// removed when the program ends. The folder object's destructor removes it: a handler registered
+// with atexit while the folder was being made would run after the folder's path was gone.
+struct GeneratedFolder {
+  fs::path path;
+  GeneratedFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vbide-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path = pattern;
     std::string vbp = "Type=Exe\r\n";
     for (int m = 0; m < kModules; ++m) {
       std::string name = "mGen" + std::to_string(m);
-      vbide::WriteBytes(d / (name + ".bas"), ModuleText(m));
+      vbide::WriteBytes(path / (name + ".bas"), ModuleText(m));
       vbp += "Module=" + name + "; " + name + ".bas\r\n";
     }
     vbp += "Name=\"Generated\"\r\n";
-    vbide::WriteBytes(d / "Generated.vbp", vbp);
-    std::atexit([] { fs::remove_all(GeneratedProject()); });
-    return d;
-  }();
-  return dir;
+    vbide::WriteBytes(path / "Generated.vbp", vbp);
+  }
+  ~GeneratedFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& GeneratedProject() {
+  static GeneratedFolder folder;
+  return folder.path;
 }
 
 std::vector<fs::path> ProjectFiles() {
