@@ -5,6 +5,7 @@
 #include "platform/registry/registry.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
@@ -20,13 +21,8 @@ constexpr const char* kClass = "CAppSettings";
 // class's catch-all.
 template <typename Body>
 auto Trapped(Body body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const vb::VbError& e) {
-    if (e.Source() == std::string("ZazavUV6.") + kClass) throw;
-  } catch (const std::exception&) {
-  }
-  RaiseOwn(CAppSettings::kErrComponentFailure, "CAppSettings component failure");
+  return ClassMember(kClass, CAppSettings::kErrInvalidAppName, CAppSettings::kErrComponentFailure,
+                     body);
 }
 
 // Closes the key on every way out.

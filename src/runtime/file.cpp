@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "runtime/class_member.h"
 
 namespace zazav {
 
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kClass[] = "CFile";
-const char kSource[] = "ZazavUV6.CFile";
 
 [[noreturn]] void Fail(uint32_t number) {
   const char* text = "CFile component failure";
@@ -60,13 +60,7 @@ const char kSource[] = "ZazavUV6.CFile";
 // becomes the catch-all.
 template <class F>
 auto Member(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const vb::VbError& e) {
-    if (e.Source() == kSource) throw;
-  } catch (...) {
-  }
-  Fail(CFile::kErrComponentFailure);
+  return ClassMember(kClass, CFile::kErrNotInitialized, CFile::kErrComponentFailure, f);
 }
 
 bool HasWildcard(const std::string& s) {

@@ -13,6 +13,7 @@
 
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
+#include "runtime/class_member.h"
 #include "runtime/file.h"
 
 extern char** environ;
@@ -22,7 +23,6 @@ namespace zazav {
 namespace {
 
 const char kClass[] = "CShell";
-const char kSource[] = "ZazavUV6.CShell";
 
 [[noreturn]] void Fail(uint32_t number) {
   const char* text = "CShell component failure";
@@ -74,14 +74,7 @@ const char kSource[] = "ZazavUV6.CShell";
 
 template <class F>
 void Member(F&& f) {
-  try {
-    f();
-    return;
-  } catch (const vb::VbError& e) {
-    if (e.Source() == kSource) throw;
-  } catch (...) {
-  }
-  Fail(CShell::kErrComponentFailure);
+  ClassMember(kClass, CShell::kErrFileNotFound, CShell::kErrComponentFailure, f);
 }
 
 // Programs started without waiting are collected when they have ended, at the next start and
