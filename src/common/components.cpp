@@ -65,24 +65,20 @@ std::string GetProjectComponentType(const std::shared_ptr<vbide::VBE>& vbe, int3
 std::string SelectedVBComponentName(const std::shared_ptr<vbide::VBE>& vbe) {
   ProcGuard proc("mGlobals", "SelectedVBComponentName");
   // Failures leave the answer empty.
-  try {
+  return LeaveQuietly(std::string(), [&] {
     auto selected = vbide::Need(vbe).SelectedVBComponent();
-    if (selected) return selected->Name();
-  } catch (...) {
-  }
-  return "";
+    return selected ? selected->Name() : std::string();
+  });
 }
 
 bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name) {
   ProcGuard proc("mGlobals", "CheckComponentName");
   // No active project, or no component of that name: the IDE's lookup fails, the answer is False.
-  try {
+  return LeaveQuietly(false, [&] {
     auto project = ActiveProject(vbe);
     if (!project) return false;
     return vbide::Need(project->VBComponents()).Item(name) != nullptr;
-  } catch (...) {
-  }
-  return false;
+  });
 }
 
 void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
@@ -135,11 +131,9 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
         vbide::Need(pane->Window()).SetVisible(true);
       }))
     return;
-  if (!proc.Step(80, [&] {
-        module->InsertLines(1, " ");
-        module->DeleteLines(1, 1);
-      }))
-    return;
+  // One change to the module per step: a Retry reruns the whole step.
+  if (!proc.Step(80, [&] { module->InsertLines(1, " "); })) return;
+  if (!proc.Step(85, [&] { module->DeleteLines(1, 1); })) return;
   int32_t caretLine = 0;
   if (!proc.Step(90, [&] {
         const int32_t at =

@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/vb/error.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 namespace {
@@ -52,21 +53,11 @@ void DeleteValue(const CAppSettings& store, const std::string& section, const st
   if (rc != reg::ERROR_SUCCESS) vb::Raise(vb::err::kPathFileAccessError);
 }
 
+// The class-member trap; with a failure text, every failure becomes the catch-all with it.
 template <typename F>
 auto Trapped(const char* failureText, F&& f) {
-  try {
-    return f();
-  } catch (const vb::VbError& e) {
-    const auto n = static_cast<uint32_t>(e.Number());
-    if (n >= cConnectReestr::kErrNotInitialized && n <= cConnectReestr::kErrInvalidKeyName &&
-        e.Source() == std::string("ZazavUV6.") + kClass && failureText == nullptr)
-      throw;
-    vb::RaiseClassError(cConnectReestr::kErrComponentFailure, kClass,
-                        failureText ? failureText : "cConnectReestr component failure");
-  } catch (const std::exception&) {
-    vb::RaiseClassError(cConnectReestr::kErrComponentFailure, kClass,
-                        failureText ? failureText : "cConnectReestr component failure");
-  }
+  return ClassMember(kClass, cConnectReestr::kErrNotInitialized,
+                     cConnectReestr::kErrComponentFailure, f, failureText);
 }
 
 }  // namespace

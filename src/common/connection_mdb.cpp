@@ -4,6 +4,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 
@@ -13,37 +14,40 @@ cConnectionMDB::~cConnectionMDB() {
 
 bool cConnectionMDB::OpenConnection() {
   bool result = false;
-  try {
-    CloseConnection();
-    if (nameConnect_.empty() || fileName_.empty()) return false;
-    connection_ = std::make_shared<ado::Connection>();
-    connection_->Provider("Microsoft.Jet.OLEDB.4.0");
-    connection_->Properties("Data Source").Value(vb::Variant(fileName_));
-    connection_->CursorLocation(ado::adUseClient);
-    connection_->Open("", "", "", -1);
-    if (nameConnect_ == kPersonal)
-      result = true;
-    else
-      result = CheckTables();
-  } catch (const std::exception& e) {
-    vb::person().MsgBox(vb::ToVbError(e).Description(), vb::vbOKOnly, "");
-    result = false;
-  }
+  OnErrorGoTo(
+      [&] {
+        CloseConnection();
+        if (nameConnect_.empty() || fileName_.empty()) return;
+        connection_ = std::make_shared<ado::Connection>();
+        connection_->Provider("Microsoft.Jet.OLEDB.4.0");
+        connection_->Properties("Data Source").Value(vb::Variant(fileName_));
+        connection_->CursorLocation(ado::adUseClient);
+        connection_->Open("", "", "", -1);
+        if (nameConnect_ == kPersonal)
+          result = true;
+        else
+          result = CheckTables();
+      },
+      [&](const vb::VbError& e) {
+        vb::person().MsgBox(e.Description(), vb::vbOKOnly, "");
+        result = false;
+      });
   return result;
 }
 
 bool cConnectionMDB::CheckTables() {
   for (const auto& [table, query] : kTableChecks) {
-    try {
-      // Opening the query proves the table and its columns; no row is read.
-      auto rs = std::make_shared<ado::Recordset>();
-      rs->Open(query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
-    } catch (const std::exception& e) {
-      vb::person().MsgBox(
-          vb::ToVbError(e).Description() + "\r\nFile: " + fileName_ + "\r\nTable: " + table,
-          vb::vbOKOnly, "");
-      return false;
-    }
+    // Opening the query proves the table and its columns; no row is read.
+    const bool opened = OnErrorGoTo(
+        [&] {
+          auto rs = std::make_shared<ado::Recordset>();
+          rs->Open(query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
+        },
+        [&](const vb::VbError& e) {
+          vb::person().MsgBox(e.Description() + "\r\nFile: " + fileName_ + "\r\nTable: " + table,
+                              vb::vbOKOnly, "");
+        });
+    if (!opened) return false;
   }
   return true;
 }

@@ -75,7 +75,7 @@ int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,
   int32_t answer = kProcSubOrFunction;
   // From here on the procedure handles its own errors: a missing kind is skipped, anything else
   // ends it with the answer reached so far, unreported.
-  try {
+  return LeaveQuietly(answer, [&] {
     vbide::CodeModule& cm = vbide::Need(module);
     for (int32_t kind :
          {kProcSubOrFunction, kProcPropertySet, kProcPropertyGet, kProcPropertyLet}) {
@@ -85,9 +85,8 @@ int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,
       if (IsEventOfAny(name, ControlNames(module))) answer = kProcControlEvent;
       return answer;
     }
-  } catch (...) {
-  }
-  return answer;
+    return answer;
+  });
 }
 
 void StartEndLineProc(const std::shared_ptr<vbide::CodeModule>& module, const std::string& name,
@@ -95,7 +94,8 @@ void StartEndLineProc(const std::shared_ptr<vbide::CodeModule>& module, const st
                       int32_t& headerLine, int32_t& lineCount) {
   ProcGuard proc("mFunctions", "StartEndLineProc");
   firstColumn = secondColumn = headerLine = lineCount = 0;
-  try {
+  // Any failure other than a missing kind ends the procedure with the outputs as they stood.
+  LeaveQuietly([&] {
     vbide::CodeModule& cm = vbide::Need(module);
     // The kinds are tried in the order Sub or Function, Set, Let, Get; the first that holds
     // the line answers, so the later ones are only asked for when needed.
@@ -113,14 +113,13 @@ void StartEndLineProc(const std::shared_ptr<vbide::CodeModule>& module, const st
       lineCount = lines.count;
       return;
     }
-  } catch (...) {
-    // Any other failure ends the step with the outputs as they stood.
-  }
+  });
 }
 
 vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module) {
   ProcGuard proc("mFunctions", "VBAArrayControlName");
-  try {
+  // Any failure answers Empty, unreported.
+  return LeaveQuietly(vb::Variant(), [&] {
     if (!module) return vb::Variant();
     auto component = module->Parent();
     auto designer = vbide::Need(component).Designer();
@@ -132,9 +131,7 @@ vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module
     for (int32_t i = 1; i <= count; ++i)
       names(i) = vbide::Need(vbide::Need(controls.Item(i)).Properties()).Item("Name")->Value();
     return vb::Variant(std::move(names));
-  } catch (...) {
-    return vb::Variant();
-  }
+  });
 }
 
 vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,

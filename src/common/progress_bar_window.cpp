@@ -12,10 +12,7 @@ ProgressBarWindow::ProgressBarWindow() : Form("ProgressBarWindow") {
 }
 
 ProgressBarWindow::~ProgressBarWindow() {
-  try {
-    stop_ = true;  // the window going away stops the engine too
-  } catch (...) {
-  }
+  stop_ = true;  // the window going away stops the engine too
 }
 
 void ProgressBarWindow::Design() {

@@ -49,11 +49,7 @@ std::string GetTempFolderGuarded() {
 std::string GetFile(const std::string& path) {
   ProcGuard proc("mFunctions", "GetFile");
   // Every failure here means "no text": a missing or unreadable file is no error to report.
-  try {
-    return ReadWholeFile(mVBScript::NativePath(path));
-  } catch (...) {
-    return "";
-  }
+  return LeaveQuietly(std::string(), [&] { return ReadWholeFile(mVBScript::NativePath(path)); });
 }
 
 void PutFile(const std::string& path, const std::string& text) {
@@ -158,7 +154,7 @@ void ShortFileName(const std::shared_ptr<vbide::VBProject>& project, std::string
                    std::string& fileName) {
   ProcGuard proc("mFunctions", "ShortFileName");
   // A failure leaves quietly with what the outputs hold at that moment.
-  try {
+  LeaveQuietly([&] {
     name.clear();
     fileName.clear();
     name = vbide::Need(project).Name();
@@ -167,8 +163,7 @@ void ShortFileName(const std::shared_ptr<vbide::VBProject>& project, std::string
       const size_t sep = fileName.find_last_of("\\/");
       name += "[" + (sep == std::string::npos ? fileName : fileName.substr(sep + 1)) + "]";
     }
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace zazav::mFunctions

@@ -85,11 +85,8 @@ struct cSubclass::State {
 cSubclass::cSubclass() : state_(std::make_shared<State>()) {}
 
 cSubclass::~cSubclass() {
-  try {
-    UnSubClass();
-  } catch (...) {
-    // Releasing goes on whatever happens.
-  }
+  // Releasing goes on whatever happens.
+  ResumeNext([&] { UnSubClass(); });
 }
 
 void cSubclass::AddMsg(int32_t uMsg, int32_t When) {

@@ -5,7 +5,7 @@
 #include "platform/registry/registry.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
-#include "runtime/class_member.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 

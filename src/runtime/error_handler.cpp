@@ -7,6 +7,7 @@
 
 #include "platform/vb/datetime.h"
 #include "platform/vb/person.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 
@@ -154,51 +155,34 @@ int32_t CErrorHandler::HandleError(const std::string& procedure, const vb::VbErr
   errorDescription_ = error.Description();
   errorNumber_ = error.Number();
   errorLine_ = line;
-  int32_t answer = kAbort;
-  const std::string report = BuildReport(procedure, errorNumber_, errorDescription_, line);
+  // Whatever fails from here on (a log, the event log, the message box, the dialog) is the
+  // service's own failure.
+  return ClassMember(kClass, kInvalidFileName, kComponentFailure, [&] {
+    int32_t answer = kAbort;
+    const std::string report = BuildReport(procedure, errorNumber_, errorDescription_, line);
+    if (errorHandlerActions_ & 2) AppendRecord(errorLogFile_, report + kCrLf);
+    if ((errorHandlerActions_ & 4) && isNT_ && eventLog_) eventLog_->WriteError(report);
+    if (errorHandlerActions_ & 1) answer = AskInMessageBox(report);
+    if (errorHandlerActions_ & 8) answer = ShowErrorDialog(report);
+    return answer;
+  });
+}
 
-  if (errorHandlerActions_ & 2) AppendRecord(errorLogFile_, report + kCrLf);
-  if ((errorHandlerActions_ & 4) && isNT_) {
-    try {
-      if (eventLog_) eventLog_->WriteError(report);
-    } catch (const std::exception&) {
-      Fail();
-    }
-  }
-  if (errorHandlerActions_ & 1) {
-    int r;
-    try {
-      r = vb::person().MsgBox(report, vb::vbAbortRetryIgnore, kAppTitle);
-    } catch (const std::exception&) {
-      Fail();
-    }
-    answer = r == vb::vbAbort ? kAbort : r == vb::vbRetry ? kRetry : kIgnore;
-  }
-  if (errorHandlerActions_ & 8) answer = ShowErrorDialog(report);
-  return answer;
+int32_t CErrorHandler::AskInMessageBox(const std::string& report) {
+  const int r = vb::person().MsgBox(report, vb::vbAbortRetryIgnore, kAppTitle);
+  return r == vb::vbAbort ? kAbort : r == vb::vbRetry ? kRetry : kIgnore;
 }
 
 int32_t CErrorHandler::ShowErrorDialog(const std::string& report) {
   // The one dialog is already up (a report from inside its modal loop): ask with the message
   // box instead of a second dialog, so the answer is always defined.
-  if (dialogShowing_ || !dialog_) {
-    int r;
-    try {
-      r = vb::person().MsgBox(report, vb::vbAbortRetryIgnore, kAppTitle);
-    } catch (const std::exception&) {
-      Fail();
-    }
-    return r == vb::vbAbort ? kAbort : r == vb::vbRetry ? kRetry : kIgnore;
-  }
-  std::string tag;
-  dialogShowing_ = true;
-  try {
-    tag = dialog_->Show(report, SupportMail);
-  } catch (const std::exception&) {
-    dialogShowing_ = false;
-    Fail();
-  }
-  dialogShowing_ = false;
+  if (dialogShowing_ || !dialog_) return AskInMessageBox(report);
+  struct Showing {
+    bool& flag;
+    explicit Showing(bool& f) : flag(f) { flag = true; }
+    ~Showing() { flag = false; }
+  } showing(dialogShowing_);
+  const std::string tag = dialog_->Show(report, SupportMail);
   if (tag == "ABORT") return kAbort;
   if (tag == "RETRY") return kRetry;
   return kIgnore;

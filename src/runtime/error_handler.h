@@ -82,6 +82,7 @@ class CErrorHandler {
 
  private:
   std::string CallStackText(int indent, bool withData) const;
+  int32_t AskInMessageBox(const std::string& report);
   int32_t ShowErrorDialog(const std::string& report);
   void AppendRecord(const std::string& file, const std::string& record) const;
   void Trace(const char* what, const std::string& location) const;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
-#include "runtime/class_member.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 

@@ -2,7 +2,7 @@
 
 #include "platform/forms/window_placement.h"
 #include "platform/vb/error.h"
-#include "runtime/class_member.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kWord[] = "ViduzAZI";
+constexpr SubsystemWord kWord = SubsystemWord::ViduzAZI;
 const char kObject[] = "mVBScript";
 
 [[noreturn]] void RaiseAccess(const std::string& why) {

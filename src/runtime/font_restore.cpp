@@ -3,7 +3,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
-#include "runtime/class_member.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 

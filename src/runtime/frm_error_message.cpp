@@ -7,20 +7,12 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
+#include "runtime/proc_guard.h"
 #include "runtime/shell.h"
 
 namespace zazav {
 
 namespace {
-// Each step of the dialog's handlers stands on its own: a failure skips to the next step.
-template <class F>
-void OnItsOwn(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 std::string PercentEncode(const std::string& utf8, const std::string& keep) {
   std::string out;
   for (unsigned char c : utf8) {
@@ -99,21 +91,21 @@ std::string frmErrorMessage::ErrorMessage() {
 }
 
 void frmErrorMessage::Form_Activate() {
-  OnItsOwn([&] { elaTitleCaption.SetCaption("An error occurred in " + vb::App::Title()); });
-  OnItsOwn([&] { btnSend.SetEnabled(!SupportMail.empty()); });
-  OnItsOwn([&] { vb::person().Beep(); });
-  OnItsOwn([&] {
+  ResumeNext([&] { elaTitleCaption.SetCaption("An error occurred in " + vb::App::Title()); });
+  ResumeNext([&] { btnSend.SetEnabled(!SupportMail.empty()); });
+  ResumeNext([&] { vb::person().Beep(); });
+  ResumeNext([&] {
     if (QGuiApplication::platformName() == "offscreen") return;  // no window manager there
     Window()->raise();
     Window()->activateWindow();
   });
-  OnItsOwn([&] { SetTag("ABORT"); });
-  OnItsOwn([&] { Window()->setFocus(); });
+  ResumeNext([&] { SetTag("ABORT"); });
+  ResumeNext([&] { Window()->setFocus(); });
 }
 
 void frmErrorMessage::Answer(const char* tag) {
-  OnItsOwn([&] { SetTag(tag); });
-  OnItsOwn([&] { Hide(); });
+  ResumeNext([&] { SetTag(tag); });
+  ResumeNext([&] { Hide(); });
 }
 
 std::string frmErrorMessage::MailLink(const std::string& supportMail, const std::string& subject,
@@ -129,8 +121,8 @@ std::string frmErrorMessage::MailLink(const std::string& supportMail, const std:
 
 void frmErrorMessage::btnSend_Click() {
   std::string link;
-  OnItsOwn([&] { link = MailLink(SupportMail, elaTitleCaption.Caption(), ErrorMessage()); });
-  OnItsOwn([&] {
+  ResumeNext([&] { link = MailLink(SupportMail, elaTitleCaption.Caption(), ErrorMessage()); });
+  ResumeNext([&] {
     CShell shell;
     shell.OpenUrl(link);
   });

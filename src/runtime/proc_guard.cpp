@@ -53,8 +53,18 @@ int32_t ProcGuard::Handle(int32_t line, const std::exception& e) {
   return answer;
 }
 
-MsgBoxGuard::MsgBoxGuard(std::string_view word, std::string_view object, std::string_view procedure)
-    : location_(MakeLocation(word, object, procedure)) {}
+const char* WordText(SubsystemWord word) {
+  switch (word) {
+    case SubsystemWord::ViduzAZI:
+      return "ViduzAZI";
+    case SubsystemWord::QuarnCode:
+      return "QuarnCode";
+  }
+  return "ZazavUV6";
+}
+
+MsgBoxGuard::MsgBoxGuard(SubsystemWord word, std::string_view object, std::string_view procedure)
+    : location_(MakeLocation(WordText(word), object, procedure)) {}
 
 void MsgBoxGuard::Report(int32_t line, const std::exception& e) const {
   const vb::VbError err = vb::ToVbError(e);

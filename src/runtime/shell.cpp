@@ -13,8 +13,8 @@
 
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
-#include "runtime/class_member.h"
 #include "runtime/file.h"
+#include "runtime/proc_guard.h"
 
 extern char** environ;
 

@@ -57,11 +57,10 @@ void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& Appl
     vbide::Need(gAppSettings).Init("RurivUR", "ZazavUV6");
   });
   // From step 3 on the first error ends start-up with its description in a message box.
-  try {
-    StartUp(Application, AddInInst);
-  } catch (const std::exception& e) {
-    vb::person().MsgBox(vb::ToVbError(e).Description(), vb::vbOKOnly, vb::App::Title());
-  }
+  OnErrorGoTo([&] { StartUp(Application, AddInInst); },
+              [&](const vb::VbError& e) {
+                vb::person().MsgBox(e.Description(), vb::vbOKOnly, vb::App::Title());
+              });
 }
 
 void Connect::StartUp(const std::shared_ptr<vbide::VBE>& app,
@@ -203,7 +202,7 @@ void Connect::ShutDownRest() {
   ResumeNext([&] { gConnectionMDBs.reset(); });
   ResumeNext([&] { ideSinks_.clear(); });  // 9
   // 10: an error leaves at once; the services then stay.
-  try {
+  LeaveQuietly([&] {
     if (explorerWindow_) {
       vbide::Need(gAppSettings)
           .SaveSetting("Settings", "ProjectExplorerWindow",
@@ -216,8 +215,7 @@ void Connect::ShutDownRest() {
     explorerDocument_.reset();
     if (gAppSettings) gAppSettings.reset();
     if (gErrorHandler) gErrorHandler.reset();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,7 +244,7 @@ void Connect::WindowsFormQuarnNerlix(bool v) {
 
 void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBProject*/) {
   if (!gAppSettings) return;
-  MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBProjectsEvents_ItemAdded");
+  MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
     show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==
@@ -260,7 +258,7 @@ void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /
 
 void Connect::ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBComponent*/) {
   if (!gAppSettings) return;
-  MsgBoxGuard guard("ViduzAZI", "Connect", "ctrVBComponentsEvents_ItemAdded");
+  MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBComponentsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
     show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==

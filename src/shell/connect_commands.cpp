@@ -168,7 +168,7 @@ vb::Variant Connect::AddToAddInCommandBar(std::string& sCaption) {
     bars = IdeCommandBars(VBInstance);
     bar = bars->Item("ZazavUV6");
   });
-  MsgBoxGuard guard("ViduzAZI", "Connect", "AddToAddInCommandBar");
+  MsgBoxGuard guard(SubsystemWord::ViduzAZI, "Connect", "AddToAddInCommandBar");
   if (!bar) {
     guard.Step(20,
                [&] { bar = vbide::Need(bars).Add("ZazavUV6", win::msoBarFloating, false, true); });
@@ -315,38 +315,39 @@ vb::Variant Connect::AddCommandBarDinamMenu(std::string& sCaption) {
   ProcGuard proc("Connect", "AddCommandBarDinamMenu");
   // Until the popup holds its scheme items, no scheme sink may be bound.
   schemeMenuUBound_ = -1;
-  try {
-    auto bar = vbide::Need(IdeCommandBars(VBInstance)).Find("ZazavUV6");
-    if (!bar) return vb::Variant();
-    if (!Services().GetListNameError) {
-      vb::Raise(429, "ZazavUV6", "The scheme list of the personal database is not available");
-    }
-    vb::Variant list = Services().GetListNameError();
-    auto popup = vbide::Need(bar->Controls()).Add(win::msoControlPopup);
-    commands_[45].control = popup;
-    popup->Caption(sCaption);
-    popup->BeginGroup(true);
-    if (list.IsArray()) {
-      const vb::Array& names = list.GetArray();
-      schemeMenuLBound_ = static_cast<int16_t>(names.LBound());
-      schemeMenuUBound_ = static_cast<int16_t>(names.UBound());
-      for (int32_t i = names.LBound(); i <= names.UBound(); ++i) {
-        if (i < 0 || i >= kMaxSchemeItems) continue;
-        const std::string text = ToText(names(i));
-        AddMenuCommandBarPopup(popup, schemeItems_[i].control, text, text, 0, false, 0);
-      }
-    }
-    for (int row = 47; row <= 48; ++row) {
-      const Row& r = kRows[row];
-      AddMenuCommandBarPopup(popup, commands_[row].control, r.caption, r.onAction, r.faceId,
-                             r.group, r.bitmap);
-    }
-  } catch (const std::exception& e) {
-    const vb::VbError err = vb::ToVbError(e);
-    vb::person().MsgBox(vb::Utf8ToAnsi("Ошибка в AddCommandBarDinamMenuErr ") +
-                            std::to_string(err.Number()) + " " + err.Description(),
-                        vb::vbOKOnly, vb::App::Title());
-  }
+  OnErrorGoTo(
+      [&] {
+        auto bar = vbide::Need(IdeCommandBars(VBInstance)).Find("ZazavUV6");
+        if (!bar) return;
+        if (!Services().GetListNameError) {
+          vb::Raise(429, "ZazavUV6", "The scheme list of the personal database is not available");
+        }
+        vb::Variant list = Services().GetListNameError();
+        auto popup = vbide::Need(bar->Controls()).Add(win::msoControlPopup);
+        commands_[45].control = popup;
+        popup->Caption(sCaption);
+        popup->BeginGroup(true);
+        if (list.IsArray()) {
+          const vb::Array& names = list.GetArray();
+          schemeMenuLBound_ = static_cast<int16_t>(names.LBound());
+          schemeMenuUBound_ = static_cast<int16_t>(names.UBound());
+          for (int32_t i = names.LBound(); i <= names.UBound(); ++i) {
+            if (i < 0 || i >= kMaxSchemeItems) continue;
+            const std::string text = ToText(names(i));
+            AddMenuCommandBarPopup(popup, schemeItems_[i].control, text, text, 0, false, 0);
+          }
+        }
+        for (int row = 47; row <= 48; ++row) {
+          const Row& r = kRows[row];
+          AddMenuCommandBarPopup(popup, commands_[row].control, r.caption, r.onAction, r.faceId,
+                                 r.group, r.bitmap);
+        }
+      },
+      [&](const vb::VbError& err) {
+        vb::person().MsgBox(vb::Utf8ToAnsi("Ошибка в AddCommandBarDinamMenuErr ") +
+                                std::to_string(err.Number()) + " " + err.Description(),
+                            vb::vbOKOnly, vb::App::Title());
+      });
   return vb::Variant();
 }
 

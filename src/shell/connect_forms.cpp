@@ -34,18 +34,15 @@ bool Connect::ShowGuarded(const char* procedure, const char* formName, bool with
   ProcGuard proc("Connect", procedure);
   if (windowsFormQuarnNerlix_) return false;  // another tool form is open
   WindowsFormQuarnNerlix(true);
-  bool failed = false;
   std::shared_ptr<ToolForm> form;  // keeps the form alive while its Hide runs inside Show
-  try {
+  const bool failed = !LeaveQuietly([&] {
     auto& ref = Reference(formName);
     if (!ref) ref = NewToolForm(formName);
     form = ref;
     if (withVBInstance) form->SetVBInstance(VBInstance);
     form->SetConnect(this);
     form->form().Show(modal ? forms::vbModal : forms::vbModeless, nullptr);
-  } catch (const std::exception&) {
-    failed = true;
-  }
+  });
   // A form that could not be opened must not leave the commands greyed.
   if (failed && (!form || !form->form().IsLoaded())) {
     WindowsFormQuarnNerlix(false);

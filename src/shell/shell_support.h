@@ -2,7 +2,6 @@
 
 // Small helpers of the add-in object.
 
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -14,15 +13,6 @@ class VBE;
 }
 
 namespace zazav {
-
-// "On Error Resume Next" around one statement: a failure is dropped and the next one runs.
-template <class F>
-void ResumeNext(F&& statement) {
-  try {
-    statement();
-  } catch (const std::exception&) {
-  }
-}
 
 // A Variant read as text, as CStr does for the values the registry and the databases give:
 // Empty and Null read as "".

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "platform/vb/datetime.h"
 #include "platform/vb/person.h"
@@ -332,7 +334,7 @@ TEST_F(ConventionTest, MissingServiceRaisesObjectNotSet) {
 TEST_F(ConventionTest, MessageBoxConventionReportsAndGoesOn) {
   person_->AnswerMsgBox(vb::vbOK);
   std::vector<int> ran;
-  MsgBoxGuard g("ViduzAZI", "mHooks", "OnKeyUp");
+  MsgBoxGuard g(SubsystemWord::ViduzAZI, "mHooks", "OnKeyUp");
   g.Step(10, [&] { vb::Raise(91); });
   g.Step(20, [&] { ran.push_back(20); });
   EXPECT_EQ(ran, std::vector<int>{20});
@@ -343,6 +345,71 @@ TEST_F(ConventionTest, MessageBoxConventionReportsAndGoesOn) {
             "line 10");
   EXPECT_EQ(boxes[0].buttons, vb::vbOKOnly);
   EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+  EXPECT_EQ(MsgBoxGuard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded")
+                .Location(),
+            "QuarnCode.Connect.ctrVBProjectsEvents_ItemAdded");
+}
+
+TEST_F(ConventionTest, QuietHelpersDropFailuresWithoutReporting) {
+  std::vector<int> ran;
+  // Resume Next: the failing statement is dropped, the next one runs.
+  EXPECT_FALSE(ResumeNext([&] { vb::Raise(5); }));
+  EXPECT_TRUE(ResumeNext([&] { ran.push_back(1); }));
+  // Leave quietly: the body stops at the failure; a value body answers the fallback.
+  EXPECT_FALSE(LeaveQuietly([&] {
+    ran.push_back(2);
+    throw std::runtime_error("library failure");
+    ran.push_back(3);
+  }));
+  EXPECT_EQ(LeaveQuietly(std::string("fallback"), [&]() -> std::string { vb::Raise(9); }),
+            "fallback");
+  EXPECT_EQ(LeaveQuietly(std::string("fallback"), [&] { return std::string("answer"); }), "answer");
+  // GoTo a handler: the handler gets the failure as a VbError.
+  int32_t handled = 0;
+  EXPECT_FALSE(
+      OnErrorGoTo([&] { vb::Raise(53); }, [&](const vb::VbError& e) { handled = e.Number(); }));
+  EXPECT_EQ(handled, 53);
+  EXPECT_TRUE(OnErrorGoTo([&] { ran.push_back(4); }, [&](const vb::VbError&) { handled = -1; }));
+  EXPECT_EQ(handled, 53);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 4}));
+  // None of them reports or touches the stack.
+  EXPECT_TRUE(person_->EventsOfKind("MsgBox").empty());
+  EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+}
+
+TEST_F(ConventionTest, ClassMemberTrapTable) {
+  constexpr uint32_t kFirst = 0x80044500, kCatchAll = 0x80044503;
+  const int32_t catchAll = vb::ClassError(kCatchAll);
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    const char* failureText;
+    int32_t number;
+    const char* description;
+  } cases[] = {
+      {"own error passes", [] { vb::RaiseClassError(0x80044501, "CThing", "Invalid value"); },
+       nullptr, vb::ClassError(0x80044501), "Invalid value"},
+      {"own number from another class",
+       [] { vb::RaiseClassError(0x80044501, "COther", "Invalid value"); }, nullptr, catchAll,
+       "CThing component failure"},
+      {"a VB error", [] { vb::Raise(5); }, nullptr, catchAll, "CThing component failure"},
+      {"a library failure", [] { throw std::runtime_error("x"); }, nullptr, catchAll,
+       "CThing component failure"},
+      {"own error with a failure text",
+       [] { vb::RaiseClassError(0x80044501, "CThing", "Invalid value"); }, "Invalid name", catchAll,
+       "Invalid name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ClassMember("CThing", kFirst, kCatchAll, c.body, c.failureText);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_EQ(e.Description(), c.description);
+    }
+  }
+  EXPECT_EQ(ClassMember("CThing", kFirst, kCatchAll, [] { return 7; }), 7);
 }
 
 }  // namespace
