@@ -43,24 +43,24 @@ const bool kWired = [] {
 
 extern "C" {
 
-__attribute__((visibility("default"))) zazav::com::HRESULT DllRegisterServer() {
+__attribute__((visibility("default"))) vbide::HRESULT DllRegisterServer() {
   const std::string path = LibraryPath();
-  if (path.empty()) return zazav::com::SELFREG_E_CLASS;
+  if (path.empty()) return vbide::SELFREG_E_CLASS;
   return zazav::com::RegisterServer(path);
 }
 
-__attribute__((visibility("default"))) zazav::com::HRESULT DllUnregisterServer() {
+__attribute__((visibility("default"))) vbide::HRESULT DllUnregisterServer() {
   return zazav::com::UnregisterServer();
 }
 
-__attribute__((visibility("default"))) zazav::com::HRESULT DllGetClassObject(const char* clsid,
-                                                                             const char* iid,
-                                                                             void** object) {
+__attribute__((visibility("default"))) vbide::HRESULT DllGetClassObject(const char* clsid,
+                                                                        const char* iid,
+                                                                        void** object) {
   SetAppPath();
   return zazav::com::GetClassObject(clsid, iid, object);
 }
 
-__attribute__((visibility("default"))) zazav::com::HRESULT DllCanUnloadNow() {
+__attribute__((visibility("default"))) vbide::HRESULT DllCanUnloadNow() {
   return zazav::com::CanUnloadNow();
 }
 

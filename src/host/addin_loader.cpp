@@ -10,8 +10,6 @@
 
 namespace host {
 
-namespace com = zazav::com;
-
 namespace {
 
 std::string Default(reg::HKEY root, const std::string& path) {
@@ -35,10 +33,11 @@ void* OpenLibrary(const std::string& path, std::string* error) {
 
 std::vector<RegisteredAddin> RegisteredAddins() {
   std::vector<RegisteredAddin> list;
-  auto addins = reg::Key::Open(reg::HKEY_CURRENT_USER, com::kAddinsKey);
+  auto addins = reg::Key::Open(reg::HKEY_CURRENT_USER, vbide::kAddinsKey);
   if (!addins) return list;
   for (const std::string& progId : addins->SubKeyNames()) {
-    auto key = reg::Key::Open(reg::HKEY_CURRENT_USER, std::string(com::kAddinsKey) + "\\" + progId);
+    auto key =
+        reg::Key::Open(reg::HKEY_CURRENT_USER, std::string(vbide::kAddinsKey) + "\\" + progId);
     if (!key) continue;
     RegisteredAddin a;
     a.progId = progId;
@@ -54,36 +53,36 @@ std::vector<RegisteredAddin> RegisteredAddins() {
   return list;
 }
 
-com::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error) {
+vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error) {
   void* handle = OpenLibrary(path, error);
-  if (!handle) return com::E_FAIL;
+  if (!handle) return vbide::E_FAIL;
   const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-  auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, name));
+  auto fn = reinterpret_cast<vbide::DllRegisterServerFn>(dlsym(handle, name));
   if (!fn) {
     if (error) *error = path + " has no " + name;
     dlclose(handle);
-    return com::E_FAIL;
+    return vbide::E_FAIL;
   }
-  const com::HRESULT hr = fn();
+  const vbide::HRESULT hr = fn();
   dlclose(handle);
   return hr;
 }
 
 struct AddinManager::Loaded {
   std::string progId;
-  std::shared_ptr<com::AddIn> addIn;
-  std::shared_ptr<com::IDTExtensibility> object;
+  std::shared_ptr<vbide::AddIn> addIn;
+  std::shared_ptr<vbide::IDTExtensibility> object;
 };
 
 AddinManager::AddinManager(std::shared_ptr<vbide::VBE> vbe) : vbe_(std::move(vbe)) {}
 
 AddinManager::~AddinManager() {
-  UnloadAll(com::ext_dm_HostShutdown);
+  UnloadAll(vbide::ext_dm_HostShutdown);
 }
 
 void AddinManager::LoadStartupAddins() {
   for (const auto& a : RegisteredAddins()) {
-    if ((a.loadBehavior & 1) != 0 && !IsLoaded(a.progId)) Load(a.progId, com::ext_cm_Startup);
+    if ((a.loadBehavior & 1) != 0 && !IsLoaded(a.progId)) Load(a.progId, vbide::ext_cm_Startup);
   }
 }
 
@@ -104,26 +103,26 @@ bool AddinManager::Load(const std::string& progId, int32_t connectMode) {
   }
   libraries_.emplace_back(progId, handle);
   auto getClassObject =
-      reinterpret_cast<com::DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+      reinterpret_cast<vbide::DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
   if (!getClassObject || !dlsym(handle, "DllCanUnloadNow")) {
     errors_.push_back(it->library + " lacks the in-process server exports");
     return false;
   }
   void* factoryPtr = nullptr;
-  if (getClassObject(it->clsid.c_str(), com::kIID_IClassFactory, &factoryPtr) != com::S_OK ||
+  if (getClassObject(it->clsid.c_str(), vbide::kIID_IClassFactory, &factoryPtr) != vbide::S_OK ||
       !factoryPtr) {
     errors_.push_back(progId + ": the class " + it->clsid + " is not available");
     return false;
   }
-  auto* factory = static_cast<com::IClassFactory*>(factoryPtr);
+  auto* factory = static_cast<vbide::IClassFactory*>(factoryPtr);
   auto loaded = std::make_unique<Loaded>();
   loaded->progId = progId;
-  if (factory->CreateInstance(com::kIID_IDTExtensibility, &loaded->object) != com::S_OK ||
+  if (factory->CreateInstance(vbide::kIID_IDTExtensibility, &loaded->object) != vbide::S_OK ||
       !loaded->object) {
     errors_.push_back(progId + ": the add-in object cannot be created");
     return false;
   }
-  loaded->addIn = std::make_shared<com::AddIn>();
+  loaded->addIn = std::make_shared<vbide::AddIn>();
   loaded->addIn->ProgId = progId;
   loaded->addIn->Description = it->description;
   loaded->addIn->Connect = true;
@@ -157,13 +156,13 @@ bool AddinManager::IsLoaded(const std::string& progId) const {
                      [&](const auto& l) { return l->progId == progId; });
 }
 
-com::HRESULT AddinManager::CanUnloadNow(const std::string& progId) const {
+vbide::HRESULT AddinManager::CanUnloadNow(const std::string& progId) const {
   for (const auto& [id, handle] : libraries_) {
     if (id != progId) continue;
-    auto fn = reinterpret_cast<com::DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
-    return fn ? fn() : com::E_FAIL;
+    auto fn = reinterpret_cast<vbide::DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+    return fn ? fn() : vbide::E_FAIL;
   }
-  return com::E_FAIL;
+  return vbide::E_FAIL;
 }
 
 }  // namespace host

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/com_server.h"
+#include "platform/vbide/addin_contract.h"
 
 namespace vbide {
 class VBE;
@@ -31,7 +31,7 @@ std::vector<RegisteredAddin> RegisteredAddins();
 // regsvr: loads a library and calls its DllRegisterServer (or DllUnregisterServer). Answers
 // the call's result; a library that cannot be loaded or lacks the export gives E_FAIL, with
 // the reason in `error`.
-zazav::com::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error);
+vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error);
 
 class AddinManager {
  public:
@@ -52,7 +52,7 @@ class AddinManager {
   void UnloadAll(int32_t removeMode);
   bool IsLoaded(const std::string& progId) const;
   // The library's DllCanUnloadNow for a library loaded before (S_FALSE while objects live).
-  zazav::com::HRESULT CanUnloadNow(const std::string& progId) const;
+  vbide::HRESULT CanUnloadNow(const std::string& progId) const;
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:

@@ -25,10 +25,9 @@
 #include "host/designer_view.h"
 #include "host/faces.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/commandbars.h"
-#include "shell/com_server.h"
-#include "shell/tool_forms.h"
 
 namespace host {
 
@@ -147,7 +146,7 @@ HostWindow::~HostWindow() {
 void HostWindow::ShutDownAddins() {
   if (shutDown_) return;
   shutDown_ = true;
-  addins_.UnloadAll(zazav::com::ext_dm_HostShutdown);
+  addins_.UnloadAll(vbide::ext_dm_HostShutdown);
   SyncWithModel();
 }
 
@@ -257,8 +256,8 @@ void HostWindow::ShowAddinManager() {
   for (int i = 0; i < list->count() && i < static_cast<int>(registered.size()); ++i) {
     const bool want = list->item(i)->checkState() == Qt::Checked;
     const auto& id = registered[static_cast<size_t>(i)].progId;
-    if (want && !addins_.IsLoaded(id)) addins_.Load(id, zazav::com::ext_cm_AfterStartup);
-    if (!want && addins_.IsLoaded(id)) addins_.Unload(id, zazav::com::ext_dm_UserClosed);
+    if (want && !addins_.IsLoaded(id)) addins_.Load(id, vbide::ext_cm_AfterStartup);
+    if (!want && addins_.IsLoaded(id)) addins_.Unload(id, vbide::ext_dm_UserClosed);
   }
   SyncWithModel();
 }
@@ -365,7 +364,7 @@ void HostWindow::SyncWithModel() {
       if (!dock) {
         dock = new QDockWidget(Q(w->Caption()), this);
         dock->setObjectName(Q(w->GuidPosition()));
-        auto* view = dynamic_cast<zazav::ToolWindowDocument*>(w->DocObject().get());
+        auto* view = dynamic_cast<vbide::ToolWindowDocument*>(w->DocObject().get());
         QWidget* content = view ? view->Widget() : nullptr;
         dock->setWidget(content ? content : new QWidget(dock));
         addDockWidget(Qt::LeftDockWidgetArea, dock);

@@ -8,6 +8,18 @@
 
 namespace zazav::com {
 
+using vbide::CLASS_E_CLASSNOTAVAILABLE;
+using vbide::E_NOINTERFACE;
+using vbide::E_POINTER;
+using vbide::IClassFactory;
+using vbide::IDTExtensibility;
+using vbide::kAddinsKey;
+using vbide::kIID_IClassFactory;
+using vbide::kIID_IDTExtensibility;
+using vbide::S_FALSE;
+using vbide::S_OK;
+using vbide::SELFREG_E_CLASS;
+
 namespace {
 
 std::atomic<int> gLocks{0};

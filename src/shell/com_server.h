@@ -1,98 +1,26 @@
 #pragma once
 
-// The in-process server side of the add-in, as the IDE meets it: the add-in connection
-// interface, the class factory behind DllGetClassObject, and the registry entries written by
-// DllRegisterServer. The library's four exports (C linkage) are thin calls into these; the IDE
-// host finds the library through the entries and loads it with dlopen.
-//
-// How a host loads the add-in:
-//   1. HKCU\Software\Microsoft\Visual Basic\6.0\Addins\<ProgID>, LoadBehavior bit 1 set;
-//   2. HKEY_CLASSES_ROOT\<ProgID>\CLSID gives the class id, and
-//      HKEY_CLASSES_ROOT\CLSID\<class id>\InprocServer32 the library's path;
-//   3. dlopen, dlsym("DllGetClassObject"), call it with the class id and kIID_IClassFactory;
-//   4. IClassFactory::CreateInstance with kIID_IDTExtensibility gives the add-in object, which
-//      gets OnConnection(VBE, connect mode, AddIn object, custom) and, at unload,
-//      OnDisconnection; then the host releases it and may ask DllCanUnloadNow.
+// The in-process server side of the add-in: the class factory behind DllGetClassObject and the
+// registry entries written by DllRegisterServer. The library's four exports (C linkage) are thin
+// calls into these. The contract they serve (the connection interface, the factory interface,
+// the export signatures) is the IDE's, in platform/vbide/addin_contract.h.
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
-#include "platform/vb/variant.h"
-
-namespace vbide {
-class VBE;
-}
+#include "platform/vbide/addin_contract.h"
 
 namespace zazav::com {
 
-using HRESULT = int32_t;
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111);
-inline constexpr HRESULT SELFREG_E_CLASS = static_cast<HRESULT>(0x80040201);
+using vbide::HRESULT;
 
-// The class and interface ids this server knows.
+// The classes this server makes.
 inline constexpr const char* kCLSID_Connect = "{5D3A8C21-7E44-4B0A-9C1F-2B6E0D9A4C71}";
 inline constexpr const char* kCLSID_udProjectExplorer = "{5D3A8C22-7E44-4B0A-9C1F-2B6E0D9A4C71}";
 inline constexpr const char* kProgID_Connect = "ZazavUV6.Connect";
 inline constexpr const char* kProgID_udProjectExplorer = "ZazavUV6.udProjectExplorer";
-inline constexpr const char* kIID_IClassFactory = "{5D3A8C30-7E44-4B0A-9C1F-2B6E0D9A4C71}";
-inline constexpr const char* kIID_IDTExtensibility = "{5D3A8C31-7E44-4B0A-9C1F-2B6E0D9A4C71}";
 
-inline constexpr const char* kAddinsKey = "Software\\Microsoft\\Visual Basic\\6.0\\Addins";
 inline constexpr const char* kFriendlyName = "Quarn Code for VB6";
 inline constexpr const char* kDescription = "ZazavUV6 Code Description";
-
-// Connect modes and disconnect modes of the add-in connection interface.
-enum ext_ConnectMode : int32_t {
-  ext_cm_AfterStartup = 0,
-  ext_cm_Startup = 1,
-  ext_cm_External = 2,
-  ext_cm_CommandLine = 3,
-};
-enum ext_DisconnectMode : int32_t { ext_dm_HostShutdown = 0, ext_dm_UserClosed = 1 };
-
-// The IDE's AddIn object of one add-in, handed to OnConnection (and on to CreateToolWindow).
-class AddIn : public vb::Object {
- public:
-  std::string ProgId;
-  std::string Description;
-  bool Connect = false;
-};
-
-// The add-in connection interface.
-class IDTExtensibility {
- public:
-  virtual ~IDTExtensibility() = default;
-  virtual void OnConnection(const std::shared_ptr<vbide::VBE>& application, int32_t connectMode,
-                            const std::shared_ptr<vb::Object>& addInInst, vb::Variant& custom) = 0;
-  virtual void OnDisconnection(int32_t removeMode, vb::Variant& custom) = 0;
-  virtual void OnAddInsUpdate(vb::Variant& custom) = 0;
-  virtual void OnStartupComplete(vb::Variant& custom) = 0;
-  virtual void OnBeginShutdown(vb::Variant& custom) = 0;
-};
-
-class IClassFactory {
- public:
-  virtual ~IClassFactory() = default;
-  // A new object answering the interface iid.
-  virtual HRESULT CreateInstance(const char* iid, std::shared_ptr<IDTExtensibility>* object) = 0;
-  virtual HRESULT LockServer(bool lock) = 0;
-};
-
-// The signatures of the four exports.
-extern "C" {
-using DllRegisterServerFn = HRESULT (*)();
-using DllUnregisterServerFn = HRESULT (*)();
-using DllGetClassObjectFn = HRESULT (*)(const char* clsid, const char* iid, void** object);
-using DllCanUnloadNowFn = HRESULT (*)();
-}
-
-// ---- the server's side, behind the exports ----
 
 // Writes the class entries (class ids, ProgIDs, InprocServer32 = libraryPath) under
 // HKEY_CLASSES_ROOT and the add-in key with its display name, description and load behaviour

@@ -20,7 +20,6 @@
 // declares `static constexpr bool kTakesVBInstance = false;`).
 // Commands whose form is not registered stay greyed.
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,13 +36,6 @@ class VBControl;
 namespace zazav {
 
 class Connect;
-
-// The document of a tool window shows itself in the host's dock through this interface.
-class ToolWindowDocument {
- public:
-  virtual ~ToolWindowDocument() = default;
-  virtual QWidget* Widget() = 0;
-};
 
 // One open tool form as the dispatcher drives it.
 class ToolForm {

@@ -28,17 +28,16 @@
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
+#include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "platform/win/windows.h"
-#include "shell/tool_forms.h"
 #include "test_support.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-namespace com = zazav::com;
 
 const char* kSettings = "Software\\RurivUR\\ZazavUV6\\Settings";
 
@@ -101,7 +100,7 @@ class HostTest : public ::testing::Test {
 
 TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
   std::string error;
-  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
   const auto addins = RegisteredAddins();
   ASSERT_EQ(addins.size(), 1u);
   EXPECT_EQ(addins[0].progId, "ZazavUV6.Connect");
@@ -109,9 +108,9 @@ TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
   EXPECT_EQ(addins[0].description, "ZazavUV6 Code Description");
   EXPECT_EQ(addins[0].loadBehavior & 1, 1u);
   EXPECT_EQ(fs::path(addins[0].library), fs::canonical(Library()));
-  ASSERT_EQ(RegisterLibrary(Library().string(), true, &error), com::S_OK) << error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), true, &error), vbide::S_OK) << error;
   EXPECT_TRUE(RegisteredAddins().empty());
-  EXPECT_EQ(RegisterLibrary("/nonexistent/ZazavUV6.so", false, &error), com::E_FAIL);
+  EXPECT_EQ(RegisterLibrary("/nonexistent/ZazavUV6.so", false, &error), vbide::E_FAIL);
   EXPECT_NE(error.find("/nonexistent/ZazavUV6.so"), std::string::npos);
 }
 
@@ -119,7 +118,7 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   // A later subsystem's tool form, plugged into the add-in library before the host loads it.
   ASSERT_TRUE(dlopen(ZAZAV_STAND_IN_FORMS, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) << dlerror();
   std::string error;
-  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
 
   auto window = std::make_unique<HostWindow>(vbe);
   ASSERT_TRUE(window->OpenProject(ExampleCopy(), &error)) << error;
@@ -224,23 +223,23 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   EXPECT_EQ(settings->GetDword("ToolBarTop"), 24u);
   EXPECT_FALSE(vbe->CommandBars()->Find("ZazavUV6"));
   EXPECT_FALSE(window->Addins().IsLoaded("ZazavUV6.Connect"));
-  EXPECT_EQ(window->Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_OK);
+  EXPECT_EQ(window->Addins().CanUnloadNow("ZazavUV6.Connect"), vbide::S_OK);
   window->SyncWithModel();
   EXPECT_FALSE(window->ToolBarOf("ZazavUV6"));
 }
 
 TEST_F(HostTest, TheAddInsMenuUnloadsAndLoadsTheAddInAgain) {
   std::string error;
-  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), com::S_OK) << error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
   HostWindow window(vbe);
-  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
-  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_FALSE);
-  window.Addins().Unload("ZazavUV6.Connect", com::ext_dm_UserClosed);
+  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", vbide::ext_cm_AfterStartup));
+  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), vbide::S_FALSE);
+  window.Addins().Unload("ZazavUV6.Connect", vbide::ext_dm_UserClosed);
   window.SyncWithModel();
   EXPECT_FALSE(window.ToolBarOf("ZazavUV6"));
-  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), com::S_OK);
+  EXPECT_EQ(window.Addins().CanUnloadNow("ZazavUV6.Connect"), vbide::S_OK);
   // Loaded again: a new add-in object builds its bar anew.
-  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
+  ASSERT_TRUE(window.Addins().Load("ZazavUV6.Connect", vbide::ext_cm_AfterStartup));
   window.SyncWithModel();
   ASSERT_TRUE(window.ToolBarOf("ZazavUV6"));
   EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Enum Builder"));
@@ -275,7 +274,7 @@ TEST_F(HostTest, TheProjectMenuAddsComponentsAndFileSaveWritesThem) {
 
 TEST_F(HostTest, AnAddInThatIsNotRegisteredIsReportedAndNothingLoads) {
   HostWindow window(vbe);
-  EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", com::ext_cm_AfterStartup));
+  EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", vbide::ext_cm_AfterStartup));
   ASSERT_EQ(window.Addins().Errors().size(), 1u);
   EXPECT_FALSE(vbe->CommandBars()->Find("ZazavUV6"));
 }
@@ -366,7 +365,7 @@ TEST_F(HostTest, ACodeWindowIsAVbaWindowWhoseTextAndCaretAreTheModulesAndThePane
 }
 
 // A tool window's document that shows itself in the host's dock.
-class DocumentView : public vb::Object, public zazav::ToolWindowDocument {
+class DocumentView : public vb::Object, public vbide::ToolWindowDocument {
  public:
   QWidget* Widget() override {
     if (!widget_) {

@@ -9,6 +9,8 @@
 namespace zazav::com {
 namespace {
 
+using namespace vbide;  // the contract the server answers
+
 std::string Default(reg::HKEY root, const std::string& path) {
   auto key = reg::Key::Open(root, path);
   return key ? key->GetString("").value_or("") : "<missing>";

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (!registerPath.empty()) {
     std::string error;
     const auto hr = host::RegisterLibrary(registerPath, unregister, &error);
-    if (hr != zazav::com::S_OK) {
+    if (hr != vbide::S_OK) {
       std::fprintf(stderr, "%s failed (0x%08X) %s\n",
                    unregister ? "DllUnregisterServer" : "DllRegisterServer",
                    static_cast<unsigned>(hr), error.c_str());

@@ -5,7 +5,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/forms/form.h"
 #include "platform/forms/outline_grid.h"
-#include "platform/forms/recordset_source.h"
+#include "runtime/recordset_source.h"
 #include "test_support.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST(RecordsetSource, AGridBoundToARecordsetEditsItsRecords) {
   frmRules f;
   auto& g = f.VSFFormatLines;
   g.SetEditable(forms::flexEDKbdMouse);
-  g.BindTo(std::make_shared<forms::RecordsetSource>(rs));
+  g.BindTo(std::make_shared<zazav::RecordsetSource>(rs));
   ASSERT_EQ(g.Rows(), 3);
   EXPECT_EQ(g.TextMatrix(0, 1), "KeyWords");
   EXPECT_EQ(g.TextMatrix(2, 1), "For");

@@ -1,9 +1,9 @@
-#include "platform/forms/recordset_source.h"
+#include "runtime/recordset_source.h"
 
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
 
-namespace forms {
+namespace zazav {
 
 int32_t RecordsetSource::FieldCount() {
   return rs_->Fields().Count();
@@ -50,4 +50,4 @@ void RecordsetSource::SetValue(int32_t record, int32_t field, const vb::Variant&
   f.Value(v);
 }
 
-}  // namespace forms
+}  // namespace zazav
