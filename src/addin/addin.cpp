@@ -7,6 +7,7 @@
 
 #include "errhandler/sql_error_handler.h"
 #include "platform/vb/app.h"
+#include "platform/vb/path.h"
 #include "shell/com_server.h"
 #include "shell/tool_forms.h"
 
@@ -26,7 +27,8 @@ std::string LibraryPath() {
 // App.Path answers the folder of the add-in library.
 void SetAppPath() {
   const std::string path = LibraryPath();
-  if (!path.empty()) vb::App::SetPath(std::filesystem::path(path).parent_path().string());
+  if (!path.empty())
+    vb::App::SetPath(vb::AnsiPath(std::filesystem::path(path).parent_path().string()));
 }
 
 // The subsystems below the composition that the shell calls through its services.
@@ -46,7 +48,7 @@ extern "C" {
 __attribute__((visibility("default"))) vbide::HRESULT DllRegisterServer() {
   const std::string path = LibraryPath();
   if (path.empty()) return vbide::SELFREG_E_CLASS;
-  return zazav::com::RegisterServer(path);
+  return zazav::com::RegisterServer(vb::AnsiPath(path));
 }
 
 __attribute__((visibility("default"))) vbide::HRESULT DllUnregisterServer() {

@@ -5,6 +5,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "runtime/proc_guard.h"
 
@@ -21,16 +22,16 @@ std::string HelpTopicPath(const std::string& topic) {
   if (topic.empty() || topic == "." || topic == ".." ||
       topic.find_first_of("/\\") != std::string::npos)
     vb::Raise(vb::err::kInvalidProcedureCall, "mGlobals", "Invalid help topic: " + topic);
-  const fs::path folder = fs::path(vb::App::Path()) / "Help";
-  const fs::path exact = folder / topic;
+  const std::string folder = vb::App::Path() + "/Help/";
   std::error_code ec;
-  if (fs::exists(exact, ec)) return exact.string();
+  if (fs::exists(vb::NativePath(folder + topic), ec)) return folder + topic;
   const std::string wanted = vb::AnsiLCase(topic);
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (vb::AnsiLCase(entry.path().filename().string()) == wanted) return entry.path().string();
+  for (const auto& entry : fs::directory_iterator(vb::NativePath(folder), ec)) {
+    const std::string name = vb::AnsiPath(entry.path().filename().string());
+    if (vb::AnsiLCase(name) == wanted) return folder + name;
   }
   // A missing page is the viewer's to report, as a missing topic was the help file's.
-  return exact.string();
+  return folder + topic;
 }
 
 void RunHelpQuarnNerlix(const std::optional<std::string>& topic) {

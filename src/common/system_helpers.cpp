@@ -10,6 +10,7 @@
 
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/file_open_save_dialog.h"
 #include "runtime/file_system.h"
@@ -49,14 +50,14 @@ std::string GetTempFolderGuarded() {
 std::string GetFile(const std::string& path) {
   ProcGuard proc("mFunctions", "GetFile");
   // Every failure here means "no text": a missing or unreadable file is no error to report.
-  return LeaveQuietly(std::string(), [&] { return ReadWholeFile(mVBScript::NativePath(path)); });
+  return LeaveQuietly(std::string(), [&] { return ReadWholeFile(vb::NativePath(path)); });
 }
 
 void PutFile(const std::string& path, const std::string& text) {
   ProcGuard proc("mFunctions", "PutFile");
   std::unique_ptr<FILE, FileCloser> f;
   if (!proc.Step(20, [&] {
-        f.reset(fopen(mVBScript::NativePath(path).c_str(), "wb"));
+        f.reset(fopen(vb::NativePath(path).c_str(), "wb"));
         if (!f) vb::Raise(vb::err::kPathFileAccessError, "mFunctions");
       }))
     return;

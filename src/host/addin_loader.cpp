@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/registry/registry.h"
+#include "platform/vb/path.h"
 #include "platform/vb/variant.h"
 #include "platform/vbide/vbide.h"
 
@@ -96,7 +97,8 @@ bool AddinManager::Load(const std::string& progId, int32_t connectMode) {
     return false;
   }
   std::string error;
-  void* handle = OpenLibrary(it->library, &error);
+  // The registry holds the add-in path as ANSI text.
+  void* handle = OpenLibrary(vb::NativePath(it->library), &error);
   if (!handle) {
     errors_.push_back(error);
     return false;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/vb/datetime.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "runtime/proc_guard.h"
 
@@ -86,7 +87,7 @@ const std::string& CErrorHandler::CallStackTop() const {
 }
 
 void CErrorHandler::AppendRecord(const std::string& file, const std::string& record) const {
-  std::FILE* f = std::fopen(file.c_str(), "ab");
+  std::FILE* f = std::fopen(vb::NativePath(file).c_str(), "ab");
   if (!f) Fail();
   const bool written = std::fwrite(record.data(), 1, record.size(), f) == record.size();
   const bool closed = std::fclose(f) == 0;
@@ -120,8 +121,9 @@ void CErrorHandler::CallStackClear() {
 
 void CErrorHandler::Clear(bool clearLogFile, bool clearTracingLogFile) {
   // A file that cannot be deleted is passed over.
-  if (!errorLogFile_.empty() && clearLogFile) std::remove(errorLogFile_.c_str());
-  if (!tracingLogFile_.empty() && clearTracingLogFile) std::remove(tracingLogFile_.c_str());
+  if (!errorLogFile_.empty() && clearLogFile) std::remove(vb::NativePath(errorLogFile_).c_str());
+  if (!tracingLogFile_.empty() && clearTracingLogFile)
+    std::remove(vb::NativePath(tracingLogFile_).c_str());
 }
 
 std::string CErrorHandler::CallStackText(int indent, bool withData) const {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -78,8 +78,9 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// Opens an add-in path.
 FilePtr OpenOrThrow(const std::string& path, const char* mode) {
-  FilePtr f(fopen(path.c_str(), mode));
+  FilePtr f(fopen(vb::NativePath(path).c_str(), mode));
   if (!f) throw std::runtime_error("cannot open " + path);
   return f;
 }
@@ -101,7 +102,7 @@ std::string TrimBlanks(const std::string& text) {
 
 std::optional<int32_t> EntryAttributes(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (stat(vb::NativePath(path).c_str(), &st) != 0) return std::nullopt;
   int32_t bits = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
   if (!(st.st_mode & S_IWUSR)) bits |= 0x1;
   size_t sep = LastSeparator(path);
@@ -112,7 +113,7 @@ std::optional<int32_t> EntryAttributes(const std::string& path) {
 
 std::optional<FoundEntry> FindFirstEntry(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  const size_t sep = path.find_last_of('/');
+  const size_t sep = LastSeparator(path);
   const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
   if (!HasWildcard(name)) {
     auto bits = EntryAttributes(path);
@@ -121,11 +122,11 @@ std::optional<FoundEntry> FindFirstEntry(const std::string& path) {
   }
   // A pattern: the first entry of the folder whose name matches, letter case ignored.
   const std::string dir = sep == std::string::npos ? "." : path.substr(0, sep + 1);
-  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(vb::NativePath(dir).c_str()), closedir);
   if (!d) return std::nullopt;
   std::vector<std::string> names;
   while (dirent* e = readdir(d.get())) {
-    std::string n = e->d_name;
+    std::string n = vb::AnsiPath(e->d_name);
     if (n == "." || n == "..") continue;
     if (fnmatch(name.c_str(), n.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) names.push_back(n);
   }
@@ -231,7 +232,7 @@ int32_t CFile::Size() const {
     CheckInitialized();
     CheckExists();
     struct stat st {};
-    if (stat(path_.c_str(), &st) != 0) throw std::runtime_error("stat failed");
+    if (stat(vb::NativePath(path_).c_str(), &st) != 0) throw std::runtime_error("stat failed");
     // A length that does not fit the signed 32-bit count is reported as a failure, not wrapped.
     if (st.st_size > INT32_MAX) throw std::runtime_error("file too large");
     return static_cast<int32_t>(st.st_size);
@@ -250,11 +251,11 @@ void CFile::Copy(const std::string& newFileName) const {
     CheckInitialized();
     if (newFileName.empty()) Fail(kErrInvalidFileName);
     CheckExists();
-    const std::string from = TrimBlanks(path_);
-    const std::string to = TrimBlanks(newFileName);
+    const fs::path from = vb::NativePath(TrimBlanks(path_));
+    const fs::path to = vb::NativePath(TrimBlanks(newFileName));
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) Fail(kErrCopyFailed);
-    auto targetBits = EntryAttributes(to);
+    auto targetBits = EntryAttributes(TrimBlanks(newFileName));
     if (targetBits && (*targetBits & 0x11)) Fail(kErrCopyFailed);  // read-only file or folder
     if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
       Fail(kErrCopyFailed);
@@ -266,8 +267,8 @@ void CFile::Move(const std::string& newFileName) const {
     CheckInitialized();
     if (newFileName.empty()) Fail(kErrInvalidFileName);
     CheckExists();
-    const std::string from = TrimBlanks(path_);
-    const std::string to = TrimBlanks(newFileName);
+    const std::string from = vb::NativePath(TrimBlanks(path_));
+    const std::string to = vb::NativePath(TrimBlanks(newFileName));
     // Moving never replaces an existing entry.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno == EXDEV) {
@@ -287,7 +288,7 @@ void CFile::Delete() const {
     // Folders and read-only files are not deleted, as the system's file deletion refuses them.
     auto bits = EntryAttributes(path_);
     if (!bits || (*bits & 0x11)) Fail(kErrDeleteFailed);
-    if (unlink(path_.c_str()) != 0) Fail(kErrDeleteFailed);
+    if (unlink(vb::NativePath(path_).c_str()) != 0) Fail(kErrDeleteFailed);
   });
 }
 
@@ -297,14 +298,15 @@ bool CFile::IdenticalWith(const std::string& referenceFileName) const {
     if (referenceFileName.empty()) Fail(kErrInvalidFileName);
     CheckExists();
     if (!FindFirstEntry(referenceFileName)) Fail(kErrFileNotFound);
-    auto lower = [](std::string s) {
-      for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return s;
-    };
-    if (lower(path_) == lower(referenceFileName)) return true;
     FilePtr a = OpenOrThrow(path_, "rb");
     FilePtr b = OpenOrThrow(referenceFileName, "rb");
+    // One file under two names (a link, "./", a second path): the file system's identity decides,
+    // not the spelling. Names differing only in letter case are two files here.
+    struct stat sa {
+    }, sb{};
+    if (fstat(fileno(a.get()), &sa) != 0 || fstat(fileno(b.get()), &sb) != 0)
+      throw std::runtime_error("cannot stat");
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
     const int64_t length = LengthOf(a.get());
     if (length != LengthOf(b.get())) return false;
     constexpr size_t kBlock = 16384;

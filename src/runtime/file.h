@@ -21,6 +21,8 @@ std::optional<int32_t> EntryAttributes(const std::string& path);
 // Text without the blanks at either end, as VB's Trim.
 std::string TrimBlanks(const std::string& text);
 
+// Paths are add-in paths (ANSI, see platform/vb/path.h).
+
 // One file, named by its full path: path parts, existence, attributes, size, whole-file text,
 // copy, move, delete and comparison. Every failure is raised with the class's own numbers.
 class CFile {

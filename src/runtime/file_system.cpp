@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::mVBScript {
@@ -64,40 +65,39 @@ void RequireInsideBase(const std::string& path) {
   if (!IsInsideWorkBase(path)) RaiseAccess(path + " lies outside the work folder");
 }
 
-}  // namespace
-
-std::string NativePath(const std::string& path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-std::string WorkFolderBase() {
+// The base as the file system names it.
+fs::path NativeWorkFolderBase() {
   const fs::path base = UserBase();
   // The levels above the base may be shared; only the base itself must be private.
   std::error_code ec;
   fs::create_directories(base.parent_path(), ec);
   EnsurePrivateFolder(base);
-  return base.string();
+  return base;
+}
+
+}  // namespace
+
+std::string WorkFolderBase() {
+  return vb::AnsiPath(NativeWorkFolderBase().string());
 }
 
 std::string SessionWorkFolder() {
   std::lock_guard<std::mutex> lock(gSessionMutex);
-  if (!gSessionFolder.empty() && fs::is_directory(gSessionFolder)) return gSessionFolder;
-  std::string templ = WorkFolderBase() + "/session-XXXXXX";
-  if (!mkdtemp(templ.data())) RaiseAccess("cannot create a work folder");
-  const bool first = gSessionFolder.empty();
-  gSessionFolder = templ;
-  if (first) atexit(RemoveSessionFolder);
-  return gSessionFolder;
+  if (gSessionFolder.empty() || !fs::is_directory(gSessionFolder)) {
+    std::string templ = (NativeWorkFolderBase() / "session-XXXXXX").string();
+    if (!mkdtemp(templ.data())) RaiseAccess("cannot create a work folder");
+    const bool first = gSessionFolder.empty();
+    gSessionFolder = templ;
+    if (first) atexit(RemoveSessionFolder);
+  }
+  return vb::AnsiPath(gSessionFolder);
 }
 
 bool IsInsideWorkBase(const std::string& path) {
   std::error_code ec;
-  const fs::path base = fs::weakly_canonical(WorkFolderBase(), ec);
+  const fs::path base = fs::weakly_canonical(NativeWorkFolderBase(), ec);
   if (ec) return false;
-  const fs::path target = fs::weakly_canonical(fs::absolute(NativePath(path)), ec);
+  const fs::path target = fs::weakly_canonical(fs::absolute(vb::NativePath(path)), ec);
   if (ec) return false;
   auto b = base.begin();
   auto t = target.begin();
@@ -112,7 +112,7 @@ bool ReportFolderStatus(const std::string& folderPath) {
   bool exists = false;
   guard.Step(102, [&] {
     std::error_code ec;
-    exists = fs::is_directory(NativePath(folderPath), ec);
+    exists = fs::is_directory(vb::NativePath(folderPath), ec);
   });
   return exists;
 }
@@ -121,9 +121,9 @@ void DeleteAFolder(const std::string& folderPath) {
   MsgBoxGuard guard(kWord, kObject, "DeleteAFolder");
   if (folderPath.empty()) return;
   guard.Step(106, [&] {
-    const std::string path = NativePath(folderPath);
+    const std::string path = vb::NativePath(folderPath);
     if (HasWildcard(path)) RaiseAccess("a folder is named without wildcards");
-    RequireInsideBase(path);
+    RequireInsideBase(folderPath);
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) vb::Raise(vb::err::kPathNotFound, "mVBScript");
     if (!S_ISDIR(st.st_mode)) vb::Raise(vb::err::kPathNotFound, "mVBScript");
@@ -142,13 +142,13 @@ void DeleteAFile(const std::string& filePath) {
   MsgBoxGuard guard(kWord, kObject, "DeleteAFile");
   if (filePath.empty()) return;
   guard.Step(106, [&] {
-    const std::string path = NativePath(filePath);
+    const std::string path = vb::NativePath(filePath);
     const size_t sep = path.find_last_of('/');
     if (sep == std::string::npos) RaiseAccess("a file is named without its folder");
     const std::string folder = path.substr(0, sep);
     const std::string name = path.substr(sep + 1);
     if (HasWildcard(folder)) RaiseAccess("only the file name may hold wildcards");
-    RequireInsideBase(path);
+    RequireInsideBase(filePath);
     auto removeFile = [](const fs::path& p) {
       struct stat st {};
       if (lstat(p.c_str(), &st) != 0) vb::Raise(vb::err::kFileNotFound, "mVBScript");
@@ -183,11 +183,12 @@ void CreateFolder(const std::string& folderPath) {
   MsgBoxGuard guard(kWord, kObject, "CreateFolder");
   std::vector<std::string> parts;
   guard.Step(102, [&] {
-    const std::string path = NativePath(folderPath);
+    // The parts of the add-in path; each folder is made through its own native path.
+    const std::string& path = folderPath;
     size_t start = 0;
     if (path.empty()) return;
     for (;;) {
-      const size_t at = path.find('/', start);
+      const size_t at = path.find_first_of("\\/", start);
       parts.push_back(path.substr(start, at == std::string::npos ? std::string::npos : at - start));
       if (at == std::string::npos) break;
       start = at + 1;
@@ -203,7 +204,7 @@ void CreateFolder(const std::string& folderPath) {
     bool exists = ReportFolderStatus(current);
     guard.Step(114, [&] {
       if (exists) return;
-      if (mkdir(current.c_str(), 0700) != 0) {
+      if (mkdir(vb::NativePath(current).c_str(), 0700) != 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) vb::Raise(vb::err::kPathNotFound, "mVBScript");
         if (e == EEXIST) vb::Raise(58, "mVBScript", "File already exists");
@@ -217,8 +218,8 @@ void CreateFolder(const std::string& folderPath) {
 void CopyFileFolder(const std::string& source, const std::string& destination) {
   MsgBoxGuard guard(kWord, kObject, "CopyFileFolder");
   guard.Step(102, [&] {
-    const fs::path from = NativePath(source);
-    fs::path to = NativePath(destination);
+    const fs::path from = vb::NativePath(source);
+    fs::path to = vb::NativePath(destination);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) vb::Raise(vb::err::kFileNotFound, "mVBScript");
     if (fs::is_directory(to, ec)) to /= from.filename();

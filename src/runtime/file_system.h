@@ -6,7 +6,7 @@
 // files and folders of the work folder. They follow the message-box convention: a failure is
 // shown with its location and line, and the procedure goes on with its next step.
 //
-// Paths may use "\" or "/" between folders; both separate.
+// Paths are add-in paths (ANSI, see platform/vb/path.h); "\" or "/" separate folders.
 namespace zazav::mVBScript {
 
 // True when the folder exists.
@@ -22,13 +22,10 @@ void CreateFolder(const std::string& folderPath);
 // Copies a file, replacing an existing destination.
 void CopyFileFolder(const std::string& source, const std::string& destination);
 
-// The path with every "\" turned into "/".
-std::string NativePath(const std::string& path);
-
 // The per-user base of all work folders: $ZAZAV_HOME/work when ZAZAV_HOME is set, else
 // $XDG_CACHE_HOME/zazavuv6/work, else ~/.cache/zazavuv6/work. Created with mode 0700 when
 // missing; raises error 75 when it is not a private folder of this user (a symbolic link,
-// another owner, or open to others).
+// another owner, or open to others). An add-in path, as are the folders below.
 std::string WorkFolderBase();
 // This process's private folder inside the base, made once with mkdtemp (mode 0700) and removed
 // with its contents when the process ends.

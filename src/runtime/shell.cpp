@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "runtime/file.h"
 #include "runtime/proc_guard.h"
@@ -151,7 +152,7 @@ bool Exists(const std::string& path) {
 // Hands a document or folder to the desktop opener and turns its answer into our errors.
 void OpenWithDesktop(const std::string& target, uint32_t missingError) {
   SpawnRequest request;
-  request.argv = {"xdg-open", target};
+  request.argv = {"xdg-open", vb::NativePath(target)};
   request.searchPath = true;
   request.wait = true;
   const SpawnResult r = ProcessLauncher().Spawn(request);
@@ -306,17 +307,18 @@ void CShell::LaunchProgram(const std::string& pathFileName, const std::string& p
     if (!Exists(pathFileName)) Fail(kErrFileNotFound);
     SpawnRequest request;
     // The program is named absolutely: the working folder changes before it starts.
-    request.argv.push_back(std::filesystem::absolute(pathFileName).string());
+    request.argv.push_back(std::filesystem::absolute(vb::NativePath(pathFileName)).string());
     for (std::string& a : SplitCommandLine(parameters))
       request.argv.push_back(std::move(a));
     request.wait = waitToFinish;
     if (waitToFinish) {
-      request.workDir = startDirectory;
+      if (!startDirectory.empty()) request.workDir = vb::NativePath(startDirectory);
       const SpawnResult r = ProcessLauncher().Spawn(request);
       if (r.error != 0) Fail(kErrCannotCreateProcess);
       return;
     }
-    request.workDir = FolderPart(pathFileName);
+    if (!FolderPart(pathFileName).empty())
+      request.workDir = vb::NativePath(FolderPart(pathFileName));
     const SpawnResult r = ProcessLauncher().Spawn(request);
     switch (r.error) {
       case 0:

@@ -1,7 +1,6 @@
 #include "shell/connect.h"
 
 #include <atomic>
-#include <filesystem>
 
 #include "common/connect_reestr.h"
 #include "common/connection_mdb.h"
@@ -113,9 +112,9 @@ void Connect::OpenDatabases() {
   gConnectReestr->Init(gAppSettings);
   // The two built-in databases are registered again at every start-up, whatever the user
   // changed in the list.
-  const std::filesystem::path data = std::filesystem::path(vb::App::Path()) / "Data";
-  gConnectReestr->SaveConnect("ViduzAZI", (data / "Nerlix.MDB").string());
-  gConnectReestr->SaveConnect("PersonalViduzAZI", (data / "Personal.MDB").string());
+  const std::string data = vb::App::Path() + "/Data/";
+  gConnectReestr->SaveConnect("ViduzAZI", data + "Nerlix.MDB");
+  gConnectReestr->SaveConnect("PersonalViduzAZI", data + "Personal.MDB");
   vb::Variant list = gConnectReestr->GetAllConnect();
   if (!list.IsArray()) return;
   const vb::Array& rows = list.GetArray();

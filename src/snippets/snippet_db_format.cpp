@@ -6,6 +6,7 @@
 #include "platform/ado/connection.h"
 #include "platform/ado/jet_sql.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "resources/empty_snippet_db.h"
 
 namespace zazav::SnippetDatabase {
@@ -19,7 +20,7 @@ std::string LoadResData(int id, const std::string& type) {
 
 void WriteTemplate(const std::string& path) {
   namespace fs = std::filesystem;
-  const fs::path target(ado::NativePath(path));
+  const fs::path target(vb::NativePath(path));
   std::error_code ec;
   if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
     vb::Raise(vb::err::kPathNotFound);

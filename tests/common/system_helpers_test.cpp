@@ -8,12 +8,15 @@
 #include <string>
 
 #include "error_service_env.h"
+#include "platform/ado/connection.h"
 #include "platform/forms/forms_person.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
+#include "runtime/file.h"
 #include "runtime/file_system.h"
 #include "test_support.h"
 
@@ -58,6 +61,35 @@ TEST_F(SystemHelpersTest, GetFileAndPutFileKeepEveryByte) {
   EXPECT_EQ(ReadFileBytes(path), "short");
   PutFile(path, "");
   EXPECT_EQ(ReadFileBytes(path), "");
+  EXPECT_TRUE(person->Events().empty());
+}
+
+TEST_F(SystemHelpersTest, APathOutsideAsciiReachesOneFileFromEveryCaller) {
+  // The file system holds "zoë/Snippets ñ" in UTF-8; the add-in names it in ANSI, with the
+  // backslashes a VB6 user types.
+  TempDir dir;
+  const fs::path native = dir.path() / "zo\xC3\xAB" / "Snippets \xC3\xB1";
+  fs::create_directories(native);
+  const std::string folder = vb::AnsiPath(dir.str()) + "\\zo\xEB\\Snippets \xF1\\";
+
+  PutFile(folder + "n\xFC.bas", "Attribute VB_Name = \"n\xFC\"\r\n");
+  EXPECT_EQ(ReadFileBytes(native / "n\xC3\xBC.bas"), "Attribute VB_Name = \"n\xFC\"\r\n");
+  EXPECT_EQ(GetFile(folder + "n\xFC.bas"), "Attribute VB_Name = \"n\xFC\"\r\n");
+  CFile file;
+  file.Init(folder + "n\xFC.bas");
+  EXPECT_TRUE(file.Exists());
+  EXPECT_EQ(file.Contents(), GetFile(folder + "n\xFC.bas"));
+  EXPECT_EQ(FindFirstEntry(folder + "N*.BAS")->name, "n\xFC.bas");
+
+  // The database layer opens the same folder's database.
+  fs::copy_file(test::BuildDir() / "addin" / "Data" / "Personal.MDB",
+                native / "Pers\xC3\xB6nlich.MDB");
+  auto cn = std::make_shared<ado::Connection>();
+  cn->Provider("Microsoft.Jet.OLEDB.4.0");
+  cn->Properties("Data Source").Value(vb::Variant(folder + "Pers\xF6nlich.MDB"));
+  cn->Open("", "", "", -1);
+  EXPECT_EQ(cn->State(), ado::adStateOpen);
+  cn->Close();
   EXPECT_TRUE(person->Events().empty());
 }
 

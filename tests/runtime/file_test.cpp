@@ -215,11 +215,16 @@ TEST(CFile, IdenticalWith) {
   EXPECT_FALSE(f.IdenticalWith(path("four")));
   EXPECT_TRUE(f.IdenticalWith(path("three")));
 
-  // Names equal but for letter case count as one file, whatever the bytes say: on this
-  // case-sensitive file system two such files can hold different bytes.
+  // Names that differ only in letter case are two files on this file system: their bytes
+  // decide. One file reached under two names is identical with itself.
   WriteFileBytes(path("casefile"), "different");
   f.Init(path("CaseFile"));
+  EXPECT_FALSE(f.IdenticalWith(path("casefile")));
+  WriteFileBytes(path("casefile"), "x");
   EXPECT_TRUE(f.IdenticalWith(path("casefile")));
+  std::filesystem::create_symlink(path("CaseFile"), path("link"));
+  EXPECT_TRUE(f.IdenticalWith(path("link")));
+  EXPECT_TRUE(f.IdenticalWith(dir.str() + "/./CaseFile"));
 
   EXPECT_EQ(RaisedNumber([&] { f.IdenticalWith(""); }), kBadName);
   EXPECT_EQ(RaisedNumber([&] { f.IdenticalWith(path("missing")); }), kNotFound);

@@ -11,6 +11,7 @@
 #include "common/help_topics.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/app.h"
+#include "platform/vb/path.h"
 #include "platform/win/clipboard.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
@@ -192,6 +193,22 @@ TEST_F(StartUpTest, Step5AMissingDatabaseIsReportedSkippedAndStaysRegistered) {
   // Start-up went on to the end.
   EXPECT_TRUE(Bar());
   EXPECT_TRUE(connect->Sink(51));
+}
+
+TEST_F(StartUpTest, AnAddInFolderNamedOutsideAsciiOpensBothDatabases) {
+  // The file system names the folder in UTF-8; the add-in holds it as ANSI text.
+  const auto folder = TestHome() / "zo\xC3\xAB" / "Add-in \xC3\xA9t\xC3\xA9";
+  fs::create_directories(folder / "Data");
+  for (const char* db : {"Nerlix.MDB", "Personal.MDB"})
+    fs::copy_file(BuildDir() / "addin" / "Data" / db, folder / "Data" / db);
+  const std::string ansi = vb::AnsiPath(folder.string());
+  ASSERT_NE(ansi.find("zo\xEB"), std::string::npos);
+  vb::App::SetPath(ansi);
+  ConnectAddin();
+  EXPECT_TRUE(MsgBoxes().empty()) << MsgBoxes().front().text;
+  ASSERT_TRUE(gConnectionMDBs);
+  EXPECT_EQ(gConnectionMDBs->Count(), 2);
+  EXPECT_EQ(RegText(kConnectMDB, "PersonalViduzAZI"), ansi + "/Data/Personal.MDB");
 }
 
 TEST_F(StartUpTest, Step5ARegisteredValueWithAnEmptyPathIsSkippedSilently) {

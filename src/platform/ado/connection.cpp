@@ -12,6 +12,7 @@
 #include "platform/ado/value.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 
 namespace ado {
 
@@ -71,13 +72,6 @@ void CheckFile(const std::string& shown, const std::string& native, bool forChan
 }
 
 }  // namespace
-
-std::string NativePath(const std::string& ansiPath) {
-  std::string p = vb::AnsiToUtf8(ansiPath);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
 
 Connection::Connection() {
   for (const char* name : {"Data Source", "Mode", "User ID", "Password"})
@@ -156,7 +150,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
 
   const std::string shown = DataSource();
   if (shown.empty()) RaiseAdo(err::kUnspecified, "Could not find file ''.");
-  const std::string native = NativePath(shown);
+  const std::string native = vb::NativePath(shown);
   const bool forChanges = mode_ != adModeRead;
   CheckFile(shown, native, forChanges);
 

@@ -95,7 +95,4 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   int32_t transactionLevel_ = 0;
 };
 
-// Jet paths use backslashes; the file system here wants slashes.
-std::string NativePath(const std::string& ansiPath);
-
 }  // namespace ado

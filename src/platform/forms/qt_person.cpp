@@ -20,6 +20,7 @@
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 
 namespace forms {
 
@@ -105,7 +106,7 @@ void QtPerson::OpenUrl(const std::string& url) {
 }
 
 void QtPerson::OpenHelp(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(vb::NativePath(path))));
 }
 
 void QtPerson::Beep() {
@@ -214,7 +215,7 @@ std::string FileResultBuffer(const std::vector<std::string>& paths, bool multiSe
 
 std::optional<FileAnswer> QtPerson::ChooseFile(const FileRequest& r) {
   EnsureApp();
-  QFileDialog dlg(nullptr, ToQt(r.title), ToQt(r.initialDir));
+  QFileDialog dlg(nullptr, ToQt(r.title), QString::fromStdString(vb::NativePath(r.initialDir)));
   const QStringList filters = QtNameFilters(r.filter);
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);

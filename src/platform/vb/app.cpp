@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/vb/path.h"
+
 namespace vb {
 
 namespace {
@@ -35,9 +37,10 @@ std::string App::Path() {
     std::lock_guard lock(gMutex);
     if (!gOverride.empty()) return gOverride;
   }
+  // The file system names the folder in its own bytes; the add-in holds paths as ANSI text.
   std::string file = LoadedFrom();
-  if (file.empty()) return std::filesystem::current_path().string();
-  return std::filesystem::path(file).parent_path().string();
+  if (file.empty()) return AnsiPath(std::filesystem::current_path().string());
+  return AnsiPath(std::filesystem::path(file).parent_path().string());
 }
 
 void App::SetPath(const std::string& folder) {

@@ -9,7 +9,8 @@ namespace vb {
 struct App {
   static std::string Title();  // "ZazavUV6"
   // The folder of the add-in library (no trailing separator), found from where this code was
-  // loaded; SetPath overrides it (the host and tests), SetPath("") goes back to finding it.
+  // loaded, as an add-in path (ANSI, see path.h); SetPath overrides it with an add-in path (the
+  // host and tests), SetPath("") goes back to finding it.
   static std::string Path();
   static void SetPath(const std::string& folder);
   static int32_t Major();     // 1

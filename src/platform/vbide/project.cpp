@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
@@ -107,7 +108,7 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
     std::string ref = file->CompanionReference();
     fs::path companion = ref.empty()
                              ? ResolvePath(path.parent_path(), path.stem().string() + companionExt)
-                             : ResolvePath(path.parent_path(), ref);
+                             : ResolveReference(path.parent_path(), ref);
     std::error_code ec;
     if (fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
   }
@@ -169,7 +170,7 @@ void VBProject::SetName(const std::string& name) {
 }
 
 std::string VBProject::FileName() const {
-  return file_.empty() ? "" : file_.string();
+  return file_.empty() ? "" : vb::AnsiPath(file_.string());
 }
 
 std::shared_ptr<vbide::VBComponents> VBProject::VBComponents() const {
@@ -242,7 +243,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
         if (!SameText(line.key, ck.key)) continue;
         line.isComponent = true;
         std::string ref = FileRefOf(line.key, value);
-        fs::path cpath = ResolvePath(dir, ref).lexically_normal();
+        fs::path cpath = ResolveReference(dir, ref).lexically_normal();
         try {
           auto comp = std::make_shared<VBComponent>(components_, LoadComponentFile(cpath, ck.type));
           comp->SetFilePath(cpath);
@@ -523,10 +524,9 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
 std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
   auto project = Parent();
   if (project) project->CheckUnlocked();
-  fs::path base = project && !project->FileName().empty()
-                      ? fs::path(project->FileName()).parent_path()
-                      : fs::current_path();
-  fs::path path = ResolvePath(base, fileName).lexically_normal();
+  fs::path base = project && !project->FilePath().empty() ? project->FilePath().parent_path()
+                                                          : fs::current_path();
+  fs::path path = ResolveReference(base, fileName).lexically_normal();
   vbext_ComponentType type = ComponentFile::TypeOfExtension(path.extension().string());
   if (type == 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
@@ -646,8 +646,8 @@ void VBComponent::Activate() {
 
 std::string VBComponent::FileNames(int16_t index) const {
   if (index < 1 || index > FileCount()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
-  if (index == 2) return CompanionPath(path_).string();
-  return path_.empty() ? "" : path_.string();
+  if (index == 2) return vb::AnsiPath(CompanionPath(path_).string());
+  return path_.empty() ? "" : vb::AnsiPath(path_.string());
 }
 
 int16_t VBComponent::FileCount() const {
@@ -679,12 +679,12 @@ void VBComponent::Export(const std::string& fileName) {
   CheckUnlocked();
   auto vbe = VBE();
   fs::path base = fs::current_path();
-  if (auto p = Project(); p && !p->FileName().empty()) base = fs::path(p->FileName()).parent_path();
-  fs::path target = ResolvePath(base, fileName);
+  if (auto p = Project(); p && !p->FilePath().empty()) base = p->FilePath().parent_path();
+  fs::path target = ResolveReference(base, fileName);
   // The companion is written beside the file under its name; the header refers to it so.
   if (file_->HasCompanion()) {
     std::string oldRef = file_->CompanionReference();
-    std::string newRef = CompanionPath(target).filename().string();
+    std::string newRef = vb::AnsiPath(CompanionPath(target).filename().string());
     if (!oldRef.empty() && !SameText(oldRef, newRef)) {
       ComponentFile& f = *file_;
       bool changedBefore = f.Changed();

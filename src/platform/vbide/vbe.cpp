@@ -288,7 +288,7 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
     if (eq == std::string::npos) continue;
     std::string key = line.substr(0, eq);
     if (!SameText(key, "Project") && !SameText(key, "StartupProject")) continue;
-    fs::path projectFile = ResolvePath(file.parent_path(), line.substr(eq + 1));
+    fs::path projectFile = ResolveReference(file.parent_path(), line.substr(eq + 1));
     try {
       auto p = projects_->AddFromFile(projectFile);
       if (SameText(key, "StartupProject") || !startup) startup = p;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/path.h"
 
 namespace vbide {
 
@@ -754,11 +755,15 @@ fs::path ResolvePath(const fs::path& baseDir, const std::string& ref) {
   return cur;
 }
 
+fs::path ResolveReference(const fs::path& baseDir, const std::string& ref) {
+  return ResolvePath(baseDir, vb::NativePath(ref));
+}
+
 std::string RelativeReference(const fs::path& dir, const fs::path& file) {
   std::string s = file.lexically_relative(dir).generic_string();
   if (s.empty()) s = file.generic_string();
   std::replace(s.begin(), s.end(), '/', '\\');
-  return s;
+  return vb::AnsiPath(s);
 }
 
 std::string ReadBytes(const fs::path& p) {

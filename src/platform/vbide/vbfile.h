@@ -134,12 +134,15 @@ class ComponentFile {
   std::string nameEol_ = "\r\n";
 };
 
-// Resolves a file reference of a project file (backslashes, any letter case, relative to
+// Resolves a file-system path (UTF-8, backslashes or slashes, any letter case, relative to
 // baseDir) to the file on disk, the way Windows would find it. When nothing matches, answers the
 // reference as a path below baseDir as written.
 std::filesystem::path ResolvePath(const std::filesystem::path& baseDir, const std::string& ref);
+// The same for a reference as the add-in and VB6's files hold it: ANSI text (see vb/path.h).
+std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
+                                       const std::string& ref);
 // The reference a project file uses for file, relative to dir when it lies below it or beside
-// it (with ..\), with backslashes.
+// it (with ..\), with backslashes, as ANSI text.
 std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);
 
 // Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.

@@ -369,8 +369,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   const std::string& Name() const { return name_; }
   // Error 380 for a name that is no identifier; raises the project-renamed event.
   void SetName(const std::string& name);
-  // The full path of the project file; "" for a project never saved.
+  // The full path of the project file, as an add-in path (ANSI); "" for a project never saved.
   std::string FileName() const;
+  // The same as the file system names it.
+  const std::filesystem::path& FilePath() const { return file_; }
   vbext_ProjectType Type() const { return type_; }
   const std::string& Description() const { return description_; }
   vbext_ProjectProtection Protection() const { return protection_; }

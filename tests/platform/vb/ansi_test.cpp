@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 
 namespace vb {
 namespace {
@@ -83,6 +84,29 @@ TEST(AnsiCase, LettersOfTheCodePageChangeCase) {
   EXPECT_EQ(AnsiUCase("\xE0"), "\xC0");  // Cyrillic a
   SetCodePage("SHIFT_JIS");
   EXPECT_EQ(AnsiUCase("ab\x82\xA0"), "AB\x82\xA0");
+}
+
+TEST(AnsiPath, TheOnePathRuleBothWays) {
+  struct Case {
+    const char* ansi;
+    const char* native;
+  } cases[] = {
+      {"/home/u/zo\xEB/Data/Personal.MDB", "/home/u/zo\xC3\xAB/Data/Personal.MDB"},
+      {"Modules\\m\xD6"
+       "d.bas",
+       "Modules/m\xC3\x96"
+       "d.bas"},
+      {"\\\\srv\\share", "//srv/share"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ansi);
+    EXPECT_EQ(NativePath(c.ansi), c.native);
+  }
+  EXPECT_EQ(AnsiPath("/home/u/zo\xC3\xAB/Data"), "/home/u/zo\xEB/Data");
+  EXPECT_EQ(NativePath(AnsiPath("/a/\xC3\xA9t\xC3\xA9")), "/a/\xC3\xA9t\xC3\xA9");
+  // A name the code page cannot hold comes in as '?', as in a VB6 program.
+  EXPECT_EQ(AnsiPath("/a/\xD0\x96"), "/a/?");
 }
 
 }  // namespace

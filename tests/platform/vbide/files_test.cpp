@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
 #include "vbide_test_helpers.h"
@@ -353,6 +354,45 @@ TEST(VbideFiles, NewComponentsAreSavedAndListedInTheProjectFile) {
   EXPECT_TRUE(again->LoadErrors().empty());
   EXPECT_EQ(again->VBComponents()->Count(), 8);
   EXPECT_EQ(again->VBComponents()->Item("Form1")->Designer()->VBControls()->Count(), 0);
+}
+
+TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
+  // A project file written by VB6 on Windows-1252 names "Módulos\Ünï.bas"; the folders on
+  // disk carry the same names in UTF-8.
+  TempDir dir;
+  const fs::path root = dir.path() / "Proyecto \xC3\xB1";
+  fs::create_directories(root /
+                         "M\xC3\xB3"
+                         "dulos");
+  const std::string vbp =
+      "Type=Exe\r\nModule=mUni; M\xF3"
+      "dulos\\\xDCn\xEF.bas\r\nName=\"Proyecto\"\r\n";
+  WriteFileBytes(root / "P.vbp", vbp);
+  WriteFileBytes(root /
+                     "M\xC3\xB3"
+                     "dulos" /
+                     "\xC3\x9Cn\xC3\xAF.bas",
+                 "Attribute VB_Name = \"mUni\"\r\nOption Explicit\r\n");
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(root / "P.vbp");
+  ASSERT_TRUE(p->LoadErrors().empty()) << p->LoadErrors().front();
+  auto c = p->VBComponents()->Item("mUni");
+  EXPECT_EQ(c->FileNames(1), vb::AnsiPath((root / "M\xC3\xB3"
+                                                  "dulos")
+                                              .string()) +
+                                 "/\xDCn\xEF.bas");
+  EXPECT_EQ(p->FileName(), vb::AnsiPath(root.string()) + "/P.vbp");
+  // Renamed and saved: the reference stays ANSI, the file stays where it was.
+  c->SetName("mUni2");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(root / "P.vbp"),
+            "Type=Exe\r\nModule=mUni2; M\xF3"
+            "dulos\\\xDCn\xEF.bas\r\nName=\"Proyecto\"\r\n");
+  EXPECT_EQ(ReadFileBytes(root /
+                          "M\xC3\xB3"
+                          "dulos" /
+                          "\xC3\x9Cn\xC3\xAF.bas"),
+            "Attribute VB_Name = \"mUni2\"\r\nOption Explicit\r\n");
 }
 
 }  // namespace

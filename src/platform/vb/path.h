@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace vb {
+
+// Paths inside the add-in are ANSI text, as the IDE hands them over, with "\" or "/" between
+// their parts. The file system wants its own bytes: UTF-8, parts split by "/". NativePath is the
+// one place where an add-in path becomes a file-system path, and AnsiPath the one way back.
+// Everything that opens, creates, lists, renames or removes a file converts here, and nowhere
+// else, so that a folder named "zoë" reaches the same file from every caller:
+//
+//   std::string text = ReadWholeFile(vb::NativePath(fileName));     // add-in path in
+//   const std::string folder = vb::AnsiPath(fs::current_path());   // file-system path out
+//
+// Converting twice is a fault: a native path is never passed to NativePath again.
+
+// An add-in path (ANSI, "\" or "/") as the file system's bytes (UTF-8, "/").
+std::string NativePath(const std::string& ansiPath);
+
+// A file-system path (UTF-8) as an add-in path (ANSI). The separators stay "/". A character
+// that the code page cannot hold becomes '?', as it does for a VB6 program.
+std::string AnsiPath(const std::string& nativePath);
+
+}  // namespace vb
