@@ -1,0 +1,885 @@
+#include "formatter/format_core.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+
+namespace zazav::fmt {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsIdentChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// a equals `upper` (capital letters) without regard to the case of ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view upper) {
+  if (a.size() != upper.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != upper[i]) return false;
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ')
+    ++b;
+  while (e > b && s[e - 1] == ' ')
+    --e;
+  return s.substr(b, e - b);
+}
+
+// The length of a line without its continuation (" _" and blanks or tabs after it), or npos when
+// the line does not end in one.
+size_t ContinuationAt(std::string_view line) {
+  size_t e = line.size();
+  while (e > 0 && IsBlankOrTab(line[e - 1]))
+    --e;
+  if (e >= 2 && line[e - 1] == '_' && line[e - 2] == ' ') return e - 2;
+  return npos;
+}
+
+struct KeyText {
+  const char* text;
+  Keyword key;
+};
+
+constexpr KeyText kOneWord[] = {
+    {"FUNCTION", kFunction},
+    {"SUB", kSub},
+    {"PROPERTY", kProperty},
+    {"WITH", kWith},
+    {"FOR", kFor},
+    {"DO", kDo},
+    {"IF", kIf},
+    {"ELSE", kElse},
+    {"ELSEIF", kElseIf},
+    {"CASE", kCase},
+    {"NEXT", kNext},
+    {"LOOP", kLoop},
+};
+
+constexpr KeyText kTwoWords[] = {
+    {"END FUNCTION", kEndFunction},
+    {"END SUB", kEndSub},
+    {"END PROPERTY", kEndProperty},
+    {"END IF", kEndIf},
+    {"END WITH", kEndWith},
+    {"END SELECT", kEndSelect},
+    {"SELECT CASE", kSelectCase},
+    {"PRIVATE FUNCTION", kPrivateFunction},
+    {"PUBLIC FUNCTION", kPublicFunction},
+    {"FRIEND FUNCTION", kFriendFunction},
+    {"STATIC FUNCTION", kStaticFunction},
+    {"PRIVATE SUB", kPrivateSub},
+    {"PUBLIC SUB", kPublicSub},
+    {"FRIEND SUB", kFriendSub},
+    {"STATIC SUB", kStaticSub},
+    {"PRIVATE STATIC", kPrivateStatic},
+    {"PUBLIC STATIC", kPublicStatic},
+    {"FRIEND STATIC", kFriendStatic},
+    {"PRIVATE PROPERTY", kPrivateProperty},
+    {"PUBLIC PROPERTY", kPublicProperty},
+    {"FRIEND PROPERTY", kFriendProperty},
+    {"STATIC PROPERTY", kStaticProperty},
+};
+
+template <size_t N>
+Keyword Match(const KeyText (&table)[N], std::string_view word) {
+  if (word.empty()) return kNoKeyword;
+  const char first = Upper(word[0]);
+  for (const auto& k : table)
+    if (k.text[0] == first && EqualsNoCase(word, k.text)) return k.key;
+  return kNoKeyword;
+}
+
+bool IsHeader(Keyword k) {
+  return k == kFunction || k == kSub || k == kProperty || k >= kPrivateFunction;
+}
+
+// The 52 reserved words that are never a line label, in the order they are tested.
+constexpr const char* kReserved[] = {
+    "AND",     "ARRAY",   "BOOLEAN", "BYTE",   "CASE",     "CALL",    "CHARACTERS", "CURRENCY",
+    "DATE",    "DECIMAL", "DIM",     "DO",     "DOUBLE",   "ELSE",    "ELSEIF",     "END",
+    "EQV",     "EXIT",    "FALSE",   "FRIEND", "FUNCTION", "FOR",     "GOTO",       "IF",
+    "INTEGER", "IS",      "IN",      "IMP",    "LONG",     "LOOP",    "MOD",        "NEXT",
+    "NOT",     "NULL",    "OBJECT",  "OR",     "PRESERVE", "PRIVATE", "PROPERTY",   "PUBLIC",
+    "REDIM",   "SELECT",  "SINGLE",  "STATIC", "STOP",     "STRING",  "SUB",        "TRUE",
+    "TYPE",    "VARIANT", "WITH",    "XOR"};
+static_assert(std::size(kReserved) == 52);
+
+// A line number as VB's IsNumeric reads one. Only words holding a digit are asked.
+bool IsLineNumber(std::string_view w) {
+  if (w.empty() || std::none_of(w.begin(), w.end(), IsDigit)) return false;
+  if (IsIdentChar(w[0]) && !IsDigit(w[0])) return false;
+  return vb::IsNumeric(vb::Variant(std::string(w)));
+}
+
+bool IsMonthWord(std::string_view w) {
+  static constexpr const char* kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                            "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                            "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+  if (w.size() < 3) return false;
+  for (const char* m : kMonths) {
+    const size_t len = std::strlen(m);
+    if (w.size() > len) continue;
+    if (EqualsNoCase(w, std::string_view(m, w.size()))) return true;
+  }
+  return false;
+}
+
+// Whether the text between two "#" reads as a date and/or a time: digits with "/", "-" or "."
+// separators or a month name, and h:mm[:ss] with an optional AM/PM.
+bool ReadsAsDate(std::string_view c) {
+  c = TrimBlanks(c);
+  if (c.empty() || c.size() > 64) return false;
+  enum Kind { kNone, kNum, kWord, kSep };
+  Kind prev = kNone;
+  char prevSep = 0;
+  bool digit = false, dateSep = false, month = false, ampm = false, comma = false;
+  size_t i = 0;
+  const size_t n = c.size();
+  while (i < n) {
+    const char ch = c[i];
+    if (ch == ' ') {
+      ++i;
+      continue;
+    }
+    if (ampm) return false;  // AM/PM ends the literal
+    if (IsDigit(ch)) {
+      size_t j = i;
+      while (j < n && IsDigit(c[j]))
+        ++j;
+      if (prev == kSep && (prevSep == '/' || prevSep == '-' || prevSep == '.')) dateSep = true;
+      prev = kNum;
+      digit = true;
+      i = j;
+      continue;
+    }
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+      size_t j = i;
+      while (j < n && ((c[j] >= 'a' && c[j] <= 'z') || (c[j] >= 'A' && c[j] <= 'Z')))
+        ++j;
+      std::string_view w = c.substr(i, j - i);
+      if (EqualsNoCase(w, "AM") || EqualsNoCase(w, "PM") || EqualsNoCase(w, "A") ||
+          EqualsNoCase(w, "P")) {
+        if (prev != kNum) return false;
+        ampm = true;
+      } else if (IsMonthWord(w)) {
+        month = true;
+        if (prev == kSep && prevSep == '-') dateSep = true;
+      } else {
+        return false;
+      }
+      prev = kWord;
+      i = j;
+      continue;
+    }
+    if (ch == '/' || ch == '-' || ch == '.' || ch == ':' || ch == ',') {
+      if (prev == kSep || prev == kNone) return false;
+      if (ch == ':' && prev != kNum) return false;
+      if (ch == ',') comma = true;
+      prev = kSep;
+      prevSep = ch;
+      ++i;
+      if (ch == ':' && (i >= n || !IsDigit(c[i]))) return false;  // h:mm, digits both sides
+      continue;
+    }
+    return false;
+  }
+  if (prev == kSep || !digit) return false;
+  if (comma && !month) return false;
+  const bool time = c.find(':') != npos;
+  return dateSep || time || month;
+}
+
+// A "#" at position i starts a token: the line's start, or after a blank or an operator.
+bool TokenStart(std::string_view s, size_t i) {
+  if (i == 0) return true;
+  switch (s[i - 1]) {
+    case ' ':
+    case '\t':
+    case '(':
+    case ',':
+    case '=':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '<':
+    case '>':
+    case '&':
+    case ':':
+    case ';':
+    case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Rem at position i of a statement start: any letter case, and no name goes on after it.
+bool RemAt(std::string_view s, size_t i) {
+  return i + 3 <= s.size() && EqualsNoCase(s.substr(i, 3), "REM") &&
+         (i + 3 == s.size() || !IsIdentChar(s[i + 3]));
+}
+
+bool WordAt(std::string_view s, size_t i, std::string_view upper) {
+  return i + upper.size() <= s.size() && EqualsNoCase(s.substr(i, upper.size()), upper) &&
+         (i + upper.size() == s.size() || !IsIdentChar(s[i + upper.size()]));
+}
+
+// Characters the scanner stops at.
+struct StopTable {
+  bool stop[256] = {};
+  constexpr StopTable() {
+    stop[static_cast<unsigned char>('"')] = true;
+    stop[static_cast<unsigned char>('[')] = true;
+    stop[static_cast<unsigned char>('#')] = true;
+    stop[static_cast<unsigned char>('\'')] = true;
+    stop[static_cast<unsigned char>(':')] = true;
+  }
+};
+constexpr StopTable kStops;
+
+// The output of one block, with the length of every line checked as it is closed.
+class Emitter {
+ public:
+  explicit Emitter(std::string& out) : out_(out) {}
+  void Append(std::string_view s) { out_.append(s.data(), s.size()); }
+  void Append(size_t n, char c) { out_.append(n, c); }
+  void EndLine() {
+    if (out_.size() - lineStart_ > kMaxLineLength) tooLong_ = true;
+    out_ += "\r\n";
+    lineStart_ = out_.size();
+  }
+  // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
+  // line as the rest of that line's comment, and the next run would join them.
+  void BlankLines(int32_t n) {
+    if (n <= 0 || LastLineContinues()) return;
+    for (int32_t i = 0; i < n; ++i)
+      EndLine();
+  }
+  bool TooLong() const { return tooLong_; }
+  size_t LineLength() const { return out_.size() - lineStart_; }
+
+ private:
+  bool LastLineContinues() const {
+    if (lineStart_ < 2) return false;
+    const size_t end = lineStart_ - 2;
+    size_t start = end;
+    while (start > 0 && out_[start - 1] != '\n')
+      --start;
+    return ContinuationAt(std::string_view(out_.data() + start, end - start)) != npos;
+  }
+  std::string& out_;
+  size_t lineStart_ = 0;
+  bool tooLong_ = false;
+};
+
+// The statement wrapped into the emitter after its indentation of `indentLength` characters
+// (already appended).
+void Wrap(const Context& ctx, Emitter& e, size_t indentLength, std::string_view s,
+          std::vector<uint32_t>& points) {
+  if (ctx.probe) ctx.probe("RunLineWrapping");
+  const Options& o = ctx.options;
+  const int64_t w = o.WrapLength;
+  const int64_t ind = static_cast<int64_t>(indentLength);
+  if (!o.EnableCodeLines || o.CompactWrapped || ind + static_cast<int64_t>(s.size()) < w ||
+      (!s.empty() && s[0] == '#')) {
+    e.Append(s);
+    return;
+  }
+  if (o.AdditionalTabs < 0) vb::Raise(vb::err::kInvalidProcedureCall);
+  BreakPoints(s, points);
+  size_t from = 0, k = 0;
+  int continuations = 0;
+  while (k < points.size() && continuations < kMaxContinuations) {
+    size_t chosen = k;
+    for (size_t j = k; j < points.size(); ++j) {
+      const int64_t p = static_cast<int64_t>(points[j] - from) + 1;
+      if (ind + p + 1 < w)
+        chosen = j;
+      else
+        break;
+    }
+    const size_t q = points[chosen];
+    e.Append(s.substr(from, q - from + 1));
+    e.Append("_");
+    e.EndLine();
+    e.Append(indentLength, ' ');
+    e.Append(static_cast<size_t>(o.AdditionalTabs), '\t');
+    ++continuations;
+    from = q + 1;
+    k = chosen + 1;
+  }
+  e.Append(s.substr(from));
+}
+
+// The indentation of a statement, with its label at column 1; answers its length.
+size_t AppendIndent(Emitter& e, int32_t width, std::string_view label) {
+  const size_t wd = static_cast<size_t>(width);
+  if (label.empty()) {
+    e.Append(wd, ' ');
+    return wd;
+  }
+  e.Append(label);
+  if (label.size() < wd) {
+    e.Append(wd - label.size(), ' ');
+    return wd;
+  }
+  e.Append(" ");
+  return label.size() + 1;
+}
+
+// One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
+// comment one blank after it, the line end, after-lines.
+void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t level,
+                   std::string_view comment, std::vector<uint32_t>& points) {
+  if (st.text.empty()) {
+    e.Append(st.label);
+  } else {
+    e.BlankLines(st.before);
+    const size_t ind = AppendIndent(e, IndentWidth(ctx, level), st.label);
+    Wrap(ctx, e, ind, st.text, points);
+  }
+  if (!comment.empty()) {
+    e.Append(" ");
+    e.Append(comment);
+  }
+  e.EndLine();
+  if (!st.text.empty()) e.BlankLines(st.after);
+}
+
+bool IsMarkerComment(std::string_view line, size_t at) {
+  return line.size() - at >= 12 && EqualsNoCase(line.substr(at, 12), "'ERRMARKER: ");
+}
+
+// The pieces of a scanned line's code part.
+Pieces PiecesOf(std::string_view line, const LineScan& scan, size_t codeEnd,
+                std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  size_t from = 0;
+  for (uint32_t sep : scan.separators) {
+    std::string_view p = TrimBlanks(line.substr(from, sep - from));
+    if (!p.empty()) pieces.push_back(p);
+    from = sep + 1;
+  }
+  std::string_view last = TrimBlanks(line.substr(from, codeEnd - from));
+  if (!last.empty()) pieces.push_back(last);
+  if (pieces.empty()) return Pieces::kNull;
+  return scan.separators.empty() ? Pieces::kOne : Pieces::kMany;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rules.
+
+RuleList::RuleList(std::vector<FormatTextRule> rules) : rules_(std::move(rules)), exists_(true) {
+  for (size_t i = 0; i < rules_.size(); ++i) {
+    if (rules_[i].KeyWords.empty()) continue;
+    first_.emplace(vb::UCase(rules_[i].KeyWords), i);  // an earlier row keeps its key
+  }
+}
+
+const FormatTextRule* RuleList::First(std::string_view key) const {
+  if (key.empty()) return nullptr;
+  auto it = first_.find(vb::UCase(std::string(key)));
+  return it == first_.end() ? nullptr : &rules_[it->second];
+}
+
+RuleAnswer ReturnBeforeAfter(const RuleList& rules, bool insertBlank, std::string_view key) {
+  if (!insertBlank || !rules.Exists()) return {};
+  const FormatTextRule* r = rules.First(key);
+  if (!r || !r->Enabled) return {};
+  return {true, std::max<int32_t>(r->Before, 0), std::max<int32_t>(r->After, 0)};
+}
+
+const char* KeywordText(Keyword k) {
+  for (const auto& t : kOneWord)
+    if (t.key == k) return t.text;
+  for (const auto& t : kTwoWords)
+    if (t.key == k) return t.text;
+  return "";
+}
+
+Context Context::Make(const Options& options, const RuleList& rules, int32_t ideTabWidth) {
+  Context c;
+  c.options = options;
+  c.tabWidth = ideTabWidth <= 0 ? 4 : ideTabWidth;
+  for (int k = kFunction; k < kKeywordCount; ++k)
+    c.keys[k] = ReturnBeforeAfter(rules, options.InsertBlank, KeywordText(static_cast<Keyword>(k)));
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lexer.
+
+bool DateLiteralAt(std::string_view s, size_t at, size_t& end) {
+  if (at >= s.size() || s[at] != '#' || !TokenStart(s, at)) return false;
+  const size_t close = s.find('#', at + 1);
+  if (close == npos || !ReadsAsDate(s.substr(at + 1, close - at - 1))) return false;
+  end = close;
+  return true;
+}
+
+void ScanLine(std::string_view s, LineScan& scan) {
+  scan.commentAt = npos;
+  scan.remComment = false;
+  scan.separators.clear();
+  const size_t n = s.size();
+  size_t i = 0;
+  bool atStart = true;  // a statement may begin here, after blanks
+  bool first = true;    // the line's first statement, which a line number may lead
+  bool inIf = false;    // the statement began with If and its Then is not seen yet
+  bool tail = false;    // after the Then of a single-line If: no colon separates
+  while (i < n) {
+    if (atStart) {
+      while (i < n && IsBlankOrTab(s[i]))
+        ++i;
+      if (i == n) break;
+      if (RemAt(s, i)) {
+        scan.commentAt = i;
+        scan.remComment = true;
+        return;
+      }
+      if (first && IsDigit(s[i])) {
+        size_t j = i;
+        while (j < n && IsDigit(s[j]))
+          ++j;
+        if (j < n && IsBlankOrTab(s[j])) {
+          first = false;
+          i = j;
+          continue;  // the statement after the line number starts a statement too
+        }
+      }
+      first = false;
+      atStart = false;
+      if (!tail && WordAt(s, i, "IF")) {
+        inIf = true;
+        i += 2;
+        continue;
+      }
+    }
+    if (!inIf) {
+      while (i < n && !kStops.stop[static_cast<unsigned char>(s[i])])
+        ++i;
+      if (i == n) break;
+    }
+    const char c = s[i];
+    switch (c) {
+      case '"': {
+        const size_t q = s.find('"', i + 1);
+        i = q == npos ? n : q + 1;
+        break;
+      }
+      case '[': {
+        const size_t q = s.find(']', i + 1);
+        i = q == npos ? n : q + 1;
+        break;
+      }
+      case '#': {
+        size_t end;
+        i = DateLiteralAt(s, i, end) ? end + 1 : i + 1;
+        break;
+      }
+      case '\'':
+        scan.commentAt = i;
+        return;
+      case ':':
+        if (i + 1 < n && s[i + 1] == '=') {
+          i += 2;
+          break;
+        }
+        if (!tail) scan.separators.push_back(static_cast<uint32_t>(i));
+        atStart = true;  // Rem may start a statement after it, also in an If's tail
+        inIf = false;
+        ++i;
+        break;
+      default:
+        if (IsIdentChar(c)) {  // only inside an If statement, looking for its Then
+          size_t j = i;
+          while (j < n && IsIdentChar(s[j]))
+            ++j;
+          if (j - i == 4 && EqualsNoCase(s.substr(i, 4), "THEN") && (i == 0 || s[i - 1] != '.')) {
+            inIf = false;
+            size_t k = j;
+            while (k < n && IsBlankOrTab(s[k]))
+              ++k;
+            if (k < n && s[k] != '\'') tail = true;
+          }
+          i = j;
+        } else {
+          ++i;
+        }
+        break;
+    }
+  }
+}
+
+void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
+  points.clear();
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = s[i];
+    if (c == '"') {
+      const size_t q = s.find('"', i + 1);
+      i = q == npos ? n : q + 1;
+    } else if (c == '[') {
+      const size_t q = s.find(']', i + 1);
+      i = q == npos ? n : q + 1;
+    } else if (c == '#') {
+      size_t end;
+      i = DateLiteralAt(s, i, end) ? end + 1 : i + 1;
+    } else {
+      if (c == ' ' && i + 1 < n && !IsBlankOrTab(s[i + 1]))
+        points.push_back(static_cast<uint32_t>(i));
+      ++i;
+    }
+  }
+}
+
+size_t ProcessingCommentarary(std::string_view line) {
+  LineScan scan;
+  ScanLine(line, scan);
+  return scan.commentAt == npos ? 0 : scan.commentAt + 1;
+}
+
+Pieces ProcessingColon(std::string_view code, std::vector<std::string_view>& pieces) {
+  LineScan scan;
+  ScanLine(code, scan);
+  return PiecesOf(code, scan, scan.commentAt == npos ? code.size() : scan.commentAt, pieces);
+}
+
+size_t ProcessingSpace(std::string_view text, size_t start) {
+  if (start < 1 || start > text.size()) return 0;
+  std::vector<uint32_t> points;
+  BreakPoints(text.substr(start - 1), points);
+  return points.empty() ? 0 : points.front() + start;
+}
+
+bool CheckTextLabel(std::string_view& piece) {
+  piece = TrimBlanks(piece);
+  if (piece.find_first_of(" .") != npos) return false;
+  for (const char* r : kReserved)
+    if (EqualsNoCase(piece, r)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyword step.
+
+int32_t IndentWidth(const Context& ctx, int32_t level) {
+  int64_t w = 0;
+  if (ctx.options.TabCharacters) w = static_cast<int64_t>(level) * ctx.tabWidth;
+  if (ctx.options.SpaceCharacters) w = static_cast<int64_t>(ctx.options.SpacesPerLevel) * level;
+  if (w > std::numeric_limits<int32_t>::max()) vb::Raise(vb::err::kOverflow);
+  if (w < 0) vb::Raise(vb::err::kInvalidProcedureCall);
+  return static_cast<int32_t>(w);
+}
+
+StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_view s, Levels& lv) {
+  if (ctx.probe) ctx.probe("CheckTextInKey");
+  StatementStep st;
+  if (!s.empty() && s[0] != ' ' && s[0] != '#') {
+    const size_t b = s.find(' ');
+    const std::string_view w = b == npos ? s : s.substr(0, b);
+    if (IsLineNumber(w) || (!w.empty() && w.back() == ':')) {
+      st.label = w;
+      s = TrimBlanks(s.substr(w.size()));
+    }
+  } else {
+    s = TrimBlanks(s);
+  }
+  st.text = s;
+
+  std::string_view k1 = s, k2 = s;
+  const size_t b1 = s.find(' ');
+  if (b1 != npos) {
+    k1 = s.substr(0, b1);
+    const size_t b2 = s.find(' ', b1 + 1);
+    if (b2 != npos) k2 = s.substr(0, b2);
+  }
+  RuleAnswer used;
+  bool header = false;
+  if (const Keyword one = Match(kOneWord, k1); one != kNoKeyword && ctx.keys[one].applies) {
+    used = ctx.keys[one];
+    switch (one) {
+      case kFunction:
+      case kSub:
+      case kProperty:
+        header = true;
+        break;
+      case kWith:
+      case kFor:
+      case kDo:
+        lv.current = lv.next;
+        lv.next += 1;
+        break;
+      case kIf:
+        lv.current = lv.next;
+        if (s.size() >= 5 && EqualsNoCase(s.substr(s.size() - 5), " THEN")) lv.next += 1;
+        break;
+      case kElse:
+      case kElseIf:
+      case kCase:
+        lv.current = lv.next - 1;
+        break;
+      case kNext:
+      case kLoop:
+        lv.next -= 1;
+        lv.current = lv.next;
+        break;
+      default:
+        break;
+    }
+  }
+  if (const Keyword two = Match(kTwoWords, k2); two != kNoKeyword) {
+    const RuleAnswer& r = ctx.keys[two];
+    if (r.applies) {
+      used = r;
+      switch (two) {
+        case kEndFunction:
+        case kEndSub:
+        case kEndProperty:
+          lv.current = 0;
+          lv.next = 0;
+          break;
+        case kEndIf:
+        case kEndWith:
+          lv.next -= 1;
+          lv.current = lv.next;
+          break;
+        case kEndSelect:
+          lv.next -= ctx.options.IndentCase ? 2 : 1;
+          lv.current = lv.next;
+          break;
+        case kSelectCase:
+          lv.current = lv.next;
+          lv.next += ctx.options.IndentCase ? 2 : 1;
+          break;
+        default:
+          header = IsHeader(two);
+          break;
+      }
+    }
+    if (two == kEndFunction || two == kEndSub || two == kEndProperty) marker.ErrMarkerFound = false;
+  }
+  if (header) {
+    lv.current = 0;
+    lv.next = ctx.options.IndentEntire ? 1 : 0;
+    if (marker.ErrMarkerFound) {
+      marker.PendingBlankLines = used.before;
+      used.before = 0;
+    }
+  }
+  if (s.empty()) return st;
+  if (lv.current < 0) lv.current = 0;
+  st.before = used.before;
+  st.after = used.after;
+  return st;
+}
+
+std::string RunLineWrapping(const Options& options, std::string_view indentation,
+                            std::string_view statement) {
+  std::string out;
+  Emitter e(out);
+  Context ctx;
+  ctx.options = options;
+  std::vector<uint32_t> points;
+  e.Append(indentation);
+  Wrap(ctx, e, indentation.size(), statement, points);
+  return out;
+}
+
+std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string& statement,
+                           Levels& levels) {
+  const StatementStep st = KeywordStep(ctx, marker, statement, levels);
+  std::string out;
+  Emitter e(out);
+  if (st.text.empty()) {
+    e.Append(st.label);
+  } else {
+    for (int32_t i = 0; i < st.before; ++i)
+      out += "\r\n";
+    const size_t ind = AppendIndent(e, IndentWidth(ctx, levels.current), st.label);
+    std::vector<uint32_t> points;
+    Wrap(ctx, e, ind, st.text, points);
+    for (int32_t i = 0; i < st.after; ++i)
+      out += "\r\n";
+  }
+  statement = std::string(st.text);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The block.
+
+std::string JoinContinuations(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  bool continued = false;
+  for (;;) {
+    const size_t nl = text.find("\r\n", pos);
+    std::string_view line = text.substr(pos, nl == npos ? npos : nl - pos);
+    if (continued) {
+      size_t b = 0;
+      while (b < line.size() && IsBlankOrTab(line[b]))
+        ++b;
+      line.remove_prefix(b);
+    }
+    const size_t cut = nl == npos ? npos : ContinuationAt(line);
+    if (cut != npos) {
+      out.append(line.substr(0, cut));
+      out += ' ';
+      continued = true;
+    } else {
+      out.append(line);
+      continued = false;
+      if (nl != npos) out += "\r\n";
+    }
+    if (nl == npos) break;
+    pos = nl + 2;
+  }
+  return out;
+}
+
+Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text) {
+  // Steps 3 to 5: the logical lines, trimmed, blank ones dropped. Joining only shortens the
+  // text, so `joined` never outgrows what it reserves and the views into it stay valid.
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 24 + 4);
+  std::string joined;
+  {
+    const size_t n = text.size();
+    size_t pos = 0;
+    while (pos <= n) {
+      size_t nl = text.find("\r\n", pos);
+      std::string_view line = text.substr(pos, nl == npos ? npos : nl - pos);
+      size_t next = nl == npos ? n + 1 : nl + 2;
+      size_t cut = nl == npos ? npos : ContinuationAt(line);
+      if (cut != npos) {
+        if (joined.capacity() < n) joined.reserve(n);
+        const size_t start = joined.size();
+        while (cut != npos) {
+          joined.append(line.substr(0, cut));
+          joined += ' ';
+          pos = next;
+          nl = text.find("\r\n", pos);
+          line = text.substr(pos, nl == npos ? npos : nl - pos);
+          next = nl == npos ? n + 1 : nl + 2;
+          size_t b = 0;
+          while (b < line.size() && IsBlankOrTab(line[b]))
+            ++b;
+          line.remove_prefix(b);
+          cut = nl == npos ? npos : ContinuationAt(line);
+        }
+        joined.append(line);
+        line = std::string_view(joined.data() + start, joined.size() - start);
+      }
+      line = TrimBlanks(line);
+      if (!line.empty()) lines.push_back(line);
+      pos = next;
+    }
+  }
+  if (lines.empty()) return {Result::kBlankOnly, JoinContinuations(text)};
+
+  Result result;
+  std::string& out = result.text;
+  out.reserve(text.size() + text.size() / 4 + 64);
+  Emitter e(out);
+  LineScan scan;
+  std::vector<std::string_view> pieces;
+  std::vector<uint32_t> points;
+  Levels lv;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    ScanLine(line, scan);
+    const size_t c = scan.commentAt;
+    const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
+    if (c != npos && !scan.remComment && IsMarkerComment(line, c)) {
+      marker.ErrMarkerFound = true;
+      marker.PendingBlankLines = 0;
+      if (k + 1 < lines.size()) {
+        Levels scratch = lv;
+        KeywordStep(ctx, marker, lines[k + 1], scratch);
+      }
+      e.BlankLines(marker.PendingBlankLines);
+    }
+    const Pieces kind = PiecesOf(line, scan, c == npos ? line.size() : c, pieces);
+    if (kind == Pieces::kNull) {
+      if (c != npos) {
+        AppendIndent(e, IndentWidth(ctx, std::max(lv.current, 0)), {});
+        e.Append(comment);
+        e.EndLine();
+      }
+    } else if (scan.remComment) {
+      // Rem after code: the line stays as it stands; its first statement sets the indentation,
+      // the levels and the blank lines.
+      std::string_view first = pieces[0];
+      const bool labelled = kind == Pieces::kMany && CheckTextLabel(first);
+      StatementStep st;
+      if (!labelled || pieces.size() > 1)
+        st = KeywordStep(ctx, marker, labelled ? pieces[1] : pieces[0], lv);
+      e.BlankLines(st.before);
+      if (labelled || st.text.empty()) {
+        e.Append(line);
+      } else {
+        AppendIndent(e, IndentWidth(ctx, lv.current), st.label);
+        std::string_view rest = line.substr(st.label.size());
+        e.Append(TrimBlanks(rest));
+      }
+      e.EndLine();
+      e.BlankLines(st.after);
+      lv.current = lv.next;
+    } else if (kind == Pieces::kOne) {
+      const StatementStep st = KeywordStep(ctx, marker, pieces[0], lv);
+      EmitStatement(ctx, e, st, lv.current, comment, points);
+      lv.current = lv.next;
+    } else {
+      std::string_view first = pieces[0];
+      const bool labelled = CheckTextLabel(first);
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view pc = i + 1 == pieces.size() ? comment : std::string_view();
+        if (i == 0 && labelled) {
+          e.Append(first);
+          e.Append(":");
+          if (!pc.empty()) {
+            e.Append(" ");
+            e.Append(pc);
+          }
+          e.EndLine();
+          continue;
+        }
+        const StatementStep st = KeywordStep(ctx, marker, pieces[i], lv);
+        EmitStatement(ctx, e, st, lv.current, pc, points);
+        lv.current = lv.next;
+      }
+    }
+    if (e.TooLong()) return {Result::kTooLong, {}};
+  }
+  return result;
+}
+
+}  // namespace zazav::fmt

@@ -1,0 +1,703 @@
+#include "formatter_fixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace fmttest {
+
+namespace fs = std::filesystem;
+using zazav::fmt::FormatTextRule;
+using zazav::fmt::Options;
+using zazav::fmt::RuleList;
+
+namespace {
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  for (;;) {
+    const size_t nl = text.find("\r\n", pos);
+    if (nl == std::string::npos) {
+      out.push_back(text.substr(pos));
+      return out;
+    }
+    out.push_back(text.substr(pos, nl - pos));
+    pos = nl + 2;
+  }
+}
+
+// The code of a module file as the IDE shows it: the file header (VERSION ... END of a class or
+// form) and the Attribute lines are not code.
+std::string CodeOf(const std::string& file) {
+  std::vector<std::string> lines = SplitCrLf(file);
+  size_t i = 0;
+  if (!lines.empty() && lines[0].rfind("VERSION ", 0) == 0) {
+    while (i < lines.size() && lines[i] != "END")
+      ++i;
+    ++i;
+  }
+  while (i < lines.size() && lines[i].rfind("Attribute ", 0) == 0)
+    ++i;
+  std::string code;
+  for (; i < lines.size(); ++i) {
+    if (lines[i].rfind("Attribute ", 0) == 0) continue;
+    code += lines[i];
+    if (i + 1 < lines.size()) code += "\r\n";
+  }
+  return code;
+}
+
+}  // namespace
+
+const std::vector<Fixture>& Fixtures() {
+  static const std::vector<Fixture> fixtures = [] {
+    std::vector<Fixture> out;
+    for (const auto& entry :
+         fs::directory_iterator(zazav::test::SourceDir() / "tests" / "formatter" / "fixtures")) {
+      const auto ext = entry.path().extension().string();
+      if (ext != ".bas" && ext != ".cls") continue;
+      out.push_back(
+          {entry.path().filename().string(), CodeOf(zazav::test::ReadFileBytes(entry.path()))});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+    return out;
+  }();
+  return fixtures;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The generator.
+
+namespace {
+
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : rng_(seed) {}
+
+  std::string Module(int procedures) {
+    for (int p = 0; p < procedures; ++p)
+      Procedure(p);
+    if (Chance(50)) Line(0, "' the end of the module");
+    return out_;
+  }
+
+ private:
+  int Rand(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+  bool Chance(int percent) { return Rand(100) < percent; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Rand(static_cast<int>(v.size())))];
+  }
+
+  // Indentation as people leave it: right, wrong, tabs, none.
+  std::string Indent(int depth) {
+    switch (Rand(6)) {
+      case 0:
+        return "";
+      case 1:
+        return std::string(static_cast<size_t>(depth), '\t');
+      case 2:
+        return std::string(static_cast<size_t>(Rand(12)), ' ');
+      default:
+        return std::string(static_cast<size_t>(depth) * 4, ' ');
+    }
+  }
+
+  void Raw(const std::string& s) {
+    if (!out_.empty()) out_ += "\r\n";
+    out_ += s;
+  }
+
+  // A line, now and then with blank lines or a comment line before it.
+  void Line(int depth, const std::string& text) {
+    if (Chance(8)) Raw(std::string(static_cast<size_t>(Rand(3)), ' '));
+    if (Chance(6)) Raw(Indent(depth) + Pick(comments_));
+    Raw(Indent(depth) + text);
+  }
+
+  // A statement's tokens joined by blanks, sometimes continued over several lines.
+  std::string Continue(const std::vector<std::string>& tokens, int depth) {
+    std::string s;
+    int continuations = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (i > 0) {
+        if (continuations < 6 && Chance(12)) {
+          s += Chance(80) ? " _" : " _  ";
+          s += "\r\n" + Indent(depth + 1) + (Chance(30) ? "\t" : "");
+          ++continuations;
+        } else {
+          s += Chance(90) ? " " : "  ";
+        }
+      }
+      s += tokens[i];
+    }
+    return s;
+  }
+
+  std::vector<std::string> Tokens(const std::string& s) {
+    // Splits at blanks outside quotes, brackets and dates: the pool's statements hold none at
+    // other places.
+    std::vector<std::string> out;
+    std::string cur;
+    char closer = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (closer) {
+        cur += c;
+        if (c == closer) closer = 0;
+        continue;
+      }
+      if (c == '"') closer = '"';
+      if (c == '[') closer = ']';
+      if (c == '#' && (cur.empty() || cur == "=" || cur == "(") &&
+          s.find('#', i + 1) != std::string::npos && s.find('/', i) < s.find('#', i + 1))
+        closer = '#';
+      if (c == ' ' && !closer) {
+        if (!cur.empty()) out.push_back(cur);
+        cur.clear();
+        continue;
+      }
+      cur += c;
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+  }
+
+  std::string Simple() {
+    std::string s = Pick(simple_);
+    if (Chance(10)) {  // a long one, for the wrapping
+      s = "s = " + Pick(simple_strings_);
+      const int terms = 4 + Rand(16);
+      for (int i = 0; i < terms; ++i)
+        s += " & " + Pick(simple_strings_);
+    }
+    return s;
+  }
+
+  // One statement line: a statement or several joined by colons, with a line number, a label
+  // or a comment now and then.
+  void StatementLine(int depth) {
+    std::string text = Continue(Tokens(Simple()), depth);
+    if (Chance(15)) text += ": " + Simple();
+    if (Chance(5)) text += ": " + Simple();
+    if (Chance(10)) text = std::to_string(10 * (1 + Rand(999))) + " " + text;
+    if (Chance(6)) {
+      const std::string label = "L" + std::to_string(labels_++);
+      text = Chance(50) ? label + ": " + text : label + ":";
+      Raw(text);
+      return;
+    }
+    if (Chance(12)) text += std::string(static_cast<size_t>(1 + Rand(4)), ' ') + Pick(comments_);
+    if (Chance(4)) text += ": Rem " + Pick(remarks_);
+    Line(depth, text);
+  }
+
+  // `budget` is shared by the whole procedure: it ends the nesting when it runs out.
+  void Block(int depth, int& budget) {
+    const int count = 1 + Rand(4);
+    for (int i = 0; i < count && budget > 0; ++i) {
+      --budget;
+      const int kind = depth >= 6 ? 0 : Rand(14);
+      switch (kind) {
+        case 1: {
+          Line(depth, Continue(Tokens("If " + Pick(conditions_) + " Then"), depth) +
+                          (Chance(15) ? " ' block" : ""));
+          Block(depth + 1, budget);
+          if (Chance(40)) {
+            Line(depth, "ElseIf " + Pick(conditions_) + " Then");
+            Block(depth + 1, budget);
+          }
+          if (Chance(50)) {
+            Line(depth, "Else");
+            Block(depth + 1, budget);
+          }
+          Line(depth, Chance(90) ? "End If" : "end if");
+          break;
+        }
+        case 2: {
+          Line(depth, "Select Case " + Pick(expressions_));
+          const int cases = 1 + Rand(3);
+          for (int c = 0; c < cases; ++c) {
+            if (Chance(30)) {
+              Line(depth + 1, "Case " + std::to_string(c) + ": " + Simple());
+            } else {
+              Line(depth + 1, "Case " + std::to_string(c) + ", " + std::to_string(c + 10));
+              Block(depth + 2, budget);
+            }
+          }
+          if (Chance(50)) {
+            Line(depth + 1, "Case Else");
+            Block(depth + 2, budget);
+          }
+          Line(depth, "End Select");
+          break;
+        }
+        case 3:
+          Line(depth,
+               "For i = 1 To " + std::to_string(1 + Rand(9)) + (Chance(30) ? " Step 2" : ""));
+          Block(depth + 1, budget);
+          Line(depth, Chance(50) ? "Next i" : "Next");
+          break;
+        case 4:
+          Line(depth, Chance(50) ? "Do While " + Pick(conditions_) : "Do");
+          Block(depth + 1, budget);
+          Line(depth, Chance(50) ? "Loop" : "Loop Until " + Pick(conditions_));
+          break;
+        case 5:
+          Line(depth, "With " + Pick(objects_));
+          Block(depth + 1, budget);
+          Line(depth, "End With");
+          break;
+        case 6:
+          Line(depth, "While " + Pick(conditions_));
+          Block(depth + 1, budget);
+          Line(depth, "Wend");
+          break;
+        case 7:
+          Raw(Chance(50) ? "#If Win32 Then" : "#If DEBUG_BUILD = 1 Then");
+          Block(depth, budget);
+          if (Chance(50)) {
+            Raw("#Else");
+            Block(depth, budget);
+          }
+          Raw("#End If");
+          break;
+        case 8:
+          Line(depth, "If " + Pick(conditions_) + " Then " + Simple() +
+                          (Chance(50) ? ": " + Simple() : "") +
+                          (Chance(30) ? " Else " + Simple() : ""));
+          break;
+        case 9:
+          Line(depth, "Rem " + Pick(remarks_));
+          break;
+        default:
+          StatementLine(depth);
+          break;
+      }
+    }
+  }
+
+  void Procedure(int p) {
+    const std::string n = std::to_string(p);
+    static const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"Public Sub Proc", "End Sub"},
+        {"Private Function Func", "End Function"},
+        {"Friend Property Get Prop", "End Property"},
+        {"Public Property Let Prop", "End Property"},
+        {"Sub Plain", "End Sub"},
+        {"Private Static Sub Counter", "End Sub"},
+        {"Public Static Function Cached", "End Function"},
+        {"Function Bare", "End Function"},
+    };
+    const auto& kind = Pick(kinds);
+    if (Chance(40)) Raw("");
+    if (Chance(30)) Raw("' " + kind.first + n + ": what it does");
+    if (Chance(25)) Raw(Chance(80) ? "'errMarker: Standard" : "'errMarker: Skip");
+    std::string header = kind.first + n + "(";
+    if (Chance(50)) header += "ByVal a As Long, Optional ByVal b As String = \"x: y\"";
+    header += ")";
+    if (kind.second == "End Function") header += " As Variant";
+    Raw(Continue(Tokens(header), 0));
+    Line(1, "Dim s As String, x As Long, y#, z!, d As Date");
+    int budget = 10 + Rand(30);
+    Block(1, budget);
+    Raw(kind.second);
+  }
+
+  std::mt19937 rng_;
+  std::string out_;
+  int labels_ = 0;
+
+  const std::vector<std::string> simple_ = {
+      "x = x + 1",
+      "Debug.Print \"a: b\"; x",
+      "s = \"it's\" & \"\"\"quoted\"\"\"",
+      "d = #1/2/2003 10:11:12 PM#",
+      "d = #12/31/1999# + #0:00:30#",
+      "Print #1, s; Tab(5); #12/31/1999#",
+      "Open \"C:\\a.txt\" For Input As #2",
+      "Line Input #2, s",
+      "Close #2",
+      "y# = 1.5# * z! + 2#",
+      "Call Foo(a:=1, b:=\"x:y\")",
+      "MsgBox Prompt:=\"p: q\", Title:=\"t\"",
+      "[My Field] = 3",
+      "Set o = Nothing",
+      "ReDim Preserve arr(1 To x)",
+      "Err.Raise 5, \"Source\", \"Text: more\"",
+      "DoEvents",
+      "On Error Resume Next",
+      "s = \"Rem is text here ' and this too\"",
+      "If x Then y# = 1",
+      "Mid$(s, 1, 1) = \"A\"",
+  };
+  const std::vector<std::string> simple_strings_ = {
+      "\"alpha\"",
+      "\"beta gamma\"",
+      "s",
+      "CStr(x)",
+      "\"a: b\"",
+      "Format$(d, \"hh:mm\")",
+      "#1/1/2000 10:00:00 AM#",
+      "[My Field]",
+      "Chr$(34)",
+      "\"it's\"",
+      "y#",
+  };
+  const std::vector<std::string> conditions_ = {
+      "x > 1", "s = \"Then\"", "d < #1/1/2000#", "Not o Is Nothing", "(x And 1) = 0", "y# > 1.5#",
+  };
+  const std::vector<std::string> expressions_ = {"x", "s", "x Mod 3", "True"};
+  const std::vector<std::string> objects_ = {"Screen", "Me.Font", "o"};
+  const std::vector<std::string> comments_ = {
+      "' a comment", "' with: colons", "' \"quotes\" and 'apostrophes'", "'", "' Rem inside",
+  };
+  const std::vector<std::string> remarks_ = {"remark", "with: a colon", "x = 1: y = 2", ""};
+};
+
+}  // namespace
+
+std::string GenerateModule(uint32_t seed, int procedures) {
+  return Generator(seed).Module(procedures);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options.
+
+std::vector<Combination> AllCombinations() {
+  struct Wrap {
+    const char* name;
+    bool enable, compact;
+    int16_t length, tabs;
+  };
+  const Wrap wraps[] = {
+      {"nowrap", false, false, 90, 1}, {"compact", true, true, 90, 1},
+      {"w40t0", true, false, 40, 0},   {"w40t2", true, false, 40, 2},
+      {"w140t0", true, false, 140, 0}, {"w140t2", true, false, 140, 2},
+  };
+  std::vector<Combination> out;
+  for (int spaces = 0; spaces < 2; ++spaces)
+    for (int entire = 0; entire < 2; ++entire)
+      for (int indentCase = 0; indentCase < 2; ++indentCase)
+        for (int blank = 0; blank < 2; ++blank)
+          for (const Wrap& w : wraps) {
+            Combination c;
+            c.options.TabCharacters = !spaces;
+            c.options.SpaceCharacters = spaces;
+            c.options.SpacesPerLevel = 2;
+            c.options.IndentEntire = entire;
+            c.options.IndentCase = indentCase;
+            c.options.InsertBlank = blank;
+            c.options.EnableCodeLines = w.enable;
+            c.options.CompactWrapped = w.compact;
+            c.options.WrapLength = w.length;
+            c.options.AdditionalTabs = w.tabs;
+            c.tabWidth = spaces ? -1 : 3;
+            c.name = std::string(spaces ? "spaces2" : "tab3") + (entire ? " entire" : "") +
+                     (indentCase ? " case" : "") + (blank ? " blank" : "") + " " + w.name;
+            out.push_back(c);
+          }
+  return out;
+}
+
+std::vector<FormatTextRule> EveryKeyword() {
+  std::vector<FormatTextRule> rows;
+  for (int k = zazav::fmt::kFunction; k < zazav::fmt::kKeywordCount; ++k)
+    rows.push_back({true, zazav::fmt::KeywordText(static_cast<zazav::fmt::Keyword>(k)), 0, 0});
+  return rows;
+}
+
+RuleList DefaultRules() {
+  auto rows = EveryKeyword();
+  for (auto& r : rows) {
+    if (r.KeyWords == "FOR" || r.KeyWords == "DO" || r.KeyWords == "SELECT CASE") r.Before = 1;
+    if (r.KeyWords == "NEXT" || r.KeyWords == "LOOP" || r.KeyWords == "END SELECT") r.After = 1;
+  }
+  return RuleList(rows);
+}
+
+RuleList BlankLineRules() {
+  auto rows = EveryKeyword();
+  for (auto& r : rows) {
+    const bool header = r.KeyWords.find("FUNCTION") != std::string::npos ||
+                        r.KeyWords.find("SUB") != std::string::npos ||
+                        r.KeyWords.find("PROPERTY") != std::string::npos ||
+                        r.KeyWords.find("STATIC") != std::string::npos;
+    const bool end = r.KeyWords.rfind("END ", 0) == 0;
+    r.Before = header && !end ? 2 : 1;
+    r.After = end ? 2 : 1;
+  }
+  return RuleList(rows);
+}
+
+zazav::fmt::Result Format(const Combination& c, const RuleList& rules, const std::string& text) {
+  const auto ctx = zazav::fmt::Context::Make(c.options, rules, c.tabWidth);
+  zazav::fmt::MarkerState marker;
+  return zazav::fmt::FormatTextComponent(ctx, marker, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reader: VB's own view of the code, written without the formatter's scanners.
+
+namespace {
+
+const std::regex& ContinuedLine() {
+  static const std::regex r(R"(^(.* )_[ \t]*$)");
+  return r;
+}
+
+const std::regex& DateText() {
+  static const std::regex r(
+      R"(^ *((\d{1,4}[/.-]\d{1,2}([/.-]\d{1,4})?)|([A-Za-z]{3,9}\.? +\d{1,2},? +\d{2,4})|(\d{1,2}[ -][A-Za-z]{3,9}[ -]\d{2,4}))? *((\d{1,2}:\d{2}(:\d{2})?) *(AM|PM|am|pm|A|P)?)? *$)");
+  return r;
+}
+
+bool Letter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Logical lines: a line ending in a blank, "_" and nothing but blanks or tabs goes on in the
+// next line, whose leading blanks and tabs go.
+std::vector<std::string> LogicalLines(const std::string& code) {
+  std::vector<std::string> physical = SplitCrLf(code), out;
+  std::string pending;
+  bool continuing = false;
+  for (size_t i = 0; i < physical.size(); ++i) {
+    std::string line = physical[i];
+    if (continuing)
+      line.erase(0, line.find_first_not_of(" \t") == std::string::npos
+                        ? line.size()
+                        : line.find_first_not_of(" \t"));
+    std::smatch m;
+    if (i + 1 < physical.size() && std::regex_match(line, m, ContinuedLine())) {
+      pending += m[1].str();
+      continuing = true;
+      continue;
+    }
+    out.push_back(pending + line);
+    pending.clear();
+    continuing = false;
+  }
+  return out;
+}
+
+class LineReader {
+ public:
+  LineReader(const std::string& line, Reading& r) : s_(line), r_(r) {}
+
+  void Run() {
+    size_t i = 0;
+    const size_t n = s_.size();
+    while (i < n) {
+      const char c = s_[i];
+      if (c == ' ' || c == '\t') {
+        ++i;
+        continue;
+      }
+      if (atStart_) {
+        if (IsWord(i, "rem")) return Comment(i);
+        if (firstStatement_ && std::isdigit(static_cast<unsigned char>(c))) {
+          size_t j = i;
+          while (j < n && std::isdigit(static_cast<unsigned char>(s_[j])))
+            ++j;
+          if (j < n && (s_[j] == ' ' || s_[j] == '\t')) {
+            Token(s_.substr(i, j - i));
+            firstStatement_ = false;
+            i = j;
+            continue;
+          }
+        }
+        atStart_ = false;
+        firstStatement_ = false;
+        if (!tail_ && IsWord(i, "if")) ifStatement_ = true;
+      }
+      if (c == '\'') return Comment(i);
+      if (c == ':' && !(i + 1 < n && s_[i + 1] == '=')) {
+        if (tail_) {
+          Token(":");
+        } else {
+          EndStatement();
+        }
+        atStart_ = true;
+        ++i;
+        continue;
+      }
+      i = ReadToken(i);
+    }
+    EndStatement();
+  }
+
+ private:
+  bool IsWord(size_t i, const char* lower) const {
+    const size_t len = std::strlen(lower);
+    if (i + len > s_.size()) return false;
+    for (size_t k = 0; k < len; ++k)
+      if (std::tolower(static_cast<unsigned char>(s_[i + k])) != lower[k]) return false;
+    return i + len == s_.size() || !Letter(s_[i + len]);
+  }
+
+  bool DateAt(size_t i, size_t& close) const {
+    if (i > 0) {
+      const char p = s_[i - 1];
+      if (std::string(" \t(=,+-*/\\<>&:;^").find(p) == std::string::npos) return false;
+    }
+    close = s_.find('#', i + 1);
+    if (close == std::string::npos) return false;
+    const std::string inner = s_.substr(i + 1, close - i - 1);
+    return inner.find_first_not_of(' ') != std::string::npos && std::regex_match(inner, DateText());
+  }
+
+  size_t ReadToken(size_t i) {
+    const size_t n = s_.size();
+    if (s_[i] == '"') {
+      size_t j = i + 1;
+      for (;;) {
+        const size_t q = s_.find('"', j);
+        if (q == std::string::npos) {
+          j = n;
+          break;
+        }
+        if (q + 1 < n && s_[q + 1] == '"') {
+          j = q + 2;
+          continue;
+        }
+        j = q + 1;
+        break;
+      }
+      Token(s_.substr(i, j - i));
+      return j;
+    }
+    if (s_[i] == '[') {
+      const size_t q = s_.find(']', i);
+      const size_t j = q == std::string::npos ? n : q + 1;
+      Token(s_.substr(i, j - i));
+      return j;
+    }
+    size_t close;
+    if (s_[i] == '#' && DateAt(i, close)) {
+      const std::string date = s_.substr(i, close - i + 1);
+      r_.dates.push_back(date);
+      Token(date);
+      return close + 1;
+    }
+    size_t j = i;
+    while (j < n) {
+      const char c = s_[j];
+      if (c == ' ' || c == '\t' || c == '"' || c == '[' || c == '\'') break;
+      if (c == ':' && !(j + 1 < n && s_[j + 1] == '=')) break;
+      if (c == ':') {
+        j += 2;
+        continue;
+      }
+      if (c == '#' && j > i && DateAt(j, close)) break;
+      ++j;
+    }
+    if (j == i) j = i + 1;
+    const std::string word = s_.substr(i, j - i);
+    Token(word);
+    if (ifStatement_ && !tail_ && word.size() == 4 && IsWord(i, "then")) {
+      ifStatement_ = false;
+      const size_t k = s_.find_first_not_of(" \t", j);
+      if (k != std::string::npos && s_[k] != '\'') tail_ = true;
+    }
+    return j;
+  }
+
+  void Token(const std::string& t) { current_.push_back(t); }
+  void EndStatement() {
+    if (!current_.empty()) r_.statements.push_back(current_);
+    current_.clear();
+    ifStatement_ = false;
+  }
+  void Comment(size_t i) {
+    EndStatement();
+    std::string text;
+    for (size_t k = i; k < s_.size(); ++k)
+      if (s_[k] != ' ' && s_[k] != '\t') text += s_[k];
+    r_.comments.push_back(text);
+  }
+
+  const std::string& s_;
+  Reading& r_;
+  std::vector<std::string> current_;
+  bool atStart_ = true, firstStatement_ = true, ifStatement_ = false, tail_ = false;
+};
+
+}  // namespace
+
+Reading Read(const std::string& code) {
+  Reading r;
+  for (const auto& line : LogicalLines(code))
+    LineReader(line, r).Run();
+  return r;
+}
+
+std::vector<std::string> DatesOnLines(const std::string& code) {
+  std::vector<std::string> dates;
+  for (const auto& line : SplitCrLf(code)) {
+    Reading r;
+    LineReader(line, r).Run();
+    dates.insert(dates.end(), r.dates.begin(), r.dates.end());
+  }
+  return dates;
+}
+
+int MostContinuations(const std::string& code) {
+  int most = 0, run = 0;
+  for (const auto& line : SplitCrLf(code)) {
+    if (std::regex_match(line, ContinuedLine())) {
+      most = std::max(most, ++run);
+    } else {
+      run = 0;
+    }
+  }
+  return most;
+}
+
+size_t LongestLine(const std::string& code) {
+  size_t most = 0;
+  for (const auto& line : SplitCrLf(code))
+    most = std::max(most, line.size());
+  return most;
+}
+
+std::string Difference(const Reading& a, const Reading& b) {
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& t : v)
+      s += (s.empty() ? "" : "|") + t;
+    return s;
+  };
+  std::ostringstream o;
+  const size_t n = std::max(a.statements.size(), b.statements.size());
+  for (size_t i = 0; i < n; ++i) {
+    const std::string x = i < a.statements.size() ? join(a.statements[i]) : "<none>";
+    const std::string y = i < b.statements.size() ? join(b.statements[i]) : "<none>";
+    if (x != y) {
+      o << "statement " << i << ": [" << x << "] became [" << y << "]\n";
+      break;
+    }
+  }
+  if (a.comments != b.comments) {
+    const size_t m = std::max(a.comments.size(), b.comments.size());
+    for (size_t i = 0; i < m; ++i) {
+      const std::string x = i < a.comments.size() ? a.comments[i] : "<none>";
+      const std::string y = i < b.comments.size() ? b.comments[i] : "<none>";
+      if (x != y) {
+        o << "comment " << i << ": [" << x << "] became [" << y << "]\n";
+        break;
+      }
+    }
+  }
+  return o.str();
+}
+
+}  // namespace fmttest

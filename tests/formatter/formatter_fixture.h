@@ -1,0 +1,70 @@
+#pragma once
+
+// What the formatter tests share: the hard-case fixture modules, a seeded generator of VB6
+// procedures, every combination of the options, and a small reader of VB6 code that checks the
+// invariants. The reader is written for the tests alone and shares no code with the formatter's
+// scanners.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formatter/format_core.h"
+
+namespace fmttest {
+
+// ---- inputs ----
+
+struct Fixture {
+  std::string name;
+  std::string code;  // the module's code as the IDE shows it (no file header, no Attribute lines)
+};
+// The modules of tests/formatter/fixtures.
+const std::vector<Fixture>& Fixtures();
+
+// A module of `procedures` generated procedures, the same for the same seed.
+std::string GenerateModule(uint32_t seed, int procedures);
+
+// ---- options ----
+
+struct Combination {
+  std::string name;
+  zazav::fmt::Options options;
+  int32_t tabWidth = 4;
+};
+// Tab width or spaces; IndentEntire, IndentCase and InsertBlank on and off; wrapping off,
+// compacting, or wrapping at 40 and 140 with 0 and 2 extra tabs.
+std::vector<Combination> AllCombinations();
+
+// Every keyword's rule, enabled, with no blank lines.
+std::vector<zazav::fmt::FormatTextRule> EveryKeyword();
+// The default rules of the personal database, and a set that asks for blank lines everywhere.
+zazav::fmt::RuleList DefaultRules();
+zazav::fmt::RuleList BlankLineRules();
+
+// One formatting of a block, with fresh marker values, as the run does it.
+zazav::fmt::Result Format(const Combination& c, const zazav::fmt::RuleList& rules,
+                          const std::string& text);
+
+// ---- the reader ----
+
+// Code as VB reads it: the statements (each its tokens, blanks and continuations gone, literals
+// whole) and the comments (their text without blanks), in order.
+struct Reading {
+  std::vector<std::vector<std::string>> statements;
+  std::vector<std::string> comments;
+  std::vector<std::string> dates;  // the date literals, whole
+};
+Reading Read(const std::string& code);
+
+// The date literals that stand whole on one physical line (continuations not joined).
+std::vector<std::string> DatesOnLines(const std::string& code);
+
+// The largest number of continuations of any statement, and the longest physical line.
+int MostContinuations(const std::string& code);
+size_t LongestLine(const std::string& code);
+
+// A readable difference of two readings ("" when equal).
+std::string Difference(const Reading& a, const Reading& b);
+
+}  // namespace fmttest

@@ -1,0 +1,462 @@
+// Golden tables of the text pipeline, in the verifyFormat style: each row gives the input, the
+// options and the exact output; the output must also format to itself.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "formatter_fixture.h"
+
+namespace {
+
+using zazav::fmt::Context;
+using zazav::fmt::FormatTextRule;
+using zazav::fmt::Levels;
+using zazav::fmt::MarkerState;
+using zazav::fmt::Options;
+using zazav::fmt::Result;
+using zazav::fmt::RuleList;
+
+// Text with "\n" for CR LF, so that the tables read as code.
+std::string Crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n')
+      out += "\r\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Every keyword's rule enabled with no blank lines, plus the rows given.
+RuleList Rules(std::vector<FormatTextRule> extra = {}) {
+  std::vector<FormatTextRule> rows = std::move(extra);
+  for (auto& r : fmttest::EveryKeyword())
+    rows.push_back(r);
+  return RuleList(rows);
+}
+
+// Four blanks per level from the tab width, bodies and Case lines indented, rules on, no wrapping.
+Options Base() {
+  Options o;
+  o.TabCharacters = true;
+  o.SpacesPerLevel = 2;
+  o.IndentEntire = true;
+  o.IndentCase = true;
+  o.InsertBlank = true;
+  o.WrapLength = 90;
+  o.AdditionalTabs = 1;
+  return o;
+}
+
+struct Row {
+  const char* name;
+  std::string input;
+  std::string expected;
+  std::function<void(Options&)> tweak = nullptr;
+  RuleList rules = Rules();
+  int32_t tabWidth = 4;
+};
+
+void VerifyFormat(const Row& r) {
+  SCOPED_TRACE(r.name);
+  Options o = Base();
+  if (r.tweak) r.tweak(o);
+  const Context ctx = Context::Make(o, r.rules, r.tabWidth);
+  MarkerState marker;
+  const Result first = zazav::fmt::FormatTextComponent(ctx, marker, Crlf(r.input));
+  ASSERT_EQ(first.outcome, Result::kFormatted);
+  EXPECT_EQ(first.text, Crlf(r.expected));
+  // Again, as the IDE hands the lines back: without a line break after the last.
+  MarkerState again;
+  const std::string once = first.text.substr(0, first.text.size() - 2);
+  const Result second = zazav::fmt::FormatTextComponent(ctx, again, once);
+  EXPECT_EQ(second.text, first.text) << "the output does not format to itself";
+}
+
+void VerifyAll(const std::vector<Row>& rows) {
+  for (const auto& r : rows)
+    VerifyFormat(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(FormatGolden, StatementsCommentsAndColons) {
+  VerifyAll({
+      {"two statements and a comment: the comment one blank after the second",
+       "x = 1: y = 2 ' note", "x = 1\ny = 2 ' note\n"},
+      {"blanks before a comment become one", "x = 1       ' note", "x = 1 ' note\n"},
+      {"a named argument never splits", "Foo a:=1, b:=2", "Foo a:=1, b:=2\n"},
+      {"a colon in a string never splits", "s = \"a:b\": t = 1", "s = \"a:b\"\nt = 1\n"},
+      {"a colon right after a closing quote splits", "s = \"a\":t = 1", "s = \"a\"\nt = 1\n"},
+      {"a colon in a comment never splits", "x = 1 ' a: b", "x = 1 ' a: b\n"},
+      {"a label alone keeps its colon at column 1", "Sub A()\n    Again:\nEnd Sub",
+       "Sub A()\nAgain:\nEnd Sub\n"},
+      {"a label with a statement: the statement on the next line",
+       "Sub A()\nFinish: x = 1\nEnd Sub", "Sub A()\nFinish:\n    x = 1\nEnd Sub\n"},
+      {"a label keeps its comment", "Sub A()\nCleanup:    ' done\nEnd Sub",
+       "Sub A()\nCleanup: ' done\nEnd Sub\n"},
+      {"a line of colons alone is dropped like a blank line", "x = 1\n:::\ny = 2",
+       "x = 1\ny = 2\n"},
+      {"colons before a comment leave the comment", "Sub A()\n: ' c\nEnd Sub",
+       "Sub A()\n    ' c\nEnd Sub\n"},
+      {"a comment line is indented to the body's level",
+       "Sub A()\n' body comment\nFor i = 1 To 2\n' inner\nNext\nEnd Sub",
+       "Sub A()\n    ' body comment\n    For i = 1 To 2\n        ' inner\n    Next\nEnd Sub\n"},
+      {"lines indented with tabs keep their tabs", "Sub A()\n\tx = 1\nEnd Sub",
+       "Sub A()\n    \tx = 1\nEnd Sub\n"},
+      {"blank lines are dropped", "Sub A()\n\n   \nx = 1\n\nEnd Sub",
+       "Sub A()\n    x = 1\nEnd Sub\n"},
+      {"continued lines are joined when wrapping is off", "x = a + _\n    b + _\n\t\tc",
+       "x = a + b + c\n"},
+      {"the wrapper's tabs go when lines are joined", "x = a + _\n    \t\tb", "x = a + b\n"},
+      {"blanks after the continuation still continue", "x = a + _  \n    b", "x = a + b\n"},
+      {"a continued comment is joined", "' one _\n  two\nx = 1", "' one two\nx = 1\n"},
+      {"an underscore without a blank before it continues nothing", "x = a_\ny = 1",
+       "x = a_\ny = 1\n"},
+  });
+}
+
+TEST(FormatGolden, TrailingCommentsStayWithTheirStatement) {
+  std::vector<FormatTextRule> next = {{true, "NEXT", 0, 2}};
+  VerifyAll({
+      {"a statement with after-lines keeps its comment on its line",
+       "For i = 1 To 2\nNext i ' two after\nx = 1",
+       "For i = 1 To 2\nNext i ' two after\n\n\nx = 1\n", nullptr, Rules(next)},
+      {"after split statements too", "For i = 1 To 2\nx = 1: Next i ' c\ny = 2",
+       "For i = 1 To 2\n    x = 1\nNext i ' c\n\n\ny = 2\n", nullptr, Rules(next)},
+      {"no empty line after a comment that continues", "For i = 1 To 2\nNext i ' c _",
+       "For i = 1 To 2\nNext i ' c _\n", nullptr, Rules(next)},
+  });
+}
+
+TEST(FormatGolden, DateLiteralsAreLiterals) {
+  VerifyAll({
+      {"the colons of a time never split", "t = #10:30:00 AM#: d = #1/1/2000 12:00:00 PM#",
+       "t = #10:30:00 AM#\nd = #1/1/2000 12:00:00 PM#\n"},
+      {"file numbers are no dates", "Print #1, x: Close #1", "Print #1, x\nClose #1\n"},
+      {"type suffixes are no dates", "y# = 1.5#: z = 2#", "y# = 1.5#\nz = 2#\n"},
+      {"a file number, then a date", "Write #1, #1/1/2000#: Close #1",
+       "Write #1, #1/1/2000#\nClose #1\n"},
+      {"#If lines are no dates", "#If Win32 Then: x = 1", "#If Win32 Then\nx = 1\n"},
+      {"a month name", "d = #Jan 5, 2001#: e = 1", "d = #Jan 5, 2001#\ne = 1\n"},
+      {"an apostrophe in brackets starts no comment", "[it's] = 1: x = 2", "[it's] = 1\nx = 2\n"},
+      {"a colon in brackets never splits", "[a:b] = 1: x = 2", "[a:b] = 1\nx = 2\n"},
+  });
+}
+
+TEST(FormatGolden, SingleLineIfKeepsItsStatements) {
+  VerifyAll({
+      {"colons after Then never split", "If x Then a = 1: b = 2", "If x Then a = 1: b = 2\n"},
+      {"with Else", "If x Then a = 1 Else b = 2: c = 3", "If x Then a = 1 Else b = 2: c = 3\n"},
+      {"a colon right after Then", "If x Then: a = 1", "If x Then: a = 1\n"},
+      {"statements before the If split", "a = 1: If x Then b = 2: c = 3",
+       "a = 1\nIf x Then b = 2: c = 3\n"},
+      {"a block If with a comment after Then", "If x Then ' c: d\na = 1: b = 2\nEnd If",
+       "If x Then ' c: d\n    a = 1\n    b = 2\nEnd If\n"},
+      {"an If after a label", "Sub A()\nL1: If x Then a = 1: b = 2\nEnd Sub",
+       "Sub A()\nL1:\n    If x Then a = 1: b = 2\nEnd Sub\n"},
+      {"an If after a line number", "10 If x Then a = 1: b = 2", "10 If x Then a = 1: b = 2\n"},
+      {"Then in a string is no Then", "If s = \"Then\" Then a = 1: b = 2",
+       "If s = \"Then\" Then a = 1: b = 2\n"},
+  });
+}
+
+TEST(FormatGolden, RemComments) {
+  VerifyAll({
+      {"Rem at the line's start", "Sub A()\nRem x = 1: y = 2\nEnd Sub",
+       "Sub A()\n    Rem x = 1: y = 2\nEnd Sub\n"},
+      {"any letter case, a tab after it", "Sub A()\nrem a: b\nREM\tc: d\nEnd Sub",
+       "Sub A()\n    rem a: b\n    REM\tc: d\nEnd Sub\n"},
+      {"Rem alone", "Sub A()\nRem\nEnd Sub", "Sub A()\n    Rem\nEnd Sub\n"},
+      {"Rem after code stays as it stands", "Sub A()\nx = 1:    Rem note: y = 2\nEnd Sub",
+       "Sub A()\n    x = 1:    Rem note: y = 2\nEnd Sub\n"},
+      {"its first statement sets the levels",
+       "Sub A()\nFor i = 1 To 2: Rem loop: x\nx = 1\nNext\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2: Rem loop: x\n        x = 1\n    Next\nEnd Sub\n"},
+      {"after a line number", "Sub A()\n10    Rem note: x = 1\nEnd Sub",
+       "Sub A()\n10    Rem note: x = 1\nEnd Sub\n"},
+      {"after a label", "Sub A()\nHere: Rem note: GoTo Here\nEnd Sub",
+       "Sub A()\nHere: Rem note: GoTo Here\nEnd Sub\n"},
+      {"a numbered statement before Rem", "Sub A()\n10 x = 1: Rem c: d\nEnd Sub",
+       "Sub A()\n10  x = 1: Rem c: d\nEnd Sub\n"},
+      {"in a single-line If's tail", "If x Then a = 1: Rem c: b = 2",
+       "If x Then a = 1: Rem c: b = 2\n"},
+      {"Rem inside a name or a string is no comment", "Remark = \"Rem: x\": Remove 1",
+       "Remark = \"Rem: x\"\nRemove 1\n"},
+      {"a Rem line is never wrapped", "Sub A()\nx = 1: Rem " + std::string(120, 'r') + "\nEnd Sub",
+       "Sub A()\n    x = 1: Rem " + std::string(120, 'r') + "\nEnd Sub\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 40;
+       }},
+  });
+}
+
+TEST(FormatGolden, KeywordIndentation) {
+  VerifyAll({
+      {"the Demo procedure", "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n"},
+      {"IndentEntire off", "Private Sub Demo()\nx = 1\nEnd Sub",
+       "Private Sub Demo()\nx = 1\nEnd Sub\n", [](Options& o) { o.IndentEntire = false; }},
+      {"InsertBlank off: nothing moves a level",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
+       "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub\n",
+       [](Options& o) { o.InsertBlank = false; }},
+      {"If, ElseIf, Else, End If", "If a Then\nx = 1\nElseIf b Then\nx = 2\nElse\nx = 3\nEnd If",
+       "If a Then\n    x = 1\nElseIf b Then\n    x = 2\nElse\n    x = 3\nEnd If\n"},
+      {"if x then in lower case opens a block", "if x then\ny = 1\nend if",
+       "if x then\n    y = 1\nend if\n"},
+      {"a single-line If opens nothing", "If x Then y = 1\nz = 2", "If x Then y = 1\nz = 2\n"},
+      {"With, Do, Loop", "With o\nDo\n.x = 1\nLoop Until .x\nEnd With",
+       "With o\n    Do\n        .x = 1\n    Loop Until .x\nEnd With\n"},
+      {"Next i, j closes one level", "For i = 1 To 2\nFor j = 1 To 2\nx = 1\nNext j, i\ny = 2",
+       "For i = 1 To 2\n    For j = 1 To 2\n        x = 1\n    Next j, i\n    y = 2\n"},
+      {"While and Wend move no level", "While x\ny = 1\nWend", "While x\ny = 1\nWend\n"},
+      {"End If with two blanks matches nothing", "If a Then\nx = 1\nEnd  If\ny = 2",
+       "If a Then\n    x = 1\n    End  If\n    y = 2\n"},
+      {"Private Sub with two blanks is no header", "Private  Sub A()\nx = 1",
+       "Private  Sub A()\nx = 1\n"},
+      {"Next without For at level 0", "Next\nx = 1\nFor i = 1 To 2\ny = 2",
+       "Next\nx = 1\nFor i = 1 To 2\ny = 2\n"},
+      {"a header resets the levels after an unbalanced block",
+       "Sub A()\nFor i = 1 To 2\nEnd Sub\nSub B()\nx = 1\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\nEnd Sub\nSub B()\n    x = 1\nEnd Sub\n"},
+      {"every header form",
+       "Public Function F()\nEnd Function\nFriend Property Get P()\nEnd Property\n"
+       "Public Static Sub S()\nx = 1\nEnd Sub\nStatic Function G()\nx = 1\nEnd Function",
+       "Public Function F()\nEnd Function\nFriend Property Get P()\nEnd Property\n"
+       "Public Static Sub S()\n    x = 1\nEnd Sub\nStatic Function G()\n    x = 1\nEnd Function\n"},
+      {"#If lines match no keyword and keep the running level",
+       "Sub A()\n#If Win32 Then\nx = 1\n#End If\nEnd Sub",
+       "Sub A()\n    #If Win32 Then\n    x = 1\n    #End If\nEnd Sub\n"},
+  });
+}
+
+TEST(FormatGolden, ForRuleDisabledWhileNextIsEnabled) {
+  // The first row of a key decides: a disabled FOR hides the enabled one after it.
+  const RuleList rules = Rules({{false, "FOR", 0, 0}});
+  VerifyAll({
+      {"the deficit lasts until a header",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\ny = 2\nEnd Sub\nSub B()\nz = 1\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n    x = 1\nNext\ny = 2\nEnd Sub\nSub B()\n    z = 1\nEnd "
+       "Sub\n",
+       nullptr, rules},
+  });
+}
+
+TEST(FormatGolden, SelectCaseForBothIndentCaseValues) {
+  const std::string input =
+      "Select Case x\nCase 1\na = 1\nCase 2: b = 2\nCase Else\nSelect Case y\nCase 1\nc = 3\n"
+      "End Select\nEnd Select\nz = 0";
+  VerifyAll({
+      {"IndentCase on", input,
+       "Select Case x\n    Case 1\n        a = 1\n    Case 2\n        b = 2\n    Case Else\n"
+       "        Select Case y\n            Case 1\n                c = 3\n        End Select\n"
+       "End Select\nz = 0\n"},
+      {"IndentCase off", input,
+       "Select Case x\nCase 1\n    a = 1\nCase 2\n    b = 2\nCase Else\n    Select Case y\n"
+       "    Case 1\n        c = 3\n    End Select\nEnd Select\nz = 0\n",
+       [](Options& o) { o.IndentCase = false; }},
+  });
+}
+
+TEST(FormatGolden, LabelsAndLineNumbersAlign) {
+  auto eight = [](Options& o) {
+    o.TabCharacters = false;
+    o.SpaceCharacters = true;
+    o.SpacesPerLevel = 8;
+  };
+  VerifyAll({
+      {"a number shorter than the indentation", "Sub A()\n10 x = 1\nEnd Sub",
+       "Sub A()\n10      x = 1\nEnd Sub\n", eight},
+      {"a number as long as the indentation or longer", "Sub A()\n12345678 x = 1\nEnd Sub",
+       "Sub A()\n12345678 x = 1\nEnd Sub\n", eight},
+      {"a numbered statement at level 0", "10    x = 1", "10 x = 1\n"},
+      {"a line number alone is kept", "Sub A()\n    100\nEnd Sub", "Sub A()\n100\nEnd Sub\n"},
+      {"a line number and a comment", "Sub A()\n200 ' c\nEnd Sub", "Sub A()\n200 ' c\nEnd Sub\n"},
+      {"a numbered keyword still moves the level",
+       "Sub A()\n10 For i = 1 To 2\n20 x = 1\n30 Next\nEnd Sub",
+       "Sub A()\n10  For i = 1 To 2\n20      x = 1\n30  Next\nEnd Sub\n"},
+      {"a label on the line after a marker keeps its label", "'errMarker: S\nL1: x = 1",
+       "'errMarker: S\nL1:\nx = 1\n"},
+  });
+}
+
+TEST(FormatGolden, IndentationOptions) {
+  VerifyAll({
+      {"no TabWidth: four blanks a level, comments too", "Sub A()\n' c\nx = 1\nEnd Sub",
+       "Sub A()\n    ' c\n    x = 1\nEnd Sub\n", nullptr, Rules(), -1},
+      {"a tab width of 2", "Sub A()\n' c\nx = 1\nEnd Sub", "Sub A()\n  ' c\n  x = 1\nEnd Sub\n",
+       nullptr, Rules(), 2},
+      {"both options: the spaces win for statements and comments", "Sub A()\n' c\nx = 1\nEnd Sub",
+       "Sub A()\n   ' c\n   x = 1\nEnd Sub\n",
+       [](Options& o) {
+         o.SpaceCharacters = true;
+         o.SpacesPerLevel = 3;
+       }},
+      {"neither option: no indentation", "Sub A()\n' c\nx = 1\nEnd Sub",
+       "Sub A()\n' c\nx = 1\nEnd Sub\n", [](Options& o) { o.TabCharacters = false; }},
+  });
+}
+
+TEST(FormatGolden, BlankLineRules) {
+  VerifyAll({
+      {"Before 2 and After 1", "x = 1\nFor i = 1 To 2\nNext\ny = 2",
+       "x = 1\n\n\nFor i = 1 To 2\n\nNext\ny = 2\n", nullptr, Rules({{true, "FOR", 2, 1}})},
+      {"a negative count counts as 0", "x = 1\nFor i = 1 To 2\nNext\ny = 2",
+       "x = 1\nFor i = 1 To 2\nNext\ny = 2\n", nullptr, Rules({{true, "FOR", -3, -1}})},
+      {"a keyword without a row neither indents nor adds lines", "For i = 1 To 2\nx = 1\nNext",
+       "For i = 1 To 2\nx = 1\nNext\n", nullptr, RuleList({{true, "IF", 1, 1}})},
+  });
+}
+
+TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
+  const RuleList rules = Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "END SUB", 0, 1}});
+  VerifyAll({
+      {"the header's blank lines go above the marker",
+       "Sub A()\nEnd Sub\n'errMarker: Standard\nPublic Function F()\nEnd Function",
+       "Sub A()\nEnd Sub\n\n\n\n'errMarker: Standard\nPublic Function F()\nEnd Function\n", nullptr,
+       rules},
+      {"a marker in other letter case, indented",
+       "   'ERRMARKER: Standard\nPublic Function F()\nEnd Function",
+       "\n\n'ERRMARKER: Standard\nPublic Function F()\nEnd Function\n", nullptr, rules},
+      {"a marker without a header after it adds no lines from an earlier header",
+       "'errMarker: A\nPublic Function F()\nEnd Function\n'errMarker: B\nx = 1",
+       "\n\n'errMarker: A\nPublic Function F()\nEnd Function\n'errMarker: B\nx = 1\n", nullptr,
+       rules},
+  });
+  // The marker state the run hands over.
+  const Context ctx = Context::Make(Base(), rules, 4);
+  MarkerState marker;
+  zazav::fmt::FormatTextComponent(ctx, marker, Crlf("'errMarker: A\nPublic Function F()\nx = 1"));
+  EXPECT_TRUE(marker.ErrMarkerFound);
+  EXPECT_EQ(marker.PendingBlankLines, 2);
+  zazav::fmt::FormatTextComponent(ctx, marker, Crlf("x = 1\nEnd Function"));
+  EXPECT_FALSE(marker.ErrMarkerFound);
+}
+
+TEST(FormatGolden, BlocksLeftAsTheyAre) {
+  const Context ctx = Context::Make(Base(), Rules(), 4);
+  MarkerState marker;
+  Result r = zazav::fmt::FormatTextComponent(ctx, marker, "  \r\n\r\n   ");
+  EXPECT_EQ(r.outcome, Result::kBlankOnly);
+  EXPECT_EQ(r.text, "  \r\n\r\n   ");
+
+  // A statement that compacts to more than 1023 characters.
+  std::string text =
+      "s = \"" + std::string(600, 'a') + "\" & _\r\n    \"" + std::string(600, 'b') + "\"";
+  r = zazav::fmt::FormatTextComponent(ctx, marker, text);
+  EXPECT_EQ(r.outcome, Result::kTooLong);
+  EXPECT_EQ(r.text, "");
+  // Wrapped, it fits.
+  Options o = Base();
+  o.EnableCodeLines = true;
+  o.WrapLength = 140;
+  r = zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, text);
+  EXPECT_EQ(r.outcome, Result::kFormatted);
+  // A comment that the indentation pushes past 1023 characters.
+  r = zazav::fmt::FormatTextComponent(ctx, marker, "Sub A()\r\n' " + std::string(1020, 'c'));
+  EXPECT_EQ(r.outcome, Result::kTooLong);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-statement step, as CheckTextInKey answers it.
+
+TEST(FormatGolden, CheckTextInKeyAnswers) {
+  const RuleList rules = Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "FOR", 1, 2}});
+  Options o = Base();
+  o.TabCharacters = false;
+  o.SpaceCharacters = true;
+  o.SpacesPerLevel = 4;
+  const Context ctx = Context::Make(o, rules, 4);
+  struct Case {
+    const char* statement;
+    int32_t level;
+    bool marker;
+    const char* text;
+    const char* rest;  // the statement as it is written back
+    Levels after;
+    int32_t pending = -1;
+  };
+  const Case cases[] = {
+      {"For i = 1 To 3", 1, false, "\r\n    For i = 1 To 3\r\n\r\n", "For i = 1 To 3", {1, 2}},
+      {"Public Function F()",
+       3,
+       false,
+       "\r\n\r\nPublic Function F()",
+       "Public Function F()",
+       {0, 1}},
+      {"Public Function F()", 3, true, "Public Function F()", "Public Function F()", {0, 1}, 2},
+      {"", 2, false, "", "", {2, 2}},
+      {"100", 2, false, "100", "", {2, 2}},
+      {"10 x = 1", 2, false, "10      x = 1", "x = 1", {2, 2}},
+      {"L1: x = 1", 1, false, "L1: x = 1", "x = 1", {1, 1}},
+      {"   x = 1  ", 1, false, "    x = 1", "x = 1", {1, 1}},
+      {"#If A Then", 1, false, "    #If A Then", "#If A Then", {1, 1}},
+      {"Next", 0, false, "Next", "Next", {0, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    MarkerState marker;
+    marker.ErrMarkerFound = c.marker;
+    marker.PendingBlankLines = -1;
+    Levels lv{c.level, c.level};
+    std::string s = c.statement;
+    EXPECT_EQ(zazav::fmt::CheckTextInKey(ctx, marker, s, lv), c.text);
+    EXPECT_EQ(s, c.rest);
+    EXPECT_EQ(lv.current, c.after.current);
+    EXPECT_EQ(lv.next, c.after.next);
+    EXPECT_EQ(marker.PendingBlankLines, c.pending);
+  }
+}
+
+TEST(FormatGolden, CheckTextLabelTable) {
+  struct Case {
+    const char* piece;
+    bool label;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"ErrHandler", true, "ErrHandler"},
+      {"DoEvents", true, "DoEvents"},
+      {"End", false, "End"},
+      {"else", false, "else"},
+      {"Characters", false, "Characters"},
+      {"x.y", false, "x.y"},
+      {"Exit Sub", false, "Exit Sub"},
+      {"  Retry  ", true, "Retry"},
+      {"", true, ""},
+      {"100", true, "100"},
+      {"PRESERVE", false, "PRESERVE"},
+      {"xor", false, "xor"},
+  };
+  for (const auto& c : cases) {
+    std::string_view p = c.piece;
+    EXPECT_EQ(zazav::fmt::CheckTextLabel(p), c.label) << c.piece;
+    EXPECT_EQ(p, c.trimmed);
+  }
+}
+
+// The reader of the invariant tests sees code as VB does.
+TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
+  const fmttest::Reading r =
+      fmttest::Read(Crlf("10 x = \"a:b\": y = #1/1/2000 10:00 AM# ' c: d\n"
+                         "If a Then b: c Else d: Rem e: f\n"
+                         "Print #1, z#: Rem g\n"
+                         "s = \"x _\" & _\n   t\n"
+                         "L1: Rem h"));
+  ASSERT_EQ(r.statements.size(), 6u);
+  EXPECT_EQ(r.statements[0], (std::vector<std::string>{"10", "x", "=", "\"a:b\""}));
+  EXPECT_EQ(r.statements[1], (std::vector<std::string>{"y", "=", "#1/1/2000 10:00 AM#"}));
+  EXPECT_EQ(r.statements[2], (std::vector<std::string>{"If", "a", "Then", "b", ":", "c", "Else",
+                                                       "d", ":"}));  // a single-line If
+  EXPECT_EQ(r.statements[3], (std::vector<std::string>{"Print", "#1,", "z#"}));
+  EXPECT_EQ(r.statements[4], (std::vector<std::string>{"s", "=", "\"x _\"", "&", "t"}));
+  EXPECT_EQ(r.statements[5], (std::vector<std::string>{"L1"}));
+  EXPECT_EQ(r.comments, (std::vector<std::string>{"'c:d", "Reme:f", "Remg", "Remh"}));
+  EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
+}
+
+}  // namespace

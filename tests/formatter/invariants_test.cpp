@@ -1,0 +1,127 @@
+// The four invariants of the formatter, over the hard-case fixtures and generated procedures,
+// each under every combination of the options and two rule sets:
+//   1. formatting twice gives the same text;
+//   2. the statements (their tokens outside comments, continuations ignored) and the comment
+//      texts never change;
+//   3. every date literal stands whole on one output line;
+//   4. no statement gets more than 24 continuations, no line is longer than 1023 characters.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "formatter_fixture.h"
+
+namespace {
+
+using fmttest::Combination;
+using zazav::fmt::Result;
+using zazav::fmt::RuleList;
+
+struct Tally {
+  int formatted = 0;
+  int leftAsItIs = 0;
+};
+
+std::string WithoutLastBreak(std::string s) {
+  if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+void CheckInvariants(const std::string& what, const std::string& code, const Combination& c,
+                     const RuleList& rules, Tally& tally) {
+  SCOPED_TRACE(what + " / " + c.name);
+  const Result first = fmttest::Format(c, rules, code);
+  if (first.outcome != Result::kFormatted) {
+    ++tally.leftAsItIs;  // the block stays as it is, so every invariant holds for it
+    return;
+  }
+  ++tally.formatted;
+  const std::string once = WithoutLastBreak(first.text);
+  const Result second = fmttest::Format(c, rules, once);
+  ASSERT_EQ(second.outcome, Result::kFormatted);
+  EXPECT_EQ(second.text, first.text) << "not idempotent";
+
+  const fmttest::Reading before = fmttest::Read(code);
+  const fmttest::Reading after = fmttest::Read(once);
+  EXPECT_EQ(fmttest::Difference(before, after), "");
+
+  EXPECT_EQ(fmttest::DatesOnLines(once), before.dates);
+  EXPECT_LE(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
+  EXPECT_LE(fmttest::LongestLine(once), zazav::fmt::kMaxLineLength);
+}
+
+TEST(FormatInvariants, HoldForTheHardCaseFixtures) {
+  const auto combos = fmttest::AllCombinations();
+  ASSERT_EQ(combos.size(), 96u);
+  const RuleList sets[] = {fmttest::DefaultRules(), fmttest::BlankLineRules()};
+  Tally tally;
+  ASSERT_GE(fmttest::Fixtures().size(), 15u);
+  for (const auto& f : fmttest::Fixtures())
+    for (const auto& rules : sets)
+      for (const auto& c : combos)
+        CheckInvariants(f.name, f.code, c, rules, tally);
+  // Only the module whose continued statement compacts past 1023 characters is left as it is,
+  // under the combinations that join it into one line.
+  EXPECT_GT(tally.formatted, 0);
+  EXPECT_LE(tally.leftAsItIs, 2 * 96);
+}
+
+TEST(FormatInvariants, HoldForGeneratedProcedures) {
+  const auto combos = fmttest::AllCombinations();
+  const RuleList sets[] = {fmttest::DefaultRules(), fmttest::BlankLineRules()};
+  Tally tally;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    const std::string code = fmttest::GenerateModule(seed, 3);
+    for (const auto& rules : sets)
+      for (const auto& c : combos)
+        CheckInvariants("seed " + std::to_string(seed), code, c, rules, tally);
+  }
+  EXPECT_EQ(tally.leftAsItIs, 0);
+}
+
+// Joining the lines RunLineWrapping makes gives back its indentation and statement.
+TEST(FormatInvariants, JoiningWrappedLinesGivesBackTheStatement) {
+  const std::vector<std::string> words = {
+      "x",
+      "=",
+      "Call",
+      "Foo(a,",
+      "b)",
+      "\"a b  c\"",
+      "#1/1/2000 10:00:00 AM#",
+      "[My Field]",
+      "&",
+      "+",
+      "y#",
+      "\"it's\"",
+      "Print",
+      "#1,",
+      "a:=1,",
+      "\"\"\"q\"\"\"",
+      "Chr$(34)",
+      "\t+",
+  };
+  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    std::string s = words[static_cast<size_t>(rand(3))];
+    const int count = 1 + rand(60);
+    for (int i = 0; i < count; ++i)
+      s += std::string(rand(8) == 0 ? "  " : " ") + words[static_cast<size_t>(rand(18))];
+    std::string indent(static_cast<size_t>(rand(50)), ' ');
+    if (rand(4) == 0) indent = std::to_string(rand(100000)) + std::string(1 + rand(6), ' ');
+    zazav::fmt::Options o;
+    o.EnableCodeLines = true;
+    o.WrapLength = static_cast<int16_t>(1 + rand(150));
+    o.AdditionalTabs = static_cast<int16_t>(rand(4));
+    const std::string wrapped = zazav::fmt::RunLineWrapping(o, indent, s);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + wrapped);
+    ASSERT_EQ(zazav::fmt::JoinContinuations(wrapped), indent + s);
+    EXPECT_LE(fmttest::MostContinuations(wrapped), zazav::fmt::kMaxContinuations);
+    EXPECT_EQ(fmttest::DatesOnLines(wrapped), fmttest::Read(indent + s).dates);
+    EXPECT_NE(wrapped.substr(wrapped.size() >= 2 ? wrapped.size() - 2 : 0), "\r\n");
+  }
+}
+
+}  // namespace
