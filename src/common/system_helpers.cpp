@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
@@ -55,20 +56,8 @@ std::string GetFile(const std::string& path) {
 
 void PutFile(const std::string& path, const std::string& text) {
   ProcGuard proc("mFunctions", "PutFile");
-  std::unique_ptr<FILE, FileCloser> f;
-  if (!proc.Step(20, [&] {
-        f.reset(fopen(vb::NativePath(path).c_str(), "wb"));
-        if (!f) vb::Raise(vb::err::kPathFileAccessError, "mFunctions");
-      }))
-    return;
-  if (!proc.Step(30, [&] {
-        if (!text.empty() && fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-          vb::Raise(61, "mFunctions", "Disk full");
-      }))
-    return;
-  proc.Step(40, [&] {
-    if (fclose(f.release()) != 0) vb::Raise(61, "mFunctions", "Disk full");
-  });
+  // The whole file is replaced at once: a failure leaves the old one whole.
+  proc.Step(20, [&] { vb::WriteFileAtomically(vb::NativePath(path), text); });
 }
 
 std::string GetComputerName() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "runtime/proc_guard.h"
@@ -185,10 +186,7 @@ std::string CFile::Contents() const {
 void CFile::Contents(const std::string& text) {
   Member([&] {
     CheckInitialized();
-    FilePtr f = OpenOrThrow(path_, "wb");
-    if (!text.empty() && fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-      throw std::runtime_error("short write");
-    if (fclose(f.release()) != 0) throw std::runtime_error("close failed");
+    vb::WriteFileAtomically(vb::NativePath(path_), text);
   });
 }
 

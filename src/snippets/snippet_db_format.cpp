@@ -1,10 +1,8 @@
 #include "snippets/snippet_db_format.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/ado/connection.h"
 #include "platform/ado/jet_sql.h"
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "resources/empty_snippet_db.h"
@@ -19,27 +17,8 @@ std::string LoadResData(int id, const std::string& type) {
 }
 
 void WriteTemplate(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(vb::NativePath(path));
-  std::error_code ec;
-  if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
-    vb::Raise(vb::err::kPathNotFound);
-  const fs::path tmp = target.string() + ".tmp";
-  const std::string_view bytes = resources::EmptySnippetDatabase();
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(tmp, ec);
-      vb::Raise(vb::err::kPathFileAccessError);
-    }
-  }
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    vb::Raise(vb::err::kPathFileAccessError);
-  }
+  // A missing folder raises 76; a failure leaves the old file whole.
+  vb::WriteFileAtomically(vb::NativePath(path), resources::EmptySnippetDatabase());
 }
 
 }  // namespace zazav::SnippetDatabase

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/registry/hive.h"
+#include "platform/vb/atomic_write.h"
 
 namespace reg {
 
@@ -145,35 +146,14 @@ bool EnsureFolder(const fs::path& folder) {
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// Temp file beside the hive, fsync, rename over it, fsync the folder.
+// The hive is written by the one atomic writer, private to the user.
 bool SaveAtomically(const fs::path& file, const std::string& bytes) {
-  std::string tmpl = file.string() + ".tmp.XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
+  try {
+    vb::WriteFileAtomically(file, bytes, vb::NewFileAccess::Private);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the registry API answers with a code, not an error
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmpl.c_str(), file.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    return false;
-  }
-  const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 class FileLock {

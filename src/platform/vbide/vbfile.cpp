@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/path.h"
 
 namespace vbide {
@@ -809,38 +810,7 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  auto fail = [&] {
-    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot write '" + p.string() + "'");
-  };
-  // Written to a fresh, uniquely named file beside the target (never one an attacker could
-  // have planted) and renamed over it, so a failure leaves no half-written file.
-  std::string tmp = p.string() + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) fail();
-  struct stat st {};
-  mode_t mode;
-  if (::stat(p.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(n);
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), p.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    fail();
-  }
+  vb::WriteFileAtomically(p, bytes);
 }
 
 }  // namespace vbide

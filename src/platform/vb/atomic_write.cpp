@@ -1,0 +1,171 @@
+#include "platform/vb/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include "platform/vb/error.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failure to inject; error 0 is none.
+struct Fault {
+  WriteStep step = WriteStep::Create;
+  int error = 0;
+};
+
+std::mutex gSeamMutex;
+Fault gFault;
+std::deque<std::string> gPlannedNames;
+
+// The injected failure for this step, taken once.
+int InjectedError(Fault& fault, WriteStep step) {
+  if (fault.error == 0 || fault.step != step) return 0;
+  return std::exchange(fault.error, 0);
+}
+
+std::string RandomName(const std::string& target) {
+  {
+    std::lock_guard lock(gSeamMutex);
+    if (!gPlannedNames.empty()) {
+      std::string name = gPlannedNames.front();
+      gPlannedNames.pop_front();
+      return name;
+    }
+  }
+  unsigned char random[8] = {};
+  size_t got = 0;
+  while (got < sizeof random) {
+    const ssize_t n = getrandom(random + got, sizeof random - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Raise(err::kPathFileAccessError, "", "No random name for a temporary file");
+    }
+    got += static_cast<size_t>(n);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  // Short enough to stay a legal name beside any legal target name.
+  std::string name = "." + target.substr(0, 200) + ".";
+  for (unsigned char c : random) {
+    name += kHex[c >> 4];
+    name += kHex[c & 15];
+  }
+  return name + ".tmp";
+}
+
+[[noreturn]] void Fail(int error, const fs::path& file) {
+  const std::string name = "'" + file.string() + "'";
+  if (error == ENOSPC || error == EDQUOT) Raise(61, "", "Disk full: cannot write " + name);
+  if (error == ENOENT || error == ENOTDIR) Raise(err::kPathNotFound, "", "Path not found: " + name);
+  Raise(err::kPathFileAccessError, "", "Path/File access error: cannot write " + name);
+}
+
+// Closes the temporary and removes it on every way out that did not rename it.
+class Temporary {
+ public:
+  Temporary(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+  ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  int fd() const { return fd_; }
+  const fs::path& path() const { return path_; }
+  // Answers the error of closing, 0 when it closed.
+  int Close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : errno;
+  }
+  void Renamed() { renamed_ = true; }
+
+ private:
+  int fd_;
+  fs::path path_;
+  bool renamed_ = false;
+};
+
+}  // namespace
+
+void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access) {
+  Fault fault;
+  {
+    std::lock_guard lock(gSeamMutex);
+    fault = std::exchange(gFault, Fault{});
+  }
+  if (file.empty() || !file.has_filename()) Fail(ENOENT, file);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  struct stat folderStat {};
+  if (::stat(folder.c_str(), &folderStat) != 0) Fail(errno, file);
+  if (!S_ISDIR(folderStat.st_mode)) Fail(ENOTDIR, file);
+  struct stat targetStat {};
+  const bool exists = ::lstat(file.c_str(), &targetStat) == 0;
+  if (exists && S_ISDIR(targetStat.st_mode)) Fail(EISDIR, file);
+
+  // Create: a fresh name, exclusively; a name already taken (by anything, a link too) is
+  // passed over for another.
+  const mode_t mode = access == NewFileAccess::Private ? 0600 : 0666;
+  int fd = -1;
+  fs::path tmp;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    tmp = folder / RandomName(file.filename().string());
+    if (const int e = InjectedError(fault, WriteStep::Create)) Fail(e, file);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file);
+  }
+  Temporary temp(fd, tmp);
+  // An existing file keeps its permissions (a regular file only: a link's are not the file's).
+  if (exists && S_ISREG(targetStat.st_mode) && ::fchmod(fd, targetStat.st_mode & 07777) != 0)
+    Fail(errno, file);
+
+  // Write.
+  size_t done = 0;
+  while (done < bytes.size()) {
+    if (const int e = InjectedError(fault, WriteStep::Write)) Fail(e, file);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, file);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (const int e = InjectedError(fault, WriteStep::Write)) Fail(e, file);  // an empty file too
+
+  // Flush: the bytes are on the disk before the name points at them.
+  if (const int e = InjectedError(fault, WriteStep::Flush)) Fail(e, file);
+  if (::fsync(fd) != 0) Fail(errno, file);
+  if (const int e = temp.Close()) Fail(e, file);
+
+  // Rename over the target, then flush the folder so the new name lasts.
+  if (const int e = InjectedError(fault, WriteStep::Rename)) Fail(e, file);
+  if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(errno, file);
+  temp.Renamed();
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);  // some file systems cannot flush a folder; the rename stands all the same
+    ::close(dir);
+  }
+}
+
+void FailNextWrite(WriteStep step, int error) {
+  std::lock_guard lock(gSeamMutex);
+  gFault = Fault{step, error};
+}
+
+void PlanTemporaryNames(std::vector<std::string> names) {
+  std::lock_guard lock(gSeamMutex);
+  gPlannedNames.assign(names.begin(), names.end());
+}
+
+}  // namespace vb

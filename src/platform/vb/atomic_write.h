@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+// Who may read a file that the writer creates. A file that exists keeps its own permissions.
+enum class NewFileAccess {
+  Shared,   // as any new file there: 0666 less the process's umask
+  Private,  // this user only: 0600 (settings, anything that may hold a secret)
+};
+
+// The one writer of a whole file. Every caller that replaces a file's whole content uses it:
+//
+//   vb::WriteFileAtomically(vb::NativePath(fileName), text);           // an add-in path
+//   vb::WriteFileAtomically(hiveFile, bytes, vb::NewFileAccess::Private);
+//
+// The path is a file-system path (see path.h: convert an add-in path with NativePath first).
+// The bytes go into a new temporary file in the target's own folder, under a random name,
+// created exclusively (a link or file planted at that name is never followed or reused); the
+// temporary is written, flushed to disk, renamed over the target, and the folder is flushed.
+// So a reader sees the old file or the new one, never a mix, and after a failure at any step
+// the old file is whole and no temporary is left behind. A symbolic link at the target itself
+// is replaced by the file, not followed.
+//
+// Errors: 76 "Path not found" when the folder does not exist; 61 "Disk full" when the disk or
+// quota is full; 75 "Path/File access error" for any other failure (no right to write there,
+// the target is a folder). The description names the file.
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         NewFileAccess access = NewFileAccess::Shared);
+
+// For tests: the steps of the writer, and a failure to inject at one of them.
+enum class WriteStep { Create, Write, Flush, Rename };
+// The next write fails at `step` as if the system had answered with `error` (an errno value).
+void FailNextWrite(WriteStep step, int error);
+// The temporary names the next writes try first, one per attempt, before random ones: a test
+// plants something at the name that the writer will reach for.
+void PlanTemporaryNames(std::vector<std::string> names);
+
+}  // namespace vb

@@ -1,0 +1,139 @@
+#include "platform/vb/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "raised.h"
+#include "test_support.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RaisedNumber;
+using zazav::test::ReadFileBytes;
+using zazav::test::TempDir;
+using zazav::test::WriteFileBytes;
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+TEST(AtomicWrite, ReplacesTheWholeFileAndKeepsOrSetsItsPermissions) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileAtomically(file, "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  EXPECT_EQ(ReadFileBytes(file), "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  WriteFileAtomically(file, "short");
+  EXPECT_EQ(ReadFileBytes(file), "short");
+  WriteFileAtomically(file, "");
+  EXPECT_EQ(ReadFileBytes(file), "");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Module1.bas"});
+
+  // A new file gets what any new file gets there; an existing one keeps its own mode.
+  WriteFileBytes(dir.path() / "plain.txt", "x");
+  EXPECT_EQ(ModeOf(file), ModeOf(dir.path() / "plain.txt"));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  WriteFileAtomically(file, "again");
+  EXPECT_EQ(ModeOf(file), 0640u);
+  WriteFileAtomically(dir.path() / "settings.reg", "REGEDIT4\r\n", NewFileAccess::Private);
+  EXPECT_EQ(ModeOf(dir.path() / "settings.reg"), 0600u);
+}
+
+TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
+  struct Case {
+    const char* what;
+    WriteStep step;
+    int error;
+    int32_t number;
+  } cases[] = {
+      {"create refused", WriteStep::Create, EACCES, 75},
+      {"disk full while writing", WriteStep::Write, ENOSPC, 61},
+      {"quota full while writing", WriteStep::Write, EDQUOT, 61},
+      {"flush fails", WriteStep::Flush, EIO, 75},
+      {"rename fails", WriteStep::Rename, EXDEV, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir.path() / "Project1.vbp";
+    WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
+    FailNextWrite(c.step, c.error);
+    EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n"); }),
+              c.number);
+    EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
+    // The fault was used up: the next write goes through.
+    WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n");
+    EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"New\"\r\n");
+  }
+  // An empty text fails at the write step too.
+  TempDir dir;
+  WriteFileBytes(dir.path() / "a.txt", "old");
+  FailNextWrite(WriteStep::Write, ENOSPC);
+  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "a.txt", ""); }), 61);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.txt"), "old");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.txt"});
+}
+
+TEST(AtomicWrite, RealFailuresRaiseTheirNumbers) {
+  TempDir dir;
+  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "missing" / "a.txt", "x"); }), 76);
+  fs::create_directory(dir.path() / "folder");
+  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "folder", "x"); }), 75);
+  EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::create_directory(dir.path() / "closed");
+    ASSERT_EQ(::chmod((dir.path() / "closed").c_str(), 0500), 0);
+    EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "closed" / "a.txt", "x"); }), 75);
+  }
+}
+
+TEST(AtomicWrite, APlantedLinkIsNeverFollowed) {
+  TempDir dir;
+  const fs::path victim = dir.path() / "victim.txt";
+  WriteFileBytes(victim, "keep me");
+  const fs::path file = dir.path() / "Nerlix.MDB";
+  WriteFileBytes(file, "old");
+  // Links wait at the name the writer reaches for first, and at the guessable names a writer
+  // with a fixed temporary name would use.
+  fs::create_symlink(victim, dir.path() / "planted");
+  fs::create_symlink(victim, dir.path() / "Nerlix.MDB.tmp");
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+  PlanTemporaryNames({"planted", "dangling", "Nerlix.MDB.tmp"});
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(ReadFileBytes(victim), "keep me");
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "planted"));
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Nerlix.MDB", "Nerlix.MDB.tmp", "dangling",
+                                                      "planted", "victim.txt"}));
+}
+
+TEST(AtomicWrite, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  const fs::path victim = dir.path() / "elsewhere.txt";
+  WriteFileBytes(victim, "keep me");
+  fs::create_symlink(victim, dir.path() / "a.txt");
+  WriteFileAtomically(dir.path() / "a.txt", "new");
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "a.txt"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "a.txt"), "new");
+  EXPECT_EQ(ReadFileBytes(victim), "keep me");
+}
+
+}  // namespace
+}  // namespace vb
