@@ -1,44 +1,15 @@
 #include "common/connect_reestr.h"
 
 #include "platform/registry/registry.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
 namespace {
 
 const char* const kClass = "cConnectReestr";
-
-// Upper case of ANSI text (Windows-1252 letters included), for comparing paths and names.
-std::string Upper(const std::string& s) {
-  std::string u = s;
-  for (char& ch : u) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z')
-      c -= 32;
-    else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-      c -= 32;
-    else if (c == 0x9A || c == 0x9C || c == 0x9E)
-      c -= 16;
-    else if (c == 0xFF)
-      c = 0x9F;
-    ch = static_cast<char>(c);
-  }
-  return u;
-}
-
-std::string AsText(const vb::Variant& v) {
-  switch (v.Type()) {
-    case vb::VarType::String:
-      return v.GetString();
-    case vb::VarType::Long:
-      return std::to_string(v.GetLong());
-    case vb::VarType::Integer:
-      return std::to_string(v.GetInteger());
-    default:
-      return "";
-  }
-}
 
 // Deletes one value of a section of the store. The store itself deletes only whole keys.
 void DeleteValue(const CAppSettings& store, const std::string& section, const std::string& name) {
@@ -91,9 +62,10 @@ vb::Variant cConnectReestr::ReadList() const {
   const int32_t n = keys.UBound() - keys.LBound() + 1;
   vb::Array table(0, n - 1, 0, 1);
   for (int32_t j = 0; j < n; ++j) {
-    const std::string name = AsText(keys(keys.LBound() + j));
+    const std::string name = vb::TextOf(keys(keys.LBound() + j));
     table(j, 0) = vb::Variant(name);
-    table(j, 1) = vb::Variant(AsText(appSettings_->GetSetting(keyName_, name, vb::Variant(""))));
+    table(j, 1) =
+        vb::Variant(vb::TextOf(appSettings_->GetSetting(keyName_, name, vb::Variant(""))));
   }
   return vb::Variant(table);
 }
@@ -115,15 +87,15 @@ std::string cConnectReestr::NewNameConnect(const vb::Variant& list,
                                            const std::string& fileName) const {
   if (!list.IsArray()) return "UserConnect1";
   const vb::Array& a = list.GetArray();
-  const std::string file = Upper(fileName);
+  const std::string file = vb::AnsiUCase(fileName);
   for (int32_t r = a.LBound(1); r <= a.UBound(1); ++r)
-    if (Upper(AsText(a(r, 1))) == file) return "";
+    if (vb::AnsiUCase(vb::TextOf(a(r, 1))) == file) return "";
   for (int32_t n = 1;; ++n) {
     const std::string candidate = "UserConnect" + std::to_string(n);
-    const std::string upper = Upper(candidate);
+    const std::string upper = vb::AnsiUCase(candidate);
     bool taken = false;
     for (int32_t r = a.LBound(1); r <= a.UBound(1) && !taken; ++r)
-      taken = Upper(AsText(a(r, 0))) == upper;
+      taken = vb::AnsiUCase(vb::TextOf(a(r, 0))) == upper;
     if (!taken) return candidate;
   }
 }
@@ -143,11 +115,12 @@ vb::Variant cConnectReestr::DeleteConnection(const std::string& fileName) {
     const vb::Variant list = ReadList();
     if (!list.IsArray()) return vb::Variant();
     const vb::Array& a = list.GetArray();
-    const std::string file = Upper(fileName);
+    const std::string file = vb::AnsiUCase(fileName);
     // Only the matching values go; the section itself stays, so the others keep their order
     // and nothing is lost if a write fails half-way.
     for (int32_t r = a.LBound(1); r <= a.UBound(1); ++r) {
-      if (Upper(AsText(a(r, 1))) == file) DeleteValue(*appSettings_, keyName_, AsText(a(r, 0)));
+      if (vb::AnsiUCase(vb::TextOf(a(r, 1))) == file)
+        DeleteValue(*appSettings_, keyName_, vb::TextOf(a(r, 0)));
     }
     return vb::Variant();
   });

@@ -8,6 +8,7 @@
 #include "platform/ado/connection.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
+#include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/app_settings.h"
@@ -74,12 +75,13 @@ void Connect::StartUp(const std::shared_ptr<vbide::VBE>& app,
   win::DoEvents();                                          // 8
   if (Services().StartHooks) Services().StartHooks(*this);  // 9
   // 10: the tool window keeps its docking place under the same GUID at every start-up.
-  if (ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", "0")) == "0") {
+  if (vb::TextOf(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", "0")) ==
+      "0") {
     explorerGUID_ = mGlobals::GUIDGen();
     vbide::Need(gAppSettings).SaveSetting("Settings", "ProjectExplorerGUID", explorerGUID_);
   } else {
     explorerGUID_ =
-        ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", ""));
+        vb::TextOf(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerGUID", ""));
   }
   CreateExplorerWindow(addInInst);  // 11
   WindowsFormQuarnNerlix(false);    // 12
@@ -119,8 +121,8 @@ void Connect::OpenDatabases() {
   if (!list.IsArray()) return;
   const vb::Array& rows = list.GetArray();
   for (int32_t i = rows.LBound(1); i <= rows.UBound(1); ++i) {
-    const std::string name = ToText(rows(i, 0));
-    const std::string file = ToText(rows(i, 1));
+    const std::string name = vb::TextOf(rows(i, 0));
+    const std::string file = vb::TextOf(rows(i, 1));
     auto item = std::make_shared<cConnectionMDB>();
     gConnectionMDBs->Add(item, name);
     item->mConnectMDB(std::make_shared<ado::Connection>());
@@ -246,8 +248,9 @@ void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /
   MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
-    show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==
-           "1";
+    show =
+        vb::TextOf(
+            vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
   });
   if (!show) return;
   guard.Step(20, [&] { explorerShowing_ = true; });
@@ -260,8 +263,9 @@ void Connect::ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>&
   MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBComponentsEvents_ItemAdded");
   bool show = false;
   guard.Step(10, [&] {
-    show = ToText(vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) ==
-           "1";
+    show =
+        vb::TextOf(
+            vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
   });
   if (show && !explorerShowing_) guard.Step(20, [&] { ShowProjectExplorer(); });
 }

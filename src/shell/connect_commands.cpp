@@ -333,7 +333,7 @@ vb::Variant Connect::AddCommandBarDinamMenu(std::string& sCaption) {
           schemeMenuUBound_ = static_cast<int16_t>(names.UBound());
           for (int32_t i = names.LBound(); i <= names.UBound(); ++i) {
             if (i < 0 || i >= kMaxSchemeItems) continue;
-            const std::string text = ToText(names(i));
+            const std::string text = vb::TextOf(names(i));
             AddMenuCommandBarPopup(popup, schemeItems_[i].control, text, text, 0, false, 0);
           }
         }

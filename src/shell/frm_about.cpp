@@ -12,6 +12,7 @@
 
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
+#include "platform/vb/strings.h"
 #include "runtime/app_settings.h"
 #include "runtime/proc_guard.h"
 #include "shell/shell_support.h"
@@ -93,7 +94,7 @@ frmAbout::~frmAbout() = default;
 std::string frmAbout::HomePageAddress() {
   std::string address;
   ResumeNext([&] {
-    if (gAppSettings) address = ToText(gAppSettings->GetSetting("Settings", "HomePage", ""));
+    if (gAppSettings) address = vb::TextOf(gAppSettings->GetSetting("Settings", "HomePage", ""));
   });
   return address.empty() ? kDefaultHomePage : address;
 }

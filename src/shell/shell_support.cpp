@@ -5,12 +5,6 @@
 
 namespace zazav {
 
-std::string ToText(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull()) return "";
-  if (v.IsString()) return v.GetString();
-  return vb::CStr(v);
-}
-
 std::shared_ptr<win::CommandBars> IdeCommandBars(const std::shared_ptr<vbide::VBE>& vbe) {
   return vbide::Need(vbe).CommandBars();
 }

@@ -14,10 +14,6 @@ class VBE;
 
 namespace zazav {
 
-// A Variant read as text, as CStr does for the values the registry and the databases give:
-// Empty and Null read as "".
-std::string ToText(const vb::Variant& v);
-
 // VBE.CommandBars; none for a missing IDE.
 std::shared_ptr<win::CommandBars> IdeCommandBars(const std::shared_ptr<vbide::VBE>& vbe);
 

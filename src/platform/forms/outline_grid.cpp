@@ -12,29 +12,11 @@
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
 
 namespace forms {
 
 namespace {
-std::string VariantText(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull()) return "";
-  if (v.IsString()) return v.GetString();
-  switch (v.Type()) {
-    case vb::VarType::Boolean:
-      return v.GetBoolean() ? "True" : "False";
-    case vb::VarType::Integer:
-    case vb::VarType::Long:
-      return std::to_string(v.GetLong());
-    default:
-      break;
-  }
-  if (v.IsNumber()) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v.GetDouble());
-    return buf;
-  }
-  return "";
-}
 constexpr int kIndentPixels = 16;
 }  // namespace
 
@@ -665,7 +647,7 @@ void OutlineGrid::DataRefresh() {
       if (v.Type() == vb::VarType::Boolean)
         colTypes_[static_cast<size_t>(fixedCols_ + f)] = flexDTBoolean;
       rows_[static_cast<size_t>(fr + rec)].cells[static_cast<size_t>(fixedCols_ + f)].text =
-          VariantText(v);
+          vb::TextOf(v);
     }
   row_ = rowSel_ = records > 0 ? fr : -1;
   col_ = colSel_ = fixedCols_ < cols_ ? fixedCols_ : -1;

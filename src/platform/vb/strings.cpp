@@ -454,6 +454,10 @@ std::string CStr(const Variant& v) {
   }
 }
 
+std::string TextOf(const Variant& v) {
+  return v.IsNull() ? std::string() : CStr(v);
+}
+
 namespace {
 
 // CLng and CInt: a Currency rounds exactly, anything else through its number.

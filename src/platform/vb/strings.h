@@ -51,6 +51,12 @@ std::string LCase(const std::string& s);
 // The conversions. Null raises 94, a value of no fitting type 13, an object without a default
 // value 438, a number outside the target type's range 6. Whole-number targets round half to even.
 std::string CStr(const Variant& v);
+// The one Variant-to-text conversion for values read from the registry, a database or a
+// control: CStr's text (1.5 reads "1.5", 12 "12", True "True", a date in the short date and long
+// time), with Empty and Null read as "", as VB's  v & ""  gives it:
+//
+//   const std::string file = vb::TextOf(rs->Fields("FileName")->Value());   // Null -> ""
+std::string TextOf(const Variant& v);
 int32_t CLng(const Variant& v);
 int16_t CInt(const Variant& v);
 double CDbl(const Variant& v);

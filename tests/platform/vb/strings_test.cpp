@@ -191,10 +191,15 @@ TEST(Strings, CStr) {
       {Variant(Date{0.25}), "6:00:00 AM"},
       {Variant(std::shared_ptr<Object>(std::make_shared<Numeric>())), "2.5"},
   };
-  for (const auto& c : cases)
+  // TextOf is CStr for every value, and reads Null as "" where CStr raises.
+  for (const auto& c : cases) {
     EXPECT_EQ(CStr(c.v), c.text);
+    EXPECT_EQ(TextOf(c.v), c.text);
+  }
   EXPECT_EQ(RaisedNumber([] { CStr(Variant::Null()); }), 94);
+  EXPECT_EQ(TextOf(Variant::Null()), "");
   EXPECT_EQ(RaisedNumber([] { CStr(Variant(Array(1, 2))); }), 13);
+  EXPECT_EQ(RaisedNumber([] { TextOf(Variant(Array(1, 2))); }), 13);
 }
 
 TEST(Strings, WholeNumberConversionsRoundHalfToEven) {
