@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/addin_object.h"
 #include "platform/vb/variant.h"
 #include "platform/win/commandbars.h"
 #include "shell/tool_forms.h"
@@ -28,10 +29,10 @@ inline constexpr int kCommandRows = 51;
 inline constexpr int kSchemeRow = 46;  // the scheme items 0 to 20
 inline constexpr int kMaxSchemeItems = 21;
 
-class Connect {
+class Connect final : public AddinObject {
  public:
   Connect();
-  ~Connect();
+  ~Connect() override;
   Connect(const Connect&) = delete;
   Connect& operator=(const Connect&) = delete;
 
@@ -45,46 +46,46 @@ class Connect {
   // ---- state (public members of _Connect) ----
   std::shared_ptr<vbide::VBE> VBInstance;
 
-  int32_t ReturnOkCancel();
-  void ReturnOkCancel(int32_t v);
-  const std::string& ItemAddedName() const { return itemAddedName_; }
-  void ItemAddedName(const std::string& v) { itemAddedName_ = v; }
-  const std::string& ItemAddedTag() const { return itemAddedTag_; }
-  void ItemAddedTag(const std::string& v) { itemAddedTag_ = v; }
-  const std::string& ItemAddedText() const { return itemAddedText_; }
-  void ItemAddedText(const std::string& v) { itemAddedText_ = v; }
+  int32_t ReturnOkCancel() override;
+  void ReturnOkCancel(int32_t v) override;
+  const std::string& ItemAddedName() const override { return itemAddedName_; }
+  void ItemAddedName(const std::string& v) override { itemAddedName_ = v; }
+  const std::string& ItemAddedTag() const override { return itemAddedTag_; }
+  void ItemAddedTag(const std::string& v) override { itemAddedTag_ = v; }
+  const std::string& ItemAddedText() const override { return itemAddedText_; }
+  void ItemAddedText(const std::string& v) override { itemAddedText_ = v; }
   // True while a tool form is open. Every store calls EnableDisableCmd with the opposite.
-  bool WindowsFormQuarnNerlix() const { return windowsFormQuarnNerlix_; }
-  void WindowsFormQuarnNerlix(bool v);
+  bool WindowsFormQuarnNerlix() const override { return windowsFormQuarnNerlix_; }
+  void WindowsFormQuarnNerlix(bool v) override;
 
   // ---- tool-form dispatcher ----
-  void ShowProjectExplorer();
-  void HideProjectExplorer();
-  void RefreshTreeExplorer(bool TwitchCursor = false);
-  void ShowProjectFragment();
-  void HideProjectFragment();
-  void ShowProcedureBuilder();
-  void HideProcedureBuilder();
-  void ShowPropertyBuilder();
-  void HidePropertyBuilder();
-  void ShowClassBuilder();
-  void HideClassBuilder();
-  void ShowEnum();
-  void HideEnum();
-  void ShowFormatText();
-  void HideFormatText();
-  void ShowSettings(const std::string& ListText = "");
-  void ShowAbout();
-  void ShowEditErrorHandlerScheme();
-  void HideEditErrorHandlerScheme();
-  void ShowInsertErrorHandlerCode();
-  void HideInsertErrorHandlerCode();
-  void ShowGetFromNerlix();
-  void HideGetFromNerlix();
-  void ShowStoreToNerlix();
-  void HideStoreToNerlix();
-  void ShowRemoveErrorHandlerCode();
-  void HideRemoveErrorHandlerCode();
+  void ShowProjectExplorer() override;
+  void HideProjectExplorer() override;
+  void RefreshTreeExplorer(bool TwitchCursor = false) override;
+  void ShowProjectFragment() override;
+  void HideProjectFragment() override;
+  void ShowProcedureBuilder() override;
+  void HideProcedureBuilder() override;
+  void ShowPropertyBuilder() override;
+  void HidePropertyBuilder() override;
+  void ShowClassBuilder() override;
+  void HideClassBuilder() override;
+  void ShowEnum() override;
+  void HideEnum() override;
+  void ShowFormatText() override;
+  void HideFormatText() override;
+  void ShowSettings(const std::string& ListText = "") override;
+  void ShowAbout() override;
+  void ShowEditErrorHandlerScheme() override;
+  void HideEditErrorHandlerScheme() override;
+  void ShowInsertErrorHandlerCode() override;
+  void HideInsertErrorHandlerCode() override;
+  void ShowGetFromNerlix() override;
+  void HideGetFromNerlix() override;
+  void ShowStoreToNerlix() override;
+  void HideStoreToNerlix() override;
+  void ShowRemoveErrorHandlerCode() override;
+  void HideRemoveErrorHandlerCode() override;
 
   // ---- toolbar and commands ----
   vb::Variant AddToAddInCommandBar(std::string& sCaption);

@@ -1,9 +1,9 @@
 // A tool form standing in for a later subsystem's "Code Formatter": it registers itself with the
 // add-in library it is loaded beside, and clears the tool-form flag when it unloads.
 
+#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
-#include "shell/connect.h"
-#include "shell/tool_forms.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ class frmFormatText : public forms::Form {
  public:
   frmFormatText() : Form("frmFormatText") {}
   std::shared_ptr<vbide::VBE> VBInstance;
-  zazav::Connect* mConnect = nullptr;
+  zazav::AddinObject* mConnect = nullptr;
 
  protected:
   void Design() override { SetCaption("Code Formatter"); }

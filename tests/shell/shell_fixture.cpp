@@ -18,7 +18,7 @@ class FakeTool final : public ToolForm {
   explicit FakeTool(const std::string& name) : form_(name) {}
   forms::Form& form() override { return form_; }
   void SetVBInstance(const std::shared_ptr<vbide::VBE>& vbe) override { form_.VBInstance = vbe; }
-  void SetConnect(Connect* connect) override { form_.mConnect = connect; }
+  void SetConnect(AddinObject* connect) override { form_.mConnect = connect; }
 
  private:
   FakeToolForm form_;

@@ -23,7 +23,7 @@ class FakeToolForm : public forms::Form {
  public:
   explicit FakeToolForm(std::string name) : Form(std::move(name)) {}
   std::shared_ptr<vbide::VBE> VBInstance;
-  Connect* mConnect = nullptr;
+  AddinObject* mConnect = nullptr;
   bool clearsFlag = true;
 
  protected:
