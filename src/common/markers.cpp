@@ -75,6 +75,13 @@ std::string ExpandPlaceholders(const std::string& text, const PlaceholderValues&
   return out;
 }
 
+void ReadClock(PlaceholderValues& values) {
+  // One reading of the clock for both, so that date and time belong together.
+  const vb::Date now = vb::Now();
+  values.date = vb::FormatShortDate(now);
+  values.time = vb::FormatLongTime(now);
+}
+
 std::string DekodeKeyWord(const std::string& text, const std::string& projectName,
                           const std::string& componentName, const std::string& memberName,
                           const std::string& memberType, const std::string& controlName) {
@@ -84,13 +91,7 @@ std::string DekodeKeyWord(const std::string& text, const std::string& projectNam
   std::string result = text;
   if (!proc.Step(10, [&] { v.computerName = GetComputerName(); })) return result;
   if (!proc.Step(20, [&] { v.userName = GetUserName(); })) return result;
-  if (!proc.Step(30, [&] {
-        // One reading of the clock for both, so that date and time belong together.
-        const vb::Date now = vb::Now();
-        v.date = vb::FormatShortDate(now);
-        v.time = vb::FormatLongTime(now);
-      }))
-    return result;
+  if (!proc.Step(30, [&] { ReadClock(v); })) return result;
   proc.Step(40, [&] { result = ExpandPlaceholders(text, v); });
   return result;
 }

@@ -44,6 +44,9 @@ struct PlaceholderValues {
 // {ComputerName}, {UserName}, {Date} and {Time}, in that order, matching letter case exactly.
 std::string ExpandPlaceholders(const std::string& text, const PlaceholderValues& values);
 
+// Sets {Date} (short date format) and {Time} (long time format) from one reading of the clock.
+void ReadClock(PlaceholderValues& values);
+
 // ExpandPlaceholders with the computer name, user name, today's date (short date format) and the
 // time (long time format) fetched once at this call.
 std::string DekodeKeyWord(const std::string& text, const std::string& projectName,

@@ -205,22 +205,26 @@ vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
   return result;
 }
 
-std::string DeleteUnderline(const std::string& text) {
-  ProcGuard proc("mFunctions", "DeleteUnderline");
+std::string JoinContinuedLines(const std::string& text) {
   static const std::string kJoin = " _\r\n";
   std::string result;
-  proc.Step(10, [&] {
-    std::string rest = text;
-    do {
-      const size_t at = rest.find(kJoin);
-      if (at == std::string::npos) {
-        result += rest;
-        break;
-      }
-      result += rest.substr(0, at) + " ";
-      rest = TrimSpaces(rest.substr(at + kJoin.size()));
-    } while (!rest.empty());
-  });
+  std::string rest = text;
+  do {
+    const size_t at = rest.find(kJoin);
+    if (at == std::string::npos) {
+      result += rest;
+      break;
+    }
+    result += rest.substr(0, at) + " ";
+    rest = TrimSpaces(rest.substr(at + kJoin.size()));
+  } while (!rest.empty());
+  return result;
+}
+
+std::string DeleteUnderline(const std::string& text) {
+  ProcGuard proc("mFunctions", "DeleteUnderline");
+  std::string result;
+  proc.Step(10, [&] { result = JoinContinuedLines(text); });
   return result;
 }
 

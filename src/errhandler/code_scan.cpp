@@ -1,0 +1,324 @@
+#include "errhandler/code_scan.h"
+
+#include "platform/vb/strings.h"
+
+namespace zazav::errscan {
+
+namespace {
+
+bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+size_t NameEnd(std::string_view s, size_t i) {
+  while (i < s.size() && IsNameByte(static_cast<unsigned char>(s[i])))
+    ++i;
+  return i;
+}
+
+size_t DigitsEnd(std::string_view s, size_t i) {
+  while (i < s.size() && IsDigit(static_cast<unsigned char>(s[i])))
+    ++i;
+  return i;
+}
+
+// The end of a string literal that opens at i (a doubled quote stays inside); the line's end
+// when it is not closed.
+size_t StringEnd(std::string_view s, size_t i) {
+  for (++i; i < s.size(); ++i) {
+    if (s[i] != '"') continue;
+    if (i + 1 < s.size() && s[i + 1] == '"') {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return s.size();
+}
+
+bool AllZeros(std::string_view digits) {
+  for (char c : digits)
+    if (c != '0') return false;
+  return true;
+}
+
+// Walks the code of a line up to `stop`: where the comment begins (npos when none before stop),
+// and whether stop lies inside a string literal.
+struct CodeWalk {
+  size_t comment = std::string_view::npos;
+  bool inString = false;
+};
+
+CodeWalk WalkCode(std::string_view s, size_t stop) {
+  CodeWalk w;
+  bool statementStart = true;
+  bool firstToken = true;
+  size_t i = 0;
+  while (i < s.size() && i <= stop) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (IsBlank(static_cast<char>(c))) {
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      const size_t end = StringEnd(s, i);
+      if (stop > i && stop < end) {
+        w.inString = true;
+        return w;
+      }
+      i = end;
+      statementStart = firstToken = false;
+      continue;
+    }
+    if (c == '\'') {
+      w.comment = i;
+      return w;
+    }
+    if (c == ':') {
+      statementStart = true;
+      firstToken = false;
+      ++i;
+      continue;
+    }
+    if (IsDigit(c)) {
+      const size_t end = NameEnd(s, i);
+      // A line number keeps the statement's start: "10 Rem ..." is a comment.
+      if (!(firstToken && DigitsEnd(s, i) == end)) statementStart = false;
+      firstToken = false;
+      i = end;
+      continue;
+    }
+    if (IsNameStart(c)) {
+      const size_t end = NameEnd(s, i);
+      if (statementStart && EqualsNoCase(s.substr(i, end - i), "rem")) {
+        w.comment = i;
+        return w;
+      }
+      statementStart = firstToken = false;
+      i = end;
+      continue;
+    }
+    statementStart = firstToken = false;
+    ++i;
+  }
+  return w;
+}
+
+bool IsKeyword(std::string_view name, std::string_view lower) {
+  return name.size() == lower.size() && EqualsNoCase(name, lower);
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+bool EqualsText(std::string_view a, std::string_view b) {
+  bool high = false;
+  if (a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (static_cast<unsigned char>(a[i]) >= 0x80) high = true;
+      if (!high && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    if (!high) return true;
+  }
+  return vb::StrComp(std::string(a), std::string(b), vb::CompareMethod::Text) == 0;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view lowerNeedle) {
+  if (lowerNeedle.empty()) return true;
+  if (text.size() < lowerNeedle.size()) return false;
+  const size_t last = text.size() - lowerNeedle.size();
+  for (size_t i = 0; i <= last; ++i) {
+    if (FoldAscii(text[i]) != lowerNeedle[0]) continue;
+    size_t k = 1;
+    while (k < lowerNeedle.size() && FoldAscii(text[i + k]) == lowerNeedle[k])
+      ++k;
+    if (k == lowerNeedle.size()) return true;
+  }
+  return false;
+}
+
+std::string_view LabelAt(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsBlank(line[i]))
+    ++i;
+  if (i == line.size()) return {};
+  const auto c = static_cast<unsigned char>(line[i]);
+  if (IsDigit(c)) {
+    const size_t end = DigitsEnd(line, i);
+    if (end == line.size() || IsBlank(line[end]) || line[end] == ':')
+      return line.substr(i, end - i);
+    return {};
+  }
+  if (!IsNameStart(c)) return {};
+  const size_t end = NameEnd(line, i);
+  if (end >= line.size() || line[end] != ':') return {};
+  if (end + 1 < line.size() && line[end + 1] == '=') return {};
+  const std::string_view name = line.substr(i, end - i);
+  if (EqualsNoCase(name, "rem")) return {};
+  return name;
+}
+
+bool IsContinued(std::string_view line) {
+  size_t n = line.size();
+  while (n > 0 && line[n - 1] == ' ')
+    --n;
+  return n > 0 && line[n - 1] == '_';
+}
+
+size_t CommentStart(std::string_view line, bool continuesComment) {
+  if (continuesComment) return 0;
+  const CodeWalk w = WalkCode(line, line.size());
+  return w.comment == std::string_view::npos ? line.size() : w.comment;
+}
+
+bool InsideString(std::string_view line, size_t pos, bool continuesComment) {
+  if (continuesComment) return false;
+  const CodeWalk w = WalkCode(line, pos);
+  return w.inString && (w.comment == std::string_view::npos || w.comment > pos);
+}
+
+void JumpScanner::Line(std::string_view s, std::vector<Jump>& out) {
+  const bool continuedLine = IsContinued(s);
+  if (inComment_) {
+    inComment_ = continuedLine;
+    continued_ = false;
+    pending_ = kNone;
+    return;
+  }
+  bool statementStart = !continued_;
+  bool firstToken = !continued_;
+  auto endComment = [&] {
+    inComment_ = continuedLine;
+    continued_ = false;
+    pending_ = kNone;
+  };
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (IsBlank(static_cast<char>(c))) {
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      i = StringEnd(s, i);
+      pending_ = kNone;
+      statementStart = firstToken = false;
+      continue;
+    }
+    if (c == '\'') {
+      endComment();
+      return;
+    }
+    if (c == ':') {
+      if (i + 1 < n && s[i + 1] == '=') {
+        i += 2;
+      } else {
+        statementStart = true;
+        ++i;
+      }
+      pending_ = kNone;
+      firstToken = false;
+      continue;
+    }
+    if (c == ',') {
+      pending_ = pending_ == kListComma ? kListTarget : kNone;
+      ++i;
+      continue;
+    }
+    if (IsDigit(c)) {
+      const size_t end = NameEnd(s, i);
+      const bool digits = DigitsEnd(s, i) == end;
+      const std::string_view token = s.substr(i, end - i);
+      i = end;
+      if (firstToken && statementStart && digits) {  // the line's number
+        firstToken = false;
+        continue;
+      }
+      if (digits && (pending_ == kListTarget || pending_ == kResume || pending_ == kThenElse)) {
+        if (!AllZeros(token)) out.push_back(Jump{token, true});
+        pending_ = pending_ == kListTarget ? kListComma : kNone;
+      } else {
+        pending_ = kNone;
+      }
+      statementStart = firstToken = false;
+      continue;
+    }
+    if (IsNameStart(c)) {
+      const size_t end = NameEnd(s, i);
+      const std::string_view name = s.substr(i, end - i);
+      i = end;
+      if (statementStart && IsKeyword(name, "rem")) {
+        endComment();
+        return;
+      }
+      if (firstToken && statementStart && i < n && s[i] == ':' && !(i + 1 < n && s[i + 1] == '=')) {
+        firstToken = false;  // a label; the ":" starts the next statement
+        continue;
+      }
+      statementStart = firstToken = false;
+      if (pending_ == kListTarget) {
+        out.push_back(Jump{name, false});
+        pending_ = kListComma;
+        continue;
+      }
+      if (pending_ == kResume) {
+        if (!IsKeyword(name, "next")) out.push_back(Jump{name, false});
+        pending_ = kNone;
+        continue;
+      }
+      pending_ = kNone;
+      switch (name.size()) {
+        case 4:
+          if (IsKeyword(name, "goto")) pending_ = kListTarget;
+          if (IsKeyword(name, "then") || IsKeyword(name, "else")) pending_ = kThenElse;
+          break;
+        case 5:
+          if (IsKeyword(name, "gosub")) pending_ = kListTarget;
+          break;
+        case 6:
+          if (IsKeyword(name, "resume")) pending_ = kResume;
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (c == '_') {  // the continuation mark
+      size_t k = i + 1;
+      while (k < n && s[k] == ' ')
+        ++k;
+      if (k == n) break;
+    }
+    pending_ = kNone;
+    statementStart = firstToken = false;
+    ++i;
+  }
+  inComment_ = false;
+  continued_ = continuedLine;
+  if (!continuedLine) pending_ = kNone;
+}
+
+void FindOnErrorGoTo(std::string_view line, bool continuesComment,
+                     std::vector<OnErrorTarget>& out) {
+  size_t from = 0;
+  for (;;) {
+    const size_t at = line.find(kOnErrorGoTo, from);
+    if (at == std::string_view::npos) return;
+    from = at + 1;
+    if (at > 0 && IsNameByte(static_cast<unsigned char>(line[at - 1]))) continue;
+    const size_t nameAt = at + kOnErrorGoTo.size();
+    const size_t nameEnd = NameEnd(line, nameAt);
+    if (nameEnd == nameAt) continue;
+    if (InsideString(line, at, continuesComment)) continue;
+    out.push_back(OnErrorTarget{nameAt, nameEnd - nameAt});
+  }
+}
+
+}  // namespace zazav::errscan

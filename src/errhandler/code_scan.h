@@ -1,0 +1,91 @@
+#pragma once
+
+// What the error-handler engine needs to know of VB code beyond layout: the labels a line
+// defines, the labels and line numbers that statements jump to, where string literals and
+// comments lie, and the "On Error GoTo <label>" statements. Pure functions over ANSI text; no
+// error service, settings or IDE.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zazav::errscan {
+
+// A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page.
+inline bool IsNameByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c >= 0x80;
+}
+inline bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+inline char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+}
+
+// Letter case ignored, ASCII letters only (keywords and labels of generated code).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// Letter case ignored as the code page does it (scheme names, labels typed by the user).
+bool EqualsText(std::string_view a, std::string_view b);
+
+// The whole text holds the needle, ASCII letter case ignored.
+bool ContainsNoCase(std::string_view text, std::string_view lowerNeedle);
+
+// The label a line defines at its start (after leading spaces and tabs): a name directly
+// followed by ":" (not ":="), or a line number (digits followed by a blank, ":" or the line's
+// end). Empty when the line defines none.
+std::string_view LabelAt(std::string_view line);
+
+// The line ends a statement that goes on in the next line: its last character, trailing spaces
+// removed, is "_".
+bool IsContinued(std::string_view line);
+
+// Where the code of a line ends and its comment begins (an apostrophe outside a string literal,
+// or Rem as a statement); the line's length when it has no comment. A line that continues a
+// comment is all comment (0).
+size_t CommentStart(std::string_view line, bool continuesComment);
+// True when `pos` lies inside a string literal of the line's code.
+bool InsideString(std::string_view line, size_t pos, bool continuesComment);
+
+// One jump of a statement: the label or line number after GoTo, GoSub (On ... GoTo/GoSub lists
+// included), Resume, or a line number after Then or Else.
+struct Jump {
+  std::string_view target;
+  bool numeric = false;  // a line number (digits), other than 0
+};
+
+// Walks the lines of a procedure in order and gives the jumps of their code. Lines are fed one
+// by one; continued statements and continued comments carry over.
+class JumpScanner {
+ public:
+  // `out` receives the jumps of the line (targets are views into `line`).
+  void Line(std::string_view line, std::vector<Jump>& out);
+  // The next line continues a comment (a comment line that ends with "_").
+  bool InComment() const { return inComment_; }
+  // The next line continues a statement.
+  bool Continued() const { return continued_; }
+
+ private:
+  enum Pending : uint8_t { kNone, kListTarget, kListComma, kResume, kThenElse };
+  Pending pending_ = kNone;
+  bool continued_ = false;
+  bool inComment_ = false;
+};
+
+// The "On Error GoTo <name>" statements of a line outside string literals (code and comments
+// alike): keywords in this exact case, the name as a whole name. Gives the offset of each name
+// and its length.
+struct OnErrorTarget {
+  size_t at;
+  size_t length;
+};
+void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out);
+
+inline constexpr std::string_view kOnErrorGoTo = "On Error GoTo ";
+
+}  // namespace zazav::errscan

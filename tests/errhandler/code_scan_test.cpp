@@ -1,0 +1,80 @@
+#include "errhandler/code_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zazav::errscan {
+namespace {
+
+std::string JumpsOf(const std::vector<std::string>& lines) {
+  JumpScanner scanner;
+  std::vector<Jump> jumps;
+  for (const std::string& l : lines)
+    scanner.Line(l, jumps);
+  std::string out;
+  for (const Jump& j : jumps)
+    out += (out.empty() ? "" : " ") + std::string(j.target) + (j.numeric ? "#" : "");
+  return out;
+}
+
+TEST(CodeScan, Jumps) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* jumps;  // targets, "#" after a line number
+  } cases[] = {
+      {{"GoTo Retry"}, "Retry"},
+      {{"If a Then GoTo Done Else GoTo Retry"}, "Done Retry"},
+      {{"On Error GoTo ErrHandler"}, "ErrHandler"},
+      {{"On Error GoTo 0", "On Error Resume Next", "Resume Next", "Resume", "Resume 0"}, ""},
+      {{"Resume ExitProc"}, "ExitProc"},
+      {{"On n GoTo 10, 20, Thirty"}, "10# 20# Thirty"},
+      {{"On n GoSub A, B"}, "A B"},
+      {{"If x Then 100 Else 200"}, "100# 200#"},
+      {{"If x Then y = 10"}, ""},
+      {{"10 GoTo 20"}, "20#"},
+      {{"MsgBox \"GoTo Nowhere\" ' GoTo Nowhere"}, ""},
+      {{"Rem GoTo Nowhere"}, ""},
+      {{"x = 1: Rem GoTo Nowhere"}, ""},
+      {{"Lbl: GoTo Lbl"}, "Lbl"},
+      {{"' a comment that goes on _", "GoTo Nowhere"}, ""},
+      {{"x = Foo(1, _", "    2): GoTo Done"}, "Done"},
+      {{"goto lower"}, "lower"},
+      {{"Call Foo(a:=1): GoTo A"}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    EXPECT_EQ(JumpsOf(c.lines), c.jumps);
+  }
+}
+
+TEST(CodeScan, LabelsStringsAndOnErrorStatements) {
+  EXPECT_EQ(LabelAt("Retry:"), "Retry");
+  EXPECT_EQ(LabelAt("  Retry: x = 1"), "Retry");
+  EXPECT_EQ(LabelAt("100 x = 1"), "100");
+  EXPECT_EQ(LabelAt("100:"), "100");
+  EXPECT_EQ(LabelAt("Foo a:=1"), "");
+  EXPECT_EQ(LabelAt("a:=1"), "");
+  EXPECT_EQ(LabelAt("100x = 1"), "");
+  EXPECT_EQ(LabelAt("Rem: x"), "");
+  EXPECT_EQ(LabelAt("' Retry:"), "");
+
+  EXPECT_TRUE(InsideString("s = \"On Error GoTo 0\"", 6, false));
+  EXPECT_FALSE(InsideString("' \"On Error GoTo 0\"", 3, false));
+  EXPECT_FALSE(InsideString("s = \"a\"\"b\" & On", 14, false));
+  EXPECT_EQ(CommentStart("s = \"it's\" ' note", false), 11u);
+  EXPECT_EQ(CommentStart("10 Rem note", false), 3u);
+  EXPECT_EQ(CommentStart("anything", true), 0u);
+
+  std::vector<OnErrorTarget> t;
+  const std::string line =
+      "On Error GoTo 0: s = \"On Error GoTo 0\": XOn Error GoTo 0 ' On Error GoTo Lbl";
+  FindOnErrorGoTo(line, false, t);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(line.substr(t[0].at, t[0].length), "0");
+  EXPECT_EQ(line.substr(t[1].at, t[1].length), "Lbl");
+}
+
+}  // namespace
+}  // namespace zazav::errscan

@@ -1,0 +1,226 @@
+// The promises of the error-handler engine's text core, over generated procedures and schemes.
+// Every test prints its seed; ZAZAV_SEED=<n> replays one.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "errhandler/handler_text.h"
+#include "platform/forms/rtf.h"
+#include "vb_checks.h"
+#include "vb_code_gen.h"
+
+namespace zazav::mInsertErrorHandlerCode {
+namespace {
+
+using test::VbCodeGen;
+
+constexpr int kProcedures = 400;
+
+uint64_t SeedFor(const char* test) {
+  uint64_t seed;
+  if (const char* fixed = std::getenv("ZAZAV_SEED"))
+    seed = std::strtoull(fixed, nullptr, 10);
+  else
+    seed = std::random_device{}() * 1000003ull + std::random_device{}();
+  std::cout << test << ": seed " << seed << " (replay with ZAZAV_SEED=" << seed << ")\n";
+  return seed;
+}
+
+// Stored RTF of a text typed in the scheme editor: the editor's own writer, or RTF as another
+// program wrote it, with or without a final paragraph mark.
+std::string StoredRtf(VbCodeGen& g, const std::string& plain) {
+  if (plain.empty() && g.Chance(0.5)) return "";
+  const bool finalMark = g.Chance(0.4);
+  if (g.Chance(0.5)) {
+    forms::RtfDocument doc;
+    doc.fonts.push_back({"Courier New", 0});
+    doc.text = plain + (finalMark ? "\r\n" : "");
+    doc.formats.assign(doc.text.size(), forms::RtfCharFormat{});
+    return forms::WriteRtf(doc);
+  }
+  std::string body;
+  for (char c : plain) {
+    if (c == '{' || c == '}' || c == '\\') body += '\\';
+    if (c == '\n') continue;
+    body += c == '\r' ? std::string("\\par\r\n") : std::string(1, c);
+  }
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\\f0\\fs20 " + body +
+         (finalMark ? "\\par\r\n}" : "}");
+}
+
+// A scheme. A well-formed one defines its label in its footer when it points "On Error GoTo 0"
+// at it.
+ErrorHandlerSchemeRecord MakeScheme(VbCodeGen& g, bool wellFormed) {
+  ErrorHandlerSchemeRecord r;
+  r.NameError = "Scheme" + std::to_string(g.R(1000));
+  r.InsertLine = g.Chance(0.7);
+  r.BaseNumber = g.Pick({0, 5, 10, 90, -5});
+  r.Step = g.Pick({0, 10, -5, 10});
+  r.ChangeError = g.Chance(0.6);
+  r.LabelNameError = g.Pick<std::string>({"", "ErrHandler", "Err_{MemberName}",
+                                          "E{MemberType}_{ComponentName}", "{ProjectName}_Fail"});
+  const std::string label = r.LabelNameError.empty() ? "ErrHandler" : r.LabelNameError;
+  r.Header = StoredRtf(
+      g, g.Pick<std::string>({"", "On Error GoTo " + label, "' {MemberName} of {ComponentName}",
+                              "' {MemberName}, {Date} {Time}\r\n    On Error GoTo " + label}));
+  std::string footer = g.Pick<std::string>(
+      {"", "Exit {MemberType}",
+       "ExitProc:\r\n    Exit {MemberType}\r\n\r\n" + label +
+           ":\r\n    MsgBox Err.Description, , \"{ProjectName}\"\r\n    Resume ExitProc",
+       label + ":\r\n    Resume Next", "' end of {MemberName} by {UserName} on {ComputerName}"});
+  if (wellFormed && r.ChangeError && !r.LabelNameError.empty() &&
+      footer.find(label + ":") == std::string::npos)
+    footer = "Exit {MemberType}\r\n" + label + ":\r\n    Resume Next";
+  r.Footer = StoredRtf(g, footer);
+  return r;
+}
+
+mFunctions::PlaceholderValues Values(const std::string& member) {
+  return {"Project1", "Module1", member, "", "", "PC1", "ann", "1/2/2024", "10:20:30"};
+}
+
+struct Engine {
+  std::string Insert(const std::string& text, const PreparedScheme& s, const std::string& member,
+                     Outcome* why = nullptr) const {
+    Rewrite r = WorkTextComponentMember(text, &s, Values(member));
+    if (why) *why = r.outcome;
+    return r.text.value_or(text);  // no result: nothing is written back
+  }
+  std::string Remove(const std::string& text, const std::string& label) const {
+    return RemoveErrorHandlerScheme(text, label).value_or(text);
+  }
+  std::string Clean(const std::string& text) const { return Remove(text, ""); }
+  std::string Label(const ErrorHandlerSchemeRecord& s, const std::string& text,
+                    const std::string& member) const {
+    mFunctions::PlaceholderValues v = Values(member);
+    v.memberType = GetMemberType(text);
+    return SchemeLabel(s, v);
+  }
+};
+
+// Runs `check` over generated procedures; a failure names the seed and the procedure.
+template <class Check>
+void ForEachProcedure(const char* test, Check&& check) {
+  const uint64_t seed = SeedFor(test);
+  VbCodeGen g(seed);
+  for (int i = 0; i < kProcedures; ++i) {
+    const VbCodeGen::Proc p = g.Procedure(g.Chance(0.2));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", procedure " + std::to_string(i) + ":\n" +
+                 p.text);
+    check(g, p);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(HandlerInvariants, CleanIsStable) {
+  Engine e;
+  ForEachProcedure("CleanIsStable", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+    const std::string once = e.Clean(p.text);
+    ASSERT_EQ(e.Clean(once), once);
+    // Also for text that already holds inserted code.
+    const PreparedScheme s = PrepareScheme(MakeScheme(g, g.Chance(0.5)), RtfToPlainText);
+    const std::string inserted = e.Insert(p.text, s, p.name);
+    const std::string cleaned = e.Clean(inserted);
+    ASSERT_EQ(e.Clean(cleaned), cleaned);
+  });
+}
+
+TEST(HandlerInvariants, InsertIsIdempotent) {
+  Engine e;
+  int inserted = 0;
+  ForEachProcedure("InsertIsIdempotent", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+    const PreparedScheme s = PrepareScheme(MakeScheme(g, g.Chance(0.5)), RtfToPlainText);
+    Outcome why;
+    const std::string once = e.Insert(p.text, s, p.name, &why);
+    if (why.reason != Unchanged::kNo) {
+      ASSERT_EQ(once, p.text);  // left as it was
+      return;
+    }
+    ++inserted;
+    ASSERT_EQ(e.Insert(once, s, p.name), once);
+  });
+  EXPECT_GT(inserted, kProcedures / 2);  // most procedures take a scheme
+}
+
+TEST(HandlerInvariants, RemoveAfterInsertGivesTheCleanedText) {
+  Engine e;
+  int checked = 0, checkedSTS = 0;
+  ForEachProcedure("RemoveAfterInsertGivesTheCleanedText",
+                   [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+                     const ErrorHandlerSchemeRecord sr = MakeScheme(g, g.Chance(0.5));
+                     const PreparedScheme s = PrepareScheme(sr, RtfToPlainText);
+                     const std::string label = e.Label(sr, p.text, p.name);
+                     const std::string cleaned = e.Clean(p.text);
+                     Outcome why;
+                     const std::string once = e.Insert(p.text, s, p.name, &why);
+                     if (why.reason != Unchanged::kNo) return;
+                     ++checked;
+                     ASSERT_EQ(e.Remove(once, label), cleaned);
+
+                     // S, then another scheme T, then S again.
+                     const PreparedScheme t = PrepareScheme(MakeScheme(g, true), RtfToPlainText);
+                     Outcome whyT, whyS;
+                     const std::string withT = e.Insert(once, t, p.name, &whyT);
+                     const std::string again = e.Insert(withT, s, p.name, &whyS);
+                     if (whyT.reason != Unchanged::kNo || whyS.reason != Unchanged::kNo) return;
+                     ++checkedSTS;
+                     ASSERT_EQ(again, once);
+                     ASSERT_EQ(e.Remove(again, label), cleaned);
+                   });
+  EXPECT_GT(checked, kProcedures / 2);
+  EXPECT_GT(checkedSTS, kProcedures / 4);
+}
+
+TEST(HandlerInvariants, NoRemovalLeavesADanglingJump) {
+  Engine e;
+  ForEachProcedure("NoRemovalLeavesADanglingJump", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+    const ErrorHandlerSchemeRecord sr = MakeScheme(g, g.Chance(0.5));
+    const std::string inserted = e.Insert(p.text, PrepareScheme(sr, RtfToPlainText), p.name);
+    // Whatever happened since: the scheme renamed or deleted (no label), its label's
+    // placeholders changed, another scheme's label, the clock moved on.
+    const std::string label = e.Label(sr, p.text, p.name);
+    for (const std::string& l :
+         {label, std::string(), std::string("ErrHandler"), std::string("Err_Other"), label + "X"}) {
+      for (const std::string* before : {&p.text, &inserted}) {
+        const std::string after = e.Remove(*before, l);
+        const auto dangling = test::DanglingJump(*before, after);
+        ASSERT_FALSE(dangling) << "jump to " << *dangling << " after removal with label \"" << l
+                               << "\" of:\n"
+                               << *before << "\n--- gave:\n"
+                               << after;
+      }
+    }
+  });
+}
+
+TEST(HandlerInvariants, NoInsertionBreaksTheCompile) {
+  Engine e;
+  ForEachProcedure("NoInsertionBreaksTheCompile", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+    const PreparedScheme s = PrepareScheme(MakeScheme(g, true), RtfToPlainText);
+    const std::string once = e.Insert(p.text, s, p.name);
+    // Twice, over text that holds numbers already.
+    const std::string twice = e.Insert(
+        e.Insert(once, PrepareScheme(MakeScheme(g, true), RtfToPlainText), p.name), s, p.name);
+    for (const std::string* out : {&once, &twice}) {
+      const auto bad = test::BadLineNumber(*out);
+      ASSERT_FALSE(bad) << *bad << "\n" << *out;
+      const auto labels = test::LabelsDefined(*out);
+      for (const std::string& l : labels)
+        ASSERT_EQ(labels.count(l), 1u) << "label " << l << " twice in:\n" << *out;
+      for (const char* other : {"Sub", "Function", "Property"}) {
+        if (p.memberType == other) return;
+        const std::string exit = std::string("Exit ") + other;
+        ASSERT_EQ(test::Occurrences(*out, exit), test::Occurrences(p.text, exit))
+            << exit << " written into a " << p.memberType << ":\n"
+            << *out;
+      }
+    }
+  });
+}
+
+}  // namespace
+}  // namespace zazav::mInsertErrorHandlerCode

@@ -1,0 +1,547 @@
+// Golden tables of the error-handler engine's text core, in the style of clang-format's
+// verifyFormat: a scheme, a procedure, and the exact text the insertion or the removal gives.
+
+#include "errhandler/handler_text.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/forms/rtf.h"
+#include "platform/vb/error.h"
+
+namespace zazav::mInsertErrorHandlerCode {
+namespace {
+
+std::string Text(std::initializer_list<std::string> lines) {
+  std::string out;
+  bool first = true;
+  for (const std::string& l : lines) {
+    if (!first) out += "\r\n";
+    out += l;
+    first = false;
+  }
+  return out;
+}
+
+// Stored RTF of a typed text, as the scheme editor's box writes it.
+std::string Rtf(const std::string& plain) {
+  forms::RtfDocument doc;
+  doc.fonts.push_back({"Courier New", 0});
+  doc.text = plain;
+  doc.formats.assign(plain.size(), forms::RtfCharFormat{});
+  return forms::WriteRtf(doc);
+}
+
+struct Scheme {
+  bool insertLine = true;
+  int32_t base = 10;
+  int32_t step = 10;
+  bool changeError = true;
+  std::string label = "L";
+  std::string header = "H";
+  std::string footer = "F1\r\nF2";
+
+  PreparedScheme Prepared() const {
+    ErrorHandlerSchemeRecord r;
+    r.NameError = "Scheme";
+    r.Header = Rtf(header);
+    r.Footer = Rtf(footer);
+    r.InsertLine = insertLine;
+    r.BaseNumber = base;
+    r.Step = step;
+    r.ChangeError = changeError;
+    r.LabelNameError = label;
+    return PrepareScheme(r, RtfToPlainText);
+  }
+};
+
+mFunctions::PlaceholderValues Values() {
+  return {"Project1", "Module1", "Work", "", "", "PC1", "ann", "1/2/2024", "10:20:30"};
+}
+
+void VerifyInsert(const Scheme& scheme, const std::string& procedure, const std::string& expected) {
+  const PreparedScheme s = scheme.Prepared();
+  const Rewrite r = WorkTextComponentMember(procedure, &s, Values());
+  ASSERT_TRUE(r.text.has_value());
+  EXPECT_EQ(r.outcome.reason, Unchanged::kNo) << DescribeOutcome(r.outcome);
+  EXPECT_EQ(*r.text, expected) << "got:\n" << *r.text << "\n--- expected:\n" << expected;
+}
+
+void VerifyRemove(const std::string& procedure, const std::string& label,
+                  const std::string& expected) {
+  Outcome why;
+  const auto r = RemoveErrorHandlerScheme(procedure, label, &why);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(why.reason, Unchanged::kNo) << DescribeOutcome(why);
+  EXPECT_EQ(*r, expected) << "got:\n" << *r << "\n--- expected:\n" << expected;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The worked example.
+
+TEST(ProcedureRewrite, WorkedExample) {
+  VerifyInsert(Scheme{},
+               Text({"Public Sub Work(ByVal a As Long, _", "    ByVal b As Long)",
+                     "    Dim x As Long", "    x = a + b", "    If x > 0 Then",
+                     "        On Error GoTo 0", "    End If", "End Sub"}),
+               Text({"Public Sub Work(ByVal a As Long, _", "   ByVal b As Long)", "   '<errHeader>",
+                     "H", "   '</errHeader>", "", "   Dim x As Long", "10 x = a + b",
+                     "20 If x > 0 Then", "       On Error GoTo L", "   End If", "   '<errFooter>",
+                     "F1", "F2", "   '</errFooter>", "End Sub"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The edges of the insertion.
+
+TEST(ProcedureRewrite, SelectCase) {
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "Select Case n", "Case 1", "x = 1", "Case 2", "Case Else", "x = 2",
+                     "End Select", "End Sub"}),
+               Text({"Sub A()", "", "", "10 Select Case n", "   Case 1", "20 x = 1", "30 Case 2",
+                     "40 Case Else", "50 x = 2", "   End Select", "", "End Sub"}));
+}
+
+TEST(ProcedureRewrite, NumberingEdges) {
+  const std::string body = Text({"Sub A()", "a = 1", "Dim b", "c = 2", "d = 3", "End Sub"});
+  struct Case {
+    const char* name;
+    Scheme scheme;
+    std::string expected;
+  } cases[] = {
+      // Base 0, Step 0: nothing is numbered; every body line takes the width of "0" plus one.
+      // (Numbered-class lines are padded too, so that the cleaning can move the body back.)
+      {"base 0, step 0", Scheme{.base = 0, .step = 0, .header = "", .footer = ""},
+       Text({"Sub A()", "", "", "  a = 1", "  Dim b", "  c = 2", "  d = 3", "", "End Sub"})},
+      // Base 5, Step 0: 5 once; a second 5 would define the label twice.
+      {"base 5, step 0", Scheme{.base = 5, .step = 0, .header = "", .footer = ""},
+       Text({"Sub A()", "", "", "5 a = 1", "  Dim b", "  c = 2", "  d = 3", "", "End Sub"})},
+      // Base 10, Step -5: 10, then no number (5 - 5 is not above 0); the rest padded.
+      {"base 10, step -5", Scheme{.base = 10, .step = -5, .header = "", .footer = ""},
+       Text({"Sub A()", "", "", "10 a = 1", "   Dim b", "   c = 2", "   d = 3", "", "End Sub"})},
+      // Base 90: the numbers stand in a column as wide as the widest, 100.
+      {"base 90", Scheme{.base = 90, .step = 10, .header = "", .footer = ""},
+       Text(
+           {"Sub A()", "", "", "90  a = 1", "    Dim b", "100 c = 2", "110 d = 3", "", "End Sub"})},
+      // Base -5: no negative line number; the count goes on from there.
+      {"base -5", Scheme{.base = -5, .step = 10, .header = "", .footer = ""},
+       Text({"Sub A()", "", "", "   a = 1", "   Dim b", "5  c = 2", "15 d = 3", "", "End Sub"})},
+      // Numbering off: no numbers, no spaces; the fences at the left margin.
+      {"numbering off", Scheme{.insertLine = false},
+       Text({"Sub A()", "'<errHeader>", "H", "'</errHeader>", "", "a = 1", "Dim b", "c = 2",
+             "d = 3", "'<errFooter>", "F1", "F2", "'</errFooter>", "End Sub"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyInsert(c.scheme, body, c.expected);
+  }
+}
+
+TEST(ProcedureRewrite, BlocksOfEmptyTexts) {
+  VerifyInsert(
+      Scheme{.header = "", .footer = "F"}, Text({"Sub A()", "a = 1", "End Sub"}),
+      Text({"Sub A()", "", "", "10 a = 1", "   '<errFooter>", "F", "   '</errFooter>", "End Sub"}));
+  VerifyInsert(
+      Scheme{.header = "H", .footer = ""}, Text({"Sub A()", "a = 1", "End Sub"}),
+      Text({"Sub A()", "   '<errHeader>", "H", "   '</errHeader>", "", "10 a = 1", "", "End Sub"}));
+  // A procedure of the declaration and the End line only.
+  VerifyInsert(Scheme{}, Text({"Private Function F() As Long", "End Function"}),
+               Text({"Private Function F() As Long", "   '<errHeader>", "H", "   '</errHeader>", "",
+                     "   '<errFooter>", "F1", "F2", "   '</errFooter>", "End Function"}));
+}
+
+TEST(ProcedureRewrite, ContinuedStatementsCommentsAndLabels) {
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "s = \"a\" & _", "    \"b\"",
+                     "t = my_",  // a name ending in "_" counts as continued
+                     "u = 1",
+                     "' On Error GoTo 0 here",      // comments are rewritten
+                     "MsgBox \"On Error GoTo 0\"",  // strings are not
+                     "Retry:", "Done: x = 1", "On Error GoTo 0", "End Sub"}),
+               Text({"Sub A()", "", "", "10 s = \"a\" & _", "       \"b\"", "20 t = my_",
+                     "   u = 1", "   ' On Error GoTo L here", "30 MsgBox \"On Error GoTo 0\"",
+                     "Retry:", "Done: x = 1", "   On Error GoTo L", "", "End Sub"}));
+}
+
+TEST(ProcedureRewrite, UserLineNumbersAreNumberedAfresh) {
+  const std::string numbered = Text(
+      {"Sub A()", "10    a = 1", "20    If a Then", "30       b = 2", "40    End If", "End Sub"});
+  VerifyInsert(Scheme{.base = 100, .step = 5, .header = "", .footer = ""}, numbered,
+               Text({"Sub A()", "", "", "100 a = 1", "105 If a Then", "110    b = 2", "    End If",
+                     "", "End Sub"}));
+  VerifyInsert(
+      Scheme{.insertLine = false, .header = "", .footer = ""}, numbered,
+      Text({"Sub A()", "", "", "a = 1", "If a Then", "   b = 2", "End If", "", "End Sub"}));
+}
+
+TEST(ProcedureRewrite, DirectivesAndTheCasesOfNestedAndEmptySelects) {
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "#If DEBUG_MODE Then", "Select Case a", "' which one",
+                     "Rem the cases",  // no line number between Select Case and its first Case
+                     "Case 1", "    Select Case b",
+                     "    End Select",  // empty: the flag stays set until the next Case
+                     "Case 2", "    Select Case c", "    Case 3", "    Case 4", "    End Select",
+                     "End Select", "#Else", "x = 1", "#End If", "End Sub"}),
+               Text({"Sub A()",
+                     "",
+                     "",
+                     "   #If DEBUG_MODE Then",
+                     "10 Select Case a",
+                     "   ' which one",
+                     "   Rem the cases",
+                     "   Case 1",
+                     "20     Select Case b",
+                     "       End Select",
+                     "   Case 2",
+                     "30     Select Case c",
+                     "       Case 3",
+                     "40     Case 4",
+                     "       End Select",
+                     "   End Select",
+                     "   #Else",
+                     "50 x = 1",
+                     "   #End If",
+                     "",
+                     "End Sub"}));
+}
+
+TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "a = 1", "End Sub", "Rem the module ends here", "' really"}),
+               Text({"Sub A()", "", "", "10 a = 1", "", "End Sub", "   Rem the module ends here",
+                     "   ' really"}));
+}
+
+TEST(ProcedureRewrite, PlaceholdersInBlocksAndLabel) {
+  VerifyInsert(Scheme{.insertLine = false,
+                      .label = "Err_{MemberName}",
+                      .header = "' {ProjectName}.{ComponentName}.{MemberName}",
+                      .footer = "Exit {MemberType}\r\nErr_{MemberName}:\r\n' "
+                                "{UserName}@{ComputerName} {Date} {Time}"},
+               Text({"Property Get Work() As Long", "On Error GoTo 0", "End Property"}),
+               Text({"Property Get Work() As Long", "'<errHeader>", "' Project1.Module1.Work",
+                     "'</errHeader>", "", "On Error GoTo Err_Work", "'<errFooter>", "Exit Property",
+                     "Err_Work:", "' ann@PC1 1/2/2024 10:20:30", "'</errFooter>", "End Property"}));
+}
+
+TEST(ProcedureRewrite, NotInTheCacheGivesTheCleanedProcedure) {
+  const Rewrite r = WorkTextComponentMember(
+      Text({"Sub A()", "   '<errHeader>", "On Error GoTo L", "   '</errHeader>", "", "10 a = 1",
+            "   On Error GoTo L", "   '<errFooter>", "L:", "   '</errFooter>", "End Sub"}),
+      nullptr, Values());
+  ASSERT_TRUE(r.text.has_value());
+  EXPECT_EQ(*r.text, Text({"Sub A()", "a = 1", "On Error GoTo 0", "End Sub"}));
+  EXPECT_EQ(r.memberType, "Sub");
+}
+
+TEST(ProcedureRewrite, AnEmptyTextGivesNoResult) {
+  EXPECT_FALSE(WorkTextComponentMember("", nullptr, Values()).text.has_value());
+  EXPECT_FALSE(RemoveErrorHandlerScheme("", "").has_value());
+  EXPECT_FALSE(RemoveErrorHandlerScheme("  \r\n\t\r\n", "").has_value());
+}
+
+TEST(ProcedureRewrite, ALineNumberOutsideTheLongRangeOverflows) {
+  Scheme s{.base = 2147483640, .step = 10, .header = "", .footer = ""};
+  const PreparedScheme p = s.Prepared();
+  try {
+    WorkTextComponentMember(Text({"Sub A()", "a = 1", "b = 2", "End Sub"}), &p, Values());
+    FAIL() << "no overflow";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), vb::err::kOverflow);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Procedures left as they are, with the reason.
+
+TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Unchanged reason;
+    const char* label;
+  } cases[] = {
+      {"jumps to its own line number",
+       Text({"Sub A()", "10 a = 1", "20 If a Then GoTo 10", "End Sub"}), Unchanged::kLineNumberJump,
+       "10"},
+      {"Resume to a line number", Text({"Sub A()", "10 a = 1", "20 Resume 10", "End Sub"}),
+       Unchanged::kLineNumberJump, "10"},
+      {"On Error GoTo a line number",
+       Text({"Sub A()", "10 On Error GoTo 30", "20 a = 1", "30 b = 2", "End Sub"}),
+       Unchanged::kLineNumberJump, "30"},
+      {"a line number after Then",
+       Text({"Sub A()", "10 a = 1", "20 If a Then 10 Else 30", "30 b = 2", "End Sub"}),
+       Unchanged::kLineNumberJump, "10"},
+      {"On ... GoSub list",
+       Text({"Sub A()", "10 On n GoSub 20, 30", "20 a = 1", "30 Return", "End Sub"}),
+       Unchanged::kLineNumberJump, "20"},
+      {"defines the scheme's label", Text({"Sub A()", "a = 1", "L:", "b = 2", "End Sub"}),
+       Unchanged::kLabelTaken, "L"},
+      {"jumps to the scheme's label", Text({"Sub A()", "GoTo L", "End Sub"}),
+       Unchanged::kLabelTaken, "L"},
+      {"Resume to the scheme's label", Text({"Sub A()", "Resume L", "End Sub"}),
+       Unchanged::kLabelTaken, "L"},
+      {"points On Error at it already", Text({"Sub A()", "On Error GoTo L", "End Sub"}),
+       Unchanged::kLabelTaken, "L"},
+      {"a comment names it", Text({"Sub A()", "' On Error GoTo L", "End Sub"}),
+       Unchanged::kLabelTaken, "L"},
+      {"defines a label of the footer", Text({"Sub A()", "ExitProc:", "End Sub"}),
+       Unchanged::kLabelTaken, "ExitProc"},
+      {"one-line procedure", Text({"Sub A(): End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
+      {"End after a colon", Text({"Sub A()", "a = 1: End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
+  };
+  Scheme s{.footer = "ExitProc:\r\nL:"};
+  const PreparedScheme p = s.Prepared();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rewrite r = WorkTextComponentMember(c.text, &p, Values());
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_EQ(*r.text, c.text);
+    EXPECT_EQ(r.outcome.reason, c.reason);
+    EXPECT_EQ(r.outcome.label, c.label);
+    EXPECT_FALSE(DescribeOutcome(r.outcome).empty());
+  }
+  // Jumps to line numbers keep the removal away too.
+  Outcome why;
+  const std::string numbered = Text({"Sub A()", "10 a = 1", "20 GoTo 10", "End Sub"});
+  EXPECT_EQ(RemoveErrorHandlerScheme(numbered, "", &why), numbered);
+  EXPECT_EQ(why.reason, Unchanged::kLineNumberJump);
+  // A label that is no name.
+  const PreparedScheme bad = Scheme{.label = "Err {Time}"}.Prepared();
+  const Rewrite r = WorkTextComponentMember(Text({"Sub A()", "End Sub"}), &bad, Values());
+  EXPECT_EQ(r.outcome.reason, Unchanged::kBadLabel);
+  EXPECT_EQ(r.outcome.label, "Err 10:20:30");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The removal.
+
+TEST(Removal, Edges) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* label;
+    std::string expected;
+  } cases[] = {
+      {"indented body moves left; declaration and End stay",
+       Text({"Sub A()", "    a = 1", "    b = 2", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "b = 2", "End Sub"})},
+      {"an inserted line number becomes spaces",
+       Text({"Sub A()", "10 a = 1", "   If a Then", "20     b = 2", "   End If", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "If a Then", "    b = 2", "End If", "End Sub"})},
+      {"a number after spaces and a numeric label stay",
+       Text({"Sub A()", "    10 a = 1", "100: b = 2", "End Sub"}), "",
+       Text({"Sub A()", "    10 a = 1", "100: b = 2", "End Sub"})},
+      {"fence tags in any case, anywhere",
+       Text({"Sub A()", "   '<ERRHEADER> typed in capitals", "x", "  '</ErrHeader>", "", "a = 1",
+             "End Sub"}),
+       "", Text({"Sub A()", "a = 1", "End Sub"})},
+      {"one line opens and closes", Text({"Sub A()", "'<errHeader>'</errHeader>", "a", "End Sub"}),
+       "", Text({"Sub A()", "a", "End Sub"})},
+      {"the label turned back, exact keyword case",
+       Text({"Sub A()", "On Error GoTo L", "on error goto L", "End Sub"}), "L",
+       Text({"Sub A()", "On Error GoTo 0", "on error goto L", "End Sub"})},
+      {"no label, no rewrite", Text({"Sub A()", "On Error GoTo L", "End Sub"}), "",
+       Text({"Sub A()", "On Error GoTo L", "End Sub"})},
+      {"the label as a whole name", Text({"Sub A()", "On Error GoTo LX", "End Sub"}), "L",
+       Text({"Sub A()", "On Error GoTo LX", "End Sub"})},
+      {"strings stay, comments turn back",
+       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo L", "End Sub"}), "L",
+       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo 0", "End Sub"})},
+      {"a bare line at the margin stops the move",
+       Text({"Sub A()", "    Do", "        a = 1", "Loop", "End Sub"}), "",
+       Text({"Sub A()", "    Do", "        a = 1", "Loop", "End Sub"})},
+      {"declaration and End only", Text({"Sub A()", "End Sub"}), "", Text({"Sub A()", "End Sub"})},
+      {"blank lines and tab-only lines go", Text({"Sub A()", "", "  a = 1", "\t", "  ", "End Sub"}),
+       "", Text({"Sub A()", "a = 1", "End Sub"})},
+      {"an unindented statement stops the move: cleaning twice changes nothing",
+       Text({"Sub A()", "If a Then", "    b = 1", "End If", "End Sub"}), "",
+       Text({"Sub A()", "If a Then", "    b = 1", "End If", "End Sub"})},
+      {"an unclosed fence drops its own line; the End line stays",
+       Text({"Sub A()", "a = 1", "'<errFooter>", "b = 2", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "b = 2", "End Sub"})},
+      {"a footer that swallows the End line keeps it",
+       Text({"Sub A()", "'<errFooter>", "x", "End Sub", "'</errFooter>"}), "",
+       Text({"Sub A()", "End Sub"})},
+      {"the number of a continued line is the user's",
+       Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"}), "",
+       Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyRemove(c.text, c.label, c.expected);
+  }
+}
+
+TEST(Removal, TurnsBackTheLabelsOfTheRemovedBlocks) {
+  // The scheme was renamed since: no label is given, but L is defined only inside the footer.
+  VerifyRemove(
+      Text({"Sub A()", "   '<errHeader>", "On Error GoTo L", "   '</errHeader>", "", "10 a = 1",
+            "   On Error GoTo L", "   ' On Error GoTo L in a note", "   '<errFooter>",
+            "ExitProc:", "Exit Sub", "L:", "Resume ExitProc", "   '</errFooter>", "End Sub"}),
+      "", Text({"Sub A()", "a = 1", "On Error GoTo 0", "' On Error GoTo 0 in a note", "End Sub"}));
+  // A label still defined outside the fences is left alone.
+  VerifyRemove(
+      Text({"Sub A()", "On Error GoTo L", "'<errFooter>", "L:", "'</errFooter>", "L:", "End Sub"}),
+      "L", Text({"Sub A()", "On Error GoTo L", "L:", "End Sub"}));
+  // A jump that cannot be turned back keeps the blocks.
+  const std::string withGoTo = Text({"Sub A()", "If a Then GoTo ExitProc", "'<errFooter>",
+                                     "ExitProc:", "'</errFooter>", "End Sub"});
+  Outcome why;
+  EXPECT_EQ(RemoveErrorHandlerScheme(withGoTo, "", &why), withGoTo);
+  EXPECT_EQ(why.reason, Unchanged::kJumpToRemovedLabel);
+  EXPECT_EQ(why.label, "ExitProc");
+}
+
+TEST(Removal, ModifyWorkStringAndDeleteNullLines) {
+  struct Case {
+    const char* line;
+    bool counts;
+    const char* result;
+    int32_t indent;  // from 9999
+  } cases[] = {
+      {"10 a = 1", true, "   a = 1", 3},
+      {"10  a = 1", true, "    a = 1", 4},
+      {"    a = 1", true, "    a = 1", 4},
+      {"a = 1", true, "a = 1", 0},
+      {"Loop", true, "Loop", 0},
+      {"   10 a", true, "   10 a", 3},
+      {"100: a", false, "100: a", 9999},
+      {"10\ta = 1", true, "10\ta = 1", 0},
+      {"    a = 1", false, "    a = 1", 9999},
+      {"", true, "", 9999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int32_t indent = 9999;
+    EXPECT_EQ(ModifyWorkString(c.line, indent, c.counts), c.result);
+    EXPECT_EQ(indent, c.indent);
+  }
+  const auto moved =
+      DeleteNullLinesAndMoveText({"Sub A()", "    a", "", "  b", "  ", "    c", "End Sub"}, 4,
+                                 {false, true, true, true, true, true, false});
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_EQ(*moved, (std::vector<std::string>{"Sub A()", "a", "  b", "c", "End Sub"}));
+  EXPECT_FALSE(DeleteNullLinesAndMoveText({"", "   "}, 9999, {true, true}).has_value());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The classifier and the member types.
+
+TEST(Classifier, EveryRule) {
+  struct Case {
+    const char* line;
+    int32_t cls;
+    bool afterSelectBefore;
+    bool afterSelectAfter;
+  } cases[] = {
+      {"Sub A()", 0, false, false},
+      {"Function F() As Long", 0, false, false},
+      {"Property Get P() As Long", 0, false, false},
+      {"Public Sub A()", 0, false, false},
+      {"Private Function F()", 0, false, false},
+      {"Friend Property Let P(v)", 0, false, false},
+      {"Static Sub A()", 0, false, false},
+      {"Private Static Sub A()", 0, false, false},
+      {"Public Static Function F()", 0, false, false},
+      {"Friend Static Sub A()", 0, false, false},
+      {"Static Function F()", 0, false, false},
+      {"Static Property Get P()", 0, false, false},
+      {"Public _", 0, false, false},
+      {"Private _", 0, false, false},
+      {"Friend _", 0, false, false},
+      {"Static _", 0, false, false},
+      {"End Sub", 1, false, false},
+      {"End Function", 1, false, false},
+      {"End Property", 1, false, false},
+      {"  end sub ' lower case", 1, false, false},
+      {"Retry:", 2, false, false},
+      {"Retry: a = 1", 2, false, false},
+      {"Retry:a = 1", 2, false, false},  // a label without its space
+      {"'note:", 2, false, false},       // a first word ending in ":" is taken as a label
+      {"10 a = 1", 2, false, false},     // a line number the cleaning kept
+      {"Dim a As Long", 4, false, false},
+      {"ReDim v(10)", 4, false, false},
+      {"On Error GoTo 0", 4, false, false},
+      {"Const K = 1", 4, false, false},
+      {"Else", 4, false, false},
+      {"Next i", 4, false, false},
+      {"' a comment", 4, false, false},
+      {"End If", 4, false, false},
+      {"End With", 4, false, false},
+      {"End Select", 4, false, false},
+      {"#If DEBUG_MODE Then", 4, false, false},
+      {"#Else", 4, false, false},
+      {"#End If", 4, false, false},
+      {"#Const DEBUG_MODE = 1", 4, false, false},
+      {"\t#If X Then", 4, false, false},
+      {"Case 1", 4, true, false},
+      {"Case Else", 5, false, false},
+      {"Rem note", 4, true, true},
+      {"Rem note", 5, false, false},
+      {"Select Case n", 5, false, true},
+      {"ElseIf a Then", 5, false, false},
+      {"Exit Sub", 5, false, false},
+      {"GoTo Retry", 5, false, false},
+      {"Resume Next", 5, false, false},
+      {"Loop", 5, false, false},
+      {"Static n As Long", 5, false, false},
+      {"End", 5, false, false},
+      {"x = 1", 5, false, false},
+      {"\tx = 1", 5, false, false},
+      {"\tCase 2", 4, true, false},  // tabs separate words too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool afterSelect = c.afterSelectBefore;
+    EXPECT_EQ(ReturnTypeProcessing(c.line, afterSelect), c.cls);
+    EXPECT_EQ(afterSelect, c.afterSelectAfter);
+  }
+}
+
+TEST(MemberType, Declarations) {
+  struct Case {
+    std::string text;
+    const char* type;
+  } cases[] = {
+      {"Sub X()", "Sub"},
+      {"Sub X(ByVal fFunction As Long)", "Sub"},
+      {"Private Sub cmdOK_Click()\r\nEnd Sub", "Sub"},
+      {"Public Function F() As Long", "Function"},
+      {"Friend Function F(ByVal sSub As String)", "Function"},
+      {"Private Static Function F()", "Function"},
+      {"Public Property Get Value() As Long", "Property"},
+      {"Property Let Value(ByVal v As Long)", "Property"},
+      {"Friend Property Set Item(ByVal o As Object)", "Property"},
+      {"Public _\r\n    Sub X()", "Sub"},
+      {"Public Function F( _\r\n    ByVal a As Long) As Long", "Function"},
+      {"public sub X()", "Sub"},
+      {"Public" + std::string(100, ' ') + "Sub X()", ""},
+      {"Dim x", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(GetMemberType(c.text), c.type);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stored RTF and the blocks.
+
+TEST(SchemeText, AFinalParagraphMarkAddsNoLine) {
+  EXPECT_EQ(RtfToPlainText(Rtf("On Error GoTo L")), "On Error GoTo L");
+  EXPECT_EQ(RtfToPlainText(Rtf("On Error GoTo L\r\n")), "On Error GoTo L");
+  EXPECT_EQ(RtfToPlainText(Rtf("A\r\n\r\nB\r\n")), "A\r\n\r\nB");
+  EXPECT_EQ(RtfToPlainText("{\\rtf1\\ansi A\\par B\\par\r\n}"), "A\r\nB");
+  EXPECT_EQ(RtfToPlainText(""), "");
+  const mFunctions::PlaceholderValues v = Values();
+  EXPECT_EQ(ReturnHeader(Rtf("H {MemberName}"), "  ", v, RtfToPlainText),
+            "  '<errHeader>\r\nH Work\r\n  '</errHeader>\r\n");
+  EXPECT_EQ(ReturnFooter(Rtf(""), "  ", v, RtfToPlainText), "\r\n");
+  EXPECT_EQ(ReturnFooter("", "  ", v, RtfToPlainText), "\r\n");
+}
+
+}  // namespace
+}  // namespace zazav::mInsertErrorHandlerCode

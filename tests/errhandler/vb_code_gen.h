@@ -1,0 +1,358 @@
+#pragma once
+
+// Generated VB6 procedures and modules for the error-handler engine's property tests, run tests
+// and benchmarks: space, tab and mixed indents, blank and blank-looking lines, comments (with
+// colons, continued, holding "On Error GoTo 0"), Rem, continued declarations and statements,
+// If/ElseIf/Else and one-line Ifs, nested and empty Select Case, loops closed at the left
+// margin, With blocks, #If blocks, named labels with jumps, user line numbers with and without
+// jumps to them, colon-joined statements, strings holding "On Error GoTo 0" and colons, one-line
+// procedures and lines after the last End. Everything a seed decides is reproducible.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zazav::test {
+
+class VbCodeGen {
+ public:
+  explicit VbCodeGen(uint64_t seed) : rng_(seed) {}
+
+  struct Proc {
+    std::string text;  // declaration line to last line, CR LF between lines
+    std::string name;
+    std::string memberType;    // "Sub", "Function" or "Property"
+    bool oneLine = false;      // "Sub X(): End Sub"
+    bool numberJumps = false;  // jumps to its own line numbers
+  };
+
+  // One procedure. `trailing`: lines after the End line (the last procedure of a module).
+  Proc Procedure(bool trailing = false, int size = -1) {
+    Proc p;
+    indent_ = Pick<std::string>({"    ", "    ", "    ", "  ", "\t", "   "});
+    out_.clear();
+    labels_.clear();
+    nextNumber_ = 10;
+    numbers_.clear();
+    numbered_ = Chance(0.15);
+    numberJumps_ = numbered_ && Chance(0.4);
+    p.numberJumps = numberJumps_;
+    const int kind = R(10);
+    std::string mods = Pick<std::string>({"", "Public ", "Private ", "Private ", "Friend ",
+                                          "Public Static ", "Private Static ", "Static "});
+    p.name = NewName(Pick<std::string>({"Do", "Get", "Load", "cmd", "Calc", "txt", "Item"}));
+    if (p.name.rfind("cmd", 0) == 0 || p.name.rfind("txt", 0) == 0)
+      p.name += Pick<std::string>({"_Click", "_Change", "_KeyPress"});
+    std::string head, params, tail;
+    if (kind < 5) {
+      p.memberType = "Sub";
+      head = "Sub ";
+      params = Pick<std::string>({"", "ByVal fFunction As Long", "ByVal a As Long, b As String",
+                                  "ByRef sFunction As String, Optional ByVal n As Long = 1"});
+    } else if (kind < 8) {
+      p.memberType = "Function";
+      head = "Function ";
+      params = Pick<std::string>({"", "ByVal x As Double", "ByVal sSub As String, n As Long"});
+      tail = Pick<std::string>({" As Long", " As String", " As Variant", ""});
+    } else {
+      p.memberType = "Property";
+      const int pk = R(3);
+      head = pk == 0 ? "Property Get " : (pk == 1 ? "Property Let " : "Property Set ");
+      params = pk == 0 ? "" : (pk == 1 ? "ByVal vNew As Long" : "ByVal oNew As Object");
+      tail = pk == 0 ? " As Long" : "";
+      if (mods.find("Static") != std::string::npos && Chance(0.5)) mods = "Public ";
+    }
+    kindWord_ = p.memberType;
+    std::string decl = mods + head + p.name + "(" + params + ")" + tail;
+    if (Chance(0.05)) {  // a one-line procedure
+      p.oneLine = true;
+      p.text = mods + head + p.name + "(" + params + ")" + tail + ": End " + p.memberType;
+      return p;
+    }
+    if (!params.empty() && Chance(0.25)) {
+      // A declaration continued over lines.
+      const size_t comma = params.find(", ");
+      if (comma != std::string::npos) {
+        out_.push_back(mods + head + p.name + "(" + params.substr(0, comma) + ", _");
+        out_.push_back(Pick<std::string>({"        ", "    ", "\t\t", "   "}) +
+                       params.substr(comma + 2) + ")" + tail);
+      } else {
+        out_.push_back(mods + head + p.name + "( _");
+        out_.push_back("    " + params + ")" + tail);
+      }
+    } else if (mods.size() > 1 && Chance(0.05)) {
+      out_.push_back(mods.substr(0, mods.size() - 1) + " _");
+      out_.push_back("    " + head + p.name + "(" + params + ")" + tail);
+    } else {
+      out_.push_back(decl);
+    }
+    const int labelCount = R(4) == 0 ? 1 + R(2) : 0;
+    for (int i = 0; i < labelCount; ++i)
+      labels_.push_back(NewName(Pick<std::string>({"Retry", "Done", "Again", "Lbl"})));
+    pendingLabels_ = labels_;
+    Body(1, size < 0 ? 3 + R(14) : size);
+    while (!pendingLabels_.empty()) {  // every label is defined once
+      Emit(pendingLabels_.back() + ":", false);
+      pendingLabels_.pop_back();
+    }
+    if (R(20) == 0) out_.push_back("");
+    out_.push_back("End " + p.memberType + (Chance(0.05) ? " ' done" : ""));
+    if (trailing) {
+      for (int i = R(3); i > 0; --i)
+        out_.push_back(Pick<std::string>({"", "' after the end", "    ' indented note", "'"}));
+    }
+    p.text = Join(out_);
+    return p;
+  }
+
+  // A module's code: declarations, then procedures, `procedures` of them.
+  std::string Module(int procedures, bool withMarkers = false) {
+    std::string text = "Option Explicit\r\n\r\nPrivate mCount As Long\r\n";
+    if (Chance(0.5)) text += "Private Const kName As String = \"On Error GoTo 0\"\r\n";
+    for (int i = 0; i < procedures; ++i) {
+      text += "\r\n";
+      if (withMarkers && R(6) == 0) text += "'errMarker: Skip\r\n";
+      Proc p = Procedure(i + 1 == procedures);
+      text += p.text + "\r\n";
+    }
+    return text;
+  }
+
+  int R(int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  template <class T>
+  T Pick(std::initializer_list<T> items) {
+    return *(items.begin() + R(static_cast<int>(items.size())));
+  }
+
+ private:
+  static std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) text += "\r\n";
+      text += lines[i];
+    }
+    return text;
+  }
+
+  std::string NewName(const std::string& stem) { return stem + std::to_string(++serial_); }
+
+  std::string Ind(int depth) const {
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+      s += indent_;
+    return s;
+  }
+
+  // One line; `numberable` lines get the procedure's own line number when it has them.
+  void Emit(const std::string& line, bool numberable) {
+    if (numbered_ && numberable) {
+      const int n = nextNumber_;
+      nextNumber_ += 10;
+      numbers_.push_back(n);
+      std::string body = line;
+      if (Chance(0.5)) {  // the number replaces part of the indentation
+        size_t b = 0;
+        while (b < body.size() && body[b] == ' ')
+          ++b;
+        body = std::string(b > 4 ? b - 4 : 0, ' ') + body.substr(b);
+      }
+      out_.push_back(std::to_string(n) + " " + body);
+    } else {
+      out_.push_back(line);
+    }
+  }
+
+  std::string Var() {
+    return Pick<std::string>({"x", "n", "sText", "mCount", "v(1)", "oItem.Value"});
+  }
+
+  std::string Simple() {
+    switch (R(14)) {
+      case 0:
+        return Var() + " = " + Var() + " + 1";
+      case 1:
+        return "Call DoWork(" + Var() + ", \"a:b\")";
+      case 2:
+        return "Debug.Print \"On Error GoTo 0\"; " + Var();
+      case 3:
+        return "MsgBox \"Say \"\"On Error GoTo 0\"\" here\", vbInformation";
+      case 4:
+        return "x = 1: y = 2";
+      case 5:
+        return "sText = Mid$(sText, 2) & \"'not a comment\"";
+      case 6:
+        return "Set oItem = Nothing";
+      case 7:
+        return "DoEvents";
+      case 8:
+        return "n = n * 2 ' doubled";
+      case 9:
+        return "Err.Clear";
+      case 10:
+        return "Exit " + kindWord_;
+      case 11:
+        return "Print #1, sText";
+      case 12:
+        return "v = Array(1, 2, 3)";
+      default:
+        return "Beep";
+    }
+  }
+
+  void Body(int depth, int budget) {
+    const std::string in = Ind(depth);
+    for (int step = 0; step < budget; ++step) {
+      if (depth == 1 && !pendingLabels_.empty() && R(5) == 0) {
+        out_.push_back(pendingLabels_.back() + ":" + (Chance(0.3) ? " " + Simple() : ""));
+        pendingLabels_.pop_back();
+        continue;
+      }
+      const int what = R(depth > 3 ? 12 : 30);
+      switch (what) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+          Emit(in + Simple(), true);
+          break;
+        case 4:
+          out_.push_back(in + Pick<std::string>({"' a note", "' On Error GoTo 0 is switched off",
+                                                 "'TODO: check this", "Rem remark",
+                                                 "' see: \"quoted\" text", "'"}));
+          break;
+        case 5:
+          out_.push_back(Pick<std::string>({"", "", "   ", "\t"}));
+          break;
+        case 6:
+          Emit(in + Pick<std::string>({"Dim i As Long", "Dim s As String, t As String",
+                                       "Const kMax As Long = 10", "ReDim v(10)",
+                                       "Static nCalls As Long"}),
+               false);
+          break;
+        case 7:
+          Emit(in + Pick<std::string>({"On Error GoTo 0", "On Error Resume Next",
+                                       "On Error GoTo 0 ' switch it off"}),
+               true);
+          break;
+        case 8:
+          if (!labels_.empty())
+            Emit(in + Pick<std::string>({"GoTo ", "If n > 3 Then GoTo ", "On Error GoTo "}) +
+                     labels_[static_cast<size_t>(R(static_cast<int>(labels_.size())))],
+                 true);
+          else
+            Emit(in + Simple(), true);
+          break;
+        case 9:
+          if (numberJumps_ && !numbers_.empty()) {
+            const int n = numbers_[static_cast<size_t>(R(static_cast<int>(numbers_.size())))];
+            Emit(in + Pick<std::string>({"GoTo ", "If x Then ", "Resume ", "GoSub "}) +
+                     std::to_string(n),
+                 true);
+          } else {
+            Emit(in + "If x Then y = 1 Else y = 2", true);
+          }
+          break;
+        case 10:
+          // A statement continued over lines.
+          Emit(in + "sText = \"first part\" & _", true);
+          out_.push_back(in + indent_ + "\"second: part\" & _");
+          out_.push_back(in + indent_ + "sText");
+          break;
+        case 11:
+          // A comment continued over lines: the next line is comment too.
+          out_.push_back(in + "' this comment goes on _");
+          out_.push_back(in + "  10 GoTo nowhere: still comment");
+          break;
+        case 12:
+        case 13:
+        case 14: {
+          Emit(in + "If " + Var() + " > 0 Then", true);
+          Body(depth + 1, 1 + R(3));
+          if (Chance(0.4)) {
+            Emit(in + "ElseIf x = 2 Then", true);
+            Body(depth + 1, 1 + R(2));
+          }
+          if (Chance(0.5)) {
+            Emit(in + "Else", true);
+            Body(depth + 1, R(3));
+          }
+          Emit(in + "End If", true);
+          break;
+        }
+        case 15:
+        case 16: {
+          Emit(in + "Select Case " + Var(), true);
+          if (R(4) == 0) {  // an empty Select
+            Emit(in + "End Select", false);
+            break;
+          }
+          if (Chance(0.2)) out_.push_back(in + Pick<std::string>({"' the cases", "Rem cases"}));
+          const int cases = 1 + R(3);
+          for (int c = 0; c < cases; ++c) {
+            Emit(in + Pick<std::string>({"Case 1", "Case 2, 3", "Case Is > 10", "Case \"a:b\""}),
+                 c > 0);
+            Body(depth + 1, R(3));
+          }
+          if (Chance(0.5)) {
+            Emit(in + "Case Else", true);
+            Body(depth + 1, R(2));
+          }
+          Emit(in + "End Select", true);
+          break;
+        }
+        case 17:
+        case 18: {
+          const bool margin = Chance(0.3);  // closed at the left margin
+          const int loop = R(3);
+          Emit(in + (loop == 0 ? "For i = 1 To 10"
+                               : (loop == 1 ? "Do While n < 10" : "While n > 0")),
+               true);
+          Body(depth + 1, 1 + R(3));
+          const std::string close =
+              loop == 0 ? Pick<std::string>({"Next", "Next i"}) : (loop == 1 ? "Loop" : "Wend");
+          Emit((margin ? std::string() : in) + close, true);
+          break;
+        }
+        case 19: {
+          Emit(in + "With oItem", true);
+          Emit(in + indent_ + ".Value = 1", true);
+          Emit(in + "End With", true);
+          break;
+        }
+        case 20: {
+          const std::string d = Chance(0.5) ? std::string() : in;
+          out_.push_back(d + "#If DEBUG_MODE Then");
+          Body(depth, 1 + R(2));
+          if (Chance(0.5)) {
+            out_.push_back(d + "#Else");
+            Body(depth, R(2));
+          }
+          out_.push_back(d + "#End If");
+          break;
+        }
+        case 21:
+          Emit(in + Pick<std::string>({"If x Then Exit " + kindWord_, "If n = 0 Then n = 1: x = 2",
+                                       "If x Then y = 1 Else y = 2 ' one line"}),
+               true);
+          break;
+        default:
+          Emit(in + Simple(), true);
+          break;
+      }
+    }
+  }
+
+  std::mt19937_64 rng_;
+  std::string indent_;
+  std::string kindWord_;
+  std::vector<std::string> out_;
+  std::vector<std::string> labels_, pendingLabels_;
+  bool numbered_ = false, numberJumps_ = false;
+  int nextNumber_ = 10;
+  std::vector<int> numbers_;
+  int serial_ = 0;
+};
+
+}  // namespace zazav::test
