@@ -13,6 +13,9 @@
 
 namespace fmttest {
 
+// Text with LF for CR LF, so that tables read as code.
+std::string Crlf(const std::string& s);
+
 // ---- inputs ----
 
 struct Fixture {

@@ -17,17 +17,7 @@ using zazav::fmt::Options;
 using zazav::fmt::Result;
 using zazav::fmt::RuleList;
 
-// Text with "\n" for CR LF, so that the tables read as code.
-std::string Crlf(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\n')
-      out += "\r\n";
-    else
-      out += c;
-  }
-  return out;
-}
+using fmttest::Crlf;
 
 // Every keyword's rule enabled with no blank lines, plus the rows given.
 RuleList Rules(std::vector<FormatTextRule> extra = {}) {

@@ -1,0 +1,115 @@
+#include "run_fixture.h"
+
+#include "../common/error_service_env.h"
+#include "formatter/format_text.h"
+#include "formatter_fixture.h"
+#include "platform/vb/person.h"
+
+namespace fmttest {
+
+namespace fs = std::filesystem;
+
+zazav::fmt::Options RunOptions() {
+  zazav::fmt::Options o;
+  o.TabCharacters = true;
+  o.SpacesPerLevel = 4;
+  o.IndentEntire = true;
+  o.IndentCase = true;
+  o.InsertBlank = true;
+  o.EnableCodeLines = true;
+  o.WrapLength = 90;
+  o.AdditionalTabs = 1;
+  return o;
+}
+
+std::string RuleRowsSql() {
+  std::string sql = "INSERT INTO FormatText (KeyWords, Enabled, Before, After) VALUES ";
+  bool first = true;
+  for (const auto& r : EveryKeyword()) {
+    const std::string& k = r.KeyWords;
+    const bool end = k.rfind("END ", 0) == 0;
+    const bool header =
+        !end && (k.find("SUB") != std::string::npos || k.find("FUNCTION") != std::string::npos ||
+                 k.find("PROPERTY") != std::string::npos || k.find("STATIC") != std::string::npos);
+    const bool endProc = end && (k == "END SUB" || k == "END FUNCTION" || k == "END PROPERTY");
+    const bool loop = k == "FOR" || k == "DO" || k == "SELECT CASE";
+    const bool loopEnd = k == "NEXT" || k == "LOOP" || k == "END SELECT";
+    sql += std::string(first ? "" : ", ") + "('" + k + "', 1, " +
+           std::to_string(header ? 2
+                          : loop ? 1
+                                 : 0) +
+           ", " + std::to_string(endProc || loopEnd ? 1 : 0) + ")";
+    first = false;
+  }
+  return sql + ";";
+}
+
+void RunTest::SetUp() {
+  person = std::make_shared<forms::ScriptedFormsPerson>();
+  vb::SetPerson(person);
+  zazav::test::InstallErrorService();
+  timers = std::make_shared<win::ManualTimerService>();
+  win::SetTimerService(timers);
+  db = std::make_unique<dbtest::PersonalDatabase>(RuleRowsSql());
+  zazav::mFormatText::SetOptions(RunOptions());
+  vbe = vbide::VBE::Create();
+}
+
+void RunTest::TearDown() {
+  zazav::mFormatText::SetStepProbe(nullptr);
+  vbe.reset();
+  db.reset();
+  zazav::gErrorHandler.reset();
+}
+
+std::shared_ptr<vbide::VBProject> RunTest::OpenProject(
+    const std::map<std::string, std::string>& files, bool resource, const std::string& name) {
+  const fs::path folder = dir.path() / name;
+  fs::create_directories(folder);
+  std::string vbp = "Type=Exe\r\n";
+  for (const auto& [file, text] : files) {
+    zazav::test::WriteFileBytes(folder / file, Crlf(text));
+    const std::string stem = fs::path(file).stem().string();
+    if (fs::path(file).extension() == ".bas") vbp += "Module=" + stem + "; " + file + "\r\n";
+    if (fs::path(file).extension() == ".cls") vbp += "Class=" + stem + "; " + file + "\r\n";
+  }
+  if (resource) {
+    zazav::test::WriteFileBytes(folder / "App.RES", std::string(32, '\0'));
+    vbp += "ResFile32=\"App.RES\"\r\n";
+  }
+  vbp += "Name=\"" + name + "\"\r\n";
+  zazav::test::WriteFileBytes(folder / (name + ".vbp"), vbp);
+  auto p = vbe->OpenProject(folder / (name + ".vbp"));
+  for (const auto& e : p->LoadErrors())
+    ADD_FAILURE() << e;
+  return p;
+}
+
+std::string RunTest::Text(const std::shared_ptr<vbide::VBProject>& p, const std::string& module) {
+  auto m = p->VBComponents()->Item(module)->CodeModule();
+  return m->CountOfLines() ? m->Lines(1, m->CountOfLines()) : std::string();
+}
+
+std::map<std::string, std::string> RunTest::Texts(const std::shared_ptr<vbide::VBProject>& p) {
+  std::map<std::string, std::string> out;
+  for (const auto& c : *p->VBComponents())
+    if (c->CodeModule()) out[c->Name()] = Text(p, c->Name());
+  return out;
+}
+
+void RunTest::PutCaret(const std::shared_ptr<vbide::VBProject>& p, const std::string& module,
+                       int32_t line) {
+  auto pane = p->VBComponents()->Item(module)->CodeModule()->CodePane();
+  pane->Show();
+  pane->SetSelection(line, 1, line, 1);
+}
+
+std::string RunTest::Scope(const char* prefix, const std::string& name) {
+  return std::string(prefix) + " [" + name + "]";
+}
+
+void RunTest::Run(const std::shared_ptr<vbide::VBProject>& p, const std::string& scope) {
+  zazav::mFormatText::RunFormatText(p->VBComponents(), scope);
+}
+
+}  // namespace fmttest

@@ -1,0 +1,390 @@
+// The formatting run on the IDE stand-in: scopes, write-back, markers, the caret, the progress
+// window, Cancel and errors.
+
+#include <gmock/gmock.h>
+
+#include "common/progress_bar_window.h"
+#include "common/scope_list.h"
+#include "formatter/format_text.h"
+#include "formatter_fixture.h"
+#include "run_fixture.h"
+
+namespace {
+
+using fmttest::Crlf;
+using fmttest::RunTest;
+using zazav::kScopeComponent;
+using zazav::kScopeMethod;
+using zazav::kScopeProject;
+namespace mFormatText = zazav::mFormatText;
+
+const char* const kModule =
+    "Attribute VB_Name = \"m1\"\n"
+    "Option Explicit\n"
+    "Private mCount As Long\n"
+    "\n"
+    "Public Sub First()\n"
+    "x = 1\n"
+    "For i = 1 To 2\n"
+    "mCount = mCount + i\n"
+    "Next\n"
+    "End Sub\n"
+    "'errMarker: Standard\n"
+    "Private Function Second() As Long\n"
+    "Second = 2\n"
+    "End Function\n";
+
+// kModule after a project or component run.
+const char* const kFormatted =
+    "Option Explicit\n"
+    "Private mCount As Long\n"
+    "\n"
+    "\n"
+    "Public Sub First()\n"
+    "    x = 1\n"
+    "\n"
+    "    For i = 1 To 2\n"
+    "        mCount = mCount + i\n"
+    "    Next\n"
+    "\n"
+    "End Sub\n"
+    "\n"
+    "\n"
+    "\n"
+    "'errMarker: Standard\n"
+    "Private Function Second() As Long\n"
+    "    Second = 2\n"
+    "End Function\n";
+
+std::string Module(const std::string& name, const std::string& body) {
+  return "Attribute VB_Name = \"" + name + "\"\n" + body;
+}
+
+const char* const kPlain =
+    "Option Explicit\n"
+    "Public Sub Work()\n"
+    "If x Then\n"
+    "y = 1\n"
+    "End If\n"
+    "End Sub\n";
+
+// A timer that looks at the progress window at every pump of the run.
+void EveryPump(win::ManualTimerService& timers, std::function<void(zazav::ProgressBarWindow&)> f) {
+  timers.AutoAdvance(10);
+  win::SetTimer(0, 0, 10, [f](int32_t, uint32_t, int32_t, uint32_t) {
+    if (auto* w = mFormatText::ProgressWindow()) f(*w);
+  });
+}
+
+TEST_F(RunTest, ProjectAndComponentRunsFormatWhatFollowsTheDeclarations) {
+  for (const char* scope : {kScopeProject, kScopeComponent}) {
+    SCOPED_TRACE(scope);
+    auto p = OpenProject({{"m1.bas", kModule}}, false, scope[8] == 'P' ? "P1" : "P2");
+    Run(p, Scope(scope, scope == kScopeProject ? p->Name() : "M1"));
+    EXPECT_EQ(Text(p, "m1"), Crlf(kFormatted));
+    // Again: nothing changes.
+    Run(p, Scope(scope, scope == kScopeProject ? p->Name() : "m1"));
+    EXPECT_EQ(Text(p, "m1"), Crlf(kFormatted));
+    EXPECT_EQ(mFormatText::ProgressWindow(), nullptr);
+  }
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
+}
+
+TEST_F(RunTest, TheMarkerStaysGluedInTheMethodScope) {
+  auto p = OpenProject({{"m1.bas", kModule}});
+  const std::string before = Text(p, "m1");
+  PutCaret(p, "m1", 13);  // inside Second
+  ASSERT_EQ(mFormatText::GetProjectForFormated(vbe),
+            "Current Method    [Second]|Current Component [m1]|Current Project   [Demo]");
+  Run(p, Scope(kScopeMethod, "Second"));
+  const std::string after = Text(p, "m1");
+  // The lines above the header stay as they were, the marker directly above the header.
+  EXPECT_EQ(after.substr(0, after.find("'errMarker")), before.substr(0, before.find("'errMarker")));
+  EXPECT_THAT(after, ::testing::HasSubstr(Crlf("End Sub\n'errMarker: Standard\n"
+                                               "Private Function Second() As Long\n"
+                                               "    Second = 2\nEnd Function\n")));
+  Run(p, Scope(kScopeMethod, "Second"));
+  EXPECT_EQ(Text(p, "m1"), after);
+}
+
+TEST_F(RunTest, TheMethodScopeAddsOnlyTheMissingBlankLines) {
+  auto p = OpenProject({{"m1.bas", Module("m1",
+                                          "Option Explicit\n"
+                                          "Private Sub A()\n"
+                                          "End Sub\n"
+                                          "Public Sub B()\n"
+                                          "x = 1\n"
+                                          "End Sub\n"
+                                          "Private Sub C()\n"
+                                          "End Sub\n")}});
+  PutCaret(p, "m1", 5);
+  Run(p, Scope(kScopeMethod, "B"));
+  const std::string once = Text(p, "m1");
+  EXPECT_EQ(once, Crlf("Option Explicit\n"
+                       "Private Sub A()\n"
+                       "End Sub\n"
+                       "\n"
+                       "\n"
+                       "Public Sub B()\n"
+                       "    x = 1\n"
+                       "End Sub\n"
+                       "\n"
+                       "Private Sub C()\n"
+                       "End Sub"));
+  // The caret and the top line on the line after the header.
+  int32_t sl, sc, el, ec;
+  auto pane = p->VBComponents()->Item("m1")->CodeModule()->CodePane();
+  pane->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(std::vector<int32_t>({sl, sc, el, ec}), std::vector<int32_t>({7, 1, 7, 1}));
+  EXPECT_EQ(pane->TopLine(), 7);
+  for (int i = 0; i < 2; ++i) {
+    Run(p, Scope(kScopeMethod, "B"));
+    EXPECT_EQ(Text(p, "m1"), once);
+  }
+}
+
+TEST_F(RunTest, DeclarationsStayAsTheyAre) {
+  const std::string declarations =
+      "Option Explicit\n"
+      "  Private Declare Function GetTickCount Lib \"kernel32\" () As Long\n"
+      "Public Enum Kind\n"
+      "      kOne = 1\n"
+      "End Enum\n"
+      "Private Type Pair\n"
+      "a As Long: b As Long\n"
+      "End Type\n"
+      "Private x As Long:    Private y As Long";
+  auto p =
+      OpenProject({{"mDecl.bas", Module("mDecl", declarations + "\n")},
+                   {"mBoth.bas", Module("mBoth", declarations + "\nSub A()\nx = 1\nEnd Sub\n")},
+                   {"mNone.bas", Module("mNone", "' no declarations\nSub A()\nx = 1\nEnd Sub\n")}});
+  Run(p, Scope(kScopeProject, "Demo"));
+  EXPECT_EQ(Text(p, "mDecl"), Crlf(declarations));
+  EXPECT_EQ(Text(p, "mBoth"), Crlf(declarations + "\n\n\nSub A()\n    x = 1\nEnd Sub\n"));
+  // Without declarations the text goes in at line 1.
+  EXPECT_EQ(Text(p, "mNone"), Crlf("' no declarations\n\n\nSub A()\n    x = 1\nEnd Sub\n"));
+}
+
+TEST_F(RunTest, AComponentWithoutCodeCountsAsOneStep) {
+  auto p = OpenProject({{"m1.bas", Module("m1", kPlain)}, {"m2.bas", Module("m2", kPlain)}}, true);
+  ASSERT_EQ(p->VBComponents()->Count(), 3);
+  std::vector<int32_t> positions;
+  int32_t total = 0;
+  EveryPump(*timers, [&](zazav::ProgressBarWindow& w) {
+    positions.push_back(w.PRBsi1());
+    total = w.PRBCount1();
+  });
+  Run(p, Scope(kScopeProject, "Demo"));
+  EXPECT_EQ(total, 3);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_EQ(positions.back(), 3);
+  EXPECT_EQ(Text(p, "m2"), Text(p, "m1"));
+  EXPECT_NE(Text(p, "m1"), Crlf(kPlain).substr(0, Crlf(kPlain).size() - 2));
+}
+
+TEST_F(RunTest, CancelFinishesTheComponentInHandAndTouchesNoLaterOne) {
+  auto p = OpenProject({{"m1.bas", Module("m1", kPlain)},
+                        {"m2.bas", Module("m2", kPlain)},
+                        {"m3.bas", Module("m3", kPlain)}});
+  const std::string original = Text(p, "m3");
+  int32_t furthest = 0;
+  EveryPump(*timers, [&](zazav::ProgressBarWindow& w) {
+    furthest = std::max(furthest, w.PRBsi1());
+    if (w.lblMessage1.Caption() == "m2") w.btmCancel.SetValue(true);  // the person clicks
+  });
+  Run(p, Scope(kScopeProject, "Demo"));
+  EXPECT_NE(Text(p, "m1"), original);
+  EXPECT_EQ(Text(p, "m2"), Text(p, "m1"));  // the component in hand is finished
+  EXPECT_EQ(Text(p, "m3"), original);       // no later one is touched
+  EXPECT_EQ(furthest, 1);                   // the bar does not advance for m2
+  EXPECT_EQ(mFormatText::ProgressWindow(), nullptr);
+}
+
+TEST_F(RunTest, AComponentNameMatchingNothingChangesNothing) {
+  auto p = OpenProject({{"m1.bas", kModule}});
+  PutCaret(p, "m1", 6);
+  const auto before = Texts(p);
+  Run(p, Scope(kScopeComponent, "mMissing"));
+  EXPECT_EQ(Texts(p), before);
+  int32_t sl, sc, el, ec;
+  p->VBComponents()->Item("m1")->CodeModule()->CodePane()->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(sl, 6);
+}
+
+TEST_F(RunTest, AComponentRunPutsTheCaretOnTheLastDeclarationLine) {
+  auto p =
+      OpenProject({{"m1.bas", kModule}, {"m2.bas", Module("m2", "Sub A()\nx = 1\nEnd Sub\n")}});
+  auto pane = p->VBComponents()->Item("m1")->CodeModule()->CodePane();
+  PutCaret(p, "m1", 12);
+  Run(p, Scope(kScopeComponent, "m1"));
+  int32_t sl, sc, el, ec;
+  pane->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(std::vector<int32_t>({sl, sc, el, ec}), std::vector<int32_t>({2, 1, 2, 1}));
+  EXPECT_EQ(pane->TopLine(), 2);
+  // Without declarations: line 1.
+  auto pane2 = p->VBComponents()->Item("m2")->CodeModule()->CodePane();
+  PutCaret(p, "m2", 3);
+  Run(p, Scope(kScopeComponent, "m2"));
+  pane2->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(std::vector<int32_t>({sl, sc, el, ec}), std::vector<int32_t>({1, 1, 1, 1}));
+  EXPECT_EQ(pane2->TopLine(), 1);
+}
+
+// An error in a nested step, answered with each of the three answers: abandoned or ignored, the
+// block stays as it was and the run goes on with the next component; retried, it is formatted.
+TEST_F(RunTest, AnErrorInANestedStepLeavesItsBlockUnchanged) {
+  struct Case {
+    int answer;
+    bool formatted;
+  };
+  const Case cases[] = {{vb::vbAbort, false}, {vb::vbIgnore, false}, {vb::vbRetry, true}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    auto p = OpenProject({{"m1.bas", Module("m1", kPlain)},
+                          {"m2.bas", Module("m2", kPlain)},
+                          {"m3.bas", Module("m3", kPlain)}},
+                         false, "P" + std::to_string(++round));
+    const std::string original = Text(p, "m2");
+    bool armed = false;
+    EveryPump(*timers, [&](zazav::ProgressBarWindow& w) {
+      if (w.lblMessage1.Caption() == "m2") armed = true;
+      if (w.lblMessage1.Caption() == "m3") armed = false;
+    });
+    mFormatText::SetStepProbe([&](std::string_view step) {
+      if (armed && step == "RunLineWrapping") {
+        armed = false;
+        vb::Raise(vb::err::kOverflow);
+      }
+    });
+    person->AnswerMsgBox(c.answer);
+    Run(p, Scope(kScopeProject, p->Name()));
+    EXPECT_EQ(Text(p, "m2") == original, !c.formatted);
+    EXPECT_NE(Text(p, "m1"), original);
+    EXPECT_EQ(Text(p, "m3"), Text(p, "m1"));
+    const auto boxes = person->EventsOfKind("MsgBox");
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(round));
+    EXPECT_THAT(boxes.back().text,
+                ::testing::HasSubstr("in ZazavUV6.mFormatText.FormatTextComponent at line 60"));
+    EXPECT_EQ(mFormatText::ProgressWindow(), nullptr);
+  }
+}
+
+TEST_F(RunTest, AnAbandonedRunLeavesNoWindowAndNoCancelForTheNextRun) {
+  auto p = OpenProject({{"m1.bas", Module("m1", kPlain)}, {"m2.bas", Module("m2", kPlain)}});
+  const auto original = Texts(p);
+  auto components = p->VBComponents();
+  p->SetProtection(vbide::vbext_pp_locked);  // the IDE refuses the components
+  bool clicked = false;
+  EveryPump(*timers, [&](zazav::ProgressBarWindow& w) {
+    if (!clicked) w.btmCancel.SetValue(true);
+    clicked = true;
+  });
+  person->AnswerMsgBox(vb::vbAbort);
+  mFormatText::RunFormatText(components, Scope(kScopeProject, "Demo"));
+  ASSERT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
+  EXPECT_THAT(person->EventsOfKind("MsgBox")[0].text,
+              ::testing::HasSubstr("ZazavUV6.mFormatText.RunFormatText at line 110"));
+  EXPECT_EQ(mFormatText::ProgressWindow(), nullptr);
+  p->SetProtection(vbide::vbext_pp_none);
+  EXPECT_EQ(Texts(p), original);
+
+  Run(p, Scope(kScopeProject, "Demo"));
+  EXPECT_NE(Text(p, "m2"), original.at("m2"));  // the second module too: no Cancel carried over
+  EXPECT_EQ(Text(p, "m2"), Text(p, "m1"));
+}
+
+TEST_F(RunTest, TheActivePaneOfAnotherProjectIsTheComponentFormatted) {
+  auto p1 = OpenProject({{"mShared.bas", Module("mShared", kPlain)}}, false, "P1");
+  auto p2 = OpenProject({{"mShared.bas", Module("mShared", kPlain)}}, false, "P2");
+  const std::string original = Text(p1, "mShared");
+  PutCaret(p2, "mShared", 4);
+  vbe->SetActiveVBProject(p1);
+  EXPECT_EQ(mFormatText::GetProjectForFormated(vbe),
+            "Current Method    [Work]|Current Component [mShared]|Current Project   [P1]");
+  Run(p1, Scope(kScopeComponent, "mShared"));
+  EXPECT_EQ(Text(p1, "mShared"), original);
+  EXPECT_NE(Text(p2, "mShared"), original);
+  int32_t sl, sc, el, ec;
+  p2->VBComponents()->Item("mShared")->CodeModule()->CodePane()->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(sl, 1);
+  // The method scope works on the active pane's module too.
+  auto p3 = OpenProject({{"mShared.bas", Module("mShared", kPlain)}}, false, "P3");
+  PutCaret(p3, "mShared", 4);
+  vbe->SetActiveVBProject(p1);
+  mFormatText::GetProjectForFormated(vbe);
+  Run(p1, Scope(kScopeMethod, "Work"));
+  EXPECT_EQ(Text(p3, "mShared"), Text(p2, "mShared"));
+  EXPECT_EQ(Text(p1, "mShared"), original);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RunTest, ScopeListTable) {
+  EXPECT_EQ(mFormatText::GetProjectForFormated(vbe), "");  // no project
+  auto p = OpenProject(
+      {{"cItem.cls",
+        "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"cItem\"\n"
+        "Option Explicit\nPrivate mValue As Long\n\nPublic Property Get Value() As Long\n"
+        "Value = mValue\nEnd Property\nPublic Property Let Value(ByVal v As Long)\nmValue = v\n"
+        "End Property\n"},
+       {"mEmpty.bas", "Attribute VB_Name = \"mEmpty\"\n"}});
+  EXPECT_EQ(mFormatText::GetProjectForFormated(vbe), "Current Project   [Demo]");
+  struct Case {
+    const char* module;
+    int32_t line;
+    const char* list;
+    int32_t kind;
+  };
+  mFormatText::CurrentProcKind(2);
+  const Case cases[] = {
+      {"cItem", 2, "Current Component [cItem]|Current Project   [Demo]", 2},  // kind kept
+      {"cItem", 5, "Current Method    [Value]|Current Component [cItem]|Current Project   [Demo]",
+       3},
+      {"cItem", 8, "Current Method    [Value]|Current Component [cItem]|Current Project   [Demo]",
+       1},
+      {"mEmpty", 1, "Current Component [mEmpty]|Current Project   [Demo]", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    PutCaret(p, c.module, c.line);
+    vbe->SetActiveVBProject(p);
+    const std::string list = mFormatText::GetProjectForFormated(vbe);
+    EXPECT_EQ(list, c.list);
+    EXPECT_EQ(mFormatText::CurrentProcKind(), c.kind);
+    // Split at "|": every name starts at character 20 of its entry.
+    size_t from = 0;
+    for (;;) {
+      const size_t bar = list.find('|', from);
+      const std::string entry = list.substr(from, bar == std::string::npos ? bar : bar - from);
+      EXPECT_EQ(entry.substr(17, 2), " [");
+      EXPECT_EQ(entry.back(), ']');
+      EXPECT_EQ(entry.substr(19, entry.size() - 20), zazav::ScopeNameOf(entry));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+  }
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
+}
+
+TEST(ScopeEntries, KindAndName) {
+  struct Case {
+    const char* entry;
+    zazav::ScopeKind kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Current Project   [App]", zazav::ScopeKind::kProject, "App"},
+      {"Current Component [Form1]", zazav::ScopeKind::kComponent, "Form1"},
+      {"Current Method    [Main]", zazav::ScopeKind::kMethod, "Main"},
+      {"current project   [App]", zazav::ScopeKind::kMethod, "App"},  // exact prefixes only
+      {"Current Project   [a[b]]", zazav::ScopeKind::kProject, "a[b]"},
+      {"", zazav::ScopeKind::kMethod, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zazav::ScopeKindOf(c.entry), c.kind) << c.entry;
+    EXPECT_EQ(zazav::ScopeNameOf(c.entry), c.name) << c.entry;
+  }
+}
+
+}  // namespace
