@@ -118,6 +118,7 @@ std::shared_ptr<Recordset> Command::Execute(const std::vector<vb::Variant>& valu
              "The connection cannot be used to perform this operation. It is either closed or "
              "invalid in this context.");
   if (text_.empty()) RaiseAdo(err::kSyntax, "Command text was not set for the command object.");
+  connection_->CountStatement();
   if (stmt_ && stmtGeneration_ != connection_->Generation()) Release();
   StatementGuard once;
   sqlite3_stmt* stmt = stmt_;

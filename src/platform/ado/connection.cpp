@@ -259,8 +259,18 @@ void Connection::RaiseLastError(int rc) const {
   RaiseAdo(err::kSyntax, msg);
 }
 
-void Connection::Exec(const char* sql) {
-  int rc = sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr);
+void Connection::CountStatement() {
+  ++statements_;
+  if (failAt_ != 0 && statements_ == failAt_) {
+    failAt_ = 0;
+    RaiseLastError(SQLITE_IOERR);
+  }
+}
+
+void Connection::Exec(const char* sql, bool counted) {
+  sqlite3* db = Handle();
+  if (counted) CountStatement();
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) RaiseLastError(rc);
 }
 
@@ -291,11 +301,17 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
   if (transactionLevel_ == 0) RaiseAdo(err::kNoTransaction, "No transaction is active.");
+  // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back
+  // itself; then there is nothing left to undo at this level.
+  if (sqlite3_get_autocommit(Handle())) {
+    --transactionLevel_;
+    return;
+  }
   if (transactionLevel_ == 1) {
-    Exec("ROLLBACK");
+    Exec("ROLLBACK", false);
   } else {
     const std::string name = "level" + std::to_string(transactionLevel_);
-    Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), false);
   }
   --transactionLevel_;
 }

@@ -80,10 +80,22 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   std::string DataSource() const;
   // Raises the provider error for the last SQLite failure on this connection.
   [[noreturn]] void RaiseLastError(int rc) const;
+  // Called before each statement the layer runs on this connection; raises the failure that
+  // FailStatement arranged when it is due.
+  void CountStatement();
+
+  // --- a test seam, for proving that callers leave nothing half-written ---
+  // The n-th statement run on this connection from now on (1: the next one) fails once, before
+  // it runs, as a disk error would; 0 turns this off. Every statement counts: each Execute,
+  // recordset Open, Update and Delete, command Execute, and BeginTrans and CommitTrans; a
+  // rollback does not, since it is the way back from a failure.
+  void FailStatement(int64_t n) { failAt_ = n > 0 ? statements_ + n : 0; }
+  // The statements run on this connection so far.
+  int64_t StatementCount() const { return statements_; }
 
  private:
   void ApplyConnectionString(const std::string& s);
-  void Exec(const char* sql);
+  void Exec(const char* sql, bool counted = true);
 
   std::string provider_;
   std::vector<Property> properties_;
@@ -93,6 +105,8 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   sqlite3* db_ = nullptr;
   uint64_t generation_ = 0;
   int32_t transactionLevel_ = 0;
+  int64_t statements_ = 0;
+  int64_t failAt_ = 0;
 };
 
 }  // namespace ado

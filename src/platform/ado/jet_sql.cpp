@@ -66,6 +66,17 @@ std::vector<Token> Tokenize(const std::string& s) {
         ++j;
       if (j < n) ++j;
       out.push_back({Tok::Bracket, s.substr(i, j - i)});
+    } else if (c == '@' && j < n && s[j] == '@') {
+      // @@IDENTITY: the autonumber the connection's last insert was given.
+      size_t k = j + 1;
+      while (k < n && IsWordChar(s[k]))
+        ++k;
+      if (SameName(s.substr(j + 1, k - j - 1), "IDENTITY")) {
+        out.push_back({Tok::Word, "last_insert_rowid()"});
+        j = k;
+      } else {
+        out.push_back({Tok::Punct, "@"});
+      }
     } else if (c == '@' && j < n && IsWordChar(s[j])) {
       while (j < n && IsWordChar(s[j]))
         ++j;

@@ -11,6 +11,7 @@ namespace ado {
 // - "DELETE col FROM t" loses its column list;
 // - "UPDATE t SET t.col = ..." loses the qualifier before the assigned column;
 // - "text" in double quotes is a text literal, as Jet reads it;
+// - @@IDENTITY, the autonumber of the connection's last insert, is last_insert_rowid();
 // - the literals Yes and No, where a value stands, are TRUE and FALSE. Yes/No columns hold 1 and
 //   0, so "= True", "= Yes" and "<> 0" find the set ones (Jet's own -1 does not).
 // Bracketed names, single-quoted literals and everything else pass unchanged.

@@ -204,6 +204,7 @@ void Recordset::OpenWith(const std::string& jetSql, std::shared_ptr<Connection> 
                          const std::vector<vb::Variant>& values, CursorTypeEnum ct, LockTypeEnum lt,
                          int32_t* recordsAffected) {
   const JetStatement js = TranslateJetSql(jetSql);
+  cn->CountStatement();
   StatementGuard g{Compile(*cn, js.sql)};
   bool rowid = false;
   table_.clear();
@@ -531,6 +532,7 @@ void Recordset::Update() {
           (k ? ", " : "") + QuoteName(columns_[changed[k]].origin) + " = ?" + std::to_string(k + 1);
     sql += " WHERE _rowid_ = ?" + std::to_string(changed.size() + 1);
   }
+  connection_->CountStatement();
   {
     StatementGuard g{Compile(*connection_, sql)};
     for (size_t k = 0; k < changed.size(); ++k) {
@@ -578,6 +580,7 @@ void Recordset::Delete() {
   CancelUpdate();
   RequireCurrent();
   const size_t row = StoredRow(static_cast<size_t>(pos_));
+  connection_->CountStatement();
   {
     StatementGuard g{
         Compile(*connection_, "DELETE FROM " + QuoteName(table_) + " WHERE _rowid_ = ?1")};

@@ -105,4 +105,13 @@ TEST_F(CommandTest, PreparedCommandSurvivesReopeningItsConnection) {
   EXPECT_EQ(cmd->Execute(nullptr, Values({int32_t{0}}))->Fields("n").Value().GetLong(), 1);
 }
 
+TEST_F(CommandTest, IdentityGivesTheAutonumberOfTheLastInsert) {
+  cmd->CommandText("INSERT INTO Tree (Name, lft, rgt, Root) VALUES (@Name, 6, 7, 0)");
+  cmd->Prepared(true);
+  cmd->Execute(nullptr, Values({vb::Variant("x")}));
+  auto id = cn->Execute("SELECT @@IDENTITY");
+  EXPECT_EQ(id->Fields(0).Value().GetLong(), 4);
+  EXPECT_EQ(RawScalar(path, "SELECT Name FROM Tree WHERE ID = 4"), "x");
+}
+
 }  // namespace

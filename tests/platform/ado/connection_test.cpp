@@ -195,3 +195,83 @@ TEST(Connection, MissingTableErrorNamesTableAndFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Connection, AnArrangedStatementFailureHitsExactlyThatStatementOnce) {
+  zazav::test::TempDir dir;
+  const std::string path = MakeDatabase(dir.path());
+  auto cn = OpenJet(path);
+  auto insert = std::make_shared<ado::Command>();
+  insert->ActiveConnection(cn);
+  insert->CommandText("INSERT INTO NameMDB (Name) VALUES (@Name)");
+  insert->Prepared(true);
+  // Each kind of statement counts once: a transaction statement, a command, an Execute, an
+  // Open, an Update; the rollback does not.
+  const std::vector<std::function<void()>> statements = {
+      [&] { cn->BeginTrans(); },
+      [&] { insert->Execute({vb::Variant("a")}); },
+      [&] { cn->Execute("INSERT INTO NameMDB (Name) VALUES ('b')"); },
+      [&] {
+        auto rs = OpenStatic(cn, "SELECT Name FROM NameMDB");
+        rs->Fields(0).Value(vb::Variant("c"));
+        rs->Update();
+      },
+      [&] { cn->CommitTrans(); },
+  };
+  const int64_t before = cn->StatementCount();
+  for (const auto& s : statements)
+    s();
+  EXPECT_EQ(cn->StatementCount() - before, 6);
+  EXPECT_EQ(RawScalar(path, "SELECT group_concat(Name) FROM NameMDB"), "c,b");
+
+  RawExec(path, "DELETE FROM NameMDB");
+  // Statement k is run by the step failing[k - 1] (the Open and the Update are one step).
+  const size_t failing[] = {0, 1, 2, 3, 3, 4};
+  for (int64_t k = 1; k <= 6; ++k) {
+    cn->FailStatement(k);
+    size_t failed = statements.size();
+    std::string text;
+    for (size_t i = 0; i < statements.size() && failed == statements.size(); ++i) {
+      const int32_t n = ErrorOf(statements[i], &text);
+      if (n != 0) {
+        failed = i;
+        EXPECT_EQ(n, ado::err::kUnspecified);
+        EXPECT_NE(text.find("Disk or network error"), std::string::npos) << text;
+      }
+    }
+    EXPECT_EQ(failed, failing[k - 1]) << k;
+    if (failed > 0) {
+      cn->FailStatement(1);  // the rollback is never failed
+      cn->RollbackTrans();
+    }
+    EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM NameMDB"), "0") << k;
+    // Once failed, the statement runs again.
+    cn->FailStatement(0);
+  }
+  cn->FailStatement(2);
+  cn->Execute("SELECT 1");
+  EXPECT_NE(ErrorOf([&] { cn->Execute("SELECT 1"); }), 0);
+  EXPECT_EQ(ErrorOf([&] { cn->Execute("SELECT 1"); }), 0);
+}
+
+TEST(Connection, RollbackAfterSqliteEndedTheTransactionItselfLeavesTheLevelsConsistent) {
+  zazav::test::TempDir dir;
+  const std::string path = MakeDatabase(dir.path());
+  auto cn = OpenJet(path);
+  cn->BeginTrans();
+  cn->BeginTrans();
+  cn->Execute("INSERT INTO NameMDB (Name) VALUES ('x')");
+  // As SQLite does after a full disk or an I/O error: the whole transaction is gone.
+  cn->Execute("ROLLBACK");
+  EXPECT_EQ(ErrorOf([&] { cn->RollbackTrans(); }), 0);
+  EXPECT_EQ(ErrorOf([&] { cn->RollbackTrans(); }), 0);
+  EXPECT_EQ(ErrorOf([&] { cn->RollbackTrans(); }), ado::err::kNoTransaction);
+  // A new transaction starts at the first level again.
+  EXPECT_EQ(cn->BeginTrans(), 1);
+  cn->Execute("INSERT INTO NameMDB (Name) VALUES ('y')");
+  cn->CommitTrans();
+  EXPECT_EQ(RawScalar(path, "SELECT group_concat(Name) FROM NameMDB"), "y");
+}
+
+}  // namespace

@@ -51,6 +51,9 @@ TEST(JetSql, TranslatesTheDialectDifferences) {
        {"@Name"}},
       {"INSERT INTO t (a, b) VALUES (No, 'Yes')", "INSERT INTO t (a, b) VALUES (FALSE, 'Yes')", {}},
       {"SELECT No FROM t", "SELECT No FROM t", {}},
+      // The autonumber of the last insert.
+      {"SELECT @@IDENTITY", "SELECT last_insert_rowid()", {}},
+      {"SELECT @@identity AS NewID, @Id", "SELECT last_insert_rowid() AS NewID, ?1", {"@Id"}},
       // Ordinary statements pass unchanged.
       {"SELECT K2.ID, K2.Name FROM Tree AS K1, Tree AS K2 WHERE (((P1.lft) Between [P2].[lft] And "
        "[P2].[rgt]))",
