@@ -272,6 +272,9 @@ void Recordset::Load(sqlite3_stmt* stmt, bool rowidFirst, int32_t* recordsAffect
   if (rc != SQLITE_DONE) {
     const int code = sqlite3_extended_errcode(db);
     ClearRows();
+    // A prepared statement left unreset after a failure counts as still running: it would
+    // block every later commit on the connection.
+    sqlite3_reset(stmt);
     connection_->RaiseLastError(code);
   }
   if (recordsAffected) *recordsAffected = n > 0 ? 0 : sqlite3_changes(db);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ado_fixture.h"
 #include "platform/vb/error.h"
@@ -112,6 +113,28 @@ TEST_F(CommandTest, IdentityGivesTheAutonumberOfTheLastInsert) {
   auto id = cn->Execute("SELECT @@IDENTITY");
   EXPECT_EQ(id->Fields(0).Value().GetLong(), 4);
   EXPECT_EQ(RawScalar(path, "SELECT Name FROM Tree WHERE ID = 4"), "x");
+}
+
+TEST_F(CommandTest, APreparedWriteThatMetALockDoesNotHoldUpLaterCommits) {
+  cmd->CommandText("UPDATE Tree SET Name = @Name WHERE ID = 2");
+  cmd->Prepared(true);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  cn->BeginTrans();
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { cmd->Execute(nullptr, Values({vb::Variant("x")})); }, &text),
+            ado::err::kUnspecified);
+  EXPECT_NE(text.find("locked"), std::string::npos) << text;
+  cn->RollbackTrans();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  // Another statement's transaction commits, and the command runs again.
+  cn->BeginTrans();
+  cn->Execute("UPDATE Tree SET Name = 'y' WHERE ID = 3");
+  EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), 0);
+  cmd->Execute(nullptr, Values({vb::Variant("x")}));
+  EXPECT_EQ(RawScalar(path, "SELECT group_concat(Name) FROM Tree ORDER BY ID"), "root,x,y");
 }
 
 }  // namespace
