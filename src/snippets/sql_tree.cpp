@@ -9,6 +9,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 namespace {
@@ -19,22 +20,10 @@ const char* const kFailure = "CSQLTree component failure";
 // The failure of a member that raises: whatever went wrong inside becomes the class's error,
 // with the member as its source.
 template <class F>
-auto Raising(const char* member, F&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const std::exception&) {
-  }
-  vb::Raise(CSQLTree::kError, std::string("ViduzAZI.CSQLTree.") + member, kFailure);
-}
-
-// The failure of a member that answers it: the fallback.
-template <class R, class F>
-R Answering(R fallback, F&& body) {
-  try {
-    return body();
-  } catch (const std::exception&) {
-    return fallback;
-  }
+void Raising(const char* member, F&& body) {
+  OnErrorGoTo(std::forward<F>(body), [&](const vb::VbError&) {
+    vb::Raise(CSQLTree::kError, std::string("ViduzAZI.CSQLTree.") + member, kFailure);
+  });
 }
 
 // One change of the tree: a transaction (a save point inside the caller's), rolled back unless
@@ -43,11 +32,8 @@ class Change {
  public:
   explicit Change(ado::Connection& cn) : cn_(cn) { cn_.BeginTrans(); }
   ~Change() {
-    if (committed_) return;
-    try {
-      cn_.RollbackTrans();
-    } catch (const std::exception&) {  // nothing more can be undone
-    }
+    // A rollback that fails leaves nothing more to undo.
+    if (!committed_) ResumeNext([&] { cn_.RollbackTrans(); });
   }
   Change(const Change&) = delete;
   Change& operator=(const Change&) = delete;
@@ -138,7 +124,7 @@ void CSQLTree::PrepareCommands() {
   if (!connection_) return;
   // The name goes into the statements in brackets; one that would end them early is refused.
   if (tableName_.empty() || tableName_.find(']') != std::string::npos) return;
-  Answering(false, [&] {
+  LeaveQuietly(false, [&] {
     if (connection_->State() != ado::adStateOpen) connection_->Open();
     return true;
   });
@@ -232,7 +218,7 @@ int32_t CSQLTree::RunChange(const std::shared_ptr<ado::Command>& cmd,
 int32_t CSQLTree::AddNode(const std::string& sName, int32_t Parent, int32_t Before, int32_t After,
                           int32_t TreeRoot) {
   if (Characters(sName) > kMaxName) return 0;
-  return Answering(int32_t{0}, [&] {
+  return LeaveQuietly(int32_t{0}, [&] {
     Change change(Need());
     const Commands& c = *commands_;
     // The new node's lft: the first case that applies decides; the node looked up must be a
@@ -264,7 +250,7 @@ int32_t CSQLTree::AddNode(const std::string& sName, int32_t Parent, int32_t Befo
 bool CSQLTree::DeleteNode(int32_t NodeID) {
   // The hidden root holds the whole tree; it is never deleted.
   if (NodeID <= 1) return false;
-  return Answering(false, [&] {
+  return LeaveQuietly(false, [&] {
     Change change(Need());
     const Commands& c = *commands_;
     auto node = Run(c.cmdNodeByID, {NodeID});
@@ -281,7 +267,7 @@ bool CSQLTree::DeleteNode(int32_t NodeID) {
 
 bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
   if (Characters(sNewName) > kMaxName) return false;
-  return Answering(false, [&] {
+  return LeaveQuietly(false, [&] {
     Change change(Need());
     if (RunChange(commands_->cmdRename, {vb::Variant(sNewName), NodeID}) != 1) return false;
     change.Commit();
@@ -292,7 +278,7 @@ bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
 // --- listings ---
 
 vb::Variant CSQLTree::ListNodes(bool withList) {
-  return Answering(vb::Variant(), [&] {
+  return LeaveQuietly(vb::Variant(), [&] {
     auto rs = Run(commands_->cmdNodesInOrder, {});
     std::vector<NodeRow> all;
     RangeCounter ranges;
@@ -349,7 +335,7 @@ vb::Variant CSQLTree::GetNodesAndList() {
 }
 
 vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
-  return Answering(vb::Variant(), [&] {
+  return LeaveQuietly(vb::Variant(), [&] {
     auto rs = Run(commands_->cmdNodesInOrder, {});
     std::vector<NodeRow> all;
     for (; !rs->Eof(); rs->MoveNext())
@@ -381,7 +367,7 @@ vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
 }
 
 std::string CSQLTree::GetNameRootTree() {
-  return Answering(std::string(kDefaultCaption), [&] {
+  return LeaveQuietly(std::string(kDefaultCaption), [&] {
     auto rs = Run(commands_->cmdCaption, {});
     if (rs->Eof()) return std::string(kDefaultCaption);
     const vb::Variant& name = rs->Fields("Name").Value();
@@ -526,24 +512,25 @@ bool CSQLTree::GetRecordsetFromList(int32_t id, std::string& Text, std::string& 
                                     std::string& TextUserNotes) {
   std::string* const outputs[] = {&Text,    &TitleObj, &TextObj,      &CompObj,
                                   &NameObj, &ClassObj, &TextUserNotes};
-  try {
-    auto rs = Run(commands_ ? commands_->cmdListRow : nullptr, {id});
-    if (rs->Eof()) {
-      for (std::string* out : outputs)
-        out->clear();
-      return false;
-    }
-    const char* const columns[] = {"Text",    "TitleObj", "TextObj",      "CompObj",
-                                   "NameObj", "ClassObj", "TextUserNotes"};
-    for (size_t i = 0; i < std::size(columns); ++i) {
-      const vb::Variant& v = rs->Fields(columns[i]).Value();
-      *outputs[i] = v.IsNull() ? std::string() : vb::CStr(v);
-    }
-    return true;
-  } catch (const std::exception& e) {
-    vb::person().MsgBox(vb::ToVbError(e).Description(), vb::vbOKOnly, "");
-    return false;
-  }
+  bool found = false;
+  OnErrorGoTo(
+      [&] {
+        auto rs = Run(commands_ ? commands_->cmdListRow : nullptr, {id});
+        if (rs->Eof()) {
+          for (std::string* out : outputs)
+            out->clear();
+          return;
+        }
+        const char* const columns[] = {"Text",    "TitleObj", "TextObj",      "CompObj",
+                                       "NameObj", "ClassObj", "TextUserNotes"};
+        for (size_t i = 0; i < std::size(columns); ++i) {
+          const vb::Variant& v = rs->Fields(columns[i]).Value();
+          *outputs[i] = v.IsNull() ? std::string() : vb::CStr(v);
+        }
+        found = true;
+      },
+      [](const vb::VbError& e) { vb::person().MsgBox(e.Description(), vb::vbOKOnly, ""); });
+  return found;
 }
 
 bool CSQLTree::CheckIdTableList(int32_t id) {
