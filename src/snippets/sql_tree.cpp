@@ -371,7 +371,7 @@ std::string CSQLTree::GetNameRootTree() {
     auto rs = Run(commands_->cmdCaption, {});
     if (rs->Eof()) return std::string(kDefaultCaption);
     const vb::Variant& name = rs->Fields("Name").Value();
-    return name.IsNull() ? std::string(kDefaultCaption) : vb::CStr(name);
+    return name.IsNull() ? std::string(kDefaultCaption) : vb::TextOf(name);
   });
 }
 
@@ -524,8 +524,7 @@ bool CSQLTree::GetRecordsetFromList(int32_t id, std::string& Text, std::string& 
         const char* const columns[] = {"Text",    "TitleObj", "TextObj",      "CompObj",
                                        "NameObj", "ClassObj", "TextUserNotes"};
         for (size_t i = 0; i < std::size(columns); ++i) {
-          const vb::Variant& v = rs->Fields(columns[i]).Value();
-          *outputs[i] = v.IsNull() ? std::string() : vb::CStr(v);
+          *outputs[i] = vb::TextOf(rs->Fields(columns[i]).Value());
         }
         found = true;
       },
