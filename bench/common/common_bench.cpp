@@ -11,6 +11,7 @@
 
 #include "common/code_converter.h"
 #include "common/procedures.h"
+#include "line_scan.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -70,24 +71,6 @@ std::string MakeModule(int lines) {
     ++n;
   }
   return text;
-}
-
-size_t LineScanOf(const std::string& text) {
-  size_t lines = 0, nonBlank = 0, start = 0;
-  for (;;) {
-    const size_t end = text.find("\r\n", start);
-    const size_t stop = end == std::string::npos ? text.size() : end;
-    ++lines;
-    for (size_t i = start; i < stop; ++i) {
-      if (text[i] != ' ') {
-        ++nonBlank;
-        break;
-      }
-    }
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines + nonBlank;
 }
 
 struct ErrorService {

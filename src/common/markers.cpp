@@ -1,5 +1,8 @@
 #include "common/markers.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "common/code_converter.h"
 #include "common/system_helpers.h"
 #include "platform/vb/ansi.h"
@@ -57,21 +60,57 @@ std::string GetKEYDeclareComponent(const std::shared_ptr<vbide::CodeModule>& mod
   return answer;
 }
 
+namespace {
+
+// The placeholders in the order they are replaced, and where each value stands.
+constexpr const char* kPlaceholders[] = {"{ProjectName}", "{ComponentName}", "{MemberName}",
+                                         "{MemberType}",  "{ControlName}",   "{ComputerName}",
+                                         "{UserName}",    "{Date}",          "{Time}"};
+constexpr std::string PlaceholderValues::*kValues[] = {
+    &PlaceholderValues::projectName, &PlaceholderValues::componentName,
+    &PlaceholderValues::memberName,  &PlaceholderValues::memberType,
+    &PlaceholderValues::controlName, &PlaceholderValues::computerName,
+    &PlaceholderValues::userName,    &PlaceholderValues::date,
+    &PlaceholderValues::time};
+
+}  // namespace
+
 std::string ExpandPlaceholders(const std::string& text, const PlaceholderValues& v) {
   std::string out = text;
-  const std::pair<const char*, const std::string*> table[] = {
-      {"{ProjectName}", &v.projectName},
-      {"{ComponentName}", &v.componentName},
-      {"{MemberName}", &v.memberName},
-      {"{MemberType}", &v.memberType},
-      {"{ControlName}", &v.controlName},
-      {"{ComputerName}", &v.computerName},
-      {"{UserName}", &v.userName},
-      {"{Date}", &v.date},
-      {"{Time}", &v.time},
-  };
-  for (const auto& [placeholder, value] : table)
-    mCodeConverter::ReplaceAll(out, placeholder, *value);
+  for (size_t i = 0; i < std::size(kPlaceholders); ++i)
+    mCodeConverter::ReplaceAll(out, kPlaceholders[i], v.*kValues[i]);
+  return out;
+}
+
+PlaceholderTemplate::PlaceholderTemplate(const std::string& text) : text_(text) {
+  size_t literal = 0;
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    for (int i = 0; i < static_cast<int>(std::size(kPlaceholders)); ++i) {
+      const std::string_view p = kPlaceholders[i];
+      if (text.compare(at, p.size(), p) != 0) continue;
+      parts_.push_back({text.substr(literal, at - literal), i});
+      literal = at + p.size();
+      at = literal - 1;
+      break;
+    }
+  }
+  parts_.push_back({text.substr(literal), -1});
+  // A brace outside the placeholders could join with a value into a placeholder.
+  for (const auto& part : parts_)
+    if (part.first.find_first_of("{}") != std::string::npos) plain_ = false;
+}
+
+std::string PlaceholderTemplate::Expand(const PlaceholderValues& v) const {
+  // A value that holds a brace could make a placeholder with the text around it: then the
+  // replacement one placeholder after the other decides, as ExpandPlaceholders does.
+  if (!plain_) return ExpandPlaceholders(text_, v);
+  for (const auto member : kValues)
+    if ((v.*member).find_first_of("{}") != std::string::npos) return ExpandPlaceholders(text_, v);
+  std::string out;
+  for (const auto& [literal, value] : parts_) {
+    out += literal;
+    if (value >= 0) out += v.*kValues[value];
+  }
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vbide {
 class CodeModule;
@@ -43,6 +45,20 @@ struct PlaceholderValues {
 // Replaces {ProjectName}, {ComponentName}, {MemberName}, {MemberType}, {ControlName},
 // {ComputerName}, {UserName}, {Date} and {Time}, in that order, matching letter case exactly.
 std::string ExpandPlaceholders(const std::string& text, const PlaceholderValues& values);
+
+// A text with placeholders, split once so that each expansion is a concatenation; it expands as
+// ExpandPlaceholders does.
+class PlaceholderTemplate {
+ public:
+  explicit PlaceholderTemplate(const std::string& text = "");
+  std::string Expand(const PlaceholderValues& values) const;
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<std::string, int>> parts_;  // literal, then placeholder (-1: none)
+  bool plain_ = true;                               // no brace outside the placeholders
+};
 
 // Sets {Date} (short date format) and {Time} (long time format) from one reading of the clock.
 void ReadClock(PlaceholderValues& values);

@@ -2,6 +2,10 @@
 
 #include "platform/vb/strings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zazav::errscan {
 
 namespace {
@@ -129,18 +133,39 @@ bool EqualsText(std::string_view a, std::string_view b) {
   return vb::StrComp(std::string(a), std::string(b), vb::CompareMethod::Text) == 0;
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view lowerNeedle) {
-  if (lowerNeedle.empty()) return true;
-  if (text.size() < lowerNeedle.size()) return false;
-  const size_t last = text.size() - lowerNeedle.size();
-  for (size_t i = 0; i <= last; ++i) {
-    if (FoldAscii(text[i]) != lowerNeedle[0]) continue;
-    size_t k = 1;
-    while (k < lowerNeedle.size() && FoldAscii(text[i + k]) == lowerNeedle[k])
-      ++k;
-    if (k == lowerNeedle.size()) return true;
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
+  const size_t m = needle.size();
+  if (m == 0) return from <= text.size() ? from : std::string_view::npos;
+  if (text.size() < m || from > text.size() - m) return std::string_view::npos;
+  const char* s = text.data();
+  const size_t last = text.size() - m;  // the last place a match can start
+  const char lo0 = FoldAscii(needle[0]);
+  const char up0 = (lo0 >= 'a' && lo0 <= 'z') ? static_cast<char>(lo0 - 32) : lo0;
+  auto matchesAt = [&](size_t i) {
+    for (size_t k = 0; k < m; ++k)
+      if (FoldAscii(s[i + k]) != FoldAscii(needle[k])) return false;
+    return true;
+  };
+  size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time: a place is a candidate when it holds the first letter in either
+  // case; only candidates are compared in full.
+  const __m128i vlo = _mm_set1_epi8(lo0), vup = _mm_set1_epi8(up0);
+  while (i + 16 <= last + 1) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vlo), _mm_cmpeq_epi8(v, vup))));
+    while (bits) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
+      if (matchesAt(at)) return at;
+      bits &= bits - 1;
+    }
+    i += 16;
   }
-  return false;
+#endif
+  for (; i <= last; ++i)
+    if ((s[i] == lo0 || s[i] == up0) && matchesAt(i)) return i;
+  return std::string_view::npos;
 }
 
 std::string_view LabelAt(std::string_view line) {

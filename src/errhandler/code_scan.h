@@ -33,8 +33,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Letter case ignored as the code page does it (scheme names, labels typed by the user).
 bool EqualsText(std::string_view a, std::string_view b);
 
-// The whole text holds the needle, ASCII letter case ignored.
-bool ContainsNoCase(std::string_view text, std::string_view lowerNeedle);
+// The first place at or after `from` where the text holds the needle, ASCII letter case
+// ignored; npos when there is none.
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
+inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
+  return FindNoCase(text, needle) != std::string_view::npos;
+}
 
 // The label a line defines at its start (after leading spaces and tabs): a name directly
 // followed by ":" (not ":="), or a line number (digits followed by a blank, ":" or the line's

@@ -1,6 +1,7 @@
 #include "errhandler/handler_text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -10,6 +11,10 @@
 #include "platform/forms/rtf.h"
 #include "platform/vb/error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zazav::mInsertErrorHandlerCode {
 
 namespace {
@@ -17,9 +22,7 @@ namespace {
 using errscan::EqualsNoCase;
 using errscan::EqualsText;
 using errscan::IsBlank;
-using errscan::IsContinued;
 using errscan::IsDigit;
-using errscan::LabelAt;
 
 constexpr int32_t kNoIndent = 9999;
 constexpr std::string_view kCrLf = "\r\n";
@@ -27,42 +30,57 @@ constexpr std::string_view kCrLf = "\r\n";
 // ---------------------------------------------------------------------------------------------
 // Lines and words.
 
+// The first LF in [p, end), or end. Code lines are short: sixteen bytes at a time, inline, beats
+// a library call per line.
+const char* FindLf(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
+    if (bits) return p + __builtin_ctz(bits);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\n')
+    ++p;
+  return p;
+}
+
+// The first decimal digit in [p, end), or end.
+const char* FindDigit(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  while (end - p >= 16) {
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+    const unsigned bits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
+    if (bits) return p + __builtin_ctz(bits);
+    p += 16;
+  }
+#endif
+  while (p < end && !IsDigit(static_cast<unsigned char>(*p)))
+    ++p;
+  return p;
+}
+
 // Splits at CR LF; a lone CR or LF stays inside its line.
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines,
                 std::vector<uint32_t>& starts) {
   lines.clear();
   starts.clear();
-  size_t start = 0, from = 0;
   const char* base = text.data();
-  for (;;) {
-    const void* hit =
-        from < text.size() ? std::memchr(base + from, '\n', text.size() - from) : nullptr;
-    if (!hit) break;
-    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-    if (at > start && text[at - 1] == '\r') {
-      lines.push_back(text.substr(start, at - 1 - start));
-      starts.push_back(static_cast<uint32_t>(start));
-      start = at + 1;
+  const char* end = base + text.size();
+  const char* start = base;
+  for (const char* p = FindLf(base, end); p < end; p = FindLf(p + 1, end)) {
+    if (p > start && p[-1] == '\r') {
+      lines.emplace_back(start, static_cast<size_t>(p - 1 - start));
+      starts.push_back(static_cast<uint32_t>(start - base));
+      start = p + 1;
     }
-    from = at + 1;
   }
-  lines.push_back(text.substr(start));
-  starts.push_back(static_cast<uint32_t>(start));
-}
-
-bool IsBlankLine(std::string_view s) {
-  for (char c : s)
-    if (!IsBlank(c)) return false;
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b]))
-    ++b;
-  while (e > b && IsBlank(s[e - 1]))
-    --e;
-  return s.substr(b, e - b);
+  lines.emplace_back(start, static_cast<size_t>(end - start));
+  starts.push_back(static_cast<uint32_t>(start - base));
 }
 
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
@@ -72,56 +90,259 @@ size_t LeadingSpaces(std::string_view s, size_t from = 0) {
   return i - from;
 }
 
-// The first two words of a trimmed line, separated by one space or tab each.
-struct Words {
-  std::string_view w1;
-  std::string_view w2;  // the second word; empty when the line has no second blank-free word
-  bool hasSecond = false;
+bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+// What the engine needs to know of one line, from one look at its head and its end. Words are
+// separated by a space or a tab; the line is trimmed of both.
+struct Facts {
+  uint32_t first = 0;               // the first character that is no blank; the length if none
+  uint32_t w1End = 0;               // the first word is [first, w1End)
+  uint32_t w2Begin = 0, w2End = 0;  // the second word (may be empty)
+  uint32_t label = 0;      // the length of a label at `first`: a name before ":", or a number
+  bool second = false;     // the trimmed line goes on after its first word
+  bool colonWord = false;  // the first word ends with ":"
+  bool numericLabel = false;
+  bool continued = false;  // the last character, trailing spaces aside, is "_"
 };
 
-Words FirstWords(std::string_view t) {
-  Words w;
-  size_t b1 = 0;
-  while (b1 < t.size() && !IsBlank(t[b1]))
-    ++b1;
-  w.w1 = t.substr(0, b1);
-  if (b1 < t.size()) {
-    w.hasSecond = true;
-    size_t b2 = b1 + 1;
-    while (b2 < t.size() && !IsBlank(t[b2]))
-      ++b2;
-    w.w2 = t.substr(b1 + 1, b2 - b1 - 1);
+Facts Look(std::string_view s) {
+  Facts f;
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n && IsBlank(s[i]))
+    ++i;
+  f.first = static_cast<uint32_t>(i);
+  if (i == n) return f;
+  size_t end = n;
+  while (end > i && s[end - 1] == ' ')
+    --end;
+  f.continued = s[end - 1] == '_';
+  while (end > i && IsBlank(s[end - 1]))
+    --end;
+  size_t j = i;
+  while (j < end && !IsBlank(s[j]))
+    ++j;
+  f.w1End = static_cast<uint32_t>(j);
+  f.colonWord = s[j - 1] == ':';
+  if (j < end) {
+    f.second = true;
+    size_t k = j + 1;
+    f.w2Begin = static_cast<uint32_t>(k);
+    while (k < end && !IsBlank(s[k]))
+      ++k;
+    f.w2End = static_cast<uint32_t>(k);
+  } else {
+    f.w2Begin = f.w2End = static_cast<uint32_t>(j);
   }
-  return w;
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (IsDigit(c)) {
+    size_t t = i;
+    while (t < n && IsDigit(static_cast<unsigned char>(s[t])))
+      ++t;
+    if (t == n || IsBlank(s[t]) || s[t] == ':') {
+      f.label = static_cast<uint32_t>(t - i);
+      f.numericLabel = true;
+    }
+  } else if (IsNameStart(c)) {
+    size_t t = i;
+    while (t < n && errscan::IsNameByte(static_cast<unsigned char>(s[t])))
+      ++t;
+    if (t < n && s[t] == ':' && !(t + 1 < n && s[t + 1] == '=') &&
+        !EqualsNoCase(s.substr(i, t - i), "rem"))
+      f.label = static_cast<uint32_t>(t - i);
+  }
+  return f;
+}
+
+bool Blank(std::string_view s, const Facts& f) {
+  return f.first == s.size();
+}
+std::string_view Word1(std::string_view s, const Facts& f) {
+  return s.substr(f.first, f.w1End - f.first);
+}
+std::string_view Word2(std::string_view s, const Facts& f) {
+  return s.substr(f.w2Begin, f.w2End - f.w2Begin);
+}
+std::string_view LabelOf(std::string_view s, const Facts& f) {
+  return s.substr(f.first, f.label);
+}
+bool IsLabelLine(const Facts& f) {
+  return f.colonWord || f.label > 0;
 }
 
 bool Is(std::string_view word, std::string_view lower) {
   return EqualsNoCase(word, lower);
 }
 
-bool IsEndStatement(const Words& w) {
-  return w.hasSecond && Is(w.w1, "end") &&
-         (Is(w.w2, "sub") || Is(w.w2, "function") || Is(w.w2, "property"));
-}
-
-bool IsEndStatement(std::string_view line) {
-  return IsEndStatement(FirstWords(TrimBlanks(line)));
-}
-
-// The width of a line number at the very start of the line that is followed by a space; 0
-// when there is none.
+// The width of a line number at the very start of the line that a space follows; 0 when
+// there is none.
 size_t NumberWidth(std::string_view line) {
+  if (line.empty() || !IsDigit(static_cast<unsigned char>(line[0]))) return 0;
   const size_t space = line.find(' ');
-  if (space == std::string_view::npos || space == 0) return 0;
+  if (space == std::string_view::npos) return 0;
   for (size_t i = 0; i < space; ++i)
     if (!IsDigit(static_cast<unsigned char>(line[i]))) return 0;
   return space;
 }
 
+// The first word of a statement, as the classifier tells them apart.
+enum class Word {
+  kOther,
+  kFunction,
+  kSub,
+  kProperty,
+  kDim,
+  kReDim,
+  kOn,
+  kConst,
+  kElse,
+  kNext,
+  kCase,
+  kRem,
+  kEnd,
+  kPrivate,
+  kPublic,
+  kFriend,
+  kStatic,
+  kSelect,
+  kIf,
+  kWith,
+};
+
+Word WordOf(std::string_view w) {
+  // Folded to lower case into a small buffer; longer words are none of these, and neither are
+  // words that start with another letter.
+  char low[8];
+  if (w.size() < 2 || w.size() > 8) return Word::kOther;
+  switch (errscan::FoldAscii(w[0])) {
+    case 'c':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'i':
+    case 'n':
+    case 'o':
+    case 'p':
+    case 'r':
+    case 's':
+    case 'w':
+      break;
+    default:
+      return Word::kOther;
+  }
+  for (size_t i = 0; i < w.size(); ++i)
+    low[i] = errscan::FoldAscii(w[i]);
+  const std::string_view l(low, w.size());
+  switch (w.size()) {
+    case 2:
+      if (l == "on") return Word::kOn;
+      if (l == "if") return Word::kIf;
+      break;
+    case 3:
+      if (l == "sub") return Word::kSub;
+      if (l == "dim") return Word::kDim;
+      if (l == "end") return Word::kEnd;
+      if (l == "rem") return Word::kRem;
+      break;
+    case 4:
+      if (l == "case") return Word::kCase;
+      if (l == "else") return Word::kElse;
+      if (l == "next") return Word::kNext;
+      if (l == "with") return Word::kWith;
+      break;
+    case 5:
+      if (l == "redim") return Word::kReDim;
+      if (l == "const") return Word::kConst;
+      break;
+    case 6:
+      if (l == "public") return Word::kPublic;
+      if (l == "static") return Word::kStatic;
+      if (l == "friend") return Word::kFriend;
+      if (l == "select") return Word::kSelect;
+      break;
+    case 7:
+      if (l == "private") return Word::kPrivate;
+      break;
+    case 8:
+      if (l == "function") return Word::kFunction;
+      if (l == "property") return Word::kProperty;
+      break;
+    default:
+      break;
+  }
+  return Word::kOther;
+}
+
+bool IsEndStatement(std::string_view s, const Facts& f) {
+  if (!f.second || f.w1End - f.first != 3 || WordOf(Word1(s, f)) != Word::kEnd) return false;
+  const Word w2 = WordOf(Word2(s, f));
+  return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
+}
+
+int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
+  if (Blank(s, f)) return kClassNumbered;
+  // A directive takes no number: "10 #If" does not compile.
+  if (s[f.first] == '#') return kClassUnnumbered;
+  if (IsLabelLine(f)) return kClassLabel;
+  const std::string_view w1 = Word1(s, f);
+  const Word first = WordOf(w1);
+  int32_t cls;
+  switch (first) {
+    case Word::kFunction:
+    case Word::kSub:
+    case Word::kProperty:
+      cls = kClassDeclaration;
+      break;
+    case Word::kDim:
+    case Word::kReDim:
+    case Word::kOn:
+    case Word::kConst:
+    case Word::kElse:
+    case Word::kNext:
+      cls = kClassUnnumbered;
+      break;
+    case Word::kCase:
+      cls = afterSelectCase ? kClassUnnumbered : kClassNumbered;
+      afterSelectCase = false;
+      break;
+    default:
+      // Between Select Case and its first Case only comments may stand, and no line number.
+      if (first == Word::kRem && afterSelectCase)
+        cls = kClassUnnumbered;
+      else
+        cls = w1[0] == '\'' ? kClassUnnumbered : kClassNumbered;
+      break;
+  }
+  if (cls != kClassNumbered || !f.second) return cls;
+  const Word second = WordOf(Word2(s, f));
+  switch (first) {
+    case Word::kEnd:
+      if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty)
+        return kClassEnd;
+      if (second == Word::kIf || second == Word::kWith || second == Word::kSelect)
+        return kClassUnnumbered;
+      return cls;
+    case Word::kPrivate:
+    case Word::kPublic:
+    case Word::kFriend:
+    case Word::kStatic:
+      if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty ||
+          Word2(s, f) == "_")
+        return kClassDeclaration;
+      if (first != Word::kStatic && second == Word::kStatic) return kClassDeclaration;
+      return cls;
+    case Word::kSelect:
+      if (second == Word::kCase) afterSelectCase = true;
+      return cls;
+    default:
+      return cls;
+  }
+}
+
 bool IsName(std::string_view s) {
-  if (s.empty() || s.size() > 255) return false;
-  const auto c = static_cast<unsigned char>(s[0]);
-  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)) return false;
+  if (s.empty() || s.size() > 255 || !IsNameStart(static_cast<unsigned char>(s[0]))) return false;
   for (char ch : s)
     if (!errscan::IsNameByte(static_cast<unsigned char>(ch))) return false;
   return true;
@@ -134,12 +355,6 @@ bool IsNumberText(std::string_view s) {
   return true;
 }
 
-bool HasHighByte(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
-
 template <class List>
 bool ContainsLabel(const List& list, std::string_view name) {
   for (const auto& l : list)
@@ -147,104 +362,72 @@ bool ContainsLabel(const List& list, std::string_view name) {
   return false;
 }
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    c = errscan::FoldAscii(c);
-  return out;
+bool HasHighByte(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Per-call work space: the buffers keep their capacity from one procedure to the next.
-
-struct KeptLine {
-  uint32_t source;      // index of the input line
-  std::string_view s;   // the line after the label rewrite
-  uint32_t number;      // width of a line number turned into spaces
-  uint32_t lead;        // leading spaces after that
-  bool statementStart;  // not the continuation of a statement
-  bool commentGoesOn;   // a comment that continues in the next line
-  bool movable;
-  bool blank;
-};
-
-struct Scratch {
-  std::vector<std::string_view> lines;
-  std::vector<uint32_t> starts;
-  std::string lower;
-  std::vector<uint8_t> dropped;
-  std::vector<KeptLine> kept;
-  std::deque<std::string> rewritten;
-  std::vector<errscan::Jump> jumps;
-  std::vector<errscan::OnErrorTarget> targets;
-  std::vector<uint8_t> trigger;
-};
-
-Scratch& Work() {
-  thread_local Scratch s;
-  return s;
-}
-
-void LowerInto(std::string_view text, std::string& out) {
-  out.resize(text.size());
-  const char* in = text.data();
-  char* o = out.data();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    o[i] = static_cast<char>(c + (static_cast<unsigned>(c - 'A') < 26u ? 32 : 0));
+// The lines that may hold `name`: ASCII letter case ignored; every line when the name has
+// letters of the code page (whose case the search does not fold).
+template <class Mark>
+void MarkLinesNaming(std::string_view text, const std::vector<uint32_t>& starts,
+                     std::string_view name, Mark&& mark) {
+  if (name.empty()) return;
+  if (HasHighByte(name)) {
+    for (size_t i = 0; i < starts.size(); ++i)
+      mark(i);
+    return;
   }
+  for (size_t at = errscan::FindNoCase(text, name); at != std::string_view::npos;
+       at = errscan::FindNoCase(text, name, at + 1))
+    mark(static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
+         1);
 }
 
-size_t LineOf(const std::vector<uint32_t>& starts, size_t offset) {
-  return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                             starts.begin()) -
-         1;
-}
-
-// Marks the lines of `lower` (the text, ASCII letters folded) that hold `needle`.
-void MarkLinesHolding(const std::string& lower, std::string_view needle,
-                      const std::vector<uint32_t>& starts, std::vector<uint8_t>& marks) {
-  if (needle.empty()) return;
-  const char* base = lower.data();
-  size_t from = 0;
-  while (from + needle.size() <= lower.size()) {
-    const void* hit = memmem(base + from, lower.size() - from, needle.data(), needle.size());
-    if (!hit) return;
-    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-    marks[LineOf(starts, at)] = 1;
-    from = at + 1;
+// The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
+// Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
+bool MayJumpToNumber(std::string_view s, bool statementStart) {
+  size_t i = 0;
+  if (statementStart) {
+    while (i < s.size() && IsBlank(s[i]))
+      ++i;
+    while (i < s.size() && IsDigit(static_cast<unsigned char>(s[i])))
+      ++i;
   }
-}
-
-// The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
-uint8_t TagsOf(std::string_view line) {
-  uint8_t tags = 0;
-  size_t from = 0;
-  for (;;) {
-    const size_t lt = line.find('<', from);
-    if (lt == std::string_view::npos) return tags;
-    from = lt + 1;
-    if (lt == 0 || line[lt - 1] != '\'') continue;
-    const std::string_view rest = line.substr(lt + 1);
-    auto starts = [&](std::string_view lower) {
-      return rest.size() >= lower.size() && EqualsNoCase(rest.substr(0, lower.size()), lower);
-    };
-    if (starts("errheader>")) tags |= 1;
-    if (starts("/errheader>")) tags |= 2;
-    if (starts("errfooter>")) tags |= 4;
-    if (starts("/errfooter>")) tags |= 8;
+  for (;; ++i) {
+    i = static_cast<size_t>(FindDigit(s.data() + std::min(i, s.size()), s.data() + s.size()) -
+                            s.data());
+    if (i >= s.size()) break;
+    size_t e = i;
+    while (e < s.size() && s[e] == '0')
+      ++e;
+    if (e == s.size() || !IsDigit(static_cast<unsigned char>(s[e]))) {  // a 0: no jump
+      i = e;
+      continue;
+    }
+    size_t b = i;
+    while (b > 0 && IsBlank(s[b - 1]))
+      --b;
+    if (b > 0 && s[b - 1] == ',') return true;
+    size_t w = b;
+    while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
+      --w;
+    const std::string_view word = s.substr(w, b - w);
+    if (b < i && (Is(word, "goto") || Is(word, "gosub") || Is(word, "resume") || Is(word, "then") ||
+                  Is(word, "else")))
+      return true;
+    while (i + 1 < s.size() && IsDigit(static_cast<unsigned char>(s[i + 1])))
+      ++i;
   }
+  return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Jumps.
-
-// Feeds the statements that hold a marked line to `onJump` (each jump of them, once); false
-// from onJump stops the walk and makes the answer true.
-template <class Lines, class OnJump>
-bool AnyJump(const Lines& lineAt, size_t count, const std::vector<uint8_t>& marks,
-             OnJump&& onJump) {
-  auto& jumps = Work().jumps;
+// Feeds the jumps of the statements that hold a marked line to `onJump`; true as soon as
+// onJump answers true.
+template <class LineAt, class OnJump>
+bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
+             std::vector<errscan::Jump>& jumps, OnJump&& onJump) {
   size_t i = 0;
   while (i < count) {
     if (!marks[i]) {
@@ -252,289 +435,335 @@ bool AnyJump(const Lines& lineAt, size_t count, const std::vector<uint8_t>& mark
       continue;
     }
     size_t first = i;
-    while (first > 0 && IsContinued(lineAt(first - 1)))
+    while (first > 0 && errscan::IsContinued(lineAt(first - 1)))
       --first;
     errscan::JumpScanner scanner;
     size_t k = first;
     for (;;) {
       jumps.clear();
-      const std::string_view line = lineAt(k);
-      scanner.Line(line, jumps);
+      scanner.Line(lineAt(k), jumps);
       for (const errscan::Jump& j : jumps)
         if (onJump(j)) return true;
       ++k;
-      if (k >= count || (!scanner.Continued() && !scanner.InComment() && k > i)) break;
+      if (k >= count || (k > i && !scanner.Continued() && !scanner.InComment())) break;
     }
     i = k;
   }
   return false;
 }
 
-// Marks the lines of `lower` that may hold a jump: GoTo, GoSub, Resume, or a line number
-// after Then or Else.
-void MarkJumpKeywordLines(const std::string& lower, const std::vector<uint32_t>& starts,
-                          std::vector<uint8_t>& marks) {
-  for (std::string_view word : {"goto", "gosub", "resume"})
-    MarkLinesHolding(lower, word, starts, marks);
-  for (std::string_view word : {"then ", "else "}) {
-    size_t from = 0;
-    for (;;) {
-      const size_t at = lower.find(word, from);
-      if (at == std::string::npos) break;
-      size_t k = at + word.size();
-      while (k < lower.size() && IsBlank(lower[k]))
-        ++k;
-      if (k < lower.size() && IsDigit(static_cast<unsigned char>(lower[k])))
-        marks[LineOf(starts, at)] = 1;
-      from = at + 1;
-    }
+// The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
+uint8_t TagsOf(std::string_view line) {
+  uint8_t tags = 0;
+  for (size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt + 1)) {
+    if (lt == 0 || line[lt - 1] != '\'') continue;
+    const std::string_view rest = line.substr(lt + 1);
+    auto startsWith = [&](std::string_view lower) {
+      return rest.size() >= lower.size() && EqualsNoCase(rest.substr(0, lower.size()), lower);
+    };
+    if (startsWith("errheader>")) tags |= 1;
+    if (startsWith("/errheader>")) tags |= 2;
+    if (startsWith("errfooter>")) tags |= 4;
+    if (startsWith("/errfooter>")) tags |= 8;
   }
+  return tags;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The cleaning, shared by the removal and the insertion.
 
-enum class CleanFor { kRemoval, kInsertion };
-
-struct Cleaned {
-  Outcome outcome;  // reason set: leave the procedure as it is
-  bool any = false;
-  std::string text;
-  std::vector<std::pair<uint32_t, uint32_t>> lines;  // offset and length in text
-  std::vector<std::string> labels;                   // defined by the cleaned lines
-  std::vector<std::string> removedLabels;            // defined by the dropped blocks
-  std::vector<std::string> onErrorTargets;  // names after "On Error GoTo " in cleaned lines
-  std::string_view Line(size_t i) const {
-    return std::string_view(text).substr(lines[i].first, lines[i].second);
-  }
+struct KeptLine {
+  uint32_t source;      // the input line
+  std::string_view s;   // the line, after the label rewrite
+  uint32_t number;      // the width of a line number turned into spaces
+  uint32_t lead;        // leading spaces after that, the number's included
+  uint32_t indent;      // the spaces the cleaned line begins with
+  Facts f;              // of the body
+  bool statementStart;  // not the continuation of a statement
+  bool inComment;       // goes on with a comment of the line above
+  bool onError;         // holds "On Error GoTo "
+  bool movable;
+  bool blank;
+  std::string_view Body() const { return s.substr(lead); }
 };
 
-Cleaned Clean(std::string_view text, std::string_view label, CleanFor mode) {
-  Cleaned r;
-  Scratch& w = Work();
-  SplitLines(text, w.lines, w.starts);
-  const size_t n = w.lines.size();
-  LowerInto(text, w.lower);
+class Cleaner {
+ public:
+  // Cleans `text`; false, with `outcome` set, when the procedure must stay as it is.
+  bool Run(std::string_view text, std::string_view label, bool removal);
 
-  // The End line stays, whatever the fences say.
-  size_t endIndex = n;
-  for (size_t i = n; i-- > 1;) {
-    std::string_view s = w.lines[i];
-    s.remove_prefix(NumberWidth(s));
-    if (IsEndStatement(s)) {
-      endIndex = i;
-      break;
+  // The cleaned lines (blank ones dropped): `indent` spaces, then the body.
+  std::vector<KeptLine> kept;
+  Outcome outcome;
+  std::vector<std::string> labels;          // defined by the cleaned lines
+  std::vector<std::string> removedLabels;   // defined by the dropped blocks
+  std::vector<std::string> onErrorTargets;  // names after "On Error GoTo " in the cleaned lines
+  std::string_view text;
+  std::vector<uint32_t> starts;
+  std::vector<errscan::Jump> jumps;
+  std::vector<errscan::OnErrorTarget> targets;
+
+  std::string Joined() const {
+    size_t size = 0;
+    for (const KeptLine& k : kept)
+      size += k.indent + k.s.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const KeptLine& k : kept) {
+      if (!out.empty()) out += kCrLf;
+      out.append(k.indent, ' ');
+      out += k.Body();
     }
+    return out;
   }
 
-  // The fenced blocks. An opening fence without its closing fence below drops its own line.
-  w.dropped.assign(n, 0);
-  if (w.lower.find("'<err") != std::string::npos || w.lower.find("'</err") != std::string::npos) {
-    std::vector<uint8_t> tags(n, 0);
-    size_t lastCloseHeader = n, lastCloseFooter = n;
-    for (size_t i = 0; i < n; ++i) {
-      tags[i] = TagsOf(w.lines[i]);
-      if (tags[i] & 2) lastCloseHeader = i;
-      if (tags[i] & 8) lastCloseFooter = i;
+ private:
+  std::vector<std::string_view> lines_;
+  std::vector<uint8_t> dropped_;
+  std::vector<uint8_t> marks_;
+  std::deque<std::string> rewritten_;
+};
+
+Cleaner& TheCleaner() {
+  thread_local Cleaner c;
+  return c;
+}
+
+bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) {
+  text = input;
+  outcome = Outcome{};
+  kept.clear();
+  labels.clear();
+  removedLabels.clear();
+  onErrorTargets.clear();
+  rewritten_.clear();
+  SplitLines(text, lines_, starts);
+  const size_t n = lines_.size();
+
+  // The fenced blocks. An opening fence without its closing fence below drops its own line
+  // only, and the End line always stays.
+  bool anyDropped = false;
+  std::vector<std::pair<uint32_t, uint8_t>> tagged;
+  for (const void* lt = std::memchr(text.data(), '<', text.size()); lt;) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(lt) - text.data());
+    const size_t line =
+        static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
+        1;
+    if (tagged.empty() || tagged.back().first != line) {
+      const uint8_t tags = TagsOf(lines_[line]);
+      if (tags) tagged.emplace_back(static_cast<uint32_t>(line), tags);
     }
+    const size_t next = starts[line] + lines_[line].size();
+    lt = next < text.size() ? std::memchr(text.data() + next, '<', text.size() - next) : nullptr;
+  }
+  if (!tagged.empty()) {
+    size_t endIndex = n;
+    for (size_t i = n; i-- > 1;) {
+      std::string_view s = lines_[i];
+      s.remove_prefix(NumberWidth(s));
+      if (IsEndStatement(s, Look(s))) {
+        endIndex = i;
+        break;
+      }
+    }
+    size_t lastCloseHeader = n, lastCloseFooter = n;
+    for (const auto& [line, tags] : tagged) {
+      if (tags & 2) lastCloseHeader = line;
+      if (tags & 8) lastCloseFooter = line;
+    }
+    dropped_.assign(n, 0);
     bool inHeader = false, inFooter = false;
+    size_t t = 0;
     for (size_t i = 0; i < n; ++i) {
+      const uint8_t tags = t < tagged.size() && tagged[t].first == i ? tagged[t++].second : 0;
       bool alone = false;
-      if (tags[i] & 4) {
+      if (tags & 4) {
         if (lastCloseFooter != n && lastCloseFooter >= i)
           inFooter = true;
         else
           alone = true;
       }
-      if (tags[i] & 1) {
+      if (tags & 1) {
         if (lastCloseHeader != n && lastCloseHeader >= i)
           inHeader = true;
         else
           alone = true;
       }
-      w.dropped[i] = (inHeader || inFooter || alone) && i != endIndex && i != 0;
-      if (tags[i] & 8) inFooter = false;
-      if (tags[i] & 2) inHeader = false;
+      dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != 0;
+      anyDropped = anyDropped || dropped_[i];
+      if (tags & 8) inFooter = false;
+      if (tags & 2) inHeader = false;
     }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (!w.dropped[i]) continue;
-    const std::string_view l = LabelAt(w.lines[i]);
-    if (!l.empty()) r.removedLabels.emplace_back(l);
-  }
-
-  // Labels the kept lines define (before any change): they keep their jumps.
-  std::vector<std::string_view> keptNames;
-  {
-    bool continued = false;
     for (size_t i = 0; i < n; ++i) {
-      if (w.dropped[i]) continue;
-      if (!continued) {
-        const std::string_view l = LabelAt(w.lines[i]);
-        if (!l.empty() && !IsNumberText(l)) keptNames.push_back(l);
-      }
-      continued = IsContinued(w.lines[i]);
+      if (!dropped_[i]) continue;
+      const Facts f = Look(lines_[i]);
+      if (f.label) removedLabels.emplace_back(LabelOf(lines_[i], f));
     }
   }
-  // The labels whose "On Error GoTo" statements are turned back.
-  std::vector<std::string_view> turnBack;
-  if (!label.empty() && !ContainsLabel(keptNames, label)) turnBack.push_back(label);
-  for (const std::string& l : r.removedLabels)
-    if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
-      turnBack.emplace_back(l);
 
-  // One pass over the kept lines: label rewrite, line numbers, roles, common indent.
-  w.kept.clear();
-  w.rewritten.clear();
-  const bool hasOnError = text.find(errscan::kOnErrorGoTo) != std::string_view::npos;
+  // The lines holding "On Error GoTo ".
+  marks_.assign(n, 0);
+  bool anyOnError = false;
+  for (size_t at = text.find(errscan::kOnErrorGoTo); at != std::string_view::npos;
+       at = text.find(errscan::kOnErrorGoTo, at + 1)) {
+    marks_[static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) -
+                               starts.begin()) -
+           1] = 1;
+    anyOnError = true;
+  }
+
+  // The kept lines: line numbers, roles, labels, the common indent.
   int32_t commonIndent = kNoIndent;
   bool definesNumbers = false;
   bool continued = false, commentGoesOn = false;
+  std::vector<std::string_view> keptNames;
   for (size_t i = 0; i < n; ++i) {
-    if (w.dropped[i]) continue;
+    if (anyDropped && dropped_[i]) continue;
     KeptLine k{};
     k.source = static_cast<uint32_t>(i);
-    k.s = w.lines[i];
+    k.s = lines_[i];
     k.statementStart = !continued;
-    const bool inComment = commentGoesOn;
-    const bool lineContinued = IsContinued(k.s);
-    k.commentGoesOn = lineContinued && errscan::CommentStart(k.s, inComment) < k.s.size();
-    if (hasOnError && k.s.find(errscan::kOnErrorGoTo) != std::string_view::npos) {
-      w.targets.clear();
-      errscan::FindOnErrorGoTo(k.s, inComment, w.targets);
+    k.inComment = commentGoesOn;
+    k.onError = marks_[i] != 0;
+    if (k.statementStart && i != 0) k.number = static_cast<uint32_t>(NumberWidth(k.s));
+    k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
+    const std::string_view body = k.Body();
+    k.f = Look(body);
+    k.blank = Blank(body, k.f);
+    bool fixed = i == 0;
+    if (!k.blank) {
+      if (k.statementStart) {
+        if (k.number > 0 || k.f.numericLabel) definesNumbers = true;
+        if (k.f.label && i != 0) {
+          const std::string_view l = LabelOf(body, k.f);
+          labels.emplace_back(l);
+          if (!k.f.numericLabel) keptNames.push_back(l);
+        }
+        if (IsLabelLine(k.f) || IsEndStatement(body, k.f)) fixed = true;
+      }
+      // A blank line ends nothing: continuation goes from one written line to the next.
+      continued = k.f.continued;
+      commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
+    }
+    k.movable = !fixed;
+    if (k.movable && !k.blank) commonIndent = std::min<int32_t>(commonIndent, k.lead);
+    kept.push_back(k);
+  }
+
+  // "On Error GoTo <label>" turned back, for the given label and the labels that only the
+  // dropped blocks define.
+  std::vector<std::string_view> turnBack;
+  if (!label.empty() && !ContainsLabel(keptNames, label)) turnBack.push_back(label);
+  for (const std::string& l : removedLabels)
+    if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
+      turnBack.emplace_back(l);
+  if (anyOnError) {
+    for (KeptLine& k : kept) {
+      if (!k.onError) continue;
+      targets.clear();
+      errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
       std::string changed;
       size_t copied = 0;
-      for (const errscan::OnErrorTarget& t : w.targets) {
+      for (const errscan::OnErrorTarget& t : targets) {
         const std::string_view name = k.s.substr(t.at, t.length);
         if (!turnBack.empty() && ContainsLabel(turnBack, name)) {
           changed.append(k.s.substr(copied, t.at - copied));
           changed += '0';
           copied = t.at + t.length;
-          r.onErrorTargets.emplace_back("0");
+          onErrorTargets.emplace_back("0");
         } else {
-          r.onErrorTargets.emplace_back(name);
+          onErrorTargets.emplace_back(name);
         }
       }
       if (copied > 0) {
         changed.append(k.s.substr(copied));
-        w.rewritten.push_back(std::move(changed));
-        k.s = w.rewritten.back();
+        rewritten_.push_back(std::move(changed));
+        k.s = rewritten_.back();
+        k.f = Look(k.Body());
       }
     }
-    if (k.statementStart && i != 0) k.number = static_cast<uint32_t>(NumberWidth(k.s));
-    k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
-    k.blank = IsBlankLine(k.s);
-    const std::string_view rest = k.s.substr(k.number);
-    bool fixed = i == 0;
-    if (k.statementStart && !k.blank) {
-      const std::string_view l = LabelAt(rest);
-      if (k.number > 0 || (!l.empty() && IsNumberText(l))) definesNumbers = true;
-      if (!l.empty() && i != 0) r.labels.emplace_back(l);
-      if (IsLabelLine(rest) || IsEndStatement(rest)) fixed = true;
-    }
-    k.movable = !fixed;
-    if (k.movable && !k.blank) commonIndent = std::min<int32_t>(commonIndent, k.lead);
-    w.kept.push_back(k);
-    continued = lineContinued;
-    commentGoesOn = k.commentGoesOn;
   }
 
-  auto keptLine = [&](size_t j) { return w.kept[j].s; };
-  const size_t keptCount = w.kept.size();
-
+  auto keptLine = [&](size_t j) { return kept[j].s; };
   // A procedure that jumps to line numbers of its own keeps its numbers.
   if (definesNumbers) {
-    std::vector<uint8_t> lineMarks(n, 0);
-    MarkJumpKeywordLines(w.lower, w.starts, lineMarks);
-    w.trigger.assign(keptCount, 0);
+    marks_.assign(kept.size(), 0);
     bool any = false;
-    for (size_t j = 0; j < keptCount; ++j) {
-      if (lineMarks[w.kept[j].source]) {
-        w.trigger[j] = 1;
+    for (size_t j = 0; j < kept.size(); ++j) {
+      if (!kept[j].blank && !kept[j].inComment &&
+          MayJumpToNumber(kept[j].Body(), kept[j].statementStart)) {
+        marks_[j] = 1;
         any = true;
       }
     }
     std::string number;
-    if (any && AnyJump(keptLine, keptCount, w.trigger, [&](const errscan::Jump& j) {
+    if (any && AnyJump(keptLine, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
           if (!j.numeric) return false;
           number = std::string(j.target);
           return true;
         })) {
-      r.outcome = Outcome{Unchanged::kLineNumberJump, number};
-      return r;
+      outcome = Outcome{Unchanged::kLineNumberJump, number};
+      return false;
     }
   }
 
   // A removal that would leave a jump to a label of the removed blocks keeps them.
-  if (mode == CleanFor::kRemoval) {
+  if (removal && !removedLabels.empty()) {
     std::vector<std::string_view> lost;
-    for (const std::string& l : r.removedLabels)
+    for (const std::string& l : removedLabels)
       if (!ContainsLabel(keptNames, l) && !ContainsLabel(lost, l)) lost.emplace_back(l);
-    if (!lost.empty()) {
-      std::vector<uint8_t> lineMarks(n, 0);
-      bool anyHigh = false;
-      for (std::string_view l : lost) {
-        if (HasHighByte(l)) anyHigh = true;
-        MarkLinesHolding(w.lower, LowerAscii(l), w.starts, lineMarks);
-      }
-      w.trigger.assign(keptCount, 0);
-      for (size_t j = 0; j < keptCount; ++j)
-        w.trigger[j] = anyHigh || lineMarks[w.kept[j].source];
-      std::string name;
-      if (AnyJump(keptLine, keptCount, w.trigger, [&](const errscan::Jump& j) {
-            if (j.numeric || !ContainsLabel(lost, j.target)) return false;
-            name = std::string(j.target);
-            return true;
-          })) {
-        r.outcome = Outcome{Unchanged::kJumpToRemovedLabel, name};
-        return r;
-      }
+    std::vector<uint8_t> lineMarks(n, 0);
+    for (std::string_view l : lost)
+      MarkLinesNaming(text, starts, l, [&](size_t line) { lineMarks[line] = 1; });
+    marks_.assign(kept.size(), 0);
+    bool any = false;
+    for (size_t j = 0; j < kept.size(); ++j)
+      if (lineMarks[kept[j].source]) marks_[j] = 1, any = true;
+    std::string name;
+    if (any && AnyJump(keptLine, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
+          if (j.numeric || !ContainsLabel(lost, j.target)) return false;
+          name = std::string(j.target);
+          return true;
+        })) {
+      outcome = Outcome{Unchanged::kJumpToRemovedLabel, name};
+      return false;
     }
   }
 
-  // The remaining lines, the body moved left.
-  size_t size = 0;
-  for (const KeptLine& k : w.kept)
-    if (!k.blank) size += k.s.size() + 2;
-  r.text.reserve(size);
+  // The cleaned lines: blank ones dropped, the body moved left.
   const bool move = commonIndent != kNoIndent && commonIndent > 0;
-  for (const KeptLine& k : w.kept) {
+  size_t w = 0;
+  for (size_t j = 0; j < kept.size(); ++j) {
+    KeptLine& k = kept[j];
     if (k.blank) continue;
-    if (r.any) r.text += kCrLf;
-    r.any = true;
-    const size_t at = r.text.size();
-    if (move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)) {
-      r.text.append(k.lead - commonIndent, ' ');
-      r.text.append(k.s.substr(k.lead));
-    } else {
-      r.text.append(k.number, ' ');
-      r.text.append(k.s.substr(k.number));
-    }
-    r.lines.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(r.text.size() - at));
+    k.indent = move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)
+                   ? k.lead - static_cast<uint32_t>(commonIndent)
+                   : k.lead;
+    kept[w++] = k;
   }
-  return r;
+  kept.resize(w);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The insertion's pieces.
-
-bool Defines(const std::vector<std::string>& labels, std::string_view name) {
-  return ContainsLabel(labels, name);
-}
 
 void LabelsOfBlock(std::string_view block, std::vector<std::string>& out) {
   size_t start = 0;
   while (start <= block.size()) {
     size_t end = block.find(kCrLf, start);
     if (end == std::string_view::npos) end = block.size();
-    const std::string_view l = LabelAt(block.substr(start, end - start));
+    const std::string_view l = errscan::LabelAt(block.substr(start, end - start));
     if (!l.empty()) out.emplace_back(l);
     start = end + 2;
   }
 }
 
 size_t DecimalWidth(int64_t v) {
-  return std::to_string(v).size();
+  size_t w = v < 0 ? 2 : 1;
+  for (int64_t a = v < 0 ? -v : v; a >= 10; a /= 10)
+    ++w;
+  return w;
 }
 
 // A block around its expanded text; the fences only when the text (before expansion) is not
@@ -557,6 +786,18 @@ std::string Fence(const std::string& expanded, bool plainEmpty, const std::strin
   return block;
 }
 
+struct BuildScratch {
+  std::vector<int32_t> cls;
+  std::vector<int64_t> numbers;
+  std::vector<uint8_t> marks;
+  std::string changed;
+};
+
+BuildScratch& TheBuildScratch() {
+  thread_local BuildScratch b;
+  return b;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -572,51 +813,11 @@ std::string RtfToPlainText(const std::string& rtf) {
 }
 
 bool IsLabelLine(std::string_view line) {
-  const std::string_view t = TrimBlanks(line);
-  const Words w = FirstWords(t);
-  if (!w.w1.empty() && w.w1.back() == ':') return true;
-  return !LabelAt(t).empty();
+  return IsLabelLine(Look(line));
 }
 
 int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase) {
-  const std::string_view t = TrimBlanks(line);
-  // A directive takes no number: "10 #If" does not compile.
-  if (!t.empty() && t[0] == '#') return kClassUnnumbered;
-  if (IsLabelLine(t)) return kClassLabel;
-  const Words w = FirstWords(t);
-  const std::string_view w1 = w.w1;
-  int32_t cls;
-  if (Is(w1, "function") || Is(w1, "sub") || Is(w1, "property")) {
-    cls = kClassDeclaration;
-  } else if (Is(w1, "dim") || Is(w1, "redim") || Is(w1, "on") || Is(w1, "const") ||
-             Is(w1, "else") || Is(w1, "next")) {
-    cls = kClassUnnumbered;
-  } else if (Is(w1, "case")) {
-    cls = afterSelectCase ? kClassUnnumbered : kClassNumbered;
-    afterSelectCase = false;
-  } else if (Is(w1, "rem") && afterSelectCase) {
-    // Between Select Case and its first Case only comments may stand, and no line number.
-    cls = kClassUnnumbered;
-  } else {
-    cls = (!w1.empty() && w1[0] == '\'') ? kClassUnnumbered : kClassNumbered;
-  }
-  if (cls != kClassNumbered || !w.hasSecond) return cls;
-  const std::string_view w2 = w.w2;
-  if (Is(w1, "end")) {
-    if (Is(w2, "function") || Is(w2, "sub") || Is(w2, "property")) return kClassEnd;
-    if (Is(w2, "if") || Is(w2, "with") || Is(w2, "select")) return kClassUnnumbered;
-    return cls;
-  }
-  const bool modifier = Is(w1, "private") || Is(w1, "public") || Is(w1, "friend");
-  if (modifier || Is(w1, "static")) {
-    if (Is(w2, "function") || Is(w2, "sub") || Is(w2, "property") || w2 == "_") {
-      return kClassDeclaration;
-    }
-    if (modifier && Is(w2, "static")) return kClassDeclaration;
-    return cls;
-  }
-  if (Is(w1, "select") && Is(w2, "case")) afterSelectCase = true;
-  return cls;
+  return Classify(line, Look(line), afterSelectCase);
 }
 
 std::string GetMemberType(std::string_view text) {
@@ -626,7 +827,7 @@ std::string GetMemberType(std::string_view text) {
     const size_t br = text.find(kCrLf, end);
     const std::string_view line =
         text.substr(end, br == std::string_view::npos ? text.npos : br - end);
-    if (br == std::string_view::npos || !IsContinued(line)) {
+    if (br == std::string_view::npos || !errscan::IsContinued(line)) {
       end = br == std::string_view::npos ? text.size() : br;
       break;
     }
@@ -651,7 +852,6 @@ std::string GetMemberType(std::string_view text) {
   std::string_view word = next();
   while (Is(word, "public") || Is(word, "private") || Is(word, "friend") || Is(word, "static"))
     word = next();
-  // "Sub X(" or "Sub X" : the keyword stands alone before the name.
   if (Is(word, "sub")) return "Sub";
   if (Is(word, "function")) return "Function";
   if (Is(word, "property")) {
@@ -665,7 +865,8 @@ std::string ModifyWorkString(std::string_view line, int32_t& commonIndent, bool 
   const size_t number = NumberWidth(line);
   std::string out(number, ' ');
   out.append(line.substr(number));
-  if (counts && !IsBlankLine(out))
+  const Facts f = Look(out);
+  if (counts && !Blank(out, f))
     commonIndent = std::min<int32_t>(commonIndent, static_cast<int32_t>(LeadingSpaces(out)));
   return out;
 }
@@ -673,15 +874,12 @@ std::string ModifyWorkString(std::string_view line, int32_t& commonIndent, bool 
 std::optional<std::vector<std::string>> DeleteNullLinesAndMoveText(
     const std::vector<std::string>& lines, int32_t commonIndent, const std::vector<bool>& movable) {
   std::vector<std::string> out;
-  const std::string prefix(commonIndent > 0 && commonIndent != kNoIndent ? commonIndent : 0, ' ');
+  const size_t cut = commonIndent > 0 && commonIndent != kNoIndent ? commonIndent : 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    if (IsBlankLine(l)) continue;
-    const bool move = !prefix.empty() && i < movable.size() && movable[i];
-    if (move && l.compare(0, prefix.size(), prefix) == 0 && l.size() >= prefix.size())
-      out.push_back(l.substr(prefix.size()));
-    else
-      out.push_back(l);
+    if (Blank(l, Look(l))) continue;
+    const bool move = cut > 0 && i < movable.size() && movable[i] && LeadingSpaces(l) >= cut;
+    out.push_back(move ? l.substr(cut) : l);
   }
   if (out.empty()) return std::nullopt;
   return out;
@@ -707,12 +905,12 @@ std::string DescribeOutcome(const Outcome& o) {
 
 std::optional<std::string> RemoveErrorHandlerScheme(std::string_view text, std::string_view label,
                                                     Outcome* outcome) {
-  const std::string_view name = IsName(label) ? label : std::string_view();
-  Cleaned c = Clean(text, name, CleanFor::kRemoval);
+  Cleaner& c = TheCleaner();
+  const bool cleaned = c.Run(text, IsName(label) ? label : std::string_view(), true);
   if (outcome) *outcome = c.outcome;
-  if (c.outcome.reason != Unchanged::kNo) return std::string(text);
-  if (!c.any) return std::nullopt;
-  return std::move(c.text);
+  if (!cleaned) return std::string(text);
+  if (c.kept.empty()) return std::nullopt;
+  return c.Joined();
 }
 
 PreparedScheme PrepareScheme(const ErrorHandlerSchemeRecord& record, const RtfToText& convert) {
@@ -720,6 +918,9 @@ PreparedScheme PrepareScheme(const ErrorHandlerSchemeRecord& record, const RtfTo
   p.record = record;
   p.header = convert ? convert(record.Header) : RtfToPlainText(record.Header);
   p.footer = convert ? convert(record.Footer) : RtfToPlainText(record.Footer);
+  p.headerTemplate = mFunctions::PlaceholderTemplate(p.header);
+  p.footerTemplate = mFunctions::PlaceholderTemplate(p.footer);
+  p.labelTemplate = mFunctions::PlaceholderTemplate(record.LabelNameError);
   return p;
 }
 
@@ -755,40 +956,38 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     return result;
   };
 
-  Cleaned c = Clean(text, "", CleanFor::kInsertion);
+  Cleaner& c = TheCleaner();
+  const bool cleaned = c.Run(text, "", false);
   result.memberType = GetMemberType(text);
   mFunctions::PlaceholderValues v = values;
   v.memberType = result.memberType;
-  const std::string label = scheme ? SchemeLabel(scheme->record, v) : std::string();
-  if (c.outcome.reason != Unchanged::kNo) return unchanged(c.outcome.reason, c.outcome.label);
-  if (!c.any) return result;
+  const bool relabel =
+      scheme && scheme->record.ChangeError && !scheme->record.LabelNameError.empty();
+  const std::string label = relabel ? scheme->labelTemplate.Expand(v) : std::string();
+  if (!cleaned) return unchanged(c.outcome.reason, c.outcome.label);
+  if (c.kept.empty()) return result;
   if (!scheme) {
-    result.text = std::move(c.text);
+    result.text = c.Joined();
     return result;
   }
   if (!label.empty() && !IsName(label)) return unchanged(Unchanged::kBadLabel, label);
 
   // Classes, and where the blocks go.
-  const size_t count = c.lines.size();
-  std::vector<int32_t> cls(count, kClassUnnumbered);
-  std::vector<uint8_t> statementStart(count, 0), continuedLine(count, 0), inComment(count, 0);
-  bool afterSelectCase = false, previousContinued = false, commentGoesOn = false;
-  bool endSeen = false, misplaced = false;
+  BuildScratch& b = TheBuildScratch();
+  const size_t count = c.kept.size();
+  b.cls.assign(count, kClassUnnumbered);
+  bool afterSelectCase = false, endSeen = false, misplaced = false;
   size_t endLine = count;
   int32_t current = kClassUnnumbered;
   for (size_t i = 0; i < count; ++i) {
-    const std::string_view line = c.Line(i);
-    continuedLine[i] = IsContinued(line);
-    inComment[i] = commentGoesOn;
-    commentGoesOn =
-        continuedLine[i] && errscan::CommentStart(line, inComment[i] != 0) < line.size();
-    if (!previousContinued) {
-      statementStart[i] = 1;
+    const KeptLine& k = c.kept[i];
+    if (k.statementStart) {
+      const std::string_view body = k.Body();
       if (endSeen) {
         // After the End line nothing is numbered: a line number there does not compile.
-        current = IsLabelLine(line) ? kClassLabel : kClassUnnumbered;
+        current = IsLabelLine(k.f) ? kClassLabel : kClassUnnumbered;
       } else {
-        current = ReturnTypeProcessing(line, afterSelectCase);
+        current = Classify(body, k.f, afterSelectCase);
         if ((current == kClassDeclaration) != (i == 0)) misplaced = true;
         if (current == kClassEnd) {
           endSeen = true;
@@ -796,38 +995,40 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         }
       }
     }
-    cls[i] = current;
-    previousContinued = continuedLine[i];
+    b.cls[i] = current;
   }
-  if (misplaced || !endSeen || continuedLine[endLine])
+  if (misplaced || !endSeen || c.kept[endLine].f.continued)
     return unchanged(Unchanged::kNoPlaceForBlocks, "");
 
   // The blocks' texts and the labels they define.
-  const std::string headerText = mFunctions::ExpandPlaceholders(scheme->header, v);
-  const std::string footerText = mFunctions::ExpandPlaceholders(scheme->footer, v);
+  const std::string headerText = scheme->headerTemplate.Expand(v);
+  const std::string footerText = scheme->footerTemplate.Expand(v);
   std::vector<std::string> blockLabels;
   LabelsOfBlock(headerText, blockLabels);
   LabelsOfBlock(footerText, blockLabels);
 
   // The labels the insertion writes must be free.
-  if (!label.empty() && Defines(c.labels, label)) return unchanged(Unchanged::kLabelTaken, label);
+  if (!label.empty() && ContainsLabel(c.labels, label))
+    return unchanged(Unchanged::kLabelTaken, label);
   for (const std::string& l : blockLabels)
-    if (Defines(c.labels, l)) return unchanged(Unchanged::kLabelTaken, l);
+    if (ContainsLabel(c.labels, l)) return unchanged(Unchanged::kLabelTaken, l);
   for (const std::string& t : c.onErrorTargets)
-    if ((!label.empty() && EqualsText(t, label)) || Defines(blockLabels, t))
+    if ((!label.empty() && EqualsText(t, label)) || ContainsLabel(blockLabels, t))
       return unchanged(Unchanged::kLabelTaken, t);
   if (!label.empty()) {
-    std::vector<uint8_t> marks(count, 0);
-    const std::string lowerLabel = LowerAscii(label);
-    bool anyMark = false;
-    for (size_t i = 0; i < count; ++i) {
-      if (HasHighByte(label) || errscan::ContainsNoCase(c.Line(i), lowerLabel)) {
-        marks[i] = 1;
-        anyMark = true;
+    b.marks.assign(count, 0);
+    bool any = false;
+    MarkLinesNaming(c.text, c.starts, label, [&](size_t line) {
+      const auto it =
+          std::lower_bound(c.kept.begin(), c.kept.end(), line,
+                           [](const KeptLine& k, size_t source) { return k.source < source; });
+      if (it != c.kept.end() && it->source == line) {
+        b.marks[static_cast<size_t>(it - c.kept.begin())] = 1;
+        any = true;
       }
-    }
-    if (anyMark &&
-        AnyJump([&](size_t j) { return c.Line(j); }, count, marks,
+    });
+    if (any &&
+        AnyJump([&](size_t j) { return c.kept[j].s; }, count, b.marks, c.jumps,
                 [&](const errscan::Jump& j) { return !j.numeric && EqualsText(j.target, label); }))
       return unchanged(Unchanged::kLabelTaken, label);
   }
@@ -835,7 +1036,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // The line numbers: never below 0, never one number twice, never a number that the procedure
   // or the blocks use as a label. A numbered-class line without a number is padded, and the
   // numbers stand in a column as wide as the widest of them.
-  std::vector<int64_t> numbers(count, -1);
+  b.numbers.assign(count, -1);
   size_t padWidth = 0;
   if (scheme->record.InsertLine) {
     int64_t number = scheme->record.BaseNumber;
@@ -848,11 +1049,11 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     bool wroteOnce = false;
     size_t widest = 0;
     for (size_t i = 0; i < count; ++i) {
-      if (!statementStart[i] || cls[i] != kClassNumbered) continue;
+      if (!c.kept[i].statementStart || b.cls[i] != kClassNumbered) continue;
       if (number + step <= 0) continue;
       const bool isTaken = std::find(taken.begin(), taken.end(), number) != taken.end();
       if (number >= 0 && !isTaken && !(step == 0 && wroteOnce)) {
-        numbers[i] = number;
+        b.numbers[i] = number;
         widest = std::max(widest, DecimalWidth(number));
         wroteOnce = true;
       }
@@ -871,42 +1072,48 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
 
   // The new text.
   std::string out;
-  out.reserve(c.text.size() + count * (padWidth + 1) + header.size() + footer.size() + 16);
-  auto& targets = Work().targets;
-  std::string changed;
+  out.reserve(text.size() + count * (padWidth + 1) + header.size() + footer.size() + 16);
+  char digits[24];
   for (size_t i = 0; i < count; ++i) {
-    std::string_view line = c.Line(i);
-    if (!label.empty() && line.find("On Error GoTo 0") != std::string_view::npos) {
-      targets.clear();
-      errscan::FindOnErrorGoTo(line, inComment[i] != 0, targets);
-      changed.clear();
+    const KeptLine& k = c.kept[i];
+    std::string_view body = k.Body();
+    if (!label.empty() && k.onError && body.find("On Error GoTo 0") != std::string_view::npos) {
+      c.targets.clear();
+      errscan::FindOnErrorGoTo(body, k.inComment, c.targets);
+      b.changed.clear();
       size_t copied = 0;
-      for (const errscan::OnErrorTarget& t : targets) {
-        if (line.substr(t.at, t.length) != "0") continue;
-        changed.append(line.substr(copied, t.at - copied));
-        changed += label;
+      for (const errscan::OnErrorTarget& t : c.targets) {
+        if (body.substr(t.at, t.length) != "0") continue;
+        b.changed.append(body.substr(copied, t.at - copied));
+        b.changed += label;
         copied = t.at + t.length;
       }
       if (copied > 0) {
-        changed.append(line.substr(copied));
-        line = changed;
+        b.changed.append(body.substr(copied));
+        body = b.changed;
       }
     }
     if (i > 0) out += kCrLf;
     if (i == endLine) out += footer;
-    if (!statementStart[i] || cls[i] == kClassUnnumbered) {
+    if (!k.statementStart || b.cls[i] == kClassUnnumbered) {
       out += pad;
-    } else if (cls[i] == kClassNumbered) {
-      if (numbers[i] >= 0) {
-        const std::string digits = std::to_string(numbers[i]);
-        out += digits;
-        out.append(padWidth - digits.size(), ' ');
+    } else if (b.cls[i] == kClassNumbered) {
+      if (b.numbers[i] >= 0) {
+        char* end = digits + sizeof digits;
+        char* p = end;
+        for (int64_t v = b.numbers[i];; v /= 10) {
+          *--p = static_cast<char>('0' + v % 10);
+          if (v < 10) break;
+        }
+        out.append(p, static_cast<size_t>(end - p));
+        out.append(padWidth - static_cast<size_t>(end - p), ' ');
       } else {
         out += pad;
       }
     }
-    out += line;
-    if (cls[i] == kClassDeclaration && !continuedLine[i]) {
+    out.append(k.indent, ' ');
+    out += body;
+    if (b.cls[i] == kClassDeclaration && !k.f.continued) {
       out += kCrLf;
       out += header;
     }
@@ -915,23 +1122,23 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // Labels that only the old blocks defined must not be left behind as jump targets.
   std::vector<std::string_view> lost;
   for (const std::string& l : c.removedLabels)
-    if (!Defines(c.labels, l) && !Defines(blockLabels, l) && !ContainsLabel(lost, l))
+    if (!ContainsLabel(c.labels, l) && !ContainsLabel(blockLabels, l) && !ContainsLabel(lost, l))
       lost.emplace_back(l);
   if (!lost.empty()) {
     std::vector<std::string_view> outLines;
     std::vector<uint32_t> outStarts;
     SplitLines(out, outLines, outStarts);
-    std::vector<uint8_t> marks(outLines.size(), 0);
-    for (size_t i = 0; i < outLines.size(); ++i)
-      for (std::string_view l : lost)
-        if (HasHighByte(l) || errscan::ContainsNoCase(outLines[i], LowerAscii(l))) marks[i] = 1;
+    b.marks.assign(outLines.size(), 0);
+    bool any = false;
+    for (std::string_view l : lost)
+      MarkLinesNaming(out, outStarts, l, [&](size_t line) { b.marks[line] = 1, any = true; });
     std::string name;
-    if (AnyJump([&](size_t j) { return outLines[j]; }, outLines.size(), marks,
-                [&](const errscan::Jump& j) {
-                  if (j.numeric || !ContainsLabel(lost, j.target)) return false;
-                  name = std::string(j.target);
-                  return true;
-                }))
+    if (any && AnyJump([&](size_t j) { return outLines[j]; }, outLines.size(), b.marks, c.jumps,
+                       [&](const errscan::Jump& j) {
+                         if (j.numeric || !ContainsLabel(lost, j.target)) return false;
+                         name = std::string(j.target);
+                         return true;
+                       }))
       return unchanged(Unchanged::kJumpToRemovedLabel, name);
   }
 

@@ -113,11 +113,13 @@ std::string DescribeOutcome(const Outcome& outcome);
 std::optional<std::string> RemoveErrorHandlerScheme(std::string_view text, std::string_view label,
                                                     Outcome* outcome = nullptr);
 
-// A scheme made ready for a run: its record and the plain text of its header and footer.
+// A scheme made ready for a run (by PrepareScheme): its record, the plain text of its header
+// and footer, and its texts split at their placeholders.
 struct PreparedScheme {
   ErrorHandlerSchemeRecord record;
   std::string header;
   std::string footer;
+  mFunctions::PlaceholderTemplate headerTemplate, footerTemplate, labelTemplate;
 };
 PreparedScheme PrepareScheme(const ErrorHandlerSchemeRecord& record, const RtfToText& convert);
 

@@ -119,6 +119,17 @@ TEST(Placeholders, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ExpandPlaceholders(c.text, v), c.expanded);
+    EXPECT_EQ(PlaceholderTemplate(c.text).Expand(v), c.expanded);
+  }
+}
+
+TEST(Placeholders, TheTemplateExpandsAsTheReplacementDoes) {
+  // Braces in the text or in a value can make a placeholder only the replacement in turn sees.
+  const PlaceholderValues v{"", "{MemberName}", "Work", "", "", "PC", "ann", "1/2/2024", "10:20"};
+  for (const char* text : {"{Member{ProjectName}Name}", "{ComponentName}", "{Date{ControlName}}",
+                           "a {ProjectName} b {Time}", "{ComponentName}{MemberName}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(PlaceholderTemplate(text).Expand(v), ExpandPlaceholders(text, v));
   }
 }
 
