@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -79,18 +80,9 @@ std::string ModuleText(int m) {
   return t;
 }
 
-// The generated project lives in a private folder of its own (never a guessable shared path),
-// removed when the program ends. The folder object's destructor removes it: a handler registered
-// with atexit while the folder was being made would run after the folder's path was gone.
-struct GeneratedFolder {
-  fs::path path;
-  GeneratedFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vbide-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    path = pattern;
+// The generated project lives in a private folder of its own, removed when the program ends.
+struct GeneratedFolder : bench::PrivateFolder {
+  GeneratedFolder() : PrivateFolder("vbide-bench") {
     std::string vbp = "Type=Exe\r\n";
     for (int m = 0; m < kModules; ++m) {
       std::string name = "mGen" + std::to_string(m);
@@ -99,10 +91,6 @@ struct GeneratedFolder {
     }
     vbp += "Name=\"Generated\"\r\n";
     vbide::WriteBytes(path / "Generated.vbp", vbp);
-  }
-  ~GeneratedFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
   }
 };
 
