@@ -201,10 +201,13 @@ void RichTextBox::SetTextRTF(const std::string& rtf) {
 }
 
 int16_t RichTextBox::FontIndex(const RtfFont& f) {
-  for (size_t i = 1; i < fonts_.size(); ++i)
-    if (fonts_[i] == f) return static_cast<int16_t>(i);
+  const auto key = std::make_pair(f.name, f.charset);
+  if (auto it = fontIds_.find(key); it != fontIds_.end()) return it->second;
+  if (fonts_.size() >= kMaxRtfFonts) return 0;  // a full table: the box's own font
   fonts_.push_back(f);
-  return static_cast<int16_t>(fonts_.size() - 1);
+  const auto id = static_cast<int16_t>(fonts_.size() - 1);
+  fontIds_.emplace(key, id);
+  return id;
 }
 
 int32_t RichTextBox::SelStart() const {
@@ -366,6 +369,7 @@ void RichTextBox::Reset() {
   text_.clear();
   fmt_.clear();
   fonts_.assign(1, {"MS Sans Serif", 0});
+  fontIds_.clear();
   insertFmt_ = {};
   selStart_ = selLength_ = 0;
   locked_ = false;

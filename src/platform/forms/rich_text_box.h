@@ -6,7 +6,9 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -80,6 +82,7 @@ class RichTextBox : public Control {
   std::string text_;
   std::vector<RtfCharFormat> fmt_;
   std::vector<RtfFont> fonts_;  // fonts_[0] follows the control's Font
+  std::map<std::pair<std::string, int16_t>, int16_t> fontIds_;  // fonts_ from 1 on, by name
   RtfCharFormat insertFmt_;
   int32_t selStart_ = 0, selLength_ = 0;
   bool locked_ = false, multiLine_ = true;

@@ -295,8 +295,12 @@ class Reader {
   void EndFont() {
     while (!fontName_.empty() && fontName_.back() == ' ')
       fontName_.pop_back();
-    fontIndex_[fontNum_] = static_cast<int>(doc_.fonts.size());
-    doc_.fonts.push_back({fontName_, fontCharset_});
+    // Font indexes are 16-bit: entries past what they can reach are ignored, and text in such a
+    // font shows in the default one.
+    if (doc_.fonts.size() < kMaxRtfFonts) {
+      fontIndex_[fontNum_] = static_cast<int>(doc_.fonts.size());
+      doc_.fonts.push_back({fontName_, fontCharset_});
+    }
     fontNum_ = -1;
     fontName_.clear();
   }

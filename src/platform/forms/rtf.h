@@ -26,6 +26,9 @@ struct RtfCharFormat {
   bool operator==(const RtfCharFormat&) const = default;
 };
 
+// The most fonts a document or a box can hold: indexes into the table are 16-bit.
+inline constexpr size_t kMaxRtfFonts = 32767;
+
 struct RtfDocument {
   std::vector<RtfFont> fonts;          // at least one: the default font is fonts[0]
   std::string text;                    // ANSI, CR LF between paragraphs

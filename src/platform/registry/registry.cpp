@@ -20,6 +20,7 @@
 
 #include "platform/registry/hive.h"
 #include "platform/vb/atomic_write.h"
+#include "platform/vb/read_file.h"
 
 namespace reg {
 
@@ -71,27 +72,14 @@ struct Hive {
 std::mutex gMutex;
 std::map<std::string, Hive> gHives;  // by file path
 
+// A hive is read only from a regular file of a sane size: a pipe or a link to a device put in its
+// place cannot hang the store or fill the memory; it is a hive that cannot be read.
 bool ReadAll(const fs::path& file, std::string& out, std::string& error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  out.clear();
-  char buf[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
+  constexpr size_t kMaxHiveBytes = size_t{64} << 20;
+  const vb::ReadFileResult r = vb::ReadRegularFile(file, kMaxHiveBytes, out);
+  if (r == vb::ReadFileResult::kOk) return true;
+  error = vb::ReadFileProblem(r, kMaxHiveBytes, errno);
+  return false;
 }
 
 // Brings the hive up to date with its file. A file changed by anyone else is read again. The

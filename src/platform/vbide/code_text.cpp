@@ -1,6 +1,8 @@
 #include "platform/vbide/code_text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 #include "platform/vb/ansi.h"
 
@@ -300,7 +302,7 @@ std::string LowerName(std::string_view s) {
 
 }  // namespace
 
-int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
+const std::vector<int>* ProcIndex::Named(std::string_view name) const {
   if (!mapped_) {
     byName_.clear();
     for (size_t k = 0; k < procs.size(); ++k)
@@ -308,10 +310,22 @@ int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
     mapped_ = true;
   }
   auto it = byName_.find(LowerName(name));
-  if (it == byName_.end()) return -1;
-  for (int k : it->second)
-    if (procs[k].kind == kind) return k;
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
+  if (const std::vector<int>* named = Named(name))
+    for (int k : *named)
+      if (procs[k].kind == kind) return k;
   return -1;
+}
+
+std::vector<int> ProcIndex::FindAll(std::string_view name, vbext_ProcKind kind) const {
+  std::vector<int> out;
+  if (const std::vector<int>* named = Named(name))
+    for (int k : *named)
+      if (procs[k].kind == kind) out.push_back(k);
+  return out;
 }
 
 int ProcIndex::AtLine(int32_t line) const {
@@ -471,7 +485,6 @@ const ProcIndex& CodeText::Index() const {
 
 void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
   for (auto& h : hidden_) {
-    if (h.member) continue;
     if (delta > 0) {
       if (h.afterLine >= from) h.afterLine += delta;
     } else if (h.afterLine >= from) {
@@ -545,6 +558,45 @@ void CodeText::Replace(int32_t line, std::string_view text) {
   Insert(line, copy);
 }
 
+// Member attributes come in groups, one per header they were read after. Each group goes to a
+// procedure of its name and kind: the one whose header is nearest the group's line, among those
+// no nearer group took. A group whose procedure is gone is dropped with it.
+void CodeText::PlaceMemberAttributes(
+    const ProcIndex& idx, std::vector<std::vector<const HiddenAttribute*>>& byProc) const {
+  struct Group {
+    std::vector<const HiddenAttribute*> lines;
+    std::vector<int> candidates;
+  };
+  std::vector<Group> groups;
+  const HiddenAttribute* last = nullptr;
+  for (const auto& h : hidden_) {
+    if (!h.member) continue;
+    if (!last || last->afterLine != h.afterLine || last->procKind != h.procKind ||
+        last->procName != h.procName)
+      groups.push_back({{}, idx.FindAll(h.procName, h.procKind)});
+    groups.back().lines.push_back(&h);
+    last = &h;
+  }
+  // (distance, group, procedure), nearest first; file order breaks ties.
+  std::vector<std::tuple<int64_t, size_t, int>> pairs;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const int32_t at = groups[g].lines.front()->afterLine;
+    for (int p : groups[g].candidates)
+      pairs.emplace_back(std::abs(int64_t{idx.procs[static_cast<size_t>(p)].headerLast} - at), g,
+                         p);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<bool> placed(groups.size(), false);
+  std::vector<bool> taken(idx.procs.size(), false);
+  for (const auto& [distance, g, p] : pairs) {
+    if (placed[g] || taken[static_cast<size_t>(p)]) continue;
+    placed[g] = true;
+    taken[static_cast<size_t>(p)] = true;
+    auto& into = byProc[static_cast<size_t>(p)];
+    into.insert(into.end(), groups[g].lines.begin(), groups[g].lines.end());
+  }
+}
+
 void CodeText::Serialize(std::string& out) const {
   const size_t n = store_.Count();
   out.reserve(out.size() + store_.Bytes() + 2 * n + 64);
@@ -564,11 +616,7 @@ void CodeText::Serialize(std::string& out) const {
   if (anyMember) {
     idx = &Index();
     byProc.resize(idx->procs.size());
-    for (const auto& h : hidden_) {
-      if (!h.member) continue;
-      int p = idx->Find(h.procName, h.procKind);
-      if (p >= 0) byProc[static_cast<size_t>(p)].push_back(&h);  // a member that is gone: dropped
-    }
+    PlaceMemberAttributes(*idx, byProc);
   }
   // An attribute of a declared variable follows its declaration; when edits moved it away, it
   // goes after the declaration of that name, and with the declaration gone it goes too.

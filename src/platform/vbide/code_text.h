@@ -184,11 +184,14 @@ struct ProcIndex {
 
   // The procedure of that name (case ignored) and kind; -1 when there is none.
   int Find(std::string_view name, vbext_ProcKind kind) const;
+  // Every procedure of that name and kind, in module order (a module being edited can hold two).
+  std::vector<int> FindAll(std::string_view name, vbext_ProcKind kind) const;
   // The procedure whose range holds the line; -1 in the declarations or past the last range.
   int AtLine(int32_t line) const;
 
  private:
   friend class CodeText;
+  const std::vector<int>* Named(std::string_view name) const;
   mutable std::unordered_map<std::string, std::vector<int>> byName_;
   mutable bool mapped_ = false;
 };
@@ -230,7 +233,9 @@ struct HiddenAttribute {
   bool member = false;
   std::string procName;  // member: the procedure it belongs to
   vbext_ProcKind procKind = vbext_pk_Proc;
-  int32_t afterLine = 0;  // not member: the code line it follows (0: before the first)
+  // The code line it follows (0: before the first), moved along with edits. A member's line tells
+  // apart two procedures of one name: it goes with the one whose header is nearest.
+  int32_t afterLine = 0;
   // Not member, and the line it follows declares this name (Attribute mItems.VB_VarHelpID after
   // Private WithEvents mItems ...): it stays with that declaration when lines move about.
   std::string varName;
@@ -259,6 +264,8 @@ class CodeText {
 
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
+  void PlaceMemberAttributes(const ProcIndex& idx,
+                             std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
   bool TryShiftIndex(int32_t line, int32_t delta, const std::vector<std::string_view>& added,
                      int32_t deletedEnd);
   LineStore store_;

@@ -99,18 +99,21 @@ vbext_ProjectType ProjectTypeOf(const std::string& word) {
 }
 
 // Reads a component file and its companion.
-std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type) {
+std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
+                                                 PathResolver& resolver) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
     return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
   auto file = ComponentFile::Parse(ReadBytes(path), type);
   std::string companionExt = ComponentFile::CompanionExtensionOf(path.extension().string());
   if (!companionExt.empty()) {
     std::string ref = file->CompanionReference();
-    fs::path companion = ref.empty()
-                             ? ResolvePath(path.parent_path(), path.stem().string() + companionExt)
-                             : ResolveReference(path.parent_path(), ref);
+    bool missing = false;
+    fs::path companion =
+        ref.empty()
+            ? resolver.Resolve(path.parent_path(), path.stem().string() + companionExt, &missing)
+            : resolver.ResolveReference(path.parent_path(), ref, &missing);
     std::error_code ec;
-    if (fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
+    if (!missing && fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
   }
   return file;
 }
@@ -124,7 +127,7 @@ fs::path CompanionPath(const fs::path& file) {
 }
 
 std::string Describe(const fs::path& file, int line, const std::string& message) {
-  return file.string() + "(" + std::to_string(line) + "): " + message;
+  return PathForMessage(file) + "(" + std::to_string(line) + "): " + message;
 }
 
 }  // namespace
@@ -208,16 +211,13 @@ void VBProject::LoadFromFile(const fs::path& path) {
   size_t pos = 0;
   int lineNo = 0;
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    size_t next = nl == std::string::npos ? text.size() : nl + 1;
+  PathResolver resolver;
+  std::string_view bodyView, rawView;
+  while (NextProjectLine(text, pos, bodyView, rawView)) {
     Line line;
-    line.raw = text.substr(pos, next - pos);
-    pos = next;
+    line.raw.assign(rawView);
     ++lineNo;
-    std::string body = line.raw;
-    while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-      body.pop_back();
+    const std::string body(bodyView);
     std::string trimmed = TrimText(body);
     if (!trimmed.empty() && trimmed.front() == '[') inSection = true;
     size_t eq = body.find('=');
@@ -242,33 +242,42 @@ void VBProject::LoadFromFile(const fs::path& path) {
       for (const auto& ck : kComponentKeys) {
         if (!SameText(line.key, ck.key)) continue;
         line.isComponent = true;
+        line.failed = true;  // until it has loaded
         std::string ref = FileRefOf(line.key, value);
-        fs::path cpath = ResolveReference(dir, ref).lexically_normal();
+        if (HasControlCharacter(ref)) {
+          loadErrors_.push_back(Describe(file, lineNo, "the file name holds a control character"));
+          break;
+        }
+        bool missing = false;
+        fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
+        if (missing) {
+          loadErrors_.push_back(Describe(file, lineNo, FileNotFoundText(cpath)));
+          break;
+        }
         try {
-          auto comp = std::make_shared<VBComponent>(components_, LoadComponentFile(cpath, ck.type));
+          auto comp = std::make_shared<VBComponent>(components_,
+                                                    LoadComponentFile(cpath, ck.type, resolver));
           comp->SetFilePath(cpath);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(
                 Describe(cpath, 1, "the name '" + comp->Name() + "' is used by another component"));
-            line.failed = true;
             line.failedPath = cpath;
             line.failedBytes = ReadBytes(cpath);
             line.failedRead = true;
             break;
           }
+          line.failed = false;
           line.component = comp;
           line.origName = comp->Name();
           line.origPath = cpath;
           components_->Append(comp);
         } catch (const FileFormatError& e) {
           loadErrors_.push_back(Describe(cpath, e.Line(), e.what()));
-          line.failed = true;
           line.failedPath = cpath;
           line.failedBytes = ReadBytes(cpath);
           line.failedRead = true;
         } catch (const vb::VbError& e) {
           loadErrors_.push_back(Describe(file, lineNo, e.Description()));
-          line.failed = true;
         }
         break;
       }
@@ -526,14 +535,15 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
   if (project) project->CheckUnlocked();
   fs::path base = project && !project->FilePath().empty() ? project->FilePath().parent_path()
                                                           : fs::current_path();
-  fs::path path = ResolveReference(base, fileName).lexically_normal();
+  PathResolver resolver;
+  fs::path path = resolver.ResolveReference(base, fileName).lexically_normal();
   vbext_ComponentType type = ComponentFile::TypeOfExtension(path.extension().string());
   if (type == 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "'" + fileName + "' is no component file (.bas .cls .frm .ctl .pag .dob .dsr)");
   std::unique_ptr<ComponentFile> file;
   try {
-    file = LoadComponentFile(path, type);
+    file = LoadComponentFile(path, type, resolver);
   } catch (const FileFormatError& e) {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", Describe(path, e.Line(), e.what()));
   }

@@ -277,23 +277,27 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   std::shared_ptr<VBProject> startup;
   size_t pos = 0;
   int lineNo = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    size_t end = nl == std::string::npos ? text.size() : nl;
-    std::string line = text.substr(pos, end - pos);
-    pos = nl == std::string::npos ? text.size() : nl + 1;
+  std::string_view body, raw;
+  while (NextProjectLine(text, pos, body, raw)) {
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line(body);
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = line.substr(0, eq);
     if (!SameText(key, "Project") && !SameText(key, "StartupProject")) continue;
-    fs::path projectFile = ResolveReference(file.parent_path(), line.substr(eq + 1));
+    const std::string ref = line.substr(eq + 1);
+    if (HasControlCharacter(ref)) {
+      loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
+                            "): the file name holds a control character");
+      continue;
+    }
+    fs::path projectFile = ResolveReference(file.parent_path(), ref);
     try {
       auto p = projects_->AddFromFile(projectFile);
       if (SameText(key, "StartupProject") || !startup) startup = p;
     } catch (const vb::VbError& e) {
-      loadErrors_.push_back(file.string() + "(" + std::to_string(lineNo) + "): " + e.Description());
+      loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
+                            "): " + e.Description());
     }
   }
   groupFile_ = file;

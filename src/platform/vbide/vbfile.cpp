@@ -14,6 +14,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/path.h"
+#include "platform/vb/read_file.h"
 
 namespace vbide {
 
@@ -57,6 +58,18 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 bool StartsWithText(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+// A line quoted in a message: at most a short excerpt, control characters shown as spaces.
+std::string Excerpt(std::string_view line) {
+  constexpr size_t kMax = 48;
+  std::string out;
+  for (size_t k = 0; k < line.size() && k < kMax; ++k) {
+    const unsigned char c = static_cast<unsigned char>(line[k]);
+    out.push_back(c < 0x20 || c == 0x7F ? ' ' : line[k]);
+  }
+  if (line.size() > kMax) out += "...";
+  return out;
 }
 
 // Reads a byte buffer line by line; each line with and without its break.
@@ -157,21 +170,28 @@ std::string ReadPropertyBlock(LineReader& r, std::string_view firstRaw, int firs
   return raw;
 }
 
+// Controls nested deeper than this are refused: no real form comes near it, and every walk over
+// the controls (reading, writing, the designer) goes that deep.
+constexpr int kMaxDesignerDepth = 100;
+
 std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
-                                          std::string_view raw, int line) {
+                                          std::string_view raw, int line, int depth = 1) {
   auto node = std::make_shared<VBControl::Node>();
   if (!SplitBegin(text, raw, *node))
     throw FileFormatError(line, "'Begin' without a class and a name");
+  if (depth > kMaxDesignerDepth)
+    throw FileFormatError(line, "controls are nested more than " +
+                                    std::to_string(kMaxDesignerDepth) + " levels deep");
+  const std::string what =
+      "'Begin " + node->progId + " " + node->name + "' (line " + std::to_string(line) + ")";
   for (;;) {
-    if (!r.More())
-      throw FileFormatError(
-          line, "'Begin " + node->progId + " " + node->name + "' has no matching 'End'");
+    if (!r.More()) throw FileFormatError(line, what + " has no matching 'End'");
     std::string_view t, lr;
     r.Next(t, lr);
     int ln = r.LineNo();
     std::string_view tt = Trim(t);
     if (StartsWith(tt, "Begin ") || StartsWith(tt, "Begin\t")) {
-      auto child = ReadNode(r, t, lr, ln);
+      auto child = ReadNode(r, t, lr, ln, depth + 1);
       child->parent = node;
       node->items.push_back({VBControl::Node::Item::kChild, {}, {}, child});
     } else if (StartsWith(tt, "BeginProperty")) {
@@ -185,11 +205,14 @@ std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
       return node;
     } else if (tt.empty()) {
       node->items.push_back({VBControl::Node::Item::kRaw, {}, std::string(lr), nullptr});
+    } else if (StartsWith(t, "Attribute ")) {
+      // The attributes follow the designer block: its End is missing.
+      throw FileFormatError(ln, what + " has no matching 'End' before this line");
     } else if (tt.find('=') != std::string_view::npos) {
       node->items.push_back(
           {VBControl::Node::Item::kProperty, KeyOf(tt), std::string(lr), nullptr});
     } else {
-      throw FileFormatError(ln, "unexpected line in the designer block: " + std::string(tt));
+      throw FileFormatError(ln, "unexpected line in the designer block: '" + Excerpt(tt) + "'");
     }
   }
 }
@@ -446,6 +469,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   bool sawDesigner = false;
   size_t codeStart = bytes.size();
   int codeLine = 0;
+  int designerEnd = 0;  // the line of the designer block's End
   while (r.More()) {
     size_t at = r.Pos();
     std::string_view text, raw;
@@ -453,32 +477,44 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
     int ln = r.LineNo();
     std::string_view t = TrimLeft(text);
     if (ln == 1 && StartsWith(t, "VERSION ")) {
-      f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else if (!sawName && StartsWithText(t, "Object") && t.find('=') != std::string_view::npos &&
                Trim(t.substr(6)).substr(0, 1) == "=") {
-      f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else if (!sawName && !sawDesigner && (StartsWith(t, "Begin ") || StartsWith(t, "Begin\t"))) {
       f->root_ = ReadNode(r, text, raw, ln);
-      f->header_.push_back({HeaderItem::kDesigner, {}});
+      f->header_.push_back({HeaderItem::kDesigner, {}, f->root_});
       sawDesigner = true;
+      designerEnd = r.LineNo();
     } else if (!sawName && !sawDesigner && Trim(t) == "BEGIN") {
-      f->classBlock_ = ReadClassBlock(r, raw, ln);
-      f->header_.push_back({HeaderItem::kClassBlock, {}});
+      // A class holds one BEGIN block; a second one is kept where it stands all the same.
+      auto block = ReadClassBlock(r, raw, ln);
+      if (!f->classBlock_) f->classBlock_ = block;
+      f->header_.push_back({HeaderItem::kClassBlock, {}, block});
+    } else if (!sawName && Trim(t) == "End") {
+      throw FileFormatError(ln, "'End' without a matching 'Begin'");
+    } else if (!sawName && sawDesigner && (StartsWith(t, "Begin ") || StartsWith(t, "Begin\t"))) {
+      throw FileFormatError(ln, "'" + Excerpt(Trim(t)) +
+                                    "' after the designer block has ended at line " +
+                                    std::to_string(designerEnd));
     } else if (StartsWith(text, "Attribute ")) {
       std::string_view rest = TrimLeft(text.substr(10));
       if (StartsWith(rest, "VB_Name") && !sawName) {
+        if (text.find('\r') != std::string_view::npos)
+          throw FileFormatError(
+              ln, "a carriage return without a line feed ends a line: '" + Excerpt(text) + "'");
         std::string v = ValueTextOf(rest);
         vb::Variant name = ParsePropertyValue(v);
         if (!name.IsString() || v.empty() || v.front() != '"')
           throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
         f->name_ = name.GetString();
         if (!IsValidName(f->name_))
-          throw FileFormatError(ln, "'" + f->name_ + "' is not a valid component name");
+          throw FileFormatError(ln, "'" + Excerpt(f->name_) + "' is not a valid component name");
         f->nameEol_ = EolOf(raw);
-        f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw)});
+        f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw), nullptr});
         sawName = true;
       } else {
-        f->header_.push_back({HeaderItem::kRaw, std::string(raw)});
+        f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
       }
     } else {
       codeStart = at;
@@ -701,10 +737,8 @@ std::string ComponentFile::Serialize() const {
         }
         break;
       case HeaderItem::kDesigner:
-        root_->Serialize(out);
-        break;
       case HeaderItem::kClassBlock:
-        classBlock_->Serialize(out);
+        h.block->Serialize(out);
         break;
     }
   }
@@ -715,49 +749,139 @@ std::string ComponentFile::Serialize() const {
 // ---------------------------------------------------------------------------------------------
 // Paths and files.
 
-fs::path ResolvePath(const fs::path& baseDir, const std::string& ref) {
-  std::string s = ref;
+const PathResolver::Folder& PathResolver::Listing(const std::string& dir) {
+  auto [it, added] = folders_.try_emplace(dir);
+  Folder& f = it->second;
+  if (!added) return f;
+  std::error_code ec;
+  for (fs::directory_iterator d(dir.empty() ? "/" : dir, ec), end; !ec && d != end;
+       d.increment(ec)) {
+    std::string name = d->path().filename().string();
+    f.byLowerName.try_emplace(vb::AnsiLCase(name), name);
+    f.names.insert(std::move(name));
+    f.listed = true;
+  }
+  if (!ec) f.listed = true;
+  return f;
+}
+
+fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, bool* missing) {
+  std::string_view s = ref;
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  std::replace(s.begin(), s.end(), '\\', '/');
   bool absolute = false;
   if (s.size() >= 2 && s[1] == ':') {
-    s = s.substr(2);
+    s.remove_prefix(2);
     absolute = true;
   }
-  if (!s.empty() && s[0] == '/') absolute = true;
-  fs::path cur = absolute ? fs::path("/") : baseDir;
+  if (!s.empty() && (s[0] == '/' || s[0] == '\\')) absolute = true;
+  // cur holds the folder reached, without a trailing slash ("" stands for the root).
+  const bool fromHere = !absolute && baseDir.empty();
+  std::string cur = absolute ? std::string() : fromHere ? std::string(".") : baseDir.string();
+  while (!cur.empty() && cur.back() == '/')
+    cur.pop_back();
+  std::vector<size_t> marks;     // where each name appended to cur begins (its slash)
+  size_t probedUpTo = SIZE_MAX;  // names from this one on were not found: no more looking
+  bool knownMissing = false;
   size_t start = 0;
   while (start <= s.size()) {
-    size_t slash = s.find('/', start);
-    if (slash == std::string::npos) slash = s.size();
-    std::string part = s.substr(start, slash - start);
-    start = slash + 1;
+    size_t end = s.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view part = s.substr(start, end - start);
+    start = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      cur = cur.parent_path();
-      continue;
-    }
-    fs::path cand = cur / part;
-    std::error_code ec;
-    if (fs::exists(cand, ec)) {
-      cur = cand;
-      continue;
-    }
-    bool found = false;
-    for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
-      if (SameText(it->path().filename().string(), part)) {
-        cur = it->path();
-        found = true;
-        break;
+      if (!marks.empty()) {
+        cur.resize(marks.back());
+        marks.pop_back();
+        if (marks.size() < probedUpTo) {
+          probedUpTo = SIZE_MAX;
+          knownMissing = false;
+        }
+      } else {
+        const size_t slash = cur.rfind('/');
+        cur.resize(slash == std::string::npos ? 0 : slash);
       }
+      continue;
     }
-    if (!found) cur = cand;
+    marks.push_back(cur.size());
+    cur.push_back('/');
+    if (marks.size() > probedUpTo) {
+      cur.append(part);
+      continue;
+    }
+    const Folder& folder = Listing(cur.substr(0, cur.size() - 1));
+    if (folder.listed) {
+      if (folder.names.count(std::string(part))) {
+        cur.append(part);
+        continue;
+      }
+      auto it = folder.byLowerName.find(vb::AnsiLCase(std::string(part)));
+      if (it != folder.byLowerName.end()) {
+        cur.append(it->second);
+        continue;
+      }
+      knownMissing = true;
+    } else {
+      // A folder that cannot be listed may still let a name through.
+      cur.append(part);
+      std::error_code ec;
+      if (fs::exists(cur, ec)) continue;
+      cur.resize(cur.size() - part.size());
+    }
+    cur.append(part);
+    probedUpTo = marks.size();
   }
-  return cur;
+  if (missing) *missing = knownMissing;
+  if (fromHere) return cur.size() > 2 ? fs::path(cur.substr(2)) : fs::path(".");
+  return cur.empty() ? fs::path("/") : fs::path(cur);
+}
+
+fs::path PathResolver::ResolveReference(const fs::path& baseDir, const std::string& ref,
+                                        bool* missing) {
+  return Resolve(baseDir, vb::NativePath(ref), missing);
+}
+
+fs::path ResolvePath(const fs::path& baseDir, const std::string& ref) {
+  PathResolver resolver;
+  return resolver.Resolve(baseDir, ref);
+}
+
+bool HasControlCharacter(std::string_view ref) {
+  return std::any_of(ref.begin(), ref.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::string PathForMessage(const fs::path& p) {
+  const std::string& s = p.native();
+  constexpr size_t kMaxPath = 260;
+  if (s.size() <= kMaxPath) return s;
+  return s.substr(0, 120) + "..." + s.substr(s.size() - 120);
+}
+
+std::string FileNotFoundText(const fs::path& p) {
+  return "File not found: '" + PathForMessage(p) + "'";
+}
+
+bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
+                     std::string_view& raw) {
+  if (pos >= text.size()) return false;
+  const size_t begin = pos;
+  size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) {
+    pos = text.size();
+    body = raw = text.substr(begin);
+    return true;
+  }
+  pos = end + 1;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  body = text.substr(begin, end - begin);
+  raw = text.substr(begin, pos - begin);
+  return true;
 }
 
 fs::path ResolveReference(const fs::path& baseDir, const std::string& ref) {
-  return ResolvePath(baseDir, vb::NativePath(ref));
+  PathResolver resolver;
+  return resolver.ResolveReference(baseDir, ref);
 }
 
 std::string RelativeReference(const fs::path& dir, const fs::path& file) {
@@ -768,43 +892,17 @@ std::string RelativeReference(const fs::path& dir, const fs::path& file) {
 }
 
 std::string ReadBytes(const fs::path& p) {
-  // Non-blocking, so that a reference to a pipe or device cannot hang the IDE; only regular
-  // files are read.
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      vb::Raise(vb::err::kFileNotFound, "VBIDE", "File not found: '" + p.string() + "'");
-    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
-  }
-  auto fail = [&] {
-    ::close(fd);
-    vb::Raise(vb::err::kPathFileAccessError, "VBIDE", "Cannot read '" + p.string() + "'");
-  };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fail();
+  // No component file comes near this; a bound keeps a damaged reference (a sparse file, /proc)
+  // from filling the memory.
+  constexpr size_t kMaxFileBytes = size_t{256} << 20;
   std::string out;
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  for (;;) {
-    ssize_t n;
-    if (got == out.size()) {
-      // All that fstat promised is in; look for more without growing the buffer first.
-      char more[4096];
-      n = ::read(fd, more, sizeof more);
-      if (n > 0) out.append(more, static_cast<size_t>(n));
-    } else {
-      n = ::read(fd, out.data() + got, out.size() - got);
-    }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail();
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  return out;
+  const vb::ReadFileResult r = vb::ReadRegularFile(p, kMaxFileBytes, out);
+  if (r == vb::ReadFileResult::kOk) return out;
+  if (r == vb::ReadFileResult::kMissing)
+    vb::Raise(vb::err::kFileNotFound, "VBIDE", FileNotFoundText(p));
+  vb::Raise(
+      vb::err::kPathFileAccessError, "VBIDE",
+      "Cannot read '" + PathForMessage(p) + "': " + vb::ReadFileProblem(r, kMaxFileBytes, errno));
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {

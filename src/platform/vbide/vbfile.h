@@ -10,6 +10,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vbide/code_text.h"
@@ -89,7 +92,8 @@ class ComponentFile {
   const CodeText& Code() const { return code_; }
   // The designer's root block (the form, the user control ...); null without designer.
   const std::shared_ptr<VBControl::Node>& Root() const { return root_; }
-  // A class's BEGIN block properties and the like: a node without name.
+  // A class's BEGIN block properties and the like: a node without name (the first block, when a
+  // damaged file has more).
   const std::shared_ptr<VBControl::Node>& ClassBlock() const { return classBlock_; }
 
   // Companion file (.frx ...): bytes and whether there is one.
@@ -117,6 +121,7 @@ class ComponentFile {
   struct HeaderItem {
     enum Kind { kRaw, kNameAttribute, kDesigner, kClassBlock } kind;
     std::string raw;
+    std::shared_ptr<VBControl::Node> block;  // kDesigner, kClassBlock
   };
   vbext_ComponentType type_ = vbext_ct_StdModule;
   std::string name_;
@@ -134,13 +139,51 @@ class ComponentFile {
   std::string nameEol_ = "\r\n";
 };
 
-// Resolves a file-system path (UTF-8, backslashes or slashes, any letter case, relative to
-// baseDir) to the file on disk, the way Windows would find it. When nothing matches, answers the
-// reference as a path below baseDir as written.
+// Resolves file references of project files (backslashes or slashes, any letter case, relative to
+// a folder) to the files on disk, the way Windows finds them: "." and ".." go by the text, then each name
+// is matched without letter case. Where nothing matches, the rest of the reference is taken as
+// written. The time is linear in the reference's length. A resolver lists each folder once and
+// remembers it, so that loading a project of thousands of files lists each of its folders once;
+// keep one only for as long as the folders are not expected to change.
+class PathResolver {
+ public:
+  // The file a reference names; *missing (when given) tells that a folder on the way was listed
+  // and holds no such name, so the file is known not to be there.
+  // ref is a file-system path (UTF-8).
+  std::filesystem::path Resolve(const std::filesystem::path& baseDir, const std::string& ref,
+                                bool* missing = nullptr);
+  // The same for a reference as the add-in and VB6's files hold it: ANSI text (see vb/path.h).
+  std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
+                                         const std::string& ref, bool* missing = nullptr);
+
+ private:
+  struct Folder {
+    bool listed = false;
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::string> byLowerName;  // the first in listing order
+  };
+  const Folder& Listing(const std::string& dir);
+  std::unordered_map<std::string, Folder> folders_;
+};
+
+// One reference resolved with a resolver of its own (file-system path, and ANSI reference).
 std::filesystem::path ResolvePath(const std::filesystem::path& baseDir, const std::string& ref);
-// The same for a reference as the add-in and VB6's files hold it: ANSI text (see vb/path.h).
 std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
                                        const std::string& ref);
+
+// A reference holding a control character names no file a project can have (a NUL would cut the
+// name short where the system takes it).
+bool HasControlCharacter(std::string_view ref);
+
+// A path as a message quotes it: whole up to the length Windows allows, else its start and end.
+std::string PathForMessage(const std::filesystem::path& p);
+// Error 53's text for a file that is not there.
+std::string FileNotFoundText(const std::filesystem::path& p);
+
+// One line of a project or group file, from pos: VB ends a line at CR LF, at a lone CR and at a
+// lone LF. body is the line without its end, raw with it; pos moves past it. False at the end.
+bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
+                     std::string_view& raw);
 // The reference a project file uses for file, relative to dir when it lies below it or beside
 // it (with ..\), with backslashes, as ANSI text.
 std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);

@@ -103,6 +103,35 @@ TEST(Rtf, ReaderSurvivesBrokenEscapesAndHugeNumbers) {
   }
 }
 
+TEST(RichTextBox, AFontTableBeyondSixteenBitsStaysInRange) {
+  // 40,000 fonts: entries past the 16-bit indexes are ignored, their text shows in the default
+  // font, and every index points into the table.
+  std::string table;
+  for (int k = 0; k < 40000; ++k)
+    table += "{\\f" + std::to_string(k) + "\\fnil Font" + std::to_string(k) + ";}";
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl" + table + "}\\f1 a\\f32766 b\\f39999 c}";
+  const RtfDocument d = ReadRtf(rtf);
+  ASSERT_EQ(d.fonts.size(), kMaxRtfFonts);
+  ASSERT_EQ(d.text, "abc");
+  EXPECT_EQ(d.formats[0].font, 1);
+  EXPECT_EQ(d.formats[1].font, 32766);
+  EXPECT_EQ(d.formats[2].font, 0);
+
+  frmRich f;
+  f.RicCode.SetTextRTF(rtf);
+  EXPECT_EQ(f.RicCode.Text(), "abc");
+  const RtfDocument shown = ReadRtf(f.RicCode.TextRTF());
+  for (const auto& fmt : shown.formats)
+    EXPECT_LT(static_cast<size_t>(fmt.font), shown.fonts.size());
+  EXPECT_EQ(shown.fonts[static_cast<size_t>(shown.formats[0].font)].name, "Font1");
+  // A second document with other fonts finds the box's table full: its text is still shown.
+  std::string other;
+  for (int k = 0; k < 20; ++k)
+    other += "{\\f" + std::to_string(k) + "\\fnil Other" + std::to_string(k) + ";}";
+  f.RicCode.SetTextRTF("{\\rtf1{\\fonttbl" + other + "}\\f3 d}");
+  EXPECT_EQ(f.RicCode.Text(), "d");
+}
+
 TEST(RichTextBox, PositionsCountALineBreakAsTextDoes) {
   frmRich f;
   auto& r = f.RicCode;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/registry/hive.h"
 #include "test_support.h"
@@ -23,8 +24,10 @@ using zazav::test::TestHome;
 using zazav::test::WriteFileBytes;
 namespace fs = std::filesystem;
 
-std::string Bytes(const char* s, size_t n) {
-  return std::string(s, n);
+// The bytes of a literal with its NULs, counted by the compiler (not by hand).
+template <size_t N>
+std::string Bytes(const char (&s)[N]) {
+  return std::string(s, N - 1);
 }
 
 void Set(HKEY k, const char* name, DWORD type, const std::string& data) {
@@ -90,16 +93,16 @@ TEST(Registry, MissingFolderIsCreatedPrivate) {
 
 TEST(Registry, RoundTripKeepsTypesOrderAndReplacesInPlace) {
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\RurivUR\\ZazavUV6\\Settings");
-  Set(k, "Text", REG_SZ, Bytes("hello \"q\" C:\\dir\\\xE9\0", 22));
-  Set(k, "Number", REG_DWORD, Bytes("\x01\x02\x00\x80", 4));
-  Set(k, "Path", REG_EXPAND_SZ, Bytes("%TEMP%\0", 7));
-  Set(k, "Multi", REG_MULTI_SZ, Bytes("a\0b\0\0", 5));
+  Set(k, "Text", REG_SZ, Bytes("hello \"q\" C:\\dir\\\xE9\0"));
+  Set(k, "Number", REG_DWORD, Bytes("\x01\x02\x00\x80"));
+  Set(k, "Path", REG_EXPAND_SZ, Bytes("%TEMP%\0"));
+  Set(k, "Multi", REG_MULTI_SZ, Bytes("a\0b\0\0"));
   Set(k, "Blob", REG_BINARY, std::string(60, '\x7F'));
-  Set(k, "Lines", REG_SZ, Bytes("one\r\ntwo\0", 9));  // not quotable: kept as raw REG_SZ
+  Set(k, "Lines", REG_SZ, Bytes("one\r\ntwo\0"));  // not quotable: kept as raw REG_SZ
   Set(k, "NoNul", REG_SZ, "abc");
   Set(k, "Empty", REG_SZ, "");
-  Set(k, "", REG_SZ, Bytes("default\0", 8));
-  Set(k, "text", REG_DWORD, Bytes("\x05\0\0\0", 4));  // same value, other case: replaced in place
+  Set(k, "", REG_SZ, Bytes("default\0"));
+  Set(k, "text", REG_DWORD, Bytes("\x05\0\0\0"));  // same value, other case: replaced in place
   RegCloseKey(k);
 
   const std::string file = ReadFileBytes(HkcuFile());
@@ -129,15 +132,15 @@ TEST(Registry, RoundTripKeepsTypesOrderAndReplacesInPlace) {
     std::string data;
   };
   const Want wants[] = {
-      {"Text", REG_DWORD, Bytes("\x05\0\0\0", 4)},
-      {"Number", REG_DWORD, Bytes("\x01\x02\x00\x80", 4)},
-      {"Path", REG_EXPAND_SZ, Bytes("%TEMP%\0", 7)},
-      {"Multi", REG_MULTI_SZ, Bytes("a\0b\0\0", 5)},
+      {"Text", REG_DWORD, Bytes("\x05\0\0\0")},
+      {"Number", REG_DWORD, Bytes("\x01\x02\x00\x80")},
+      {"Path", REG_EXPAND_SZ, Bytes("%TEMP%\0")},
+      {"Multi", REG_MULTI_SZ, Bytes("a\0b\0\0")},
       {"Blob", REG_BINARY, std::string(60, '\x7F')},
-      {"Lines", REG_SZ, Bytes("one\r\ntwo\0", 9)},
+      {"Lines", REG_SZ, Bytes("one\r\ntwo\0")},
       {"NoNul", REG_SZ, "abc"},
       {"Empty", REG_SZ, ""},
-      {"", REG_SZ, Bytes("default\0", 8)},
+      {"", REG_SZ, Bytes("default\0")},
   };
   for (const auto& w : wants) {
     const HiveValue* v = s->FindValue(w.name);
@@ -170,8 +173,8 @@ TEST(Registry, OddNamesSurviveTheFile) {
 
 TEST(Registry, QueryAndEnumerateFollowWin32) {
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\Q");
-  Set(k, "Long name", REG_SZ, Bytes("12345\0", 6));
-  Set(k, "B", REG_DWORD, Bytes("\x07\0\0\0", 4));
+  Set(k, "Long name", REG_SZ, Bytes("12345\0"));
+  Set(k, "B", REG_DWORD, Bytes("\x07\0\0\0"));
   HKEY sub = Create(k, "Child");
   RegCloseKey(sub);
 
@@ -231,7 +234,7 @@ TEST(Registry, DeleteKeyRules) {
   DWORD disposition = 0;
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\D\\Child\\Leaf", &disposition);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
-  Set(k, "v", REG_SZ, Bytes("x\0", 2));
+  Set(k, "v", REG_SZ, Bytes("x\0"));
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\D\\Child\\Leaf", &disposition));
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 
@@ -254,7 +257,7 @@ TEST(Registry, DeleteKeyRules) {
 
 TEST(Registry, ClassesRootIsTheUsersSoftwareClasses) {
   HKEY k = Create(HKEY_CLASSES_ROOT, "ZazavUV6.Connect\\CLSID");
-  Set(k, "", REG_SZ, Bytes("{guid}\0", 7));
+  Set(k, "", REG_SZ, Bytes("{guid}\0"));
   RegCloseKey(k);
   auto key = Key::Open(HKEY_CURRENT_USER, "Software\\Classes\\ZazavUV6.Connect\\CLSID");
   ASSERT_TRUE(key);
@@ -359,6 +362,45 @@ TEST(Registry, CorruptFileIsReportedAndKept) {
   EXPECT_EQ(Key::Open(HKEY_CURRENT_USER, "Software\\C")->GetDword("b"), 1u);
 }
 
+TEST(Registry, AHiveThatIsNoRegularFileIsRefusedAtOnce) {
+  // A pipe with no writer, a link to an endless device, a sparse file far past any hive: each is
+  // a hive that cannot be read, reported with its reason, and left as it is.
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"a sparse file of 1 GB",
+       [](const fs::path& p) {
+         WriteFileBytes(p, "REGEDIT4\r\n");
+         fs::resize_file(p, size_t{1} << 30);
+       },
+       "larger than 64 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(HkcuFile().parent_path());
+    fs::remove(HkcuFile());
+    c.make(HkcuFile());
+    const auto kind = fs::symlink_status(HkcuFile()).type();
+    const std::string problem = HiveProblem(HKEY_CURRENT_USER);
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    HKEY k = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(fs::symlink_status(HkcuFile()).type(), kind);
+    if (kind == fs::file_type::regular) {
+      EXPECT_EQ(fs::file_size(HkcuFile()), size_t{1} << 30);
+    }
+  }
+}
+
 TEST(Registry, SavingLeavesNoTemporaryFiles) {
   auto k = Key::Create(HKEY_CURRENT_USER, "Software\\T");
   for (int i = 0; i < 5; ++i)
@@ -383,10 +425,10 @@ TEST(Regedit4, ParsesWhatRegeditWrites) {
   const HiveKey* b = root->FindSubKey("A")->FindSubKey("B");
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->values.size(), 5u);
-  EXPECT_EQ(b->FindValue("")->data, Bytes("dflt\0", 5));
+  EXPECT_EQ(b->FindValue("")->data, Bytes("dflt\0"));
   EXPECT_EQ(b->FindValue("bin")->data, "\x01\x02\x03\x04");
-  EXPECT_EQ(b->FindValue("w")->data, Bytes("\xFF\0\0\0", 4));
-  EXPECT_EQ(b->FindValue("esc")->data, Bytes("a\\b\"c\0", 6));
+  EXPECT_EQ(b->FindValue("w")->data, Bytes("\xFF\0\0\0"));
+  EXPECT_EQ(b->FindValue("esc")->data, Bytes("a\\b\"c\0"));
   EXPECT_EQ(b->FindValue("none")->type, 0u);
   EXPECT_EQ(b->FindValue("none")->data, "");
 }

@@ -64,7 +64,7 @@ TEST(VbideDump, ResaveWritesTheProjectUnchanged) {
 TEST(VbideDump, ReportsFilesThatFailedAndMissingProjects) {
   ToolRun broken = Dump({(test::Fixtures() / "broken" / "Broken.vbp").string()});
   EXPECT_EQ(broken.code, 3);
-  EXPECT_NE(broken.out.find("frmBad.frm(2): "), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("frmBad.frm(7): "), std::string::npos) << broken.out;
   EXPECT_NE(broken.out.find("component mGood type 1"), std::string::npos) << broken.out;
   ToolRun missing = Dump({"/no/such/project.vbp"});
   EXPECT_EQ(missing.code, 1);

@@ -267,9 +267,10 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   ASSERT_EQ(p->VBComponents()->Count(), 1);
   EXPECT_EQ(p->VBComponents()->Item(1)->Name(), "mGood");
   const auto& errors = p->LoadErrors();
-  const char* expected[] = {"frmBad.frm(2): 'Begin VB.Form frmBad' has no matching 'End'",
-                            "mNoName.bas(1): 'Attribute VB_Name' is missing",
-                            "Broken.vbp(5): File not found", "Broken.vbp(6): "};
+  const char* expected[] = {
+      "frmBad.frm(7): 'Begin VB.Form frmBad' (line 2) has no matching 'End' before this line",
+      "mNoName.bas(1): 'Attribute VB_Name' is missing", "Broken.vbp(5): File not found",
+      "Broken.vbp(6): "};
   ASSERT_EQ(errors.size(), 4u);
   for (size_t k = 0; k < 4; ++k)
     EXPECT_NE(errors[k].find(expected[k]), std::string::npos) << errors[k];
@@ -287,7 +288,7 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
     ADD_FAILURE() << "no error";
   } catch (const vb::VbError& e) {
     EXPECT_EQ(e.Number(), 5);
-    EXPECT_NE(e.Description().find("frmBad.frm(2)"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find("frmBad.frm(7)"), std::string::npos) << e.Description();
   }
   EXPECT_EQ(ErrorNumberOf([&] { fresh->VBComponents()->Import("/no/such/file.bas"); }), 53);
   // A pipe where a file should be is refused at once instead of waiting for a writer.

@@ -1,0 +1,229 @@
+// Damaged and hostile project and component files: each ends in a clear error that names the file
+// and the line, or loads and writes back byte for byte; a resave leaves a complete tree.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vbide/vbfile.h"
+#include "test_support.h"
+#include "vbide_test_helpers.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::test::ReadFileBytes;
+using zazav::test::TempDir;
+using zazav::test::WriteFileBytes;
+
+const std::string kModule = "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n";
+
+std::string DeepForm(int depth) {
+  std::string t = "VERSION 5.00\r\nBegin VB.Form frmDeep \r\n";
+  for (int k = 1; k < depth; ++k)
+    t += "Begin VB.PictureBox pic" + std::to_string(k) + " \r\n";
+  for (int k = 0; k < depth; ++k)
+    t += "End\r\n";
+  return t + "Attribute VB_Name = \"frmDeep\"\r\n";
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // the first is the project file
+  // The load errors, each a part of its message (file and line included); none: it loads whole.
+  std::vector<std::string> errors;
+  std::vector<std::string> components;  // the names that load
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"two class blocks: both kept in order",
+       {{"P.vbp", "Type=Exe\r\nClass=CTwo; CTwo.cls\r\n"},
+        {"CTwo.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nBEGIN\r\n"
+         "  Persistable = 0\r\nEND\r\nAttribute VB_Name = \"CTwo\"\r\nOption Explicit\r\n"}},
+       {},
+       {"CTwo"}},
+      {"one name twice, each with its attributes",
+       {{"P.vbp", "Type=Exe\r\nClass=CDup; CDup.cls\r\n"},
+        {"CDup.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+         "Attribute VB_Name = \"CDup\"\r\nPublic Property Get Item() As Long\r\n"
+         "Attribute Item.VB_UserMemId = 0\r\nEnd Property\r\nPublic Property Get Item() As Long\r\n"
+         "Attribute Item.VB_Description = \"second\"\r\nEnd Property\r\n"}},
+       {},
+       {"CDup"}},
+      {"controls nested 50,000 deep",
+       {{"P.vbp", "Type=Exe\r\nForm=frmDeep.frm\r\nModule=Module1; Module1.bas\r\n"},
+        {"frmDeep.frm", DeepForm(50000)},
+        {"Module1.bas", kModule}},
+       {"frmDeep.frm(102): controls are nested more than 100 levels deep"},
+       {"Module1"}},
+      {"a relative path of 20,000 parts",
+       {{"P.vbp", "Type=Exe\r\nModule=mLong; " +
+                      [] {
+                        std::string s;
+                        for (int k = 0; k < 20000; ++k)
+                          s += "a\\";
+                        return s;
+                      }() +
+                      "mLong.bas\r\nModule=Module1; Module1.bas\r\n"},
+        {"Module1.bas", kModule}},
+       {"P.vbp(2): File not found: '"},
+       {"Module1"}},
+      {"a NUL inside a path",
+       {{"P.vbp", std::string("Type=Exe\r\nModule=Module1; Module1.bas\0.txt\r\n", 43)},
+        {"Module1.bas", kModule}},
+       {"P.vbp(2): the file name holds a control character"},
+       {}},
+      {"CR-only line ends in the project file",
+       {{"P.vbp", "Type=Exe\rModule=Module1; Module1.bas\rForm=Form1.frm\rName=\"Cr\"\r"},
+        {"Module1.bas", kModule},
+        {"Form1.frm",
+         "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"}},
+       {},
+       {"Module1", "Form1"}},
+      {"a form with an extra End",
+       {{"P.vbp", "Type=Exe\r\nForm=frmX.frm\r\n"},
+        {"frmX.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmX \r\n   Caption = \"x\"\r\nEnd\r\nEnd\r\n"
+         "Attribute VB_Name = \"frmX\"\r\n"}},
+       {"frmX.frm(5): 'End' without a matching 'Begin'"},
+       {}},
+      {"a form without its final End",
+       {{"P.vbp", "Type=Exe\r\nForm=frmX.frm\r\n"},
+        {"frmX.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmX \r\n   Begin VB.Label lbl \r\n   End\r\n"
+         "Attribute VB_Name = \"frmX\"\r\nOption Explicit\r\nPrivate Sub Form_Load()\r\n"
+         "    x = 1\r\nEnd Sub\r\n"}},
+       {"frmX.frm(5): 'Begin VB.Form frmX' (line 2) has no matching 'End' before this line"},
+       {}},
+      {"a module with CR-only line ends",
+       {{"P.vbp", "Type=Exe\r\nModule=mCr; mCr.bas\r\n"},
+        {"mCr.bas", "Attribute VB_Name = \"mCr\"\rOption Explicit\r" +
+                        [] {
+                          std::string s;
+                          for (int k = 0; k < 100; ++k)
+                            s += "Public Sub Go" + std::to_string(k) +
+                                 "()\r    Debug.Print \"x\"\rEnd Sub\r";
+                          return s;
+                        }()}},
+       {"mCr.bas(1): a carriage return without a line feed ends a line: 'Attribute VB_Name = "
+        "\"mCr\" Option Explicit Public...'"},
+       {}},
+  };
+}
+
+TEST(VbideBadInput, EachFileEndsInAClearErrorOrAFaithfulResave) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir src;
+    for (const auto& [name, bytes] : c.files)
+      WriteFileBytes(src.path() / name, bytes);
+    auto vbe = VBE::Create();
+    auto p = vbe->OpenProject(src.path() / c.files.front().first);
+    ASSERT_EQ(p->LoadErrors().size(), c.errors.size());
+    for (size_t k = 0; k < c.errors.size(); ++k) {
+      EXPECT_NE(p->LoadErrors()[k].find(c.errors[k]), std::string::npos) << p->LoadErrors()[k];
+      EXPECT_LT(p->LoadErrors()[k].size(), 600u);  // a short excerpt, not the whole file
+    }
+    std::vector<std::string> names;
+    for (const auto& comp : *p->VBComponents())
+      names.push_back(comp->Name());
+    EXPECT_EQ(names, c.components);
+
+    // Written elsewhere unchanged, every file of the project comes out as it was, loaded or not.
+    TempDir want, out;
+    for (const auto& f : p->Files())
+      WriteFileBytes(want.path() / f.lexically_relative(src.path()), ReadFileBytes(f));
+    p->WriteTree(src.path(), out.path());
+    EXPECT_EQ(test::TreeDifferences(want.path(), out.path()), std::vector<std::string>{});
+  }
+}
+
+TEST(VbideBadInput, SecondClassBlockAndDuplicateMembersKeepTheirPlaces) {
+  TempDir dir;
+  const std::string cls =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nBEGIN\r\n"
+      "  Persistable = 0\r\nEND\r\nAttribute VB_Name = \"CDup\"\r\nOption Explicit\r\n"
+      "Public Property Get Item() As Long\r\nAttribute Item.VB_UserMemId = 0\r\n"
+      "    Item = 1\r\nEnd Property\r\n"
+      "Public Property Get Item() As Long\r\nAttribute Item.VB_Description = \"second\"\r\n"
+      "    Item = 2\r\nEnd Property\r\n";
+  WriteFileBytes(dir.path() / "CDup.cls", cls);
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nClass=CDup; CDup.cls\r\n");
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto c = p->VBComponents()->Item("CDup");
+  EXPECT_EQ(c->File().ClassBlock()->PropertyText("MultiUse"), "-1");
+
+  // Edits above, between and inside: each attribute stays under its own header.
+  auto m = c->CodeModule();
+  m->InsertLines(1, "' top");
+  m->InsertLines(6, "' between");
+  m->InsertLines(9, "    Item = 22");
+  p->Save();
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() / "CDup.cls"),
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nBEGIN\r\n"
+      "  Persistable = 0\r\nEND\r\nAttribute VB_Name = \"CDup\"\r\n' top\r\nOption Explicit\r\n"
+      "Public Property Get Item() As Long\r\nAttribute Item.VB_UserMemId = 0\r\n"
+      "    Item = 1\r\nEnd Property\r\n' between\r\n"
+      "Public Property Get Item() As Long\r\nAttribute Item.VB_Description = \"second\"\r\n"
+      "    Item = 2\r\n    Item = 22\r\nEnd Property\r\n");
+
+  // The first of the two deleted: its attribute goes with it, the second keeps its own.
+  m->DeleteLines(3, 3);
+  p->Save();
+  const std::string after = ReadFileBytes(dir.path() / "CDup.cls");
+  EXPECT_EQ(after.find("VB_UserMemId"), std::string::npos) << after;
+  EXPECT_NE(after.find("Public Property Get Item() As Long\r\n"
+                       "Attribute Item.VB_Description = \"second\"\r\n    Item = 2\r\n"),
+            std::string::npos)
+      << after;
+}
+
+TEST(VbideBadInput, GroupFilesReadEveryKindOfLineEnd) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "Module1.bas", kModule);
+  WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\rModule=Module1; Module1.bas\rName=\"A\"\r");
+  WriteFileBytes(dir.path() / "B.vbp", "Type=Exe\nName=\"B\"\n");
+  const std::string group = "VBGROUP 5.0\rProject=B.vbp\nStartupProject=A.vbp\r\n";
+  WriteFileBytes(dir.path() / "G.vbg", group);
+  auto vbe = VBE::Create();
+  auto startup = vbe->OpenProject(dir.path() / "G.vbg");
+  ASSERT_TRUE(startup);
+  EXPECT_EQ(startup->Name(), "A");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 2);
+  EXPECT_EQ(startup->VBComponents()->Count(), 1);
+  EXPECT_TRUE(vbe->LoadErrors().empty());
+  TempDir out;
+  vbe->SaveGroup(out.path() / "G.vbg");
+  EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
+}
+
+TEST(VbideBadInput, ReferencesResolveInOneListingPerFolder) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "Sub" / "Deeper");
+  WriteFileBytes(dir.path() / "Sub" / "Deeper" / "File.bas", kModule);
+  PathResolver r;
+  bool missing = true;
+  EXPECT_EQ(r.Resolve(dir.path(), "sub\\DEEPER\\file.BAS", &missing),
+            dir.path() / "Sub" / "Deeper" / "File.bas");
+  EXPECT_FALSE(missing);
+  // ".." goes by the text, also through names that are not there.
+  EXPECT_EQ(r.Resolve(dir.path(), "Nope\\..\\Sub\\.\\deeper\\..\\Deeper\\FILE.bas", &missing),
+            dir.path() / "Sub" / "Deeper" / "File.bas");
+  EXPECT_FALSE(missing);
+  // Past the first name that is not there, the rest is taken as written.
+  EXPECT_EQ(r.Resolve(dir.path(), "Sub\\Nope\\sub\\x.bas", &missing),
+            dir.path() / "Sub" / "Nope" / "sub" / "x.bas");
+  EXPECT_TRUE(missing);
+  EXPECT_EQ(r.Resolve(dir.path(), "C:\\", &missing), fs::path("/"));
+  EXPECT_EQ(r.Resolve(dir.path(), "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..", &missing),
+            fs::path("/"));
+}
+
+}  // namespace
+}  // namespace vbide
