@@ -1,5 +1,11 @@
 include(GoogleTest)
 
+# What every test runs with: offscreen, the build and source folders, and the sanitizers' options
+# (read only by a ZAZAV_SANITIZE build, where the one leak of the system's fontconfig is
+# suppressed).
+set(ZAZAV_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=detect_stack_use_after_return=0")
+
 # zazav_layer(<target> [PUBLIC deps...] [PRIVATE deps...])
 # One static library per source folder, made of every .cpp in it. Headers are included from
 # src/: #include "platform/vb/variant.h". A layer names the layers and libraries it uses: PUBLIC
@@ -32,8 +38,7 @@ function(zazav_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "${ZAZAV_TEST_ENVIRONMENT}")
 endfunction()
 
 # zazav_layer_tests(<layer target> [DEPS other layers the tests use])
@@ -54,4 +59,25 @@ function(zazav_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...])
+# A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks its reader's invariants
+# and aborts when one fails. It always builds as <name>_replay, a test that feeds it every file
+# of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ (clang) it
+# also builds as fuzz_<name>, a libFuzzer program: fuzz_<name> corpus/<name> -max_total_time=60
+function(zazav_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;INPUTS" ${ARGN})
+  add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+  target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+  add_test(NAME fuzz.${name}.replay COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
+                                                     ${ARG_INPUTS})
+  set_tests_properties(fuzz.${name}.replay PROPERTIES ENVIRONMENT "${ZAZAV_TEST_ENVIRONMENT}")
+  if(ZAZAV_FUZZ)
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endif()
 endfunction()
