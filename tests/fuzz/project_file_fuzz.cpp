@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fuzz_check.h"
@@ -80,6 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!group) {
     FUZZ_CHECK(project);
     FUZZ_CHECK(project->SerializeProjectFile(folder.path) == bytes);
+    // A copy of the project is written whole, or not at all.
+    const fs::path out = folder.path / "out";
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directory(out);
+    try {
+      project->WriteTree(folder.path, out);
+      std::ifstream in(out / "Fuzz.vbp", std::ios::binary);
+      const std::string written((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+      FUZZ_CHECK(written == bytes);
+    } catch (const vb::VbError&) {
+      FUZZ_CHECK(fs::is_empty(out));
+    }
   }
   return 0;
 }

@@ -22,6 +22,7 @@ namespace {
 struct Fault {
   WriteStep step = WriteStep::Create;
   int error = 0;
+  int after = 0;  // whole writes to let through first
 };
 
 std::mutex gSeamMutex;
@@ -102,7 +103,11 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
   Fault fault;
   {
     std::lock_guard lock(gSeamMutex);
-    fault = std::exchange(gFault, Fault{});
+    if (gFault.error != 0 && gFault.after > 0) {
+      --gFault.after;  // this write goes through; the fault waits for a later one
+    } else {
+      fault = std::exchange(gFault, Fault{});
+    }
   }
   if (file.empty() || !file.has_filename()) Fail(ENOENT, file);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -158,9 +163,9 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
   }
 }
 
-void FailNextWrite(WriteStep step, int error) {
+void FailNextWrite(WriteStep step, int error, int after) {
   std::lock_guard lock(gSeamMutex);
-  gFault = Fault{step, error};
+  gFault = Fault{step, error, after};
 }
 
 void PlanTemporaryNames(std::vector<std::string> names) {

@@ -34,8 +34,9 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 
 // For tests: the steps of the writer, and a failure to inject at one of them.
 enum class WriteStep { Create, Write, Flush, Rename };
-// The next write fails at `step` as if the system had answered with `error` (an errno value).
-void FailNextWrite(WriteStep step, int error);
+// The next write fails at `step` as if the system had answered with `error` (an errno value);
+// with `after`, that many whole writes go through first (a failure inside a save of many files).
+void FailNextWrite(WriteStep step, int error, int after = 0);
 // The temporary names the next writes try first, one per attempt, before random ones: a test
 // plants something at the name that the writer will reach for.
 void PlanTemporaryNames(std::vector<std::string> names);

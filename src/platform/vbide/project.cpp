@@ -401,6 +401,13 @@ std::vector<fs::path> VBProject::Files() const {
 }
 
 void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) const {
+  FileBatch batch;
+  AddTreeTo(batch, oldRoot, newRoot);
+  batch.Commit();
+}
+
+void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
+                          const fs::path& newRoot) const {
   auto target = [&](const fs::path& p) {
     fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
     if (rel.empty() || *rel.begin() == "..")
@@ -411,15 +418,14 @@ void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) cons
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
-  WriteBytes(target(file_), SerializeProjectFile(dir));
+  batch.Add(target(file_), SerializeProjectFile(dir));
   for (const auto& c : *components_) {
     fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
                                        : c->FilePath();
-    WriteBytes(target(p), c->Serialize());
-    if (c->File().HasCompanion()) WriteBytes(target(CompanionPath(p)), c->File().Companion());
+    c->AddFilesTo(batch, target(p));
   }
   for (const auto& l : lines_)
-    if (l.failedRead) WriteBytes(target(l.failedPath), l.failedBytes);
+    if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
 }
 
 void VBProject::Save() {
@@ -428,17 +434,24 @@ void VBProject::Save() {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "The project has no file yet: save it with SaveAs");
   const fs::path dir = file_.parent_path();
-  for (const auto& c : *components_) {
-    if (c->FilePath().empty())
-      c->SetFilePath(dir / (c->Name() + ComponentFile::ExtensionOf(c->Type())));
-    c->SaveTo(c->FilePath());
-    c->MarkSaved();
-  }
+  auto pathOf = [&](const VBComponent& c) {
+    return c.FilePath().empty() ? dir / (c.Name() + ComponentFile::ExtensionOf(c.Type()))
+                                : c.FilePath();
+  };
+  // All of it or nothing: the project stays as it was (unsaved) when a file cannot be written.
+  FileBatch batch;
+  for (const auto& c : *components_)
+    c->AddFilesTo(batch, pathOf(*c));
   std::vector<Line> fresh = RenderLines(dir);
   std::string text;
   for (const auto& l : fresh)
     text += l.raw;
-  WriteBytes(file_, text);
+  batch.Add(file_, std::move(text));
+  batch.Commit();
+  for (const auto& c : *components_) {
+    c->SetFilePath(pathOf(*c));
+    c->MarkSaved();
+  }
   lines_ = std::move(fresh);
   linesDir_ = dir;
   nameChanged_ = false;
@@ -681,8 +694,14 @@ void VBComponent::MarkSaved() {
 }
 
 void VBComponent::SaveTo(const fs::path& p) const {
-  WriteBytes(p, Serialize());
-  if (file_->HasCompanion()) WriteBytes(CompanionPath(p), file_->Companion());
+  FileBatch batch;
+  AddFilesTo(batch, p);
+  batch.Commit();
+}
+
+void VBComponent::AddFilesTo(FileBatch& batch, const fs::path& p) const {
+  batch.Add(p, Serialize());
+  if (file_->HasCompanion()) batch.Add(CompanionPath(p), file_->Companion());
 }
 
 void VBComponent::Export(const std::string& fileName) {
@@ -702,13 +721,14 @@ void VBComponent::Export(const std::string& fileName) {
       std::string bytes = f.Serialize();
       f.RenameCompanionReferences(newRef, oldRef);
       if (!changedBefore) f.MarkSaved();
-      WriteBytes(CompanionPath(target), f.Companion());
-      WriteBytes(target, bytes);
+      FileBatch batch;
+      batch.Add(CompanionPath(target), f.Companion());
+      batch.Add(target, std::move(bytes));
+      batch.Commit();
       return;
     }
-    WriteBytes(CompanionPath(target), file_->Companion());
   }
-  WriteBytes(target, Serialize());
+  SaveTo(target);
 }
 
 }  // namespace vbide

@@ -891,10 +891,11 @@ std::string RelativeReference(const fs::path& dir, const fs::path& file) {
   return vb::AnsiPath(s);
 }
 
+// No component file comes near this; a bound keeps a damaged reference (a sparse file, /proc)
+// from filling the memory.
+constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
 std::string ReadBytes(const fs::path& p) {
-  // No component file comes near this; a bound keeps a damaged reference (a sparse file, /proc)
-  // from filling the memory.
-  constexpr size_t kMaxFileBytes = size_t{256} << 20;
   std::string out;
   const vb::ReadFileResult r = vb::ReadRegularFile(p, kMaxFileBytes, out);
   if (r == vb::ReadFileResult::kOk) return out;
@@ -903,6 +904,89 @@ std::string ReadBytes(const fs::path& p) {
   vb::Raise(
       vb::err::kPathFileAccessError, "VBIDE",
       "Cannot read '" + PathForMessage(p) + "': " + vb::ReadFileProblem(r, kMaxFileBytes, errno));
+}
+
+void FileBatch::Add(fs::path file, std::string bytes) {
+  for (auto& f : files_) {
+    if (f.first == file) {
+      f.second = std::move(bytes);
+      return;
+    }
+  }
+  files_.emplace_back(std::move(file), std::move(bytes));
+}
+
+void FileBatch::Commit() {
+  auto refuse = [](const fs::path& p, const std::string& why) {
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+              "Cannot write '" + PathForMessage(p) + "': " + why);
+  };
+  // First every check, with nothing written: what each target holds now, and its folder.
+  struct Target {
+    const fs::path* path;
+    const std::string* bytes;
+    bool existed = false;
+    std::string old;
+  };
+  std::vector<Target> targets;
+  for (const auto& [path, bytes] : files_) {
+    if (path.native().find('\0') != std::string::npos || !path.has_filename())
+      refuse(path, "the name is not a file name");
+    Target t{&path, &bytes, false, {}};
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::exists(st)) {
+      const vb::ReadFileResult r = vb::ReadRegularFile(path, kMaxFileBytes, t.old);
+      if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
+      t.existed = true;
+      if (t.old == bytes) continue;  // already there
+    }
+    targets.push_back(std::move(t));
+  }
+  std::vector<fs::path> madeFolders;
+  auto removeFolders = [&] {
+    std::error_code ec;
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+      fs::remove(*it, ec);  // only while empty
+  };
+  for (const Target& t : targets) {
+    std::vector<fs::path> missing;
+    for (fs::path d = t.path->parent_path(); !d.empty() && !fs::exists(d); d = d.parent_path()) {
+      missing.push_back(d);
+      if (d == d.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      std::error_code ec;
+      if (!fs::create_directory(*it, ec) || ec) {
+        removeFolders();
+        vb::Raise(vb::err::kPathNotFound, "VBIDE", "Path not found: '" + PathForMessage(*it) + "'");
+      }
+      madeFolders.push_back(*it);
+    }
+  }
+  // Then the writes; a failure puts back what was written before it.
+  for (size_t k = 0; k < targets.size(); ++k) {
+    try {
+      vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
+    } catch (...) {
+      for (size_t j = k; j-- > 0;) {
+        const Target& t = targets[j];
+        try {
+          if (t.existed) {
+            vb::WriteFileAtomically(*t.path, t.old);
+          } else {
+            std::error_code ec;
+            fs::remove(*t.path, ec);
+          }
+        } catch (...) {
+          // The file stays written; the first error is the one to report.
+        }
+      }
+      removeFolders();
+      throw;
+    }
+  }
+  files_.clear();
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {

@@ -140,10 +140,10 @@ class ComponentFile {
 };
 
 // Resolves file references of project files (backslashes or slashes, any letter case, relative to
-// a folder) to the files on disk, the way Windows finds them: "." and ".." go by the text, then each name
-// is matched without letter case. Where nothing matches, the rest of the reference is taken as
-// written. The time is linear in the reference's length. A resolver lists each folder once and
-// remembers it, so that loading a project of thousands of files lists each of its folders once;
+// a folder) to the files on disk, the way Windows finds them: "." and ".." go by the text, then
+// each name is matched without letter case. Where nothing matches, the rest of the reference is
+// taken as written. The time is linear in the reference's length. A resolver lists each folder once
+// and remembers it, so that loading a project of thousands of files lists each of its folders once;
 // keep one only for as long as the folders are not expected to change.
 class PathResolver {
  public:
@@ -191,6 +191,20 @@ std::string RelativeReference(const std::filesystem::path& dir, const std::files
 // Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.
 std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// Several files written as one save. Nothing is written until the bytes of every file are made
+// and every target is known to take them (no folder or device where a file goes, folders made);
+// files whose bytes are already there are left alone. When a write fails all the same, the files
+// written before it are put back as they were, a new one removed with the folders made for it,
+// and the error is raised as WriteBytes raises it.
+class FileBatch {
+ public:
+  void Add(std::filesystem::path file, std::string bytes);
+  void Commit();
+
+ private:
+  std::vector<std::pair<std::filesystem::path, std::string>> files_;
+};
 
 // Compares without letter case (ANSI).
 bool SameText(std::string_view a, std::string_view b);

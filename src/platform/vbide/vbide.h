@@ -104,6 +104,7 @@ class VBProjectsEvents;
 class VBComponentsEvents;
 class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
+class FileBatch;      // files written as one save (vbfile.h)
 struct ProcIndex;     // the procedure index of a code module (code_text.h)
 class LineStore;      // the lines of a code module (code_text.h)
 
@@ -290,6 +291,8 @@ class VBE : public std::enable_shared_from_this<VBE> {
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
   // Writes the open group file (if one was opened) back; projects are saved with Save().
   void SaveGroup(const std::filesystem::path& path) const;
+  // The open group file's bytes, as read.
+  const std::string& GroupText() const { return groupText_; }
 
   std::shared_ptr<VBProject> ActiveVBProject() const;
   void SetActiveVBProject(const std::shared_ptr<VBProject>& p);
@@ -390,8 +393,11 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // never saved go beside the project file.
   void SaveAs(const std::filesystem::path& projectFile);
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
-  // project tree. Files outside oldRoot raise error 5.
+  // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
   void WriteTree(const std::filesystem::path& oldRoot, const std::filesystem::path& newRoot) const;
+  // The same files added to a save that the caller commits (several projects and their group).
+  void AddTreeTo(FileBatch& batch, const std::filesystem::path& oldRoot,
+                 const std::filesystem::path& newRoot) const;
   // Every file the project is made of: the project file, component files and companions.
   std::vector<std::filesystem::path> Files() const;
 
@@ -495,6 +501,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // The serialized file and companion bytes.
   std::string Serialize() const;
   void SaveTo(const std::filesystem::path& p) const;
+  void AddFilesTo(FileBatch& batch, const std::filesystem::path& p) const;
   void MarkSaved();
   void CheckUnlocked() const;
   void Detach() { owner_.reset(); }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/vb/atomic_write.h"
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
 #include "vbide_test_helpers.h"
@@ -223,6 +226,64 @@ TEST(VbideBadInput, ReferencesResolveInOneListingPerFolder) {
   EXPECT_EQ(r.Resolve(dir.path(), "C:\\", &missing), fs::path("/"));
   EXPECT_EQ(r.Resolve(dir.path(), "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..", &missing),
             fs::path("/"));
+}
+
+// The files under a folder, as relative paths.
+std::vector<std::string> FilesIn(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    out.push_back(e.path().lexically_relative(dir).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(VbideBadInput, ASaveWritesEveryFileOrNone) {
+  TempDir src;
+  WriteFileBytes(src.path() / "P.vbp",
+                 "Type=Exe\r\nModule=Module1; Module1.bas\r\nModule=Module2; Sub\\Module2.bas\r\n"
+                 "Form=Form1.frm\r\n");
+  WriteFileBytes(src.path() / "Module1.bas", kModule);
+  WriteFileBytes(src.path() / "Sub" / "Module2.bas",
+                 "Attribute VB_Name = \"Module2\"\r\nOption Explicit\r\n");
+  WriteFileBytes(src.path() / "Form1.frm",
+                 "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon = \"Form1.frx\":0000\r\nEnd\r\n"
+                 "Attribute VB_Name = \"Form1\"\r\n");
+  WriteFileBytes(src.path() / "Form1.frx", std::string("\0\1\2", 3));
+  auto p = VBE::Create()->OpenProject(src.path() / "P.vbp");
+  ASSERT_TRUE(p->LoadErrors().empty());
+
+  // A write that fails in the middle of a copy: the folders and files made before it go again.
+  for (int after = 0; after < 5; ++after) {
+    SCOPED_TRACE(after);
+    TempDir out;
+    vb::FailNextWrite(vb::WriteStep::Rename, ENOSPC, after);
+    EXPECT_EQ(test::ErrorNumberOf([&] { p->WriteTree(src.path(), out.path()); }), 61);
+    EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{});
+  }
+  // A folder where a file should go: refused before anything is written.
+  TempDir blocked;
+  fs::create_directories(blocked.path() / "Module1.bas");
+  EXPECT_EQ(test::ErrorNumberOf([&] { p->WriteTree(src.path(), blocked.path()); }), 75);
+  EXPECT_EQ(FilesIn(blocked.path()), std::vector<std::string>{"Module1.bas"});
+  // Without a fault, the copy is whole.
+  TempDir whole;
+  p->WriteTree(src.path(), whole.path());
+  EXPECT_EQ(test::TreeDifferences(src.path(), whole.path()), std::vector<std::string>{});
+
+  // Saved in place with changes, a failure leaves every file as it was and the project unsaved.
+  TempDir before;
+  test::CopyTree(src.path(), before.path());
+  p->VBComponents()->Item("Module1")->CodeModule()->InsertLines(2, "' one");
+  p->VBComponents()->Item("Module2")->CodeModule()->InsertLines(2, "' two");
+  p->VBComponents()->Add(vbext_ct_StdModule);
+  vb::FailNextWrite(vb::WriteStep::Rename, ENOSPC, 2);
+  EXPECT_EQ(test::ErrorNumberOf([&] { p->Save(); }), 61);
+  EXPECT_EQ(test::TreeDifferences(before.path(), src.path()), std::vector<std::string>{});
+  EXPECT_FALSE(p->Saved());
+  p->Save();
+  EXPECT_TRUE(p->Saved());
+  EXPECT_NE(ReadFileBytes(src.path() / "Sub" / "Module2.bas").find("' two"), std::string::npos);
+  EXPECT_TRUE(fs::exists(src.path() / "Module3.bas"));
 }
 
 }  // namespace

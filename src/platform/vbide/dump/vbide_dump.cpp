@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/vbide/code_text.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 
 namespace fs = std::filesystem;
@@ -129,10 +130,13 @@ int main(int argc, char** argv) {
           files.push_back(f);
       fs::path root = CommonRoot(files);
       fs::path target = fs::absolute(resave);
+      // One save: the output folder ends up with every file or with none.
+      vbide::FileBatch batch;
       for (const auto& p : *vbe->VBProjects())
-        p->WriteTree(root, target);
+        p->AddTreeTo(batch, root, target);
       if (!vbe->GroupFileName().empty())
-        vbe->SaveGroup(target / vbe->GroupFileName().lexically_relative(root));
+        batch.Add(target / vbe->GroupFileName().lexically_relative(root), vbe->GroupText());
+      batch.Commit();
     } catch (const vb::VbError& e) {
       std::cerr << "vbide-dump: " << e.Description() << "\n";
       return 1;
