@@ -98,9 +98,10 @@ struct NodeRow {
 // NameMDB are fixed.
 struct CSQLTree::Commands {
   std::shared_ptr<ado::Command> cmdNodeByID, cmdFolderByID, cmdShiftFrom, cmdDeleteRange,
-      cmdInsertNode, cmdIdentity, cmdRename, cmdNodeDepth, cmdSwapBlocks, cmdRowCount,
-      cmdNodeBounds, cmdNextSibling, cmdPreviousSibling, cmdEnclosing, cmdFolders, cmdNodesInOrder,
-      cmdListNames, cmdCaption, cmdListRow, cmdListRowExists, cmdInsertListRow, cmdUpdateListRow;
+      cmdInsertNode, cmdIdentity, cmdRename, cmdNodeDepth, cmdSwapBlocks, cmdSwapWideBlocks,
+      cmdRowCount, cmdNodeBounds, cmdNextSibling, cmdPreviousSibling, cmdParent, cmdFirstFolder,
+      cmdNodesInOrder, cmdListNames, cmdCaption, cmdListRow, cmdListRowExists, cmdInsertListRow,
+      cmdUpdateListRow;
 };
 
 CSQLTree::CSQLTree() = default;
@@ -153,13 +154,17 @@ void CSQLTree::PrepareCommands() {
   // The depth count: the rows whose range holds the node's lft, the node itself included.
   make(c->cmdNodeDepth, "SELECT Count(P2.ID) AS indentation FROM " + t + " AS P1, " + t +
                             " AS P2 WHERE P1.ID = @Id AND P2.lft <= P1.lft AND P2.rgt >= P1.lft");
-  // Two neighbouring blocks of bounds, [First, Mid] and (Mid, Last], change places.
-  make(c->cmdSwapBlocks,
-       "UPDATE " + t +
-           " SET lft = lft + IIf(lft Between @First And @Mid, @Up, IIf(lft Between @First And "
-           "@Last, @Down, 0)), rgt = rgt + IIf(rgt Between @First And @Mid, @Up, IIf(rgt Between "
-           "@First And @Last, @Down, 0)) WHERE lft Between @Low And @Last And (lft >= @First Or "
-           "rgt >= @First)");
+  // Two neighbouring blocks of bounds, [First, Mid] and (Mid, Last], change places. Over a
+  // short range the lft index finds the rows; over most of the table one pass over the rows
+  // costs less than collecting them through the index first (+lft keeps the index out).
+  const std::string swap =
+      "UPDATE " + t +
+      " SET lft = lft + IIf(lft Between @First And @Mid, @Up, IIf(lft Between @First And @Last, "
+      "@Down, 0)), rgt = rgt + IIf(rgt Between @First And @Mid, @Up, IIf(rgt Between @First And "
+      "@Last, @Down, 0)) WHERE ";
+  make(c->cmdSwapBlocks, swap + "lft Between @Low And @Last And (lft >= @First Or rgt >= @First)");
+  make(c->cmdSwapWideBlocks,
+       swap + "+lft Between @Low And @Last And (lft >= @First Or rgt >= @First)");
   make(c->cmdRowCount, "SELECT Count(*) AS N FROM " + t);
   make(c->cmdNodeBounds, "SELECT ID, lft, rgt FROM " + t + " WHERE (ID=@Id)");
   make(c->cmdNextSibling, "SELECT P3.ID AS ReturnID FROM " + t + " AS P5, " + t +
@@ -168,14 +173,17 @@ void CSQLTree::PrepareCommands() {
   make(c->cmdPreviousSibling, "SELECT P3.ID AS ReturnID FROM " + t + " AS P5, " + t +
                                   " AS P3 WHERE P5.ID = @Id And P3.rgt = P5.lft - 1 And "
                                   "P3.Root = @Kind");
-  // The node and every node that holds it, innermost first.
-  make(c->cmdEnclosing, "SELECT P2.ID AS ReturnID FROM " + t + " AS P1, " + t +
-                            " AS P2 WHERE ((P1.lft Between P2.lft And P2.rgt) AND P1.ID=@Id) "
-                            "ORDER BY P2.lft DESC");
-  // The folders in the node's range, in tree order.
-  make(c->cmdFolders, "SELECT P2.ID AS ReturnID FROM " + t + " AS P1, " + t +
-                          " AS P2 WHERE ((P2.lft Between P1.lft And P1.rgt) AND (P1.ID=@Id) AND "
-                          "(P2.Root=1)) ORDER BY P2.lft");
+  // The parent: of the nodes whose range holds the node's lft, the one that starts last before
+  // it. Max stops the scan of the lft index there, instead of reading every row before the node.
+  make(c->cmdParent, "SELECT ID AS ReturnID FROM " + t + " WHERE lft = (SELECT Max(P2.lft) FROM " +
+                         t + " AS P1, " + t +
+                         " AS P2 WHERE P1.ID = @Id AND P2.lft < P1.lft AND P2.rgt >= P1.lft)");
+  // The first folder child: the first folder after the node's lft inside its range (children
+  // before it are records, which hold nothing).
+  make(c->cmdFirstFolder, "SELECT ID AS ReturnID FROM " + t +
+                              " WHERE lft = (SELECT Min(P2.lft) FROM " + t + " AS P1, " + t +
+                              " AS P2 WHERE P1.ID = @Id AND P2.lft > P1.lft AND P2.lft <= P1.rgt "
+                              "AND P2.Root = 1)");
   make(c->cmdNodesInOrder, "SELECT ID, Name, lft, rgt, Root FROM " + t + " ORDER BY lft");
   make(c->cmdListNames, "SELECT Id, NameObj, ClassObj From List ORDER BY Id");
   make(c->cmdCaption, "SELECT Name FROM NameMDB");
@@ -403,23 +411,20 @@ CSQLTree::Bounds CSQLTree::GetNodeID(int32_t id) {
 }
 
 int32_t CSQLTree::GetParentID(int32_t id) {
-  auto rs = Run(commands_->cmdEnclosing, {id});
-  if (rs->RecordCount() < 2) return 0;
-  rs->MoveNext();
-  return Long(rs->Fields("ReturnID").Value());
+  auto rs = Run(commands_->cmdParent, {id});
+  return rs->Eof() ? 0 : Long(rs->Fields("ReturnID").Value());
 }
 
 int32_t CSQLTree::GetChildrenID(int32_t id) {
-  // The folder itself comes first; in tree order the next folder is its first folder child
-  // (children before it are records, which hold nothing).
-  auto rs = Run(commands_->cmdFolders, {id});
-  if (rs->RecordCount() < 2) return 0;
-  rs->MoveNext();
-  return Long(rs->Fields("ReturnID").Value());
+  auto rs = Run(commands_->cmdFirstFolder, {id});
+  return rs->Eof() ? 0 : Long(rs->Fields("ReturnID").Value());
 }
 
 void CSQLTree::SwapBlocks(int32_t low, int32_t first, int32_t mid, int32_t last) {
-  RunChange(commands_->cmdSwapBlocks, {first, mid, last - mid, last, first - mid - 1, low});
+  // The root's rgt is twice the row count: wide blocks span over half the rows.
+  const bool wide = 2 * (last - low + 1) > GetNodeID(1).rgt;
+  RunChange(wide ? commands_->cmdSwapWideBlocks : commands_->cmdSwapBlocks,
+            {first, mid, last - mid, last, first - mid - 1, low});
 }
 
 CSQLTree::Bounds CSQLTree::StartMove(int32_t id) {
