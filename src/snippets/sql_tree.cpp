@@ -125,9 +125,8 @@ void CSQLTree::PrepareCommands() {
   if (!connection_) return;
   // The name goes into the statements in brackets; one that would end them early is refused.
   if (tableName_.empty() || tableName_.find(']') != std::string::npos) return;
-  LeaveQuietly(false, [&] {
+  LeaveQuietly([&] {
     if (connection_->State() != ado::adStateOpen) connection_->Open();
-    return true;
   });
   const std::string t = "[" + tableName_ + "]";
   auto c = std::make_unique<Commands>();

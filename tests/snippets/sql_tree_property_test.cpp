@@ -56,7 +56,7 @@ TEST_P(RandomChanges, TheStoreAgreesWithTheModelAfterEveryStep) {
   };
 
   for (int step = 0; step < 100; ++step) {
-    const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+    const int op = std::uniform_int_distribution<int>(0, 10)(rng);
     const int32_t id = anyId();
     std::string what =
         "step " + std::to_string(step) + " op " + std::to_string(op) + " id " + std::to_string(id);
@@ -90,6 +90,18 @@ TEST_P(RandomChanges, TheStoreAgreesWithTheModelAfterEveryStep) {
         const int32_t kind = kindOf(id);
         (tree.*moves[op - 4].first)(id, kind);
         (model.*moves[op - 4].second)(id, kind);
+        break;
+      }
+      case 10: {
+        // Up then Down of the same node, of its own kind, gives back the table when Up moved it.
+        const int32_t kind = model.Has(id) ? model.At(id).kind : 0;
+        const std::string before = Snapshot(db.path());
+        tree.MoveUpNode(id, kind);
+        model.MoveUpNode(id, kind);
+        if (Snapshot(db.path()) == before) break;
+        tree.MoveDownNode(id, kind);
+        model.MoveDownNode(id, kind);
+        EXPECT_EQ(Snapshot(db.path()), before) << what;
         break;
       }
       case 8:

@@ -148,17 +148,19 @@ TEST(SQLTreeMoves, AFolderMovedAsARecordTakesItsWholeSubtree) {
 TEST(SQLTreeMoves, AMoveThatFailsRaisesWithItsSourceAndATooLargeTableIsRefused) {
   TreeDb db(kExampleTree);
   db.tree().TableName("Missing");
+  CheckedTree tree(db.tree(), db.path());
   const char* const sources[] = {"MoveUpNode", "MoveDownNode", "MoveLeftNode", "MoveRightNode"};
   const std::function<void()> moves[] = {
-      [&] { db.tree().MoveUpNode(6, 0); }, [&] { db.tree().MoveDownNode(5, 0); },
-      [&] { db.tree().MoveLeftNode(5, 0); }, [&] { db.tree().MoveRightNode(4, 0); }};
+      [&] { tree.MoveUpNode(6, 0); }, [&] { tree.MoveDownNode(5, 0); },
+      [&] { tree.MoveLeftNode(5, 0); }, [&] { tree.MoveRightNode(4, 0); }};
   for (size_t i = 0; i < 4; ++i) {
     std::string source;
     EXPECT_EQ(ErrorOf(moves[i], &source), zazav::CSQLTree::kError);
     EXPECT_EQ(source,
               std::string("ViduzAZI.CSQLTree.") + sources[i] + " / CSQLTree component failure");
   }
-  // Over the row limit nothing moves, and the move says so.
+  // Over the row limit nothing moves, and the move says so. (The filler rows lie outside the
+  // root, so the invariants are not checked on this table; a checksum shows it unchanged.)
   TreeDb big(std::string(kExampleTree) +
              "WITH RECURSIVE n(i) AS (SELECT 8 UNION ALL SELECT i + 1 FROM n WHERE i < 500001) "
              "INSERT INTO Tree (ID, Name, lft, rgt, Root) SELECT i, 'x', 2 * i, 2 * i + 1, 0 FROM "
@@ -230,7 +232,7 @@ TEST(SQLTreeNodes, PlacesNewNodesByParentBeforeAndAfter) {
   }
   // Without its root a database takes no top-level node.
   TreeDb rootless("DELETE FROM Tree;");
-  EXPECT_EQ(rootless.tree().AddNode("x", 0, 0, 0, 1), 0);
+  EXPECT_EQ(rootless.tree().AddNode("x", 0, 0, 0, 1), 0);  // no invariant holds without a root
   EXPECT_TRUE(TreeRows(rootless.path()).empty());
 }
 
@@ -314,15 +316,16 @@ TEST(SQLTreeNodes, AChangeInsideTheCallersTransactionIsASavePoint) {
 TEST(SQLTreeNodes, BeforeItsTableIsSetTheTreeReportsEveryOperationAsFailed) {
   TreeDb db(kExampleTree);
   for (const char* table : {"", "Tree] WHERE 1=1 OR [x"}) {
-    zazav::CSQLTree t;
-    t.Connection(db.cn());
-    if (*table) t.TableName(table);
+    zazav::CSQLTree raw;
+    raw.Connection(db.cn());
+    if (*table) raw.TableName(table);
+    CheckedTree t(raw, db.path());
     const std::string before = Snapshot(db.path());
     EXPECT_EQ(t.AddNode("x", 2, 0, 0, 0), 0);
     EXPECT_FALSE(t.DeleteNode(3));
     EXPECT_FALSE(t.UpdateNodeName(3, "x"));
-    EXPECT_TRUE(t.GetNodes().IsEmpty());
-    EXPECT_EQ(t.GetNameRootTree(), "User Database");
+    EXPECT_TRUE(raw.GetNodes().IsEmpty());
+    EXPECT_EQ(raw.GetNameRootTree(), "User Database");
     EXPECT_EQ(ErrorOf([&] { t.MoveDownNode(2, 1); }), zazav::CSQLTree::kError);
     EXPECT_EQ(ErrorOf([&] { t.UpdateListFragment(5, "", "", "", "", "", "x", ""); }),
               zazav::CSQLTree::kError);
@@ -331,7 +334,7 @@ TEST(SQLTreeNodes, BeforeItsTableIsSetTheTreeReportsEveryOperationAsFailed) {
   // Detached, it fails the same way.
   db.tree().Connection(nullptr);
   db.tree().TableName("Tree");
-  EXPECT_EQ(db.tree().AddNode("x", 2, 0, 0, 0), 0);
+  EXPECT_EQ(CheckedTree(db.tree(), db.path()).AddNode("x", 2, 0, 0, 0), 0);
 }
 
 // --- listings and caption ---
