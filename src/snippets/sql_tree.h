@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,20 @@ struct SnippetRecordUpdate {
 // change reports the failure: AddNode answers 0, DeleteNode and UpdateNodeName False, the moves
 // and UpdateListFragment raise kError with the source "ViduzAZI.CSQLTree.<member>" and the
 // description "CSQLTree component failure". Text reaches the database only as parameters.
+//
+// A snippet dialog loads its trees and stores a component like this:
+//
+//   auto tree = std::make_shared<CSQLTree>();
+//   tree->Connection(item->mConnectMDB());        // item: a cConnectionMDB of gConnectionMDBs
+//   tree->TableName("Tree");
+//   trees.Add(tree, item->NameConnect());          // trees: the dialog's CSQLTrees
+//   const vb::Variant nodes = tree->GetNodesAndList();
+//   ...
+//   const int32_t id = trees.item(name)->AddNode("mMain", folderId, 0, 0, 0);  // 0: failed
+//   SnippetRecordUpdate record;
+//   record.TitleObj = head;  record.TextObj = body;  record.NameObj = "mMain";
+//   record.ClassObj = "BAS";  record.CompObj = "";  // a module has no companion: cleared
+//   trees.item(name)->UpdateListFragment(id, record);  // raises on a failure
 class CSQLTree {
  public:
   // The error number of CSQLTree and CSQLTrees: hexadecimal 80040064.
