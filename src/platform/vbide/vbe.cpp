@@ -311,6 +311,44 @@ void VBE::SaveGroup(const fs::path& path) const {
   WriteBytes(path, groupText_);
 }
 
+namespace {
+// The deepest folder holding every one of the files.
+fs::path CommonRoot(const std::vector<fs::path>& files) {
+  fs::path root;
+  for (const auto& f : files) {
+    fs::path dir = f.parent_path().lexically_normal();
+    if (root.empty()) {
+      root = dir;
+      continue;
+    }
+    fs::path common;
+    auto a = root.begin();
+    auto b = dir.begin();
+    for (; a != root.end() && b != dir.end() && *a == *b; ++a, ++b)
+      common /= *a;
+    root = common;
+  }
+  return root;
+}
+}  // namespace
+
+void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (!vbe.GroupFileName().empty()) files.push_back(vbe.GroupFileName());
+  for (const auto& p : *vbe.VBProjects())
+    for (const auto& f : p->Files())
+      files.push_back(f);
+  const fs::path root = CommonRoot(files);
+  const fs::path target = fs::absolute(folder);
+  // One save: the output folder ends up with every file or with none.
+  FileBatch batch;
+  for (const auto& p : *vbe.VBProjects())
+    p->AddTreeTo(batch, root, target);
+  if (!vbe.GroupFileName().empty())
+    batch.Add(target / vbe.GroupFileName().lexically_relative(root), vbe.GroupText());
+  batch.Commit();
+}
+
 // ---------------------------------------------------------------------------------------------
 // VBProjects.
 

@@ -738,6 +738,12 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
   std::shared_ptr<vbide::Window> window_;
 };
 
+// Writes every file of the open projects, and the group file when a group was opened, into
+// `folder`, each at its place relative to the deepest folder that holds them all: a copy of
+// the projects' tree, written as one save (every file or none). Projects never saved raise
+// error 5.
+void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
+
 // Whether text is a valid VB identifier (a letter, then letters, digits and "_", at most 40).
 bool IsValidName(const std::string& name);
 

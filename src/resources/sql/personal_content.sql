@@ -79,7 +79,9 @@ INSERT INTO ControlType (Name, Prefix, Enable, Description) VALUES
   ('UserControl', 'ctl', 1, 'User control');
 
 -- The formatter's keyword rules: a keyword moves the indentation only with an enabled rule.
--- Loops and Select Case blocks get a blank line before and after them.
+-- Loops and Select Case blocks get a blank line before and after them, and a procedure's End
+-- line one after it, so that procedures stay apart (a blank line before a header would part it
+-- from the comment above it).
 INSERT INTO FormatText (KeyWords, Enabled, Before, After) VALUES
   ('FUNCTION', 1, 0, 0),
   ('SUB', 1, 0, 0),
@@ -99,9 +101,9 @@ INSERT INTO FormatText (KeyWords, Enabled, Before, After) VALUES
   ('PRIVATE STATIC', 1, 0, 0),
   ('PUBLIC STATIC', 1, 0, 0),
   ('FRIEND STATIC', 1, 0, 0),
-  ('END FUNCTION', 1, 0, 0),
-  ('END SUB', 1, 0, 0),
-  ('END PROPERTY', 1, 0, 0),
+  ('END FUNCTION', 1, 0, 1),
+  ('END SUB', 1, 0, 1),
+  ('END PROPERTY', 1, 0, 1),
   ('IF', 1, 0, 0),
   ('ELSE', 1, 0, 0),
   ('ELSEIF', 1, 0, 0),

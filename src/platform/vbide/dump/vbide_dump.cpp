@@ -31,25 +31,6 @@ const char* KindWord(vbide::vbext_ProcKind k) {
   }
 }
 
-// The deepest folder holding every file of the projects (and the group file).
-fs::path CommonRoot(const std::vector<fs::path>& files) {
-  fs::path root;
-  for (const auto& f : files) {
-    fs::path dir = f.parent_path().lexically_normal();
-    if (root.empty()) {
-      root = dir;
-      continue;
-    }
-    fs::path common;
-    auto a = root.begin();
-    auto b = dir.begin();
-    for (; a != root.end() && b != dir.end() && *a == *b; ++a, ++b)
-      common /= *a;
-    root = common;
-  }
-  return root;
-}
-
 int Usage() {
   std::cerr << "usage: vbide-dump PROJECT.vbp|GROUP.vbg [--resave DIR]\n";
   return 2;
@@ -123,20 +104,7 @@ int main(int argc, char** argv) {
 
   if (!resave.empty()) {
     try {
-      std::vector<fs::path> files;
-      if (!vbe->GroupFileName().empty()) files.push_back(vbe->GroupFileName());
-      for (const auto& p : *vbe->VBProjects())
-        for (const auto& f : p->Files())
-          files.push_back(f);
-      fs::path root = CommonRoot(files);
-      fs::path target = fs::absolute(resave);
-      // One save: the output folder ends up with every file or with none.
-      vbide::FileBatch batch;
-      for (const auto& p : *vbe->VBProjects())
-        p->AddTreeTo(batch, root, target);
-      if (!vbe->GroupFileName().empty())
-        batch.Add(target / vbe->GroupFileName().lexically_relative(root), vbe->GroupText());
-      batch.Commit();
+      vbide::WriteProjectFiles(*vbe, resave);
     } catch (const vb::VbError& e) {
       std::cerr << "vbide-dump: " << e.Description() << "\n";
       return 1;

@@ -1,0 +1,329 @@
+// zazav-batch PROJECT.vbp|MODULE.bas ACTION [--scope project|component NAME] [--options FILE]
+//             --out DIR
+//
+// Runs one of the add-in's code-changing runs without the IDE's windows, for checks on real
+// code and for benchmarks: it opens the project (or a lone module in a new project) in the IDE
+// stand-in, runs the action through the add-in's own run code, and writes every file into DIR.
+//
+// Actions:
+//   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
+//               options or those of the options file.
+//
+// The options file holds lines NAME=VALUE (blank lines and lines starting with ; or # are
+// skipped): TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
+// EnableCodeLines, CompactWrapped (0 or 1), SpacesPerLevel (1 to 20), WrapLength (40 to 140),
+// AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
+// program, as the add-in reads them beside its library; the IDE's tab width from the registry.
+//
+// Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/connection_mdb.h"
+#include "common/scope_list.h"
+#include "formatter/format_text.h"
+#include "platform/vb/error.h"
+#include "platform/vb/person.h"
+#include "platform/vbide/vbide.h"
+#include "runtime/error_handler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: zazav-batch PROJECT.vbp|MODULE.bas --format [--scope project|component NAME]\n"
+    "                   [--options FILE] --out DIR\n";
+
+// What the command line asks for.
+struct Request {
+  std::string input;
+  std::string action;  // the action's flag
+  std::vector<std::string> actionArgs;
+  bool componentScope = false;
+  std::string componentName;
+  std::string optionsFile;
+  std::string out;
+};
+
+// Nobody sits in front of the program: every question is an error to report, answered so that
+// the run stops (Abort) or goes on past a plain message (OK).
+class BatchPerson : public vb::Person {
+ public:
+  int MsgBox(const std::string& prompt, int buttons, const std::string&) override {
+    std::cerr << "zazav-batch: " << prompt << "\n";
+    failed = true;
+    return (buttons & 7) == vb::vbAbortRetryIgnore ? vb::vbAbort : vb::vbOK;
+  }
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string&,
+                                      const std::string&) override {
+    std::cerr << "zazav-batch: asked for input: " << prompt << "\n";
+    failed = true;
+    return std::nullopt;
+  }
+  void OpenUrl(const std::string&) override {}
+  void OpenHelp(const std::string&) override {}
+  bool failed = false;
+};
+
+// An action: how many words follow its flag, and what it runs over the loaded projects.
+struct Action {
+  const char* flag;
+  int arguments;
+  std::function<void(const Request&, const std::shared_ptr<vbide::VBE>&)> run;
+  // Reads the action's own settings before anything is opened; answers an error text or "".
+  std::function<std::string(const Request&)> prepare;
+};
+
+// ---- --format ----
+
+// The Code Formatter dialog's defaults.
+zazav::fmt::Options DefaultFormatOptions() {
+  zazav::fmt::Options o;
+  o.TabCharacters = true;
+  o.SpaceCharacters = false;
+  o.SpacesPerLevel = 4;
+  o.IndentEntire = true;
+  o.IndentCase = true;
+  o.InsertBlank = true;
+  o.EnableCodeLines = true;
+  o.CompactWrapped = true;
+  o.WrapLength = 90;
+  o.AdditionalTabs = 1;
+  return o;
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
+  std::ifstream in(file);
+  if (!in) return "cannot read the options file " + file;
+  struct Number {
+    int32_t low, high;
+    std::function<void(int32_t)> set;
+  };
+  const std::map<std::string, std::function<void(bool)>> flags = {
+      {"tabcharacters", [&](bool v) { o.TabCharacters = v; }},
+      {"spacecharacters", [&](bool v) { o.SpaceCharacters = v; }},
+      {"indententire", [&](bool v) { o.IndentEntire = v; }},
+      {"indentcase", [&](bool v) { o.IndentCase = v; }},
+      {"insertblank", [&](bool v) { o.InsertBlank = v; }},
+      {"enablecodelines", [&](bool v) { o.EnableCodeLines = v; }},
+      {"compactwrapped", [&](bool v) { o.CompactWrapped = v; }},
+  };
+  const std::map<std::string, Number> numbers = {
+      {"spacesperlevel", {1, 20, [&](int32_t v) { o.SpacesPerLevel = v; }}},
+      {"wraplength", {40, 140, [&](int32_t v) { o.WrapLength = static_cast<int16_t>(v); }}},
+      {"additionaltabs", {0, 10, [&](int32_t v) { o.AdditionalTabs = static_cast<int16_t>(v); }}},
+  };
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    line = Trimmed(line);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    const std::string where = file + "(" + std::to_string(n) + "): ";
+    if (eq == std::string::npos) return where + "expected NAME=VALUE";
+    const std::string written = Trimmed(line.substr(0, eq));
+    std::string name = written;
+    for (char& c : name)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string value = Trimmed(line.substr(eq + 1));
+    char* end = nullptr;
+    const long v = std::strtol(value.c_str(), &end, 10);
+    const bool whole = !value.empty() && end && *end == '\0';
+    if (auto f = flags.find(name); f != flags.end()) {
+      if (!whole || (v != 0 && v != 1)) return where + written + " must be 0 or 1";
+      f->second(v != 0);
+    } else if (auto g = numbers.find(name); g != numbers.end()) {
+      if (!whole || v < g->second.low || v > g->second.high)
+        return where + written + " must be a whole number from " + std::to_string(g->second.low) +
+               " to " + std::to_string(g->second.high);
+      g->second.set(static_cast<int32_t>(v));
+    } else {
+      return where + "unknown option " + written;
+    }
+  }
+  return {};
+}
+
+// The personal database beside the program gives the rules, as beside the add-in's library.
+bool OpenPersonalDatabase() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return false;
+  self[n] = '\0';
+  const fs::path file = fs::path(self).parent_path() / "Data" / "Personal.MDB";
+  if (!fs::exists(file)) {
+    std::cerr << "zazav-batch: the rules database " << file.string() << " is missing\n";
+    return false;
+  }
+  zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+  auto item = std::make_shared<zazav::cConnectionMDB>();
+  item->NameConnect(zazav::cConnectionMDB::kPersonal);
+  item->FileName(file.string());
+  if (!item->OpenConnection()) return false;
+  zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
+  return true;
+}
+
+void RunFormat(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
+  auto project = vbe->ActiveVBProject();
+  if (r.componentScope && !project->VBComponents()->Find(r.componentName)) {
+    vb::person().MsgBox("The project has no component named " + r.componentName, vb::vbOKOnly, "");
+    return;
+  }
+  const std::string scope = r.componentScope
+                                ? std::string(zazav::kScopeComponent) + " [" + r.componentName + "]"
+                                : std::string(zazav::kScopeProject) + " [" + project->Name() + "]";
+  zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+}
+
+// The actions the tool knows. Another code-changing run adds its line here.
+std::vector<Action> Actions() {
+  return {
+      {"--format", 0, RunFormat,
+       [](const Request& r) {
+         zazav::fmt::Options o = DefaultFormatOptions();
+         if (!r.optionsFile.empty()) {
+           const std::string why = ReadFormatOptions(r.optionsFile, o);
+           if (!why.empty()) return why;
+         }
+         zazav::mFormatText::SetOptions(o);
+         return std::string();
+       }},
+  };
+}
+
+int Usage(const std::string& why) {
+  std::cerr << "zazav-batch: " << why << "\n" << kUsage;
+  return 2;
+}
+
+bool IsComponentFile(const fs::path& p) {
+  std::string ext = p.extension().string();
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".bas" || ext == ".cls" || ext == ".frm" || ext == ".ctl" || ext == ".pag" ||
+         ext == ".dob" || ext == ".dsr";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Action> actions = Actions();
+  Request r;
+  const Action* action = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto need = [&](int n) { return i + n < argc; };
+    if (a == "--out") {
+      if (!need(1)) return Usage("--out needs a folder");
+      r.out = argv[++i];
+    } else if (a == "--options") {
+      if (!need(1)) return Usage("--options needs a file");
+      r.optionsFile = argv[++i];
+    } else if (a == "--scope") {
+      if (!need(1)) return Usage("--scope needs project or component NAME");
+      const std::string kind = argv[++i];
+      if (kind == "component") {
+        if (!need(1)) return Usage("--scope component needs a component name");
+        r.componentScope = true;
+        r.componentName = argv[++i];
+      } else if (kind != "project") {
+        return Usage("unknown scope " + kind);
+      }
+    } else if (a.rfind("--", 0) == 0) {
+      const Action* found = nullptr;
+      for (const auto& act : actions)
+        if (a == act.flag) found = &act;
+      if (!found) return Usage("unknown option " + a);
+      if (action) return Usage("give one action, not " + std::string(action->flag) + " and " + a);
+      action = found;
+      r.action = a;
+      for (int k = 0; k < found->arguments; ++k) {
+        if (!need(1)) return Usage(a + " needs " + std::to_string(found->arguments) + " value(s)");
+        r.actionArgs.push_back(argv[++i]);
+      }
+    } else if (r.input.empty()) {
+      r.input = a;
+    } else {
+      return Usage("more than one project or module: " + a);
+    }
+  }
+  if (r.input.empty()) return Usage("no project or module given");
+  if (!action) return Usage("no action given");
+  if (r.out.empty()) return Usage("no output folder given (--out DIR)");
+
+  // Headless: Qt draws nothing on a machine without a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  auto person = std::make_shared<BatchPerson>();
+  vb::SetPerson(person);
+  zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
+  zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+
+  if (const std::string why = action->prepare(r); !why.empty()) {
+    std::cerr << "zazav-batch: " << why << "\n";
+    return 1;
+  }
+  if (!OpenPersonalDatabase()) return 1;
+
+  auto vbe = vbide::VBE::Create();
+  const fs::path input = r.input;
+  const bool lone = IsComponentFile(input);
+  std::shared_ptr<vbide::VBComponent> module;
+  try {
+    if (lone) {
+      auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+      vbe->SetActiveVBProject(project);
+      module = project->VBComponents()->Import(input.string());
+    } else {
+      auto project = vbe->OpenProject(input);
+      bool broken = !vbe->LoadErrors().empty();
+      for (const auto& e : vbe->LoadErrors())
+        std::cerr << "zazav-batch: " << e << "\n";
+      for (const auto& p : *vbe->VBProjects())
+        for (const auto& e : p->LoadErrors()) {
+          std::cerr << "zazav-batch: " << e << "\n";
+          broken = true;
+        }
+      if (broken) return 1;  // a file it could not read would be written back incomplete
+    }
+  } catch (const vb::VbError& e) {
+    std::cerr << "zazav-batch: " << input.string() << ": " << e.Description() << "\n";
+    return 1;
+  }
+
+  action->run(r, vbe);
+  if (person->failed) return 1;
+
+  try {
+    fs::create_directories(r.out);
+    if (lone)
+      module->Export((fs::path(r.out) / input.filename()).string());
+    else
+      vbide::WriteProjectFiles(*vbe, r.out);
+  } catch (const std::exception& e) {
+    std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
+              << "\n";
+    return 1;
+  }
+  zazav::gConnectionMDBs.reset();
+  zazav::gErrorHandler.reset();
+  return 0;
+}

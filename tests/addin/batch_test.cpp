@@ -1,0 +1,158 @@
+// zazav-batch, run as a program: the formatting run over a project or a lone module, written
+// into a folder; a second run over its output changes nothing.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::test::ReadFileBytes;
+using zazav::test::TempDir;
+using zazav::test::WriteFileBytes;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch) {
+  const std::string program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string errFile = (scratch / "stderr.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t pid = 0;
+  Outcome o;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  o.err = ReadFileBytes(errFile);
+  return o;
+}
+
+// Every file below a folder, by its path relative to it.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file())
+      out[e.path().lexically_relative(root).generic_string()] = ReadFileBytes(e.path());
+  return out;
+}
+
+const fs::path kExample = zazav::test::SourceDir() / "examples" / "Example.vbp";
+
+TEST(Batch, TheExampleProjectFormattedTwiceGivesTheSameFiles) {
+  TempDir dir;
+  const Outcome first =
+      Batch({kExample.string(), "--format", "--out", (dir.path() / "one").string()}, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Outcome second = Batch({(dir.path() / "one" / "Example.vbp").string(), "--format", "--out",
+                                (dir.path() / "two").string()},
+                               dir.path());
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto one = Tree(dir.path() / "one"), two = Tree(dir.path() / "two");
+  EXPECT_EQ(one, two);
+  // Every file of the project is there; the binary companion and the project file unchanged.
+  const auto original = Tree(kExample.parent_path());
+  for (const auto& [name, bytes] : original) {
+    if (name == ".gitattributes") continue;
+    ASSERT_TRUE(one.count(name)) << name;
+  }
+  EXPECT_EQ(one.at("frmMain.frx"), original.at("frmMain.frx"));
+  EXPECT_EQ(one.at("Example.vbp"), original.at("Example.vbp"));
+  // The code was formatted: procedures apart, bodies indented.
+  EXPECT_THAT(one.at("mMain.bas"), ::testing::HasSubstr("End Sub\r\n\r\n' Milliseconds"));
+  EXPECT_NE(one.at("mMain.bas"), original.at("mMain.bas"));
+}
+
+TEST(Batch, ALoneModuleWithAnOptionsFile) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "wrap.txt",
+                 "; wrap at 40 with no extra tabs, two blanks a level\n"
+                 "CompactWrapped=0\nWrapLength = 40\nAdditionalTabs=0\n"
+                 "SpaceCharacters=1\nSpacesPerLevel=2\n");
+  WriteFileBytes(dir.path() / "mOne.bas",
+                 "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = \"alpha\" & \"beta\" & "
+                 "\"gamma\" & \"delta\" & \"epsilon\"\r\nEnd Sub\r\n");
+  const Outcome o =
+      Batch({(dir.path() / "mOne.bas").string(), "--format", "--options",
+             (dir.path() / "wrap.txt").string(), "--out", (dir.path() / "out").string()},
+            dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() / "out" / "mOne.bas"),
+      "Attribute VB_Name = \"mOne\"\r\nSub A()\r\n  x = \"alpha\" & \"beta\" & \"gamma\" & _\r\n"
+      "  \"delta\" & _\r\n  \"epsilon\"\r\nEnd Sub\r\n\r\n");
+}
+
+TEST(Batch, AComponentScopeFormatsThatComponentOnly) {
+  TempDir dir;
+  const Outcome o = Batch({kExample.string(), "--format", "--scope", "component", "MMAIN", "--out",
+                           (dir.path() / "out").string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto out = Tree(dir.path() / "out"), original = Tree(kExample.parent_path());
+  EXPECT_NE(out.at("mMain.bas"), original.at("mMain.bas"));
+  EXPECT_EQ(out.at("Modules/mStrings.bas"), original.at("Modules/mStrings.bas"));
+  EXPECT_EQ(out.at("CItems.cls"), original.at("CItems.cls"));
+}
+
+TEST(Batch, ErrorsEndWithAClearMessage) {
+  TempDir dir;
+  const std::string out = (dir.path() / "out").string();
+  WriteFileBytes(dir.path() / "bad.txt", "WrapLength=20\n");
+  WriteFileBytes(dir.path() / "unknown.txt", "Colour=1\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{kExample.string(), "--out", out}, 2, "no action given"},
+      {{kExample.string(), "--format"}, 2, "no output folder given"},
+      {{kExample.string(), "--format", "--bogus", "--out", out}, 2, "unknown option --bogus"},
+      {{kExample.string(), "--format", "--scope", "method", "--out", out}, 2, "unknown scope"},
+      {{(dir.path() / "none.vbp").string(), "--format", "--out", out}, 1, "none.vbp"},
+      {{kExample.string(), "--format", "--scope", "component", "mNothing", "--out", out},
+       1,
+       "no component named mNothing"},
+      {{kExample.string(), "--format", "--options", (dir.path() / "bad.txt").string(), "--out",
+        out},
+       1,
+       "WrapLength must be a whole number from 40 to 140"},
+      {{kExample.string(), "--format", "--options", (dir.path() / "unknown.txt").string(), "--out",
+        out},
+       1,
+       "unknown option Colour"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Batch(c.args, dir.path());
+    EXPECT_EQ(o.status, c.status) << c.message;
+    EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
+  }
+  EXPECT_FALSE(fs::exists(out));  // nothing written after an error
+}
+
+}  // namespace
