@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "runtime/app_settings.h"
 #include "runtime/proc_guard.h"
@@ -18,9 +19,15 @@ std::set<const forms::RichTextBox*>& Colouring() {
   return boxes;
 }
 
+// The settings store; a missing one is error 91, as a VB object variable set to Nothing.
+CAppSettings& Settings() {
+  if (!gAppSettings) vb::Raise(vb::err::kObjectNotSet);
+  return *gAppSettings;
+}
+
 bool SettingIsOne(const char* name) {
-  const vb::Variant v = gAppSettings->GetSetting(kSection, name, vb::Variant(int32_t{1}));
-  return vb::Val(vb::CStr(v)) == 1;
+  const vb::Variant v = Settings().GetSetting(kSection, name, vb::Variant(int32_t{1}));
+  return vb::Val(vb::TextOf(v)) == 1;
 }
 }  // namespace
 
@@ -77,7 +84,7 @@ std::string IncludeAuthor() {
   std::string author;
   proc.Step(10, [&] {
     if (SettingIsOne("IncludeAutor"))
-      author = vb::CStr(gAppSettings->GetSetting(kSection, "Author", vb::Variant(std::string())));
+      author = vb::TextOf(Settings().GetSetting(kSection, "Author", vb::Variant(std::string())));
   });
   return author;
 }

@@ -107,9 +107,11 @@ void CErrorHandler::CallStackPush(const std::string& procedure, const std::strin
 
 void CErrorHandler::CallStackPop() {
   if (stackNames_.empty()) return;
-  Trace("Exited", stackNames_.back());
+  // The entry goes first: a tracing log that cannot be written must not leave it behind.
+  const std::string location = std::move(stackNames_.back());
   stackNames_.pop_back();
   stackData_.pop_back();
+  Trace("Exited", location);
 }
 
 void CErrorHandler::CallStackClear() {

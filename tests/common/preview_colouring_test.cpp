@@ -100,5 +100,23 @@ TEST_F(PreviewColouringTest, HeaderOptions) {
   vb::SetClock(nullptr);
 }
 
+TEST_F(PreviewColouringTest, HeaderOptionsWithoutASettingsStoreReportError91) {
+  gAppSettings.reset();
+  auto person = std::make_shared<forms::ScriptedFormsPerson>();
+  vb::SetPerson(person);
+  for (int i = 0; i < 3; ++i)
+    person->AnswerMsgBox(vb::vbIgnore);
+  EXPECT_FALSE(mFunctions::IncludeAutoPosition());
+  EXPECT_EQ(mFunctions::IncludeAuthor(), "");
+  EXPECT_EQ(mFunctions::IncludeDate(), "");
+  const auto boxes = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const auto& box : boxes)
+    EXPECT_NE(box.text.find("Error: 91, (Object variable or With block variable not set)"),
+              std::string::npos)
+        << box.text;
+  EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+}
+
 }  // namespace
 }  // namespace zazav

@@ -157,6 +157,16 @@ TEST_F(ErrorServiceTest, LogRecordsAppendWithoutSeparator) {
   EXPECT_FALSE(fs::exists("trace1.txt"));
 }
 
+TEST_F(ErrorServiceTest, ATracingLogThatCannotBeWrittenLeavesNoStaleEntry) {
+  CErrorHandler& h = *gErrorHandler;
+  h.Init(8, "Error Log.txt", true, true, 2, "no such folder/trace.txt");
+  // The push adds its entry, then fails to trace it; the pop removes it, then fails to trace.
+  EXPECT_THROW(h.CallStackPush("ZazavUV6.A.B", ""), vb::VbError);
+  EXPECT_EQ(h.CallStackCount(), 1u);
+  EXPECT_THROW(h.CallStackPop(), vb::VbError);
+  EXPECT_EQ(h.CallStackCount(), 0u);
+}
+
 TEST_F(ErrorServiceTest, InitAndPropertiesValidate) {
   CErrorHandler& h = *gErrorHandler;
   try {
@@ -345,9 +355,9 @@ TEST_F(ConventionTest, MessageBoxConventionReportsAndGoesOn) {
             "line 10");
   EXPECT_EQ(boxes[0].buttons, vb::vbOKOnly);
   EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
-  EXPECT_EQ(MsgBoxGuard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded")
-                .Location(),
-            "QuarnCode.Connect.ctrVBProjectsEvents_ItemAdded");
+  EXPECT_EQ(
+      MsgBoxGuard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded").Location(),
+      "QuarnCode.Connect.ctrVBProjectsEvents_ItemAdded");
 }
 
 TEST_F(ConventionTest, QuietHelpersDropFailuresWithoutReporting) {
