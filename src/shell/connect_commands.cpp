@@ -344,9 +344,11 @@ vb::Variant Connect::AddCommandBarDinamMenu(std::string& sCaption) {
         }
       },
       [&](const vb::VbError& err) {
-        vb::person().MsgBox(vb::Utf8ToAnsi("Ошибка в AddCommandBarDinamMenuErr ") +
-                                std::to_string(err.Number()) + " " + err.Description(),
-                            vb::vbOKOnly, vb::App::Title());
+        // Interface text of the add-in's own: it keeps its characters to the screen.
+        vb::person().MsgBoxUtf8("Ошибка в AddCommandBarDinamMenuErr " +
+                                    std::to_string(err.Number()) + " " +
+                                    vb::AnsiToUtf8(err.Description()),
+                                vb::vbOKOnly, vb::AnsiToUtf8(vb::App::Title()));
       });
   return vb::Variant();
 }

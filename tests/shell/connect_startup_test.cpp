@@ -225,9 +225,10 @@ TEST_F(StartUpTest, Step7ASchemeListThatFailsLeavesNoModifiersPopupAndBindsNoSch
   };
   ConnectAddin();
   ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_NE(
-      MsgBoxes()[0].text.find("AddCommandBarDinamMenuErr 5 The personal database is not open"),
-      std::string::npos);
+  // The prefix is interface text: its Cyrillic letters reach the screen, not question marks.
+  EXPECT_EQ(MsgBoxes()[0].text,
+            "Ошибка в AddCommandBarDinamMenuErr 5 The personal database is not open");
+  EXPECT_TRUE(MsgBoxes()[0].utf8);
   EXPECT_EQ(connect->SchemeMenuUBound(), -1);
   EXPECT_FALSE(connect->Control(45));
   EXPECT_FALSE(connect->Control(48));

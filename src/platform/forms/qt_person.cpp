@@ -24,11 +24,11 @@
 
 namespace forms {
 
-int QtPerson::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  EnsureApp();
+namespace {
+int ShowMessageBox(const QString& prompt, int buttons, const QString& title) {
   QMessageBox box;
-  box.setWindowTitle(ToQt(title));
-  box.setText(ToQt(prompt));
+  box.setWindowTitle(title);
+  box.setText(prompt);
   switch (buttons & 0x70) {
     case vb::vbCritical:
       box.setIcon(QMessageBox::Critical);
@@ -83,6 +83,17 @@ int QtPerson::MsgBox(const std::string& prompt, int buttons, const std::string& 
   for (const auto& [text, a] : set)
     if (a == vb::vbCancel) return a;
   return set.front().second;
+}
+}  // namespace
+
+int QtPerson::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+  EnsureApp();
+  return ShowMessageBox(ToQt(prompt), buttons, ToQt(title));
+}
+
+int QtPerson::MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) {
+  EnsureApp();
+  return ShowMessageBox(QString::fromStdString(prompt), buttons, QString::fromStdString(title));
 }
 
 std::optional<std::string> QtPerson::InputBox(const std::string& prompt, const std::string& title,

@@ -14,6 +14,7 @@ namespace forms {
 class QtPerson : public vb::Person, public FormsPerson {
  public:
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override;
   // Opens mailto:, http: and https: addresses only; anything else, or an address that no

@@ -11,7 +11,9 @@ std::shared_ptr<Person>& Current() {
 }
 }  // namespace
 
-Person& person() { return *Current(); }
+Person& person() {
+  return *Current();
+}
 
 std::shared_ptr<Person> SetPerson(std::shared_ptr<Person> p) {
   auto old = Current();
@@ -20,7 +22,14 @@ std::shared_ptr<Person> SetPerson(std::shared_ptr<Person> p) {
 }
 
 int ScriptedPerson::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  PersonEvent e{"MsgBox", prompt, title, buttons};
+  return Answer(PersonEvent{"MsgBox", prompt, title, buttons, false});
+}
+
+int ScriptedPerson::MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) {
+  return Answer(PersonEvent{"MsgBox", prompt, title, buttons, true});
+}
+
+int ScriptedPerson::Answer(const PersonEvent& e) {
   events_.push_back(e);
   if (onMsgBox_) onMsgBox_(e);
   if (!msgBoxAnswers_.empty()) {
@@ -29,7 +38,7 @@ int ScriptedPerson::MsgBox(const std::string& prompt, int buttons, const std::st
     return a;
   }
   if (defaultMsgBox_) return *defaultMsgBox_;
-  Raise(err::kInvalidProcedureCall, "ScriptedPerson", "Unscripted message box: " + prompt);
+  Raise(err::kInvalidProcedureCall, "ScriptedPerson", "Unscripted message box: " + e.text);
 }
 
 std::optional<std::string> ScriptedPerson::InputBox(const std::string& prompt,
@@ -43,11 +52,15 @@ std::optional<std::string> ScriptedPerson::InputBox(const std::string& prompt,
   return a;
 }
 
-void ScriptedPerson::OpenUrl(const std::string& url) { events_.push_back({"OpenUrl", url, "", 0}); }
+void ScriptedPerson::OpenUrl(const std::string& url) {
+  events_.push_back({"OpenUrl", url, "", 0});
+}
 void ScriptedPerson::OpenHelp(const std::string& path) {
   events_.push_back({"OpenHelp", path, "", 0});
 }
-void ScriptedPerson::Beep() { events_.push_back({"Beep", "", "", 0}); }
+void ScriptedPerson::Beep() {
+  events_.push_back({"Beep", "", "", 0});
+}
 
 std::vector<PersonEvent> ScriptedPerson::EventsOfKind(const std::string& kind) const {
   std::vector<PersonEvent> out;

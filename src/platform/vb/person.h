@@ -44,6 +44,13 @@ class Person {
   virtual ~Person() = default;
   // A message box; answers one of MsgBoxResult.
   virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+  // The same with texts in UTF-8: the add-in's own interface text (not code), which may hold
+  // characters that the ANSI code page lacks. Code or ANSI text that goes into it is converted
+  // with AnsiToUtf8 first:
+  //
+  //   vb::person().MsgBoxUtf8("Ошибка в Foo " + vb::AnsiToUtf8(err.Description()), vb::vbOKOnly,
+  //                           vb::AnsiToUtf8(vb::App::Title()));
+  virtual int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) = 0;
   // An input box; nullopt when cancelled.
   virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) = 0;
@@ -67,6 +74,7 @@ struct PersonEvent {
   std::string text;  // prompt, address or path
   std::string title;
   int buttons = 0;
+  bool utf8 = false;  // text and title are UTF-8 (MsgBoxUtf8), not ANSI
 };
 
 // A person who answers from a script, for tests. Unscripted questions raise error 5, so a test
@@ -81,6 +89,7 @@ class ScriptedPerson : public Person {
   void OnMsgBox(std::function<void(const PersonEvent&)> f) { onMsgBox_ = std::move(f); }
 
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+  int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) override;
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override;
   void OpenUrl(const std::string& url) override;
@@ -92,6 +101,8 @@ class ScriptedPerson : public Person {
   void Record(PersonEvent e) { events_.push_back(std::move(e)); }
 
  private:
+  int Answer(const PersonEvent& e);
+
   std::deque<int> msgBoxAnswers_;
   std::optional<int> defaultMsgBox_;
   std::deque<std::optional<std::string>> inputAnswers_;
