@@ -34,6 +34,7 @@
 #include "common/connection_mdb.h"
 #include "common/scope_list.h"
 #include "formatter/format_text.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
@@ -62,7 +63,10 @@ struct Request {
 // the run stops (Abort) or goes on past a plain message (OK).
 class BatchPerson : public vb::Person {
  public:
-  int MsgBox(const std::string& prompt, int buttons, const std::string&) override {
+  int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+    return MsgBoxUtf8(vb::AnsiToUtf8(prompt), buttons, title);
+  }
+  int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string&) override {
     std::cerr << "zazav-batch: " << prompt << "\n";
     failed = true;
     return (buttons & 7) == vb::vbAbortRetryIgnore ? vb::vbAbort : vb::vbOK;
