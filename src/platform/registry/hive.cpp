@@ -305,6 +305,10 @@ struct Parser {
         current = root.get();
         size_t p = 0;
         bool first = true;
+        // The registry's own limit; deeper trees would also be walked past the stack's end.
+        constexpr size_t kMaxDepth = 512;
+        if (static_cast<size_t>(std::count(path.begin(), path.end(), '\\')) > kMaxDepth)
+          Fail("a key path is more than 512 levels deep");
         while (true) {
           const size_t bs = path.find('\\', p);
           const std::string part = path.substr(p, bs == std::string::npos ? bs : bs - p);

@@ -348,6 +348,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REG
     return ERROR_SUCCESS;
   }
   if ((at.t.access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
+  if (opened.path.size() > 512) return ERROR_INVALID_PARAMETER;  // the registry's depth limit
   const LONG rc = Mutate(*at.h, [&](HiveKey& root, bool& changed) {
     HiveKey* parent = Walk(&root, at.t.path);
     if (!parent && at.t.fixed != at.t.path.size()) return ERROR_KEY_DELETED;

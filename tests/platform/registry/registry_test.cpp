@@ -362,6 +362,22 @@ TEST(Registry, CorruptFileIsReportedAndKept) {
   EXPECT_EQ(Key::Open(HKEY_CURRENT_USER, "Software\\C")->GetDword("b"), 1u);
 }
 
+TEST(Registry, KeysNestDeeperThan512LevelsOnlyInNoFile) {
+  std::string path = "Software";
+  for (int k = 1; k < 512; ++k)
+    path += "\\k";
+  HKEY k = 0;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &k, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  path += "\\deeper";
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &k, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(HiveProblem(HKEY_CURRENT_USER), "");  // what was written reads back
+}
+
 TEST(Registry, AHiveThatIsNoRegularFileIsRefusedAtOnce) {
   // A pipe with no writer, a link to an endless device, a sparse file far past any hive: each is
   // a hive that cannot be read, reported with its reason, and left as it is.
@@ -456,6 +472,14 @@ TEST(Regedit4, FaultsNameTheirLine) {
       {"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\" \"b\"\r\n", 3},
       {"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\ngarbage\r\n", 3},
       {"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=\"1\" tail\r\n", 3},
+      // Keys nested past the registry's 512 levels (400,000 would overflow the stack).
+      {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + [] {
+         std::string deep;
+         for (int k = 0; k < 400000; ++k)
+           deep += "\\a";
+         return deep;
+       }() + "]\r\n",
+       3},
   };
   for (const auto& c : cases) {
     try {
