@@ -37,8 +37,18 @@ std::string WriteRtf(const RtfDocument& doc) {
   out += "{\\fonttbl";
   for (size_t i = 0; i < fonts.size(); ++i) {
     out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].charset) + " ";
-    for (char c : fonts[i].name)
-      if (c != ';' && c != '{' && c != '}' && c != '\\') out += c;
+    for (char c : fonts[i].name) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == ';' || c == '{' || c == '}' || c == '\\') continue;  // they would end the entry
+      if (u < 0x20 || u >= 0x80) {
+        // As the text's bytes go: a damaged name comes back as it was written.
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\'%02x", u);
+        out += buf;
+      } else {
+        out += c;
+      }
+    }
     out += ";}";
   }
   out += "}\r\n{\\colortbl ;";
