@@ -18,6 +18,11 @@ vb::Variant CSQLDataType::Read(const char* query, const std::string& pDefault,
                                bool withPrefix) const {
   auto rs = std::make_shared<ado::Recordset>();
   rs->Open(query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
+  // An empty table answers Null, whatever the default: the callers handle Null.
+  if (rs->Eof()) {
+    rs->Close();
+    return vb::Variant::Null();
+  }
   std::vector<std::pair<vb::Variant, vb::Variant>> rows;
   if (!pDefault.empty()) rows.emplace_back(vb::Variant(pDefault), vb::Variant(std::string()));
   for (; !rs->Eof(); rs->MoveNext()) {

@@ -52,13 +52,21 @@ TEST(CSQLDataType, MemberVariablesKeepNullPrefixesAndTakeAHeadRow) {
   EXPECT_EQ(a(2, 1).GetString(), "str");
 }
 
-TEST(CSQLDataType, EmptyTableIsNullOrJustTheDefault) {
+TEST(CSQLDataType, EmptyTableIsNullWhateverTheDefault) {
   dbtest::PersonalDatabase db;
   zazav::CSQLDataType types;
   EXPECT_TRUE(types.GetAllType("").IsNull());
   EXPECT_TRUE(types.GetAllTypeMemberVariable("").IsNull());
+  EXPECT_TRUE(types.GetAllType("(None)").IsNull());
+  EXPECT_TRUE(types.GetAllTypeMemberVariable("(None)").IsNull());
+}
+
+TEST(CSQLDataType, ATableOfEmptyNamesIsJustTheDefault) {
+  dbtest::PersonalDatabase db("INSERT INTO MemberType VALUES ('', 'x'), (NULL, 'y');");
+  zazav::CSQLDataType types;
   EXPECT_EQ(Texts(types.GetAllType("(None)")), (std::vector<std::string>{"(None)"}));
   EXPECT_EQ(types.GetAllTypeMemberVariable("(None)").GetArray().UBound(1), 0);
+  EXPECT_TRUE(types.GetAllType("").IsNull());
 }
 
 TEST(CSQLDataType, NeedsThePersonalDatabase) {

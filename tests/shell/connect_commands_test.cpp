@@ -83,7 +83,7 @@ TEST_F(CommandsTest, TheModifiersPopupListsAtMost21Schemes) {
     int schemes;
     int16_t upper;
     int items;  // in the popup, "Skip" and the editor included
-  } cases[] = {{0, -1, 2}, {1, -1, 2}, {3, 2, 5}, {25, 24, 23}};
+  } cases[] = {{0, -1, 2}, {1, 0, 3}, {3, 2, 5}, {25, 24, 23}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.schemes);
     Services().GetListNameError = [n = c.schemes] { return SchemeList(n); };
@@ -92,7 +92,7 @@ TEST_F(CommandsTest, TheModifiersPopupListsAtMost21Schemes) {
     EXPECT_EQ(connect->SchemeMenuLBound(), 0);
     auto modifiers = Bar()->Controls()->Item("Modifiers")->Controls();
     EXPECT_EQ(modifiers->Count(), c.items);
-    const int bound = std::min(c.schemes >= 2 ? c.schemes : 0, kMaxSchemeItems);
+    const int bound = std::min(c.schemes, kMaxSchemeItems);
     for (int i = 0; i < kMaxSchemeItems; ++i) {
       EXPECT_EQ(static_cast<bool>(connect->SchemeSink(i)), i < bound) << i;
     }

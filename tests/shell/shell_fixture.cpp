@@ -54,7 +54,8 @@ void UnregisterFakeToolForms() {
 }
 
 vb::Variant ShellTest::SchemeList(int count) {
-  if (count < 2) return vb::Variant::Null();
+  // As CSQLErrorHandler answers: Null for no scheme, a one-element list for one.
+  if (count < 1) return vb::Variant::Null();
   vb::Array names(0, count - 1);
   for (int i = 0; i < count; ++i)
     names(i) = "Scheme" + std::to_string(i);

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "platform/ado/jet_sql.h"
 #include "platform/ado/recordset.h"
@@ -69,6 +71,29 @@ void CheckFile(const std::string& shown, const std::string& native, bool forChan
   if (forChanges && ((st.st_mode & S_IWUSR) == 0 || ::access(native.c_str(), W_OK) != 0))
     RaiseAdo(err::kUnspecified,
              "The database " + Quoted(shown) + " is read-only; it cannot be opened for changes.");
+}
+
+// NOCASE as Jet compares: every letter of the code page, not only A to Z ("\xDC" finds "\xFC").
+// The files keep the built-in name, so the stock sqlite3 tool reads them with its own NOCASE;
+// no index is built on a NOCASE column, so the two orders never meet in one index.
+int JetNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  const std::string_view x(static_cast<const char*>(a), static_cast<size_t>(lengthA));
+  const std::string_view y(static_cast<const char*>(b), static_cast<size_t>(lengthB));
+  auto ascii = [](std::string_view s) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  // The stored text is UTF-8; it is compared as the code page's letters.
+  const std::string l = ascii(x) ? std::string(x) : vb::Utf8ToAnsi(std::string(x));
+  const std::string r = ascii(y) ? std::string(y) : vb::Utf8ToAnsi(std::string(y));
+  const size_t n = std::min(l.size(), r.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto cl = static_cast<unsigned char>(vb::AnsiLower(l[i]));
+    const auto cr = static_cast<unsigned char>(vb::AnsiLower(r[i]));
+    if (cl != cr) return cl < cr ? -1 : 1;
+  }
+  return l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
 }
 
 }  // namespace
@@ -159,6 +184,8 @@ void Connection::Open(const std::string& connectionString, const std::string& us
       (forChanges ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(native.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) sqlite3_extended_result_codes(db, 1);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, JetNoCase, nullptr);
   // Reading the schema proves the file is a database we can use.
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,

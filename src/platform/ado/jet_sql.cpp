@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/vb/ansi.h"
+
 namespace ado {
 namespace {
 
@@ -179,10 +181,9 @@ void ShimYesNo(std::vector<Token>& t) {
 
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
+  // Every letter of the code page, as Jet compares names.
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (vb::AnsiLower(a[i]) != vb::AnsiLower(b[i])) return false;
   }
   return true;
 }

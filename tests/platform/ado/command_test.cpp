@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "ado_fixture.h"
+#include "platform/ado/jet_sql.h"
 #include "platform/vb/error.h"
 #include "test_support.h"
 
@@ -46,6 +47,42 @@ TEST_F(CommandTest, PreparedCommandRunsManyTimesWithPositionalArrays) {
   cmd->Execute(&n, Values({int32_t{100}, int32_t{4}, int32_t{4}}));
   EXPECT_EQ(RawScalar(path, "SELECT group_concat(lft || '-' || rgt) FROM Tree ORDER BY ID"),
             "1-6,2-3,104-105");
+}
+
+TEST_F(CommandTest, NoCaseColumnsAndNamesCompareEveryLetterOfTheCodePage) {
+  // "Übung" is stored through the layer (UTF-8 in the file); "übung" finds it, as on Jet.
+  cmd->CommandText("INSERT INTO Tree (Name, lft, rgt, Root) VALUES (@Name, 7, 8, 0)");
+  cmd->Execute(nullptr, Values({vb::Variant("\xDC"
+                                            "bung")}));
+  EXPECT_EQ(RawScalar(path, "SELECT Name FROM Tree WHERE lft = 7"),
+            "\xC3\x9C"
+            "bung");
+  cmd->CommandText("SELECT lft FROM Tree WHERE Name = @Name");
+  auto rs = cmd->Execute(nullptr, Values({vb::Variant("\xFC"
+                                                      "BUNG")}));
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields("lft").Value().GetLong(), 7);
+  // The stock tool reads the file with its own NOCASE: ASCII letters only, no error.
+  EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM Tree WHERE Name = 'a'"), "1");
+  EXPECT_EQ(RawScalar(path, "PRAGMA integrity_check"), "ok");
+
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } names[] = {{"MemberType", "MEMBERTYPE", true},
+               {"\xDC"
+                "bung",
+                "\xFC"
+                "bung",
+                true},
+               {"\xC9t\xC9", "\xE9t\xE9", true},
+               {"\xDC"
+                "bung",
+                "Ubung", false},
+               {"a", "ab", false}};
+  for (const Case& c : names)
+    EXPECT_EQ(ado::SameName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST_F(CommandTest, ParametersAreFoundByNameWithoutCaseAndWithoutTheAt) {
