@@ -921,6 +921,9 @@ PreparedScheme PrepareScheme(const ErrorHandlerSchemeRecord& record, const RtfTo
   p.headerTemplate = mFunctions::PlaceholderTemplate(p.header);
   p.footerTemplate = mFunctions::PlaceholderTemplate(p.footer);
   p.labelTemplate = mFunctions::PlaceholderTemplate(record.LabelNameError);
+  for (const std::string* t : {&p.header, &p.footer, &p.record.LabelNameError})
+    if (t->find("{Date}") != std::string::npos || t->find("{Time}") != std::string::npos)
+      p.usesClock = true;
   return p;
 }
 

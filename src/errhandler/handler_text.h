@@ -120,6 +120,7 @@ struct PreparedScheme {
   std::string header;
   std::string footer;
   mFunctions::PlaceholderTemplate headerTemplate, footerTemplate, labelTemplate;
+  bool usesClock = false;  // a text holds {Date} or {Time}
 };
 PreparedScheme PrepareScheme(const ErrorHandlerSchemeRecord& record, const RtfToText& convert);
 

@@ -77,35 +77,7 @@ std::shared_ptr<vbide::VBProject> RunTest::OpenProject(
     zazav::test::WriteFileBytes(folder / "App.RES", std::string(32, '\0'));
     vbp += "ResFile32=\"App.RES\"\r\n";
   }
-  vbp += "Name=\"" + name + "\"\r\n";
-  zazav::test::WriteFileBytes(folder / (name + ".vbp"), vbp);
-  auto p = vbe->OpenProject(folder / (name + ".vbp"));
-  for (const auto& e : p->LoadErrors())
-    ADD_FAILURE() << e;
-  return p;
-}
-
-std::string RunTest::Text(const std::shared_ptr<vbide::VBProject>& p, const std::string& module) {
-  auto m = p->VBComponents()->Item(module)->CodeModule();
-  return m->CountOfLines() ? m->Lines(1, m->CountOfLines()) : std::string();
-}
-
-std::map<std::string, std::string> RunTest::Texts(const std::shared_ptr<vbide::VBProject>& p) {
-  std::map<std::string, std::string> out;
-  for (const auto& c : *p->VBComponents())
-    if (c->CodeModule()) out[c->Name()] = Text(p, c->Name());
-  return out;
-}
-
-void RunTest::PutCaret(const std::shared_ptr<vbide::VBProject>& p, const std::string& module,
-                       int32_t line) {
-  auto pane = p->VBComponents()->Item(module)->CodeModule()->CodePane();
-  pane->Show();
-  pane->SetSelection(line, 1, line, 1);
-}
-
-std::string RunTest::Scope(const char* prefix, const std::string& name) {
-  return std::string(prefix) + " [" + name + "]";
+  return zazav::test::OpenProjectFile(vbe, folder, name, vbp);
 }
 
 void RunTest::Run(const std::shared_ptr<vbide::VBProject>& p, const std::string& scope) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../common/database_fixture.h"
+#include "../common/ide_project.h"
 #include "formatter/format_core.h"
 #include "platform/forms/forms_person.h"
 #include "platform/vbide/vbide.h"
@@ -28,7 +29,7 @@ zazav::fmt::Options RunOptions();
 // before a procedure header and one after its End line.
 std::string RuleRowsSql();
 
-class RunTest : public ::testing::Test {
+class RunTest : public zazav::test::IdeProjectTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -38,15 +39,6 @@ class RunTest : public ::testing::Test {
   std::shared_ptr<vbide::VBProject> OpenProject(const std::map<std::string, std::string>& files,
                                                 bool resource = false,
                                                 const std::string& name = "Demo");
-  // A whole module's text.
-  static std::string Text(const std::shared_ptr<vbide::VBProject>& p, const std::string& module);
-  // Every module's text, by name.
-  static std::map<std::string, std::string> Texts(const std::shared_ptr<vbide::VBProject>& p);
-  // Shows the module's pane with the caret at the line.
-  void PutCaret(const std::shared_ptr<vbide::VBProject>& p, const std::string& module,
-                int32_t line);
-  // The scope entry of a kind and name.
-  static std::string Scope(const char* prefix, const std::string& name);
   void Run(const std::shared_ptr<vbide::VBProject>& p, const std::string& scope);
 
   std::shared_ptr<forms::ScriptedFormsPerson> person;
