@@ -119,6 +119,71 @@ TEST(Batch, AComponentScopeFormatsThatComponentOnly) {
   EXPECT_EQ(out.at("CItems.cls"), original.at("CItems.cls"));
 }
 
+// The code files of a tree without their scheme marker lines.
+std::map<std::string, std::string> WithoutMarkers(const std::map<std::string, std::string>& tree) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, bytes] : tree) {
+    std::string kept;
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      const std::string line = bytes.substr(start, end - start);
+      if (line.find("'errMarker:") == std::string::npos) kept += line;
+      start = end;
+    }
+    out[name] = kept;
+  }
+  return out;
+}
+
+TEST(Batch, HandlersInsertedTwiceThenRemovedGiveTheCleanedProject) {
+  TempDir dir;
+  const fs::path one = dir.path() / "one", two = dir.path() / "two", three = dir.path() / "three",
+                 clean = dir.path() / "clean";
+  const Outcome first = Batch(
+      {kExample.string(), "--insert-handlers", "Standard", "--out", one.string()}, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  // The one-line function is named on standard error, with why.
+  EXPECT_THAT(first.err, ::testing::HasSubstr("mStrings.Quote: its declaration or End line"));
+  EXPECT_THAT(Tree(one).at("mMain.bas"), ::testing::HasSubstr("10 gStarted = GetTickCount()"));
+  // A second insertion changes nothing.
+  const Outcome second = Batch(
+      {(one / "Example.vbp").string(), "--insert-handlers", "Standard", "--out", two.string()},
+      dir.path());
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(Tree(two), Tree(one));
+  // The removal gives the cleaned project back: what a removal makes of the original, apart
+  // from the markers the insertion wrote.
+  ASSERT_EQ(Batch({(two / "Example.vbp").string(), "--remove-handlers", "--out", three.string()},
+                  dir.path())
+                .status,
+            0);
+  ASSERT_EQ(
+      Batch({kExample.string(), "--remove-handlers", "--out", clean.string()}, dir.path()).status,
+      0);
+  const auto removed = Tree(three), cleaned = Tree(clean);
+  EXPECT_EQ(WithoutMarkers(removed), WithoutMarkers(cleaned));
+  EXPECT_NE(removed, cleaned);  // the markers stay
+  EXPECT_THAT(removed.at("mMain.bas"), ::testing::HasSubstr("'errMarker: Standard"));
+}
+
+TEST(Batch, HandlersInALoneModuleAndWhatIsLeftAsItWas) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "mOne.bas",
+                 "Attribute VB_Name = \"mOne\"\r\nSub A()\r\n    x = 1\r\nEnd Sub\r\n"
+                 "Sub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n");
+  const Outcome o = Batch({(dir.path() / "mOne.bas").string(), "--insert-handlers",
+                           "Raise to caller", "--out", (dir.path() / "out").string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("mOne.B: it jumps to its line number 10"));
+  const std::string out = ReadFileBytes(dir.path() / "out" / "mOne.bas");
+  EXPECT_THAT(out, ::testing::HasSubstr("'errMarker: Raise to caller\r\nSub A()\r\n"));
+  EXPECT_THAT(out, ::testing::HasSubstr("On Error GoTo ErrRaise"));
+  EXPECT_THAT(out, ::testing::HasSubstr("Sub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub"));
+}
+
 TEST(Batch, ErrorsEndWithAClearMessage) {
   TempDir dir;
   const std::string out = (dir.path() / "out").string();
@@ -146,6 +211,8 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
         out},
        1,
        "unknown option Colour"},
+      {{kExample.string(), "--insert-handlers", "Nope", "--out", out}, 1, "no scheme named Nope"},
+      {{kExample.string(), "--insert-handlers"}, 2, "--insert-handlers needs 1 value(s)"},
   };
   for (const auto& c : cases) {
     const Outcome o = Batch(c.args, dir.path());

@@ -8,6 +8,13 @@
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
 //               options or those of the options file.
+//   --insert-handlers SCHEME
+//               the insertion of error-handling code (mInsertErrorHandlerCode's run, as the
+//               Insert dialog starts it), SCHEME being every kind's default scheme and the scheme
+//               of a component scope; SCHEME must be a scheme of Data/Personal.MDB.
+//   --remove-handlers
+//               the removal of inserted error-handling code, as the Remove dialog starts it.
+//               Both list the procedures they left as they were on standard error.
 //
 // The options file holds lines NAME=VALUE (blank lines and lines starting with ; or # are
 // skipped): TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
@@ -33,6 +40,9 @@
 
 #include "common/connection_mdb.h"
 #include "common/scope_list.h"
+#include "errhandler/engine_state.h"
+#include "errhandler/handler_runs.h"
+#include "errhandler/scheme_cache.h"
 #include "formatter/format_text.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
@@ -45,8 +55,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUsage[] =
-    "usage: zazav-batch PROJECT.vbp|MODULE.bas --format [--scope project|component NAME]\n"
-    "                   [--options FILE] --out DIR\n";
+    "usage: zazav-batch PROJECT.vbp|MODULE.bas ACTION [--scope project|component NAME]\n"
+    "                   [--options FILE] --out DIR\n"
+    "actions: --format, --insert-handlers SCHEME, --remove-handlers\n";
 
 // What the command line asks for.
 struct Request {
@@ -60,7 +71,8 @@ struct Request {
 };
 
 // Nobody sits in front of the program: every question is an error to report, answered so that
-// the run stops (Abort) or goes on past a plain message (OK).
+// the run stops (Abort) or goes on past a plain message (OK). A box with the information icon
+// and only OK (a run's closing report) is a note: written out, and no failure.
 class BatchPerson : public vb::Person {
  public:
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
@@ -68,7 +80,8 @@ class BatchPerson : public vb::Person {
   }
   int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string&) override {
     std::cerr << "zazav-batch: " << prompt << "\n";
-    failed = true;
+    const bool note = (buttons & 7) == vb::vbOKOnly && (buttons & 0x70) == vb::vbInformation;
+    if (!note) failed = true;
     return (buttons & 7) == vb::vbAbortRetryIgnore ? vb::vbAbort : vb::vbOK;
   }
   std::optional<std::string> InputBox(const std::string& prompt, const std::string&,
@@ -186,16 +199,50 @@ bool OpenPersonalDatabase() {
   return true;
 }
 
-void RunFormat(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
-  auto project = vbe->ActiveVBProject();
+// The scope entry the command line names, as a dialog's scope box gives it; "" (reported) when
+// the component it names is not there.
+std::string ScopeOf(const Request& r, const std::shared_ptr<vbide::VBProject>& project) {
   if (r.componentScope && !project->VBComponents()->Find(r.componentName)) {
     vb::person().MsgBox("The project has no component named " + r.componentName, vb::vbOKOnly, "");
-    return;
+    return {};
   }
-  const std::string scope = r.componentScope
-                                ? std::string(zazav::kScopeComponent) + " [" + r.componentName + "]"
-                                : std::string(zazav::kScopeProject) + " [" + project->Name() + "]";
-  zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+  return r.componentScope ? std::string(zazav::kScopeComponent) + " [" + r.componentName + "]"
+                          : std::string(zazav::kScopeProject) + " [" + project->Name() + "]";
+}
+
+void RunFormat(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
+  auto project = vbe->ActiveVBProject();
+  const std::string scope = ScopeOf(r, project);
+  if (!scope.empty()) zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+}
+
+// ---- --insert-handlers SCHEME, --remove-handlers ----
+
+// As the Insert and Remove dialogs start the runs: the engine state first, then the run.
+void RunHandlers(const Request& r, const std::shared_ptr<vbide::VBE>& vbe, bool insert) {
+  namespace eh = zazav::mInsertErrorHandlerCode;
+  auto project = vbe->ActiveVBProject();
+  const std::string scope = ScopeOf(r, project);
+  if (scope.empty()) return;
+  const std::string scheme = insert ? r.actionArgs.at(0) : std::string();
+  if (insert) {
+    eh::Init_mRecord_ErrorHandlerScheme();
+    if (eh::ReturnIndexErrorHandlerScheme(scheme) == eh::kSchemeNotFound) {
+      vb::person().MsgBox("The personal database has no scheme named " + scheme, vb::vbOKOnly, "");
+      return;
+    }
+  }
+  eh::CurrentProjectName(project->Name());
+  eh::CurrentComponentName("");  // no code pane is active
+  eh::DefaultSchemeForm(scheme);
+  eh::DefaultSchemeModule(scheme);
+  eh::DefaultSchemeClass(scheme);
+  eh::DefaultSchemeDocument(scheme);
+  eh::DefaultSchemeActiveX(scheme);
+  if (insert)
+    eh::RunInsertErrorHandlerCode(project->VBComponents(), scope, scheme);
+  else
+    eh::RunRemoveErrorHandlerCode(project->VBComponents(), scope);
 }
 
 // The actions the tool knows. Another code-changing run adds its line here.
@@ -211,6 +258,12 @@ std::vector<Action> Actions() {
          zazav::mFormatText::SetOptions(o);
          return std::string();
        }},
+      {"--insert-handlers", 1,
+       [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, true); },
+       [](const Request&) { return std::string(); }},
+      {"--remove-handlers", 0,
+       [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, false); },
+       [](const Request&) { return std::string(); }},
   };
 }
 
