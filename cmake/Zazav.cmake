@@ -1,10 +1,9 @@
 include(GoogleTest)
 
-# What every test runs with: offscreen, the build and source folders, and the sanitizers' options
-# (read only by a ZAZAV_SANITIZE build, where the one leak of the system's fontconfig is
-# suppressed).
+# What every test runs with: offscreen, and the build and source folders. (A ZAZAV_SANITIZE build
+# suppresses the one leak of the system's fontconfig in tests/support.)
 set(ZAZAV_TEST_ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=detect_stack_use_after_return=0")
+    "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
 # zazav_layer(<target> [PUBLIC deps...] [PRIVATE deps...])
 # One static library per source folder, made of every .cpp in it. Headers are included from
