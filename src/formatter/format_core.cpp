@@ -4,6 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 
@@ -57,7 +61,7 @@ size_t ContinuationAt(std::string_view line) {
 }
 
 struct KeyText {
-  const char* text;
+  std::string_view text;
   Keyword key;
 };
 
@@ -101,13 +105,33 @@ constexpr KeyText kTwoWords[] = {
     {"STATIC PROPERTY", kStaticProperty},
 };
 
+// The keys of a table by their length, so that a word is compared with a few keys at most.
 template <size_t N>
-Keyword Match(const KeyText (&table)[N], std::string_view word) {
-  if (word.empty()) return kNoKeyword;
-  const char first = Upper(word[0]);
-  for (const auto& k : table)
-    if (k.text[0] == first && EqualsNoCase(word, k.text)) return k.key;
-  return kNoKeyword;
+class KeyIndex {
+ public:
+  explicit KeyIndex(const KeyText (&table)[N]) {
+    for (const auto& k : table)
+      byLength_[k.text.size()].push_back(k);
+  }
+  Keyword Match(std::string_view word) const {
+    if (word.size() >= byLength_.size()) return kNoKeyword;
+    const char first = Upper(word[0]);
+    for (const auto& k : byLength_[word.size()])
+      if (k.text[0] == first && EqualsNoCase(word, k.text)) return k.key;
+    return kNoKeyword;
+  }
+
+ private:
+  std::array<std::vector<KeyText>, 17> byLength_;
+};
+
+Keyword MatchOneWord(std::string_view word) {
+  static const KeyIndex index(kOneWord);
+  return word.empty() ? kNoKeyword : index.Match(word);
+}
+Keyword MatchTwoWords(std::string_view word) {
+  static const KeyIndex index(kTwoWords);
+  return word.empty() ? kNoKeyword : index.Match(word);
 }
 
 bool IsHeader(Keyword k) {
@@ -115,7 +139,7 @@ bool IsHeader(Keyword k) {
 }
 
 // The 52 reserved words that are never a line label, in the order they are tested.
-constexpr const char* kReserved[] = {
+constexpr std::string_view kReserved[] = {
     "AND",     "ARRAY",   "BOOLEAN", "BYTE",   "CASE",     "CALL",    "CHARACTERS", "CURRENCY",
     "DATE",    "DECIMAL", "DIM",     "DO",     "DOUBLE",   "ELSE",    "ELSEIF",     "END",
     "EQV",     "EXIT",    "FALSE",   "FRIEND", "FUNCTION", "FOR",     "GOTO",       "IF",
@@ -125,11 +149,20 @@ constexpr const char* kReserved[] = {
     "TYPE",    "VARIANT", "WITH",    "XOR"};
 static_assert(std::size(kReserved) == 52);
 
-// A line number as VB's IsNumeric reads one. Only words holding a digit are asked.
+// A line number as VB's IsNumeric reads one. Only words holding a digit are asked; a word that
+// starts with a letter is a name.
 bool IsLineNumber(std::string_view w) {
-  if (w.empty() || std::none_of(w.begin(), w.end(), IsDigit)) return false;
-  if (IsIdentChar(w[0]) && !IsDigit(w[0])) return false;
+  if (w.empty() || (IsIdentChar(w[0]) && !IsDigit(w[0]))) return false;
+  if (std::all_of(w.begin(), w.end(), IsDigit)) return true;
+  if (std::none_of(w.begin(), w.end(), IsDigit)) return false;
   return vb::IsNumeric(vb::Variant(std::string(w)));
+}
+
+// The first blank at or after `from`, or npos. Statements are short: a loop beats a library call.
+size_t FindBlank(std::string_view s, size_t from) {
+  for (size_t i = from; i < s.size(); ++i)
+    if (s[i] == ' ') return i;
+  return npos;
 }
 
 bool IsMonthWord(std::string_view w) {
@@ -260,6 +293,38 @@ struct StopTable {
 };
 constexpr StopTable kStops;
 
+// The first character at or after `i` that the scanner stops at, or n. Sixteen bytes at a time:
+// most of a line is plain code.
+size_t SkipPlain(std::string_view s, size_t i) {
+  const size_t n = s.size();
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#'),
+                apostrophe = _mm_set1_epi8('\''), colon = _mm_set1_epi8(':');
+  auto hits = [&](const char* p) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, bracket)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, hash), _mm_cmpeq_epi8(w, apostrophe)),
+                     _mm_cmpeq_epi8(w, colon)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  while (n - i >= 16) {
+    if (const unsigned mask = hits(s.data() + i))
+      return i + static_cast<size_t>(__builtin_ctz(mask));
+    i += 16;
+  }
+  // The rest of a line of 16 characters or more: the last 16, the part already seen masked off.
+  if (i < n && n >= 16) {
+    const unsigned seen = 16 - static_cast<unsigned>(n - i);
+    const unsigned mask = hits(s.data() + n - 16) >> seen;
+    return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : n;
+  }
+#endif
+  while (i < n && !kStops.stop[static_cast<unsigned char>(s[i])])
+    ++i;
+  return i;
+}
+
 // The output of one block, with the length of every line checked as it is closed.
 class Emitter {
  public:
@@ -274,14 +339,16 @@ class Emitter {
   // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
   // line as the rest of that line's comment, and the next run would join them.
   void BlankLines(int32_t n) {
-    if (n <= 0 || LastLineContinues()) return;
+    if (n > 0) BlankLinesAfter(n);
+  }
+  bool TooLong() const { return tooLong_; }
+
+ private:
+  void BlankLinesAfter(int32_t n) {
+    if (LastLineContinues()) return;
     for (int32_t i = 0; i < n; ++i)
       EndLine();
   }
-  bool TooLong() const { return tooLong_; }
-  size_t LineLength() const { return out_.size() - lineStart_; }
-
- private:
   bool LastLineContinues() const {
     if (lineStart_ < 2) return false;
     const size_t end = lineStart_ - 2;
@@ -416,9 +483,9 @@ RuleAnswer ReturnBeforeAfter(const RuleList& rules, bool insertBlank, std::strin
 
 const char* KeywordText(Keyword k) {
   for (const auto& t : kOneWord)
-    if (t.key == k) return t.text;
+    if (t.key == k) return t.text.data();
   for (const auto& t : kTwoWords)
-    if (t.key == k) return t.text;
+    if (t.key == k) return t.text.data();
   return "";
 }
 
@@ -481,8 +548,7 @@ void ScanLine(std::string_view s, LineScan& scan) {
       }
     }
     if (!inIf) {
-      while (i < n && !kStops.stop[static_cast<unsigned char>(s[i])])
-        ++i;
+      i = SkipPlain(s, i);
       if (i == n) break;
     }
     const char c = s[i];
@@ -551,10 +617,27 @@ void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
     } else if (c == '#') {
       size_t end;
       i = DateLiteralAt(s, i, end) ? end + 1 : i + 1;
-    } else {
-      if (c == ' ' && i + 1 < n && !IsBlankOrTab(s[i + 1]))
-        points.push_back(static_cast<uint32_t>(i));
+    } else if (c == ' ') {
+      if (i + 1 < n && !IsBlankOrTab(s[i + 1])) points.push_back(static_cast<uint32_t>(i));
       ++i;
+    } else {
+      // Plain characters up to the next blank or literal, sixteen at a time.
+      ++i;
+#if defined(__SSE2__)
+      const __m128i blank = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"'),
+                    bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#');
+      while (n - i >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, blank), _mm_cmpeq_epi8(w, quote)),
+                         _mm_or_si128(_mm_cmpeq_epi8(w, bracket), _mm_cmpeq_epi8(w, hash)))));
+        if (mask) {
+          i += static_cast<size_t>(__builtin_ctz(mask));
+          break;
+        }
+        i += 16;
+      }
+#endif
     }
   }
 }
@@ -581,7 +664,7 @@ size_t ProcessingSpace(std::string_view text, size_t start) {
 bool CheckTextLabel(std::string_view& piece) {
   piece = TrimBlanks(piece);
   if (piece.find_first_of(" .") != npos) return false;
-  for (const char* r : kReserved)
+  for (std::string_view r : kReserved)
     if (EqualsNoCase(piece, r)) return false;
   return true;
 }
@@ -601,28 +684,35 @@ int32_t IndentWidth(const Context& ctx, int32_t level) {
 StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_view s, Levels& lv) {
   if (ctx.probe) ctx.probe("CheckTextInKey");
   StatementStep st;
+  size_t b1;
   if (!s.empty() && s[0] != ' ' && s[0] != '#') {
-    const size_t b = s.find(' ');
-    const std::string_view w = b == npos ? s : s.substr(0, b);
+    b1 = FindBlank(s, 0);
+    const std::string_view w = b1 == npos ? s : s.substr(0, b1);
     if (IsLineNumber(w) || (!w.empty() && w.back() == ':')) {
       st.label = w;
       s = TrimBlanks(s.substr(w.size()));
+      b1 = FindBlank(s, 0);
     }
   } else {
     s = TrimBlanks(s);
+    b1 = FindBlank(s, 0);
   }
   st.text = s;
 
   std::string_view k1 = s, k2 = s;
-  const size_t b1 = s.find(' ');
   if (b1 != npos) {
     k1 = s.substr(0, b1);
-    const size_t b2 = s.find(' ', b1 + 1);
-    if (b2 != npos) k2 = s.substr(0, b2);
+    // Only END, SELECT, PRIVATE, PUBLIC, FRIEND and STATIC start a two-word key.
+    if (b1 == 3 || b1 == 6 || b1 == 7) {
+      const size_t b2 = FindBlank(s, b1 + 1);
+      if (b2 != npos) k2 = s.substr(0, b2);
+    } else {
+      k2 = {};
+    }
   }
   RuleAnswer used;
   bool header = false;
-  if (const Keyword one = Match(kOneWord, k1); one != kNoKeyword && ctx.keys[one].applies) {
+  if (const Keyword one = MatchOneWord(k1); one != kNoKeyword && ctx.keys[one].applies) {
     used = ctx.keys[one];
     switch (one) {
       case kFunction:
@@ -654,7 +744,7 @@ StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_v
         break;
     }
   }
-  if (const Keyword two = Match(kTwoWords, k2); two != kNoKeyword) {
+  if (const Keyword two = MatchTwoWords(k2); two != kNoKeyword) {
     const RuleAnswer& r = ctx.keys[two];
     if (r.applies) {
       used = r;
@@ -765,65 +855,101 @@ std::string JoinContinuations(std::string_view text) {
   return out;
 }
 
-Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text) {
-  // Steps 3 to 5: the logical lines, trimmed, blank ones dropped. Joining only shortens the
-  // text, so `joined` never outgrows what it reserves and the views into it stay valid.
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 24 + 4);
-  std::string joined;
-  {
-    const size_t n = text.size();
-    size_t pos = 0;
-    while (pos <= n) {
-      size_t nl = text.find("\r\n", pos);
-      std::string_view line = text.substr(pos, nl == npos ? npos : nl - pos);
+namespace {
+
+// The logical lines of a block, one after another: continued lines joined, trimmed, blank ones
+// skipped. Joining only shortens the text, so `joined` never outgrows what it reserves and the
+// lines handed out stay valid.
+class LogicalLines {
+ public:
+  explicit LogicalLines(std::string_view text) : text_(text) {}
+
+  // The next line, or false at the end.
+  bool Next(std::string_view& line) {
+    const size_t n = text_.size();
+    while (pos_ <= n) {
+      size_t nl = text_.find("\r\n", pos_);
+      std::string_view l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
       size_t next = nl == npos ? n + 1 : nl + 2;
-      size_t cut = nl == npos ? npos : ContinuationAt(line);
+      size_t cut = nl == npos ? npos : ContinuationAt(l);
+      joinedLine_ = cut != npos;
       if (cut != npos) {
-        if (joined.capacity() < n) joined.reserve(n);
-        const size_t start = joined.size();
+        if (joined_.capacity() < n) joined_.reserve(n);
+        const size_t start = joined_.size();
         while (cut != npos) {
-          joined.append(line.substr(0, cut));
-          joined += ' ';
-          pos = next;
-          nl = text.find("\r\n", pos);
-          line = text.substr(pos, nl == npos ? npos : nl - pos);
+          joined_.append(l.substr(0, cut));
+          joined_ += ' ';
+          pos_ = next;
+          nl = text_.find("\r\n", pos_);
+          l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
           next = nl == npos ? n + 1 : nl + 2;
           size_t b = 0;
-          while (b < line.size() && IsBlankOrTab(line[b]))
+          while (b < l.size() && IsBlankOrTab(l[b]))
             ++b;
-          line.remove_prefix(b);
-          cut = nl == npos ? npos : ContinuationAt(line);
+          l.remove_prefix(b);
+          cut = nl == npos ? npos : ContinuationAt(l);
         }
-        joined.append(line);
-        line = std::string_view(joined.data() + start, joined.size() - start);
+        joined_.append(l);
+        l = std::string_view(joined_.data() + start, joined_.size() - start);
       }
-      line = TrimBlanks(line);
-      if (!line.empty()) lines.push_back(line);
-      pos = next;
+      pos_ = next;
+      l = TrimBlanks(l);
+      if (!l.empty()) {
+        line = l;
+        return true;
+      }
     }
+    return false;
   }
-  if (lines.empty()) return {Result::kBlankOnly, JoinContinuations(text)};
+
+  // The line after the current one, without moving on.
+  bool Peek(std::string_view& line) {
+    const size_t pos = pos_, size = joined_.size();
+    const bool found = Next(line);
+    if (found && joinedLine_) {
+      // A joined line: keep a copy, as the joined text is taken back.
+      peeked_.assign(line);
+      line = peeked_;
+    }
+    pos_ = pos;
+    joined_.resize(size);
+    return found;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  std::string joined_;
+  std::string peeked_;
+  bool joinedLine_ = false;
+};
+
+}  // namespace
+
+Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text) {
+  LogicalLines lines(text);
+  std::string_view line;
+  if (!lines.Next(line)) return {Result::kBlankOnly, JoinContinuations(text)};
 
   Result result;
   std::string& out = result.text;
-  out.reserve(text.size() + text.size() / 4 + 64);
+  out.reserve(text.size() + text.size() / 2 + 256);
   Emitter e(out);
   LineScan scan;
   std::vector<std::string_view> pieces;
   std::vector<uint32_t> points;
   Levels lv;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
+  do {
     ScanLine(line, scan);
     const size_t c = scan.commentAt;
     const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
     if (c != npos && !scan.remComment && IsMarkerComment(line, c)) {
       marker.ErrMarkerFound = true;
       marker.PendingBlankLines = 0;
-      if (k + 1 < lines.size()) {
+      std::string_view following;
+      if (lines.Peek(following)) {
         Levels scratch = lv;
-        KeywordStep(ctx, marker, lines[k + 1], scratch);
+        KeywordStep(ctx, marker, following, scratch);
       }
       e.BlankLines(marker.PendingBlankLines);
     }
@@ -878,7 +1004,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       }
     }
     if (e.TooLong()) return {Result::kTooLong, {}};
-  }
+  } while (lines.Next(line));
   return result;
 }
 

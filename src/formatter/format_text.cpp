@@ -1,5 +1,7 @@
 #include "formatter/format_text.h"
 
+#include <algorithm>
+
 #include "common/markers.h"
 #include "common/progress_bar_window.h"
 #include "formatter/sql_formating.h"
@@ -97,6 +99,20 @@ const fmt::Options& Options() {
 void SetOptions(const fmt::Options& options) {
   gOptions = options;
 }
+fmt::Options DialogDefaults() {
+  fmt::Options o;
+  o.TabCharacters = true;
+  o.SpaceCharacters = false;
+  o.SpacesPerLevel = 4;
+  o.IndentEntire = true;
+  o.IndentCase = true;
+  o.InsertBlank = true;
+  o.EnableCodeLines = true;
+  o.CompactWrapped = true;
+  o.WrapLength = 90;
+  o.AdditionalTabs = 1;
+  return o;
+}
 
 bool ErrMarkerFound() {
   return gMarker.ErrMarkerFound;
@@ -185,9 +201,9 @@ std::optional<fmt::Result> FormatBlock(const std::string& text) {
 }
 
 std::string FormatTextComponent(const std::string& text) {
-  const std::optional<fmt::Result> r = FormatBlock(text);
+  std::optional<fmt::Result> r = FormatBlock(text);
   if (!r || r->outcome == fmt::Result::kTooLong) return {};
-  return r->text;
+  return std::move(r->text);
 }
 
 int32_t ProcessingCommentarary(const std::string& line) {
@@ -310,11 +326,9 @@ bool SameText(const std::string& a, const std::string& b) {
   return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
 }
 
+// The lines of a text that ends every line with CR LF.
 int32_t CountLines(const std::string& text) {
-  int32_t n = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
-    ++n;
-  return n;
+  return static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 bool IsBlank(const std::string& line) {

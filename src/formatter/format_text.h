@@ -50,6 +50,10 @@ void AdditionalTabs(int16_t v);
 // All ten at once.
 const fmt::Options& Options();
 void SetOptions(const fmt::Options& options);
+// What the Code Formatter dialog offers when nothing is saved: tab characters (4 blanks in the
+// spaces box), bodies and Case lines indented, the rules on, compacting with 90 characters and 1
+// additional tab in the wrapping boxes.
+fmt::Options DialogDefaults();
 
 // ---- the marker values the steps hand each other ----
 bool ErrMarkerFound();

@@ -10,15 +10,8 @@ namespace fmttest {
 namespace fs = std::filesystem;
 
 zazav::fmt::Options RunOptions() {
-  zazav::fmt::Options o;
-  o.TabCharacters = true;
-  o.SpacesPerLevel = 4;
-  o.IndentEntire = true;
-  o.IndentCase = true;
-  o.InsertBlank = true;
-  o.EnableCodeLines = true;
-  o.WrapLength = 90;
-  o.AdditionalTabs = 1;
+  zazav::fmt::Options o = zazav::mFormatText::DialogDefaults();
+  o.CompactWrapped = false;
   return o;
 }
 

@@ -106,22 +106,6 @@ struct Action {
 
 // ---- --format ----
 
-// The Code Formatter dialog's defaults.
-zazav::fmt::Options DefaultFormatOptions() {
-  zazav::fmt::Options o;
-  o.TabCharacters = true;
-  o.SpaceCharacters = false;
-  o.SpacesPerLevel = 4;
-  o.IndentEntire = true;
-  o.IndentCase = true;
-  o.InsertBlank = true;
-  o.EnableCodeLines = true;
-  o.CompactWrapped = true;
-  o.WrapLength = 90;
-  o.AdditionalTabs = 1;
-  return o;
-}
-
 std::string Trimmed(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return {};
@@ -250,7 +234,7 @@ std::vector<Action> Actions() {
   return {
       {"--format", 0, RunFormat,
        [](const Request& r) {
-         zazav::fmt::Options o = DefaultFormatOptions();
+         zazav::fmt::Options o = zazav::mFormatText::DialogDefaults();
          if (!r.optionsFile.empty()) {
            const std::string why = ReadFormatOptions(r.optionsFile, o);
            if (!why.empty()) return why;

@@ -230,7 +230,7 @@ void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
   std::vector<Span> spans;
   spans.reserve(lines.size());
   for (std::string_view l : lines) {
-    scan::LineClass c = scan::Classify(l);
+    scan::LineClass c = scan::ClassifyFast(l, l.find(':') != std::string_view::npos);
     size_t off = buf_.size();
     buf_.append(l);
     spans.push_back(MakeSpan(off, l.size(), c, kCrLf));
@@ -460,18 +460,36 @@ bool ContainsWord(std::string_view line, std::string_view word) {
 
 std::vector<std::string_view> SplitInsertText(std::string_view text) {
   std::vector<std::string_view> out;
+  out.reserve(text.size() / 32 + 1);
+  const char* base = text.data();
+  const size_t n = text.size();
   size_t start = 0;
   size_t k = 0;
-  while (k < text.size()) {
-    char c = text[k];
+  while (k < n) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time to the next CR or LF: inserted text is whole procedures.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    while (n - k >= 16) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
+      const unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+      if (mask) {
+        k += static_cast<size_t>(__builtin_ctz(mask));
+        break;
+      }
+      k += 16;
+    }
+    if (k >= n) break;
+#endif
+    const char c = text[k];
     if (c == '\r' || c == '\n') {
       out.push_back(text.substr(start, k - start));
-      if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+      if (c == '\r' && k + 1 < n && text[k + 1] == '\n') ++k;
       start = k + 1;
     }
     ++k;
   }
-  if (start < text.size() || out.empty()) out.push_back(text.substr(start));
+  if (start < n || out.empty()) out.push_back(text.substr(start));
   return out;
 }
 
