@@ -11,7 +11,7 @@ namespace zazav::mFunctions {
 // The characters no generated name may hold (every caller of GetBadSymbols passes this set).
 inline const std::string kBadSymbols = "!:\\/?*[]() @#$%^&*+-'`~|><\"";
 
-// The numbered warning text, its three places not yet filled ("" outside 1 to 19).
+// The numbered warning text, its three places not yet filled ("" outside the table).
 std::string WarningText(int32_t number);
 
 // Shows numbered warning `number` in an exclamation box titled "ZazavUV6", with

@@ -47,7 +47,9 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
       {4, "AdditionalInformation2", "Tag", "It is required to fill in the filed: \"Tag\""},
       {9, "", "", "It is necessary to have at least one meaning for  Enum parameter"},
       {0, "x", "", ""},
-      {20, "x", "", ""},
+      {20, "bName", "",
+       "The member variable must differ from the property name and its argument: \"bName\""},
+      {99, "x", "", ""},
   };
   for (const auto& c : cases) {
     person->AnswerMsgBox(vb::vbOK);
