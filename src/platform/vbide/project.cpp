@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "platform/registry/registry.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
@@ -15,6 +16,22 @@ namespace vbide {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The option "Require Variable Declaration" of the IDE's Tools/Options, where the IDE keeps it:
+// a new module begins with Option Explicit when it is on.
+bool RequireDeclaration() {
+  reg::HKEY key = 0;
+  if (reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, kIdeOptionsKey, 0, reg::KEY_QUERY_VALUE, &key) !=
+      reg::ERROR_SUCCESS)
+    return false;
+  reg::DWORD type = 0, value = 0, size = sizeof value;
+  const bool on =
+      reg::RegQueryValueEx(key, "RequireDeclaration", nullptr, &type,
+                           reinterpret_cast<reg::BYTE*>(&value), &size) == reg::ERROR_SUCCESS &&
+      type == reg::REG_DWORD && value != 0;
+  reg::RegCloseKey(key);
+  return on;
+}
 
 std::string Unquote(std::string s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
@@ -539,6 +556,7 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   }
   auto c = std::make_shared<VBComponent>(shared_from_this(), ComponentFile::New(type, name));
   items_.push_back(c);
+  if (RequireDeclaration()) c->CodeModule()->InsertLines(1, "Option Explicit");
   if (auto vbe = VBE()) vbe->Events()->RaiseComponentAdded(c);
   return c;
 }

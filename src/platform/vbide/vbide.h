@@ -34,6 +34,10 @@
 
 namespace vbide {
 
+// The registry key (below HKEY_CURRENT_USER) where the IDE keeps its options: TabWidth,
+// RequireDeclaration ...
+inline constexpr char kIdeOptionsKey[] = "Software\\Microsoft\\VBA\\6.0\\Common";
+
 enum vbext_ProcKind : int32_t {
   vbext_pk_Proc = 0,
   vbext_pk_Let = 1,
@@ -438,6 +442,8 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   std::shared_ptr<VBComponent> Item(const vb::Variant& index) const;
   // A new component of the type under the first free default name (Module1, Class1, Form1 ...);
   // raises the component-added event before it returns. Error 5 for a type that cannot be added.
+  // With the IDE's option "Require Variable Declaration" on (the value RequireDeclaration of
+  // kIdeOptionsKey), its code begins with the line Option Explicit.
   std::shared_ptr<VBComponent> Add(vbext_ComponentType type);
   // Loads a component file (.bas .cls .frm .ctl .pag .dob .dsr) with its companion; raises the
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/registry/registry.h"
 #include "platform/win/windows.h"
 #include "test_support.h"
 #include "vbide_test_helpers.h"
@@ -57,6 +58,36 @@ TEST(VbideObjectModel, AddNamesNewComponentsAndRefusesWhatItCannotAdd) {
   EXPECT_EQ(ErrorNumberOf([&] { comps->Add(vbext_ct_ResFile); }), 5);
   EXPECT_EQ(ErrorNumberOf([&] { comps->Add(static_cast<vbext_ComponentType>(42)); }), 5);
   EXPECT_EQ(ide.project->FileName(), "");  // never saved
+}
+
+TEST(VbideObjectModel, RequireDeclarationPutsOptionExplicitIntoNewModules) {
+  Ide ide;
+  auto comps = ide.project->VBComponents();
+  auto setOption = [](reg::DWORD value) {
+    reg::HKEY key = 0;
+    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_CURRENT_USER, kIdeOptionsKey, 0, nullptr, 0,
+                                  reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              reg::ERROR_SUCCESS);
+    reg::RegSetValueEx(key, "RequireDeclaration", 0, reg::REG_DWORD,
+                       reinterpret_cast<const reg::BYTE*>(&value), sizeof value);
+    reg::RegCloseKey(key);
+  };
+  EXPECT_EQ(comps->Add(vbext_ct_StdModule)->CodeModule()->CountOfLines(), 0);  // no value: off
+  setOption(1);
+  // The line is there when the component-added event runs.
+  std::string seen;
+  auto sink = ide.vbe->Events()->VBComponentsEvents();
+  sink->ItemAdded = [&](const std::shared_ptr<VBComponent>& c) {
+    seen = c->CodeModule()->Lines(1, c->CodeModule()->CountOfLines());
+  };
+  for (auto type : {vbext_ct_StdModule, vbext_ct_ClassModule, vbext_ct_VBForm}) {
+    auto m = comps->Add(type)->CodeModule();
+    EXPECT_EQ(m->Lines(1, m->CountOfLines()), "Option Explicit");
+    EXPECT_EQ(m->CountOfDeclarationLines(), 1);
+    EXPECT_EQ(seen, "Option Explicit");
+  }
+  setOption(0);
+  EXPECT_EQ(comps->Add(vbext_ct_StdModule)->CodeModule()->CountOfLines(), 0);
 }
 
 TEST(VbideObjectModel, ComponentNamesAreCheckedAndUnique) {
