@@ -81,15 +81,17 @@ bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::strin
   });
 }
 
-void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
-                                 const std::string& text, int32_t mode,
-                                 const std::string& /*ignored*/, int32_t type,
-                                 int32_t caretOffset) {
-  ProcGuard proc("mGlobals", "InsertTextActiveVbComponent");
-  if (text.empty()) return;
+namespace {
+
+// The component of that name in the active project (letter case ignored), or a new one of the
+// type, named after the name without its blanks when that name is free; its code window shown.
+// Null when there is no active project or a step was abandoned.
+std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
+                                                    const std::shared_ptr<vbide::VBE>& vbe,
+                                                    const std::string& name, int32_t type) {
   std::shared_ptr<vbide::VBProject> project;
-  if (!proc.Step(20, [&] { project = ActiveProject(vbe); })) return;
-  if (!project) return;
+  if (!proc.Step(20, [&] { project = ActiveProject(vbe); })) return nullptr;
+  if (!project) return nullptr;
 
   std::shared_ptr<vbide::VBComponents> components;
   std::shared_ptr<vbide::VBComponent> target;
@@ -100,7 +102,7 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
           if (SameText(c->Name(), name)) target = c;
         }
       }))
-    return;
+    return nullptr;
 
   if (!target) {
     // The component-added event runs inside Add and may add or rename components itself, so
@@ -108,7 +110,7 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
     if (!proc.Step(40, [&] {
           target = vbide::Need(components).Add(static_cast<vbide::vbext_ComponentType>(type));
         }))
-      return;
+      return nullptr;
     std::string newName;
     for (char c : name)
       if (c != ' ') newName += c;
@@ -117,20 +119,31 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
           for (int32_t i = 1; i <= components->Count() && !taken; ++i)
             taken = SameText(components->Item(i)->Name(), newName);
         }))
-      return;
+      return nullptr;
     if (!taken && !newName.empty()) {
-      if (!proc.Step(60, [&] { vbide::Need(target).SetName(newName); })) return;
+      if (!proc.Step(60, [&] { vbide::Need(target).SetName(newName); })) return nullptr;
     }
   }
-
-  std::shared_ptr<vbide::CodeModule> module;
   if (!proc.Step(70, [&] {
-        module = vbide::Need(target).CodeModule();
-        auto pane = vbide::Need(module).CodePane();
+        auto pane = vbide::Need(vbide::Need(target).CodeModule()).CodePane();
         vbide::Need(pane).Show();
         vbide::Need(pane->Window()).SetVisible(true);
       }))
-    return;
+    return nullptr;
+  return target;
+}
+
+}  // namespace
+
+void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                                 const std::string& text, int32_t mode,
+                                 const std::string& /*ignored*/, int32_t type,
+                                 int32_t caretOffset) {
+  ProcGuard proc("mGlobals", "InsertTextActiveVbComponent");
+  if (text.empty()) return;
+  const auto target = TargetComponent(proc, vbe, name, type);
+  if (!target) return;
+  const auto module = target->CodeModule();
   // One change to the module per step: a Retry reruns the whole step.
   if (!proc.Step(80, [&] { module->InsertLines(1, " "); })) return;
   if (!proc.Step(85, [&] { module->DeleteLines(1, 1); })) return;
@@ -146,6 +159,11 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
           100, [&] { vbide::Need(module->CodePane()).SetTopLine(caretLine > 0 ? caretLine : 1); }))
     return;
   proc.Step(110, [&] { module->CodePane()->SetSelection(caretLine, 1, caretLine, 1); });
+}
+
+void AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name, int32_t type) {
+  ProcGuard proc("mGlobals", "AddVbComponent");
+  TargetComponent(proc, vbe, name, type);
 }
 
 }  // namespace zazav::mGlobals

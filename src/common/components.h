@@ -31,4 +31,9 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
                                  const std::string& text, int32_t mode, const std::string& ignored,
                                  int32_t type, int32_t caretOffset);
 
+// What InsertTextActiveVbComponent does for a missing component, without writing: adds a
+// component of `type` named after `name` without its blanks (when that name is free) and shows
+// its code window. An existing component of that name is only shown.
+void AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name, int32_t type);
+
 }  // namespace zazav::mGlobals

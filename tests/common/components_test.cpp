@@ -151,6 +151,27 @@ TEST_F(ComponentsTest, NewModuleIsAddedAndNamedOnce) {
   EXPECT_EQ(project->VBComponents()->Item(4)->Type(), vbide::vbext_ct_ClassModule);
 }
 
+TEST_F(ComponentsTest, AddVbComponentAddsAndShowsWithoutWriting) {
+  auto existing = Add(vbide::vbext_ct_VBForm, "Invoice");
+  existing->CodeModule()->InsertLines(1, "' kept");
+  AddVbComponent(vbe, "invoice", vbide::vbext_ct_ClassModule);  // found, of whatever type
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Invoice"}));
+  EXPECT_EQ(existing->CodeModule()->Lines(1, existing->CodeModule()->CountOfLines()), "' kept");
+  EXPECT_EQ(vbe->ActiveCodePane(), existing->CodeModule()->CodePane());
+
+  AddVbComponent(vbe, "c Item", vbide::vbext_ct_ClassModule);
+  auto added = project->VBComponents()->Item(2);
+  EXPECT_EQ(added->Name(), "cItem");
+  EXPECT_EQ(added->Type(), vbide::vbext_ct_ClassModule);
+  EXPECT_EQ(added->CodeModule()->CountOfLines(), 0);
+  EXPECT_TRUE(added->CodeModule()->CodePane()->Window()->Visible());
+  EXPECT_EQ(vbe->ActiveCodePane(), added->CodeModule()->CodePane());
+
+  vbe->SetActiveVBProject(nullptr);
+  AddVbComponent(vbe, "cOther", vbide::vbext_ct_ClassModule);
+  EXPECT_EQ(project->VBComponents()->Count(), 2);
+}
+
 TEST_F(ComponentsTest, EmptyTextDoesNothing) {
   InsertTextActiveVbComponent(vbe, "Missing", "", 1, "", 1, 0);
   EXPECT_EQ(project->VBComponents()->Count(), 0);
