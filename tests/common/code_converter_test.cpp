@@ -6,6 +6,7 @@
 #include <string>
 
 #include "error_service_env.h"
+#include "platform/forms/rtf.h"
 #include "runtime/error_handler.h"
 
 namespace zazav::mCodeConverter {
@@ -151,6 +152,20 @@ TEST(MakeRTF, LeavesTheCallersTextAlone) {
   MakeRTF(code, 0);
   EXPECT_EQ(code, copy);
   EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+}
+
+// A preview box shows exactly the code it was given: every character, every line break.
+TEST(MakeRTF, ThePreviewReadsBackAsTheCode) {
+  const std::string codes[] = {
+      "",
+      kExample,
+      kExample + "\r\n",
+      "Sub A ()\r\n   'TODO: Add 'A' body here.\r\nEnd Sub\r\n\r\n",
+      "s = \"{x} \\ }{\" ' {Date} <y>\r\n\r\n\r\n",
+      "x = \"\xe4\" & vbTab\r\n",
+  };
+  for (const std::string& code : codes)
+    EXPECT_EQ(forms::ReadRtf(MakeRTF(code, 0)).text, code);
 }
 
 TEST(ReplaceAll, ScansLeftToRightWithoutRescanning) {

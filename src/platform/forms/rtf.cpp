@@ -98,7 +98,8 @@ std::string WriteRtf(const RtfDocument& doc) {
       out += static_cast<char>(c);
     }
   }
-  out += "\r\n}\r\n";
+  // The document's own final paragraph mark, which the reader takes as no line break.
+  out += "\\par\r\n}\r\n";
   return out;
 }
 
@@ -208,6 +209,12 @@ class Reader {
       }
       Char(st, c);
     }
+    // A paragraph mark with nothing after it is the document's own final mark, as the
+    // rich-text control keeps one: it ends the last paragraph and adds no line break.
+    if (lastPar_ == doc_.text.size() && lastPar_ >= 2) {
+      doc_.text.resize(lastPar_ - 2);
+      doc_.formats.resize(lastPar_ - 2);
+    }
     if (doc_.fonts.empty()) doc_.fonts.push_back({"MS Sans Serif", 0});
     // Font numbers in the text are RTF's \f numbers; turn them into table indexes.
     for (auto& f : doc_.formats) {
@@ -254,7 +261,9 @@ class Reader {
       return;
     }
     if (w == "par" || w == "line") {
+      const size_t before = doc_.text.size();
       Text(st, "\r\n");
+      if (w == "par" && doc_.text.size() != before) lastPar_ = doc_.text.size();
     } else if (w == "tab") {
       Char(st, '\t');
     } else if (w == "cf") {
@@ -348,6 +357,7 @@ class Reader {
 
   const std::string& s_;
   size_t pos_ = 0;
+  size_t lastPar_ = 0;  // the text's length after the last paragraph mark
   RtfDocument doc_;
   std::vector<int32_t> colors_;
   bool colorOpen_ = false, autoSeen_ = false;

@@ -37,7 +37,10 @@ struct RtfDocument {
 };
 
 std::string WriteRtf(const RtfDocument& doc);
-// Reads an RTF document; text that is not RTF at all is taken as plain text.
+// Reads an RTF document; text that is not RTF at all is taken as plain text. As in the rich-text
+// control, a document holds a final paragraph mark of its own: a \par with no text after it
+// adds no line break ("a\par b\par}" reads "a" CR LF "b"), and the writer ends every document
+// with one.
 RtfDocument ReadRtf(const std::string& rtf);
 
 }  // namespace forms

@@ -79,6 +79,34 @@ TEST(Rtf, ReaderHandlesForeignDocuments) {
   EXPECT_EQ(ReadRtf("plain text").text, "plain text");
 }
 
+// The rich-text control keeps a final paragraph mark of its own: the last \par of a document
+// ends its last paragraph and adds no line break, so a text survives a write and a read.
+TEST(Rtf, TheLastParagraphMarkIsTheDocumentsOwn) {
+  struct Case {
+    std::string rtf, text;
+  } cases[] = {
+      {"{\\rtf1 a\\par b\\par}", "a\r\nb"},
+      {"{\\rtf1 a\\par b\\par }\r\n", "a\r\nb"},
+      {"{\\rtf1 a\\par\\par}", "a\r\n"},
+      {"{\\rtf1 a\\par b}", "a\r\nb"},
+      {"{\\rtf1 a\\par{\\*\\generator x\\par}}", "a"},
+      {"{\\rtf1 a\\line}", "a\r\n"},
+      {"{\\rtf1\\par}", ""},
+  };
+  for (const Case& c : cases) {
+    const RtfDocument d = ReadRtf(c.rtf);
+    EXPECT_EQ(d.text, c.text) << c.rtf;
+    EXPECT_EQ(d.formats.size(), d.text.size()) << c.rtf;
+  }
+  for (const std::string text : {"", "x", "x\r\n", "x\r\n\r\ny", "\r\n\r\n"}) {
+    RtfDocument doc;
+    doc.fonts.push_back({"Courier New", 0});
+    doc.text = text;
+    doc.formats.resize(text.size());
+    EXPECT_EQ(ReadRtf(WriteRtf(doc)).text, text);
+  }
+}
+
 // Stored documents may be damaged or hand-edited: the reader takes what it can and never throws.
 TEST(Rtf, ReaderSurvivesBrokenEscapesAndHugeNumbers) {
   struct Case {
