@@ -3,14 +3,28 @@
 // InsertRemove20000: every procedure of a generated 20,000-line module gets the "Standard"
 // scheme (numbered, label, header and footer) and has it taken out again; goal at most 4 times
 // the line scan of the module.
+// ProjectInsert100x2000: the insertion's project run through the IDE stand-in over 100 modules
+// of 2,000 lines, as the Insert dialog starts it; goal at most 8 times the line scan of the same
+// code. It would catch a procedure index rebuilt after every edit.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
+#include "common/connection_mdb.h"
+#include "common/scope_list.h"
+#include "errhandler/engine_state.h"
+#include "errhandler/handler_runs.h"
 #include "errhandler/handler_text.h"
 #include "line_scan.h"
+#include "platform/vb/person.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
+#include "runtime/error_handler.h"
 #include "vb_code_gen.h"
 
 namespace {
@@ -112,6 +126,100 @@ void BM_LineScan20000(benchmark::State& state) {
   state.counters["lines"] = f.lines;
 }
 BENCHMARK(BM_LineScan20000)->Unit(benchmark::kMicrosecond);
+
+// ---- the project run ----
+
+// The add-in's services as a run needs them: the error service, a person who answers the
+// closing report, the manual clock, and the personal database (a private copy of the built one).
+struct RunServices {
+  bench::PrivateFolder folder{"zazav-errhandler-bench"};
+  std::shared_ptr<vb::ScriptedPerson> person = std::make_shared<vb::ScriptedPerson>();
+  RunServices() {
+    vb::SetPerson(person);
+    person->DefaultMsgBoxAnswer(vb::vbOK);
+    win::SetTimerService(std::make_shared<win::ManualTimerService>());
+    zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
+    zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    const std::filesystem::path db = folder.path / "Personal.MDB";
+    std::filesystem::copy_file(ZAZAV_PERSONAL_MDB, db);
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    auto item = std::make_shared<zazav::cConnectionMDB>();
+    item->NameConnect(zazav::cConnectionMDB::kPersonal);
+    item->FileName(db.string());
+    if (!item->OpenConnection()) std::abort();
+    zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
+  }
+};
+
+struct ProjectFixture {
+  std::shared_ptr<vbide::VBE> vbe = vbide::VBE::Create();
+  std::shared_ptr<vbide::VBProject> project;
+  std::vector<std::string> texts;
+  std::string all;
+  int lines = 0;
+
+  ProjectFixture(int modules, int linesEach) {
+    project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+    project->SetName("Bench");
+    zazav::test::VbCodeGen g(20240602);
+    for (int m = 0; m < modules; ++m) {
+      std::string text = "Option Explicit\r\nPrivate mCount As Long\r\n";
+      int n = 2;
+      while (n < linesEach) {
+        const std::string p = g.Procedure(false).text;
+        text += "\r\n" + p + "\r\n";
+        n += 2;
+        for (char c : p)
+          n += c == '\n';
+      }
+      texts.push_back(text);
+      all += text;
+      lines += n;
+      auto c = project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+      c->CodeModule()->InsertLines(1, text);
+    }
+  }
+  // Every module back to its generated text.
+  void Restore() {
+    int i = 0;
+    for (const auto& c : *project->VBComponents()) {
+      auto m = c->CodeModule();
+      m->DeleteLines(1, m->CountOfLines());
+      m->InsertLines(1, texts[static_cast<size_t>(i++)]);
+      m->ProcOfLine(1);  // the IDE keeps its procedure index; built before timing
+    }
+  }
+};
+
+ProjectFixture& Project100x2000() {
+  static ProjectFixture f(100, 2000);
+  return f;
+}
+
+void BM_ProjectInsert100x2000(benchmark::State& state) {
+  static RunServices services;
+  ProjectFixture& f = Project100x2000();
+  namespace eh = zazav::mInsertErrorHandlerCode;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    eh::CurrentProjectName("Bench");
+    eh::DefaultSchemeModule("Standard");
+    state.ResumeTiming();
+    eh::RunInsertErrorHandlerCode(f.project->VBComponents(),
+                                  std::string(zazav::kScopeProject) + " [Bench]", "");
+  }
+  state.counters["lines"] = f.lines;
+}
+BENCHMARK(BM_ProjectInsert100x2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LineScanProject100x2000(benchmark::State& state) {
+  const ProjectFixture& f = Project100x2000();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(LineScanOf(f.all));
+  state.counters["lines"] = f.lines;
+}
+BENCHMARK(BM_LineScanProject100x2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

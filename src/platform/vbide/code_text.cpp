@@ -295,8 +295,13 @@ namespace {
 
 std::string LowerName(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    c = vb::AnsiLower(c);
+  for (char& c : out) {
+    // ASCII letters fold here; the code page's own letters through its table.
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c | 0x20);
+    else if (static_cast<unsigned char>(c) >= 0x80)
+      c = vb::AnsiLower(c);
+  }
   return out;
 }
 
@@ -511,6 +516,29 @@ void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
   }
 }
 
+namespace {
+
+// Every procedure from index `from` on moves by delta lines.
+void MoveProcs(ProcIndex& idx, size_t from, int32_t delta) {
+  for (size_t k = from; k < idx.procs.size(); ++k) {
+    ProcIndex::Proc& q = idx.procs[k];
+    q.start += delta;
+    q.body += delta;
+    q.headerLast += delta;
+    q.end += delta;
+  }
+}
+
+// The procedure whose declaration begins at the line, or -1.
+int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
+  auto at = std::lower_bound(idx.procs.begin(), idx.procs.end(), line,
+                             [](const ProcIndex::Proc& p, int32_t l) { return p.body < l; });
+  if (at == idx.procs.end() || at->body != line) return -1;
+  return static_cast<int>(at - idx.procs.begin());
+}
+
+}  // namespace
+
 // Edits inside one procedure's body that bring no header, End or continued line keep every
 // range; the procedures below only move. That keeps big edits from rescanning the module.
 bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
@@ -535,17 +563,95 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
       if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
   }
   proc.end += delta;
-  for (size_t k = static_cast<size_t>(p) + 1; k < idx.procs.size(); ++k) {
-    idx.procs[k].start += delta;
-    idx.procs[k].body += delta;
-    idx.procs[k].headerLast += delta;
-    idx.procs[k].end += delta;
+  MoveProcs(idx, static_cast<size_t>(p) + 1, delta);
+  RecountIndex(Count() + delta);
+  return true;
+}
+
+// Whole procedures put in at a procedure's header line (as an engine that rewrites procedures
+// does: the new text first, the old one deleted after it): the new procedures are indexed on
+// their own and spliced in; the procedures below only move. The new lines must hold complete
+// procedures (each closed by its End line), with nothing but blank and comment lines after the
+// last one, and start no statement that the line above continues.
+bool CodeText::TrySpliceInsert(int32_t line, const std::vector<std::string_view>& added) {
+  if (!indexValid_) return false;
+  ProcIndex& idx = index_;
+  const int found = ProcWithHeaderAt(idx, line);
+  if (found < 0) return false;
+  const size_t p = static_cast<size_t>(found);
+  if (line > 1 && (store_.Class(static_cast<size_t>(line) - 2).flags & scan::kContinued))
+    return false;
+  std::string joined;
+  for (std::string_view l : added) {
+    joined.append(l);
+    joined.append("\r\n");
   }
-  const int32_t total = Count() + delta;
+  LineStore block;
+  block.Assign(std::move(joined), 0);
+  // A last line that runs on would join the line below it.
+  if (block.Count() == 0 || (block.Class(block.Count() - 1).flags & scan::kContinued)) return false;
+  ProcIndex mini = BuildIndex(block);
+  if (mini.procs.empty() || mini.declLines != 0) return false;
+  for (const ProcIndex::Proc& q : mini.procs) {
+    const scan::LineClass end = block.Class(static_cast<size_t>(q.end) - 1);
+    if (end.kind != scan::kEnd && !(end.flags & scan::kHasEnd)) return false;  // not closed
+  }
+  for (size_t k = static_cast<size_t>(mini.procs.back().end); k < block.Count(); ++k) {
+    const scan::LineClass c = block.Class(k);
+    if (c.flags || (c.kind != scan::kBlank && c.kind != scan::kComment)) return false;
+  }
+  const int32_t n = static_cast<int32_t>(added.size());
+  const int32_t shift = line - 1;
+  const int32_t leading = idx.procs[p].start;
+  MoveProcs(mini, 0, shift);
+  mini.procs.front().start = leading;
+  MoveProcs(idx, p, n);
+  idx.procs[p].start = mini.procs.back().end + 1;  // the block's trailing lines lead into it
+  idx.procs.insert(idx.procs.begin() + static_cast<std::ptrdiff_t>(p),
+                   std::make_move_iterator(mini.procs.begin()),
+                   std::make_move_iterator(mini.procs.end()));
+  RecountIndex(Count() + n);
+  idx.mapped_ = false;  // the procedures' places in the list moved
+  return true;
+}
+
+// One whole procedure deleted, from its header line to its End line (the last one: to the
+// module's end). The procedure after it takes over the lines that led into the deleted one.
+bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
+  if (!indexValid_) return false;
+  ProcIndex& idx = index_;
+  const int found = ProcWithHeaderAt(idx, start);
+  if (found < 0) return false;
+  const size_t q = static_cast<size_t>(found);
+  // The first procedure stays with the full rebuild: what stood between it and the next one
+  // could become declarations.
+  if (q == 0) return false;
+  const bool lastProc = q + 1 == idx.procs.size();
+  // Both it and the procedure above must end with their End lines: an open one above would run
+  // on into what follows.
+  auto closed = [&](const ProcIndex::Proc& proc) {
+    const scan::LineClass end = store_.Class(static_cast<size_t>(proc.end) - 1);
+    return end.kind == scan::kEnd || (end.flags & scan::kHasEnd);
+  };
+  if (!closed(idx.procs[q]) || !closed(idx.procs[q - 1])) return false;
+  if (last != (lastProc ? Count() : idx.procs[q].end)) return false;
+  if (store_.Class(static_cast<size_t>(start) - 2).flags & scan::kContinued) return false;
+  const int32_t count = last - start + 1;
+  const int32_t leading = idx.procs[q].start;
+  idx.procs.erase(idx.procs.begin() + static_cast<std::ptrdiff_t>(q));
+  MoveProcs(idx, q, -count);
+  if (q < idx.procs.size()) idx.procs[q].start = leading;
+  RecountIndex(Count() - count);
+  idx.mapped_ = false;  // the procedures' places in the list moved
+  return true;
+}
+
+// The line counts from the ranges, the last procedure's to the module's end.
+void CodeText::RecountIndex(int32_t total) {
+  ProcIndex& idx = index_;
   for (auto& q : idx.procs)
     q.count = q.end - q.start + 1;
-  idx.procs.back().count = total - idx.procs.back().start + 1;
-  return true;
+  if (!idx.procs.empty()) idx.procs.back().count = total - idx.procs.back().start + 1;
 }
 
 void CodeText::Insert(int32_t line, std::string_view text) {
@@ -553,7 +659,7 @@ void CodeText::Insert(int32_t line, std::string_view text) {
   const int32_t n = static_cast<int32_t>(lines.size());
   if (line > Count()) line = Count() + 1;
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
-  bool kept = line <= Count() && TryShiftIndex(line, n, lines, 0);
+  bool kept = line <= Count() && (TryShiftIndex(line, n, lines, 0) || TrySpliceInsert(line, lines));
   store_.Insert(static_cast<size_t>(line) - 1, lines);
   if (!kept) indexValid_ = false;
   ShiftAnchors(line, n, 0);
@@ -563,7 +669,7 @@ void CodeText::Insert(int32_t line, std::string_view text) {
 void CodeText::Delete(int32_t start, int32_t count) {
   if (count <= 0) return;
   const int32_t last = start + count - 1;
-  bool kept = TryShiftIndex(start, -count, {}, last);
+  bool kept = TryShiftIndex(start, -count, {}, last) || TrySpliceDelete(start, last);
   store_.Erase(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
   if (!kept) indexValid_ = false;
   ShiftAnchors(start, -count, last);

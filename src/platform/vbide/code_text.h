@@ -266,6 +266,9 @@ class CodeText {
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
   void PlaceMemberAttributes(const ProcIndex& idx,
                              std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
+  bool TrySpliceInsert(int32_t line, const std::vector<std::string_view>& added);
+  bool TrySpliceDelete(int32_t start, int32_t last);
+  void RecountIndex(int32_t total);
   bool TryShiftIndex(int32_t line, int32_t delta, const std::vector<std::string_view>& added,
                      int32_t deletedEnd);
   LineStore store_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "platform/vbide/code_text.h"
@@ -149,6 +151,25 @@ TEST(VbideCodeEdit, TheIndexFollowsInsertsAndDeletesAroundProcedures) {
   EXPECT_EQ(m->ProcCountLines("A", vbext_pk_Proc), 3);
 }
 
+// The index kept in step equals a full rescan of the lines.
+void ExpectIndexAsRescanned(const std::shared_ptr<CodeModule>& m, int step) {
+  const ProcIndex& kept = m->Index();
+  ProcIndex fresh = BuildIndex(m->Store());
+  ASSERT_EQ(kept.declLines, fresh.declLines) << "step " << step;
+  ASSERT_EQ(kept.procs.size(), fresh.procs.size()) << "step " << step;
+  for (size_t k = 0; k < fresh.procs.size(); ++k) {
+    const auto& a = kept.procs[k];
+    const auto& b = fresh.procs[k];
+    ASSERT_EQ(a.name, b.name) << "step " << step;
+    ASSERT_EQ(a.kind, b.kind) << "step " << step;
+    ASSERT_EQ(a.start, b.start) << "step " << step << " " << b.name;
+    ASSERT_EQ(a.body, b.body) << "step " << step << " " << b.name;
+    ASSERT_EQ(a.headerLast, b.headerLast) << "step " << step << " " << b.name;
+    ASSERT_EQ(a.end, b.end) << "step " << step << " " << b.name;
+    ASSERT_EQ(a.count, b.count) << "step " << step << " " << b.name;
+  }
+}
+
 // Random edits, each followed by a comparison of the index kept in step with a full rescan.
 TEST(VbideCodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
   const std::vector<std::string> pieces = {
@@ -197,21 +218,77 @@ TEST(VbideCodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
       int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
       m->ReplaceLine(at, pieces[rng() % pieces.size()]);
     }
-    const ProcIndex& kept = m->Index();
-    ProcIndex fresh = BuildIndex(m->Store());
-    ASSERT_EQ(kept.declLines, fresh.declLines) << "step " << step;
-    ASSERT_EQ(kept.procs.size(), fresh.procs.size()) << "step " << step;
-    for (size_t k = 0; k < fresh.procs.size(); ++k) {
-      const auto& a = kept.procs[k];
-      const auto& b = fresh.procs[k];
-      ASSERT_EQ(a.name, b.name) << "step " << step;
-      ASSERT_EQ(a.kind, b.kind) << "step " << step;
-      ASSERT_EQ(a.start, b.start) << "step " << step << " " << b.name;
-      ASSERT_EQ(a.body, b.body) << "step " << step << " " << b.name;
-      ASSERT_EQ(a.headerLast, b.headerLast) << "step " << step << " " << b.name;
-      ASSERT_EQ(a.end, b.end) << "step " << step << " " << b.name;
-      ASSERT_EQ(a.count, b.count) << "step " << step << " " << b.name;
+    ExpectIndexAsRescanned(m, step);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Whole procedures written anew, as the error-handler engine does it (the new text in at the
+// header line, then the old procedure deleted from its header to its End line), among other
+// edits; the index follows without a rescan and equals one.
+TEST(VbideCodeEdit, WholeProceduresRewrittenKeepTheIndexInStep) {
+  const std::vector<std::string> procedures = {
+      "Public Sub N()\r\n    y = 1\r\nEnd Sub",
+      "' leads in\r\nPrivate Function F( _\r\n    ByVal a As Long) As Long\r\n    F = a\r\nEnd "
+      "Function",
+      "Property Get G() As Long\r\nEnd Property\r\n\r\nProperty Let G(ByVal v As Long)\r\nEnd "
+      "Property",
+      "Sub One(): End Sub",
+      "Sub Two()\r\n    x = 1 _\r\n        + 2\r\nEnd Sub\r\n' after\r\n",
+      "Sub Open()\r\n    x = 1",                  // no End line: not spliced
+      "Dim z As Long\r\nSub After()\r\nEnd Sub",  // a statement first: not spliced
+      "#If X Then\r\nSub D()\r\nEnd Sub\r\n#End If",
+      "Sub Cont()\r\nEnd Sub _",  // its End line runs on into the next line: not spliced
+  };
+  std::mt19937 rng(777);
+  Ide ide;
+  std::vector<std::string> start = {"Option Explicit", ""};
+  for (int k = 0; k < 12; ++k) {
+    start.push_back("' S" + std::to_string(k));
+    start.push_back("Public Sub S" + std::to_string(k) + "()");
+    start.push_back("    x = " + std::to_string(k));
+    start.push_back("End Sub");
+    start.push_back("");
+  }
+  start.push_back("' the end");
+  auto m = test::ModuleWith(ide.project, start);
+  for (int step = 0; step < 400; ++step) {
+    const ProcIndex& idx = m->Index();
+    if (idx.procs.empty()) {
+      m->InsertLines(m->CountOfLines() + 1, procedures[0]);
+      continue;
     }
+    const auto& p = idx.procs[rng() % idx.procs.size()];
+    const std::string name = p.name;
+    const vbext_ProcKind kind = p.kind;
+    const int32_t body = p.body;
+    const int32_t lines = p.start + p.count - body;
+    switch (rng() % 4) {
+      case 0: {  // the procedure's own text, rewritten
+        std::string text = m->Lines(body, lines) + (rng() % 2 ? "" : "\r\n' more");
+        text.insert(text.find("\r\n") == std::string::npos ? text.size() : text.find("\r\n"),
+                    "\r\n    ' inserted");
+        m->InsertLines(body, text);
+        // A final line break ends the last line; it starts no empty one.
+        const int32_t written = static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) +
+                                (text.ends_with('\n') ? 0 : 1);
+        ExpectIndexAsRescanned(m, step);
+        m->DeleteLines(body + written, lines);
+        break;
+      }
+      case 1:  // another procedure put in front of it
+        m->InsertLines(body, procedures[rng() % procedures.size()]);
+        break;
+      case 2:  // deleted, header to End
+        m->DeleteLines(
+            body, std::max(1, m->ProcStartLine(name, kind) + m->ProcCountLines(name, kind) - body));
+        break;
+      default:  // a line inside
+        m->InsertLines(body + 1, "    z = 3");
+        break;
+    }
+    ExpectIndexAsRescanned(m, step);
+    if (HasFatalFailure()) return;
   }
 }
 
