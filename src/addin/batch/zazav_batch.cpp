@@ -46,6 +46,7 @@
 #include "formatter/format_text.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/heap.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -267,6 +268,7 @@ bool IsComponentFile(const fs::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vb::PrepareHeapForProjects();
   const std::vector<Action> actions = Actions();
   Request r;
   const Action* action = nullptr;

@@ -1,8 +1,8 @@
 #include "platform/vb/ansi.h"
 
 #include <iconv.h>
-
-#include <QChar>
+#include <locale.h>
+#include <wctype.h>
 
 #include <array>
 #include <cerrno>
@@ -101,6 +101,22 @@ struct CodePageState {
   std::array<char, 256> lower{};
 };
 
+// Unicode's simple case mapping, from the C library's UTF-8 locale (always installed with the C
+// library), so that this layer needs no toolkit to start.
+locale_t UnicodeCase() {
+  static const locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return l;
+}
+
+char32_t UpperOf(char32_t cp) {
+  const locale_t l = UnicodeCase();
+  return l ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), l)) : cp;
+}
+char32_t LowerOf(char32_t cp) {
+  const locale_t l = UnicodeCase();
+  return l ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), l)) : cp;
+}
+
 void BuildCaseTables(CodePageState& st) {
   for (int b = 0; b < 256; ++b) {
     const char self = static_cast<char>(b);
@@ -112,12 +128,14 @@ void BuildCaseTables(CodePageState& st) {
     }
     if (!st.singleByte) continue;
     const char32_t cp = st.toUnicode[b];
-    const auto up = st.fromUnicode.find(QChar::toUpper(cp));
-    const auto low = st.fromUnicode.find(QChar::toLower(cp));
+    const char32_t upper = UpperOf(cp);
+    const char32_t lower = LowerOf(cp);
+    const auto up = st.fromUnicode.find(upper);
+    const auto low = st.fromUnicode.find(lower);
     // Only letters whose other case the page holds, and never through an undefined byte.
-    if (up != st.fromUnicode.end() && st.toUnicode[up->second] == QChar::toUpper(cp))
+    if (up != st.fromUnicode.end() && st.toUnicode[up->second] == upper)
       st.upper[b] = static_cast<char>(up->second);
-    if (low != st.fromUnicode.end() && st.toUnicode[low->second] == QChar::toLower(cp))
+    if (low != st.fromUnicode.end() && st.toUnicode[low->second] == lower)
       st.lower[b] = static_cast<char>(low->second);
   }
 }

@@ -322,7 +322,7 @@ std::shared_ptr<VBControl> VBControls::Add(const std::string& progId,
     node->SetPropertyText("Top", "120");
     node->SetPropertyText("Width", "1215");
   }
-  parent->items.push_back({Node::Item::kChild, {}, {}, node});
+  parent->items.push_back(Node::ChildItem(node));
   file.MarkHeaderChanged();
   auto control = form->ControlFor(node);
   if (auto vbe = VBE()) {

@@ -116,11 +116,6 @@ std::string ValueTextOf(std::string_view line) {
   return std::string(Trim(v.substr(0, cut)));
 }
 
-std::string KeyOf(std::string_view line) {
-  size_t eq = line.find('=');
-  return std::string(Trim(line.substr(0, eq)));
-}
-
 std::string EolOf(std::string_view raw) {
   if (raw.size() >= 2 && raw.substr(raw.size() - 2) == "\r\n") return "\r\n";
   if (!raw.empty() && raw.back() == '\n') return "\n";
@@ -154,9 +149,8 @@ bool SplitBegin(std::string_view text, std::string_view raw, VBControl::Node& no
   return true;
 }
 
-// A BeginProperty ... EndProperty block (nested ones inside) as raw lines.
-std::string ReadPropertyBlock(LineReader& r, std::string_view firstRaw, int firstLine) {
-  std::string raw(firstRaw);
+// The rest of a BeginProperty ... EndProperty block (nested ones inside), appended to raw.
+void ReadPropertyBlock(LineReader& r, std::string& raw, int firstLine) {
   int depth = 1;
   while (depth > 0) {
     if (!r.More()) throw FileFormatError(firstLine, "'BeginProperty' without 'EndProperty'");
@@ -167,7 +161,11 @@ std::string ReadPropertyBlock(LineReader& r, std::string_view firstRaw, int firs
     if (t == "EndProperty") --depth;
     raw.append(lineRaw);
   }
-  return raw;
+}
+
+// Where a trimmed part of a line starts in the line.
+size_t OffsetIn(std::string_view line, std::string_view part) {
+  return static_cast<size_t>(part.data() - line.data());
 }
 
 // Controls nested deeper than this are refused: no real form comes near it, and every walk over
@@ -182,10 +180,12 @@ std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
   if (depth > kMaxDesignerDepth)
     throw FileFormatError(line, "controls are nested more than " +
                                     std::to_string(kMaxDesignerDepth) + " levels deep");
-  const std::string what =
-      "'Begin " + node->progId + " " + node->name + "' (line " + std::to_string(line) + ")";
+  auto what = [&] {
+    return "'Begin " + node->progId + " " + node->name + "' (line " + std::to_string(line) + ")";
+  };
+  using Item = VBControl::Node::Item;
   for (;;) {
-    if (!r.More()) throw FileFormatError(line, what + " has no matching 'End'");
+    if (!r.More()) throw FileFormatError(line, what() + " has no matching 'End'");
     std::string_view t, lr;
     r.Next(t, lr);
     int ln = r.LineNo();
@@ -193,24 +193,25 @@ std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
     if (StartsWith(tt, "Begin ") || StartsWith(tt, "Begin\t")) {
       auto child = ReadNode(r, t, lr, ln, depth + 1);
       child->parent = node;
-      node->items.push_back({VBControl::Node::Item::kChild, {}, {}, child});
+      node->items.push_back(VBControl::Node::ChildItem(std::move(child)));
     } else if (StartsWith(tt, "BeginProperty")) {
-      std::string key(Trim(tt.substr(13)));
-      size_t sp = key.find_first_of(" \t");
-      if (sp != std::string::npos) key.resize(sp);
-      node->items.push_back(
-          {VBControl::Node::Item::kRaw, key, ReadPropertyBlock(r, lr, ln), nullptr});
+      std::string_view key = Trim(tt.substr(13));
+      key = key.substr(0, key.find_first_of(" \t"));
+      Item it = node->MakeLines(Item::kRaw, lr, OffsetIn(lr, key), key.size());
+      ReadPropertyBlock(r, node->text, ln);
+      it.len = static_cast<uint32_t>(node->text.size() - it.off);
+      node->items.push_back(it);
     } else if (tt == "End") {
       node->endRaw.assign(lr);
       return node;
     } else if (tt.empty()) {
-      node->items.push_back({VBControl::Node::Item::kRaw, {}, std::string(lr), nullptr});
+      node->items.push_back(node->MakeLines(Item::kRaw, lr, 0, 0));
     } else if (StartsWith(t, "Attribute ")) {
       // The attributes follow the designer block: its End is missing.
-      throw FileFormatError(ln, what + " has no matching 'End' before this line");
-    } else if (tt.find('=') != std::string_view::npos) {
-      node->items.push_back(
-          {VBControl::Node::Item::kProperty, KeyOf(tt), std::string(lr), nullptr});
+      throw FileFormatError(ln, what() + " has no matching 'End' before this line");
+    } else if (const size_t eq = tt.find('='); eq != std::string_view::npos) {
+      const std::string_view key = Trim(tt.substr(0, eq));
+      node->items.push_back(node->MakeLines(Item::kProperty, lr, OffsetIn(lr, key), key.size()));
     } else {
       throw FileFormatError(ln, "unexpected line in the designer block: '" + Excerpt(tt) + "'");
     }
@@ -231,11 +232,12 @@ std::shared_ptr<VBControl::Node> ReadClassBlock(LineReader& r, std::string_view 
       node->endRaw.assign(lr);
       return node;
     }
-    if (tt.find('=') != std::string_view::npos) {
+    if (const size_t eq = tt.find('='); eq != std::string_view::npos) {
+      const std::string_view key = Trim(tt.substr(0, eq));
       node->items.push_back(
-          {VBControl::Node::Item::kProperty, KeyOf(tt), std::string(lr), nullptr});
+          node->MakeLines(VBControl::Node::Item::kProperty, lr, OffsetIn(lr, key), key.size()));
     } else {
-      node->items.push_back({VBControl::Node::Item::kRaw, {}, std::string(lr), nullptr});
+      node->items.push_back(node->MakeLines(VBControl::Node::Item::kRaw, lr, 0, 0));
     }
   }
 }
@@ -256,11 +258,43 @@ const char* const kObjectAttributes =
 // ---------------------------------------------------------------------------------------------
 // Designer nodes.
 
+VBControl::Node::Item VBControl::Node::MakeLines(Item::Kind kind, std::string_view raw,
+                                                 size_t keyAt, size_t keyLen) {
+  Item it;
+  it.kind = kind;
+  it.off = static_cast<uint32_t>(text.size());
+  it.len = static_cast<uint32_t>(raw.size());
+  it.keyAt = static_cast<uint32_t>(keyAt);
+  it.keyLen = static_cast<uint32_t>(keyLen);
+  text.append(raw);
+  return it;
+}
+
+void VBControl::Node::SetRaw(Item& it, std::string_view raw) {
+  deadBytes += it.len;
+  it.off = static_cast<uint32_t>(text.size());
+  it.len = static_cast<uint32_t>(raw.size());
+  text.append(raw);
+  // Edits leave dead lines behind; once they are most of the text, it is made anew.
+  if (deadBytes > 4096 && deadBytes * 2 > text.size()) {
+    std::string live;
+    live.reserve(text.size() - deadBytes);
+    for (auto& x : items) {
+      if (x.kind == Item::kChild) continue;
+      const uint32_t at = static_cast<uint32_t>(live.size());
+      live.append(Raw(x));
+      x.off = at;
+    }
+    text = std::move(live);
+    deadBytes = 0;
+  }
+}
+
 std::string VBControl::Node::PropertyText(const std::string& key, bool* has) const {
   for (const auto& it : items) {
-    if (it.kind == Item::kProperty && SameText(it.key, key)) {
+    if (it.kind == Item::kProperty && SameText(Key(it), key)) {
       if (has) *has = true;
-      return ValueTextOf(it.raw);
+      return ValueTextOf(Raw(it));
     }
   }
   if (has) *has = false;
@@ -269,39 +303,42 @@ std::string VBControl::Node::PropertyText(const std::string& key, bool* has) con
 
 void VBControl::Node::SetPropertyText(const std::string& key, const std::string& valueText) {
   for (auto& it : items) {
-    if (it.kind != Item::kProperty || !SameText(it.key, key)) continue;
+    if (it.kind != Item::kProperty || !SameText(Key(it), key)) continue;
     // Keep the line's layout up to the value: "   Caption         =   ".
-    size_t eq = it.raw.find('=');
+    const std::string_view raw = Raw(it);
+    size_t eq = raw.find('=');
     size_t v = eq + 1;
-    while (v < it.raw.size() && (it.raw[v] == ' ' || it.raw[v] == '\t'))
+    while (v < raw.size() && (raw[v] == ' ' || raw[v] == '\t'))
       ++v;
-    it.raw = it.raw.substr(0, v) + valueText + EolOf(it.raw);
+    SetRaw(it, std::string(raw.substr(0, v)) + valueText + EolOf(raw));
     return;
   }
   std::string pad = key;
   if (pad.size() < 16) pad.resize(16, ' ');
-  Item fresh{Item::kProperty, key, indent + "   " + pad + "=   " + valueText + "\r\n", nullptr};
+  Item fresh = MakeLines(Item::kProperty, indent + "   " + pad + "=   " + valueText + "\r\n",
+                         indent.size() + 3, key.size());
   // Properties are kept in alphabetical order, before the controls inside.
+  const std::string lowerKey = vb::AnsiLCase(key);
   auto pos = items.begin();
   for (; pos != items.end(); ++pos) {
     if (pos->kind == Item::kChild) break;
-    if (!pos->key.empty() && vb::AnsiLCase(pos->key) > vb::AnsiLCase(key)) break;
+    if (pos->keyLen != 0 && vb::AnsiLCase(std::string(Key(*pos))) > lowerKey) break;
   }
-  items.insert(pos, std::move(fresh));
+  items.insert(pos, fresh);
 }
 
 void VBControl::Node::RemoveProperty(const std::string& key) {
-  items.erase(std::remove_if(items.begin(), items.end(),
-                             [&](const Item& it) {
-                               return it.kind == Item::kProperty && SameText(it.key, key);
-                             }),
-              items.end());
+  std::erase_if(items, [&](const Item& it) {
+    if (it.kind != Item::kProperty || !SameText(Key(it), key)) return false;
+    deadBytes += it.len;
+    return true;
+  });
 }
 
 std::vector<std::string> VBControl::Node::PropertyNames() const {
   std::vector<std::string> out;
   for (const auto& it : items)
-    if (it.kind == Item::kProperty) out.push_back(it.key);
+    if (it.kind == Item::kProperty) out.emplace_back(Key(it));
   return out;
 }
 
@@ -337,7 +374,7 @@ void VBControl::Node::Serialize(std::string& out) const {
     if (it.kind == Item::kChild) {
       it.child->Serialize(out);
     } else {
-      out.append(it.raw);
+      out.append(Raw(it));
     }
   }
   out.append(endRaw);
@@ -688,13 +725,14 @@ std::string ComponentFile::CompanionReference() const {
     for (const auto& it : n->items) {
       if (it.kind == VBControl::Node::Item::kChild) continue;
       // "Form1.frx":0000 or $"Form1.frx":0000
-      size_t q = it.raw.find('"');
-      while (q != std::string::npos) {
-        size_t close = it.raw.find('"', q + 1);
-        if (close == std::string::npos) break;
-        if (close + 1 < it.raw.size() && it.raw[close + 1] == ':')
-          return it.raw.substr(q + 1, close - q - 1);
-        q = it.raw.find('"', close + 1);
+      const std::string_view raw = n->Raw(it);
+      size_t q = raw.find('"');
+      while (q != std::string_view::npos) {
+        size_t close = raw.find('"', q + 1);
+        if (close == std::string_view::npos) break;
+        if (close + 1 < raw.size() && raw[close + 1] == ':')
+          return std::string(raw.substr(q + 1, close - q - 1));
+        q = raw.find('"', close + 1);
       }
     }
   }
@@ -710,12 +748,21 @@ void ComponentFile::RenameCompanionReferences(const std::string& oldName,
   for (const auto& n : nodes) {
     for (auto& it : n->items) {
       if (it.kind == VBControl::Node::Item::kChild) continue;
-      for (size_t k = 0; k + pattern.size() <= it.raw.size(); ++k) {
-        if (SameText(std::string_view(it.raw).substr(k, pattern.size()), pattern)) {
-          it.raw.replace(k + 1, oldName.size(), newName);
+      std::string raw(n->Raw(it));
+      bool renamed = false;
+      for (size_t k = 0; k + pattern.size() <= raw.size(); ++k) {
+        if (SameText(std::string_view(raw).substr(k, pattern.size()), pattern)) {
+          raw.replace(k + 1, oldName.size(), newName);
+          // A name before the key moves it.
+          if (k < it.keyAt)
+            it.keyAt = static_cast<uint32_t>(it.keyAt + newName.size() - oldName.size());
           k += newName.size();
-          headerChanged_ = true;
+          renamed = true;
         }
+      }
+      if (renamed) {
+        n->SetRaw(it, raw);
+        headerChanged_ = true;
       }
     }
   }

@@ -5,6 +5,7 @@
 // blocks, a class's BEGIN...END block), the Attribute lines, and the code.
 // Also Windows-style path resolution for the references of project files.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,11 +33,17 @@ class FileFormatError : public std::runtime_error {
 };
 
 // One Begin...End block of a designer: the form itself or a control.
+// A form of hundreds of controls holds thousands of property lines: their bytes live in one text
+// per block, not in a string each, so that loading a large project costs little more memory than
+// its files.
 struct VBControl::Node {
   struct Item {
-    enum Kind { kProperty, kRaw, kChild } kind;
-    std::string key;  // property name (kProperty), property-block name (kRaw, may be "")
-    std::string raw;  // the line(s) with their breaks (kProperty, kRaw)
+    enum Kind : uint8_t { kProperty, kRaw, kChild };
+    Kind kind = kRaw;
+    uint32_t off = 0;  // the line(s) with their breaks in text (kProperty, kRaw)
+    uint32_t len = 0;
+    uint32_t keyAt = 0;   // the property name (kProperty), property-block name (kRaw, may be ""),
+    uint32_t keyLen = 0;  // within those lines
     std::shared_ptr<Node> child;
   };
   std::string indent;       // before "Begin"
@@ -46,8 +53,25 @@ struct VBControl::Node {
   std::string beginSuffix;  // the Begin line after the name, with its break
   std::string endRaw;       // the End line with its break
   std::vector<Item> items;
+  std::string text;  // the items' lines; an edit appends the new line and leaves the old dead
+  size_t deadBytes = 0;
   std::weak_ptr<Node> parent;
   std::weak_ptr<VBControl> control;  // the object handed out for it
+
+  std::string_view Raw(const Item& it) const {
+    return std::string_view(text).substr(it.off, it.len);
+  }
+  std::string_view Key(const Item& it) const { return Raw(it).substr(it.keyAt, it.keyLen); }
+  // An item of lines (raw with their breaks); the key is keyLen bytes from keyAt in raw.
+  Item MakeLines(Item::Kind kind, std::string_view raw, size_t keyAt, size_t keyLen);
+  // Gives an item new lines; the key keeps its place in them.
+  void SetRaw(Item& it, std::string_view raw);
+  static Item ChildItem(std::shared_ptr<Node> child) {
+    Item it;
+    it.kind = Item::kChild;
+    it.child = std::move(child);
+    return it;
+  }
 
   // Property text after "=" (comment removed, trimmed); "" when absent. has tells which.
   std::string PropertyText(const std::string& key, bool* has = nullptr) const;

@@ -228,6 +228,53 @@ TEST(VbideFiles, ControlsAddedRenamedAndDeletedAreWrittenBack) {
   EXPECT_EQ(list->Item(2)->Container()->Name(), "picLogo");
 }
 
+// A block's lines share one text; many edits leave dead lines that are dropped at some point.
+// Whatever the number of edits, the block writes back exactly what was set and nothing else.
+TEST(VbideFiles, ManyPropertyEditsAndACompanionRenameKeepTheOtherLines) {
+  const std::string head =
+      "VERSION 5.00\r\n"
+      "Begin VB.Form frmA \r\n"
+      "   Caption         =   \"A\"\r\n"
+      "   Icon            =   \"frmA.frx\":0000\r\n"
+      "   BeginProperty Font \"x.frx\":0010\r\n"
+      "      Name            =   \"Tahoma\"\r\n"
+      "   EndProperty\r\n"
+      "   Begin VB.TextBox txtA \r\n"
+      "      Text            =   \"t\"  ' kept\r\n"
+      "   End\r\n"
+      "End\r\n"
+      "Attribute VB_Name = \"frmA\"\r\n";
+  const std::string code = "Option Explicit\r\n";
+  auto f = ComponentFile::Parse(head + code, vbext_ct_VBForm);
+  auto root = f->Root();
+  auto text = root->Children().at(0);
+  for (int k = 0; k < 3000; ++k) {
+    root->SetPropertyText("Caption", "\"" + std::string(size_t(k % 40), 'x') + "\"");
+    text->SetPropertyText("Text", std::to_string(k));
+  }
+  root->SetPropertyText("Tag", "\"t\"");  // in name order: after the Font block
+  f->RenameCompanionReferences("frmA.frx", "frmLonger.frx");
+  EXPECT_EQ(root->PropertyText("caption"), "\"" + std::string(size_t(2999 % 40), 'x') + "\"");
+  EXPECT_EQ(root->PropertyNames(), (std::vector<std::string>{"Caption", "Icon", "Tag"}));
+  EXPECT_EQ(f->Serialize(),
+            "VERSION 5.00\r\n"
+            "Begin VB.Form frmA \r\n"
+            "   Caption         =   \"" +
+                std::string(size_t(2999 % 40), 'x') +
+                "\"\r\n"
+                "   Icon            =   \"frmLonger.frx\":0000\r\n"
+                "   BeginProperty Font \"x.frx\":0010\r\n"
+                "      Name            =   \"Tahoma\"\r\n"
+                "   EndProperty\r\n"
+                "   Tag             =   \"t\"\r\n"
+                "   Begin VB.TextBox txtA \r\n"
+                "      Text            =   2999\r\n"
+                "   End\r\n"
+                "End\r\n"
+                "Attribute VB_Name = \"frmA\"\r\n" +
+                code);
+}
+
 TEST(VbideFiles, ExportWritesTheCompanionAndImportReadsItBack) {
   TempDir dir;
   auto vbe = VBE::Create();
