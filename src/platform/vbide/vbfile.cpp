@@ -242,6 +242,9 @@ std::shared_ptr<VBControl::Node> ReadClassBlock(LineReader& r, std::string_view 
   }
 }
 
+// From this size of the header on, the code is kept apart from the file's bytes.
+constexpr size_t kOwnCodeTextFrom = 4096;
+
 const char* const kFormAttributes =
     "Attribute VB_GlobalNameSpace = False\r\n"
     "Attribute VB_Creatable = False\r\n"
@@ -571,7 +574,16 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   CodeText& code = f->code_;
   LineStore& store = code.Store();
   std::vector<HiddenAttribute>& hidden = code.Hidden();
-  store.Assign(std::move(bytes), codeStart, [&](std::string_view text, size_t rawLen) {
+  // A form's designer block, now in its nodes, is often most of the file: the code goes into a
+  // text of its own and the file's buffer is freed for the next file, so that a large project
+  // does not hold its designer blocks twice.
+  std::string codeBytes =
+      codeStart >= kOwnCodeTextFrom ? bytes.substr(codeStart) : std::move(bytes);
+  if (codeStart >= kOwnCodeTextFrom) {
+    codeStart = 0;
+    std::string().swap(bytes);
+  }
+  store.Assign(std::move(codeBytes), codeStart, [&](std::string_view text, size_t rawLen) {
     if (text.size() < 10 || text[0] != 'A' || !StartsWith(text, "Attribute ")) return true;
     HiddenAttribute h;
     h.raw.assign(text.data(), rawLen);
