@@ -139,6 +139,26 @@ bool HasEndAfterColon(std::string_view s, size_t pos) {
   }
 }
 
+// Whether a line holds a comment: an apostrophe outside strings, or a Rem statement at its start
+// or after a colon.
+bool HoldsComment(std::string_view s) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  if (MatchWord(s, p, "rem")) return true;
+  bool inString = false;
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '"') inString = !inString;
+    if (inString) continue;
+    if (s[k] == '\'') return true;
+    if (s[k] == ':') {
+      size_t r = k + 1;
+      SkipSpace(s, r);
+      if (MatchWord(s, r, "rem")) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace scan {
@@ -365,9 +385,12 @@ ProcIndex BuildIndex(const LineStore& store) {
     }
     size_t j = i;
     bool hasEnd = (c.flags & scan::kHasEnd) != 0;
+    // A comment continued with " _" takes the next lines into it: an End in them ends nothing.
+    bool inComment = false;
     while (j + 1 < n && (store.Class(j).flags & scan::kContinued)) {
+      inComment = inComment || HoldsComment(store.Line(j));
       ++j;
-      hasEnd = hasEnd || (store.Class(j).flags & scan::kHasEnd) != 0;
+      if (!inComment) hasEnd = hasEnd || (store.Class(j).flags & scan::kHasEnd) != 0;
     }
     const int32_t first = static_cast<int32_t>(i) + 1;
     const int32_t last = static_cast<int32_t>(j) + 1;

@@ -99,6 +99,13 @@ const std::vector<ScanCase>& Cases() {
        0,
        {{"Deep", vbext_pk_Proc, 1, 1, 2}, {"Near", vbext_pk_Proc, 3, 3, 2}},
        {{2, "Deep"}, {3, "Near"}}},
+      {"a comment continued into a line with an End in its text",
+       {"Sub A()", "    x = 1 ' a comment that goes on _", "      in the next line: End Sub",
+        "    y = 2 + _", "      3 ' and this one _", "      : End Sub", "End Sub", "Sub B()",
+        "End Sub"},
+       0,
+       {{"A", vbext_pk_Proc, 1, 1, 7}, {"B", vbext_pk_Proc, 8, 8, 2}},
+       {{3, "A"}, {4, "A"}, {7, "A"}, {9, "B"}}},
       {"an empty module", {}, 0, {}, {}},
   };
   return cases;
