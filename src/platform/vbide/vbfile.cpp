@@ -203,6 +203,9 @@ std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
       node->items.push_back(it);
     } else if (tt == "End") {
       node->endRaw.assign(lr);
+      // Grown by doubling while read: the slack would stay for the life of the project.
+      node->items.shrink_to_fit();
+      node->text.shrink_to_fit();
       return node;
     } else if (tt.empty()) {
       node->items.push_back(node->MakeLines(Item::kRaw, lr, 0, 0));
@@ -230,6 +233,9 @@ std::shared_ptr<VBControl::Node> ReadClassBlock(LineReader& r, std::string_view 
     std::string_view tt = Trim(t);
     if (tt == "END") {
       node->endRaw.assign(lr);
+      // Grown by doubling while read: the slack would stay for the life of the project.
+      node->items.shrink_to_fit();
+      node->text.shrink_to_fit();
       return node;
     }
     if (const size_t eq = tt.find('='); eq != std::string_view::npos) {
