@@ -249,6 +249,12 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
   std::vector<Span> spans;
   spans.reserve(lines.size());
+  size_t bytes = 0;
+  for (std::string_view l : lines)
+    bytes += l.size();
+  // When the buffer must move anyway, only the live lines move, into room for twice as many: a
+  // module rewritten procedure by procedure then copies each byte about once.
+  if (buf_.size() + bytes > buf_.capacity()) Compact(2 * (live_ + bytes) + 4096);
   for (std::string_view l : lines) {
     scan::LineClass c = scan::ClassifyFast(l, l.find(':') != std::string_view::npos);
     size_t off = buf_.size();
@@ -257,7 +263,7 @@ void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
     live_ += l.size();
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
-  if (buf_.size() > 65536 && buf_.size() > 3 * live_) Compact();
+  if (buf_.size() > 65536 && buf_.size() > 3 * live_) Compact(2 * live_ + 4096);
 }
 
 void LineStore::Erase(size_t at, size_t n) {
@@ -267,9 +273,9 @@ void LineStore::Erase(size_t at, size_t n) {
                lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
 
-void LineStore::Compact() {
+void LineStore::Compact(size_t room) {
   std::string fresh;
-  fresh.reserve(live_ + live_ / 4);
+  fresh.reserve(std::max(room, live_));
   std::unordered_map<uint32_t, size_t> longLengths;
   for (Span& s : lines_) {
     const size_t len = Length(s);
@@ -338,6 +344,30 @@ const std::vector<int>* ProcIndex::Named(std::string_view name) const {
   return it == byName_.end() ? nullptr : &it->second;
 }
 
+void ProcIndex::MapInserted(size_t at, size_t count) {
+  if (!mapped_) return;
+  const int from = static_cast<int>(at), by = static_cast<int>(count);
+  for (auto& entry : byName_)
+    for (int& k : entry.second)
+      if (k >= from) k += by;
+  for (int k = from; k < from + by; ++k) {
+    std::vector<int>& places = byName_[LowerName(procs[static_cast<size_t>(k)].name)];
+    places.insert(std::lower_bound(places.begin(), places.end(), k), k);
+  }
+}
+
+void ProcIndex::MapErased(size_t at) {
+  if (!mapped_) return;
+  const int gone = static_cast<int>(at);
+  for (auto it = byName_.begin(); it != byName_.end();) {
+    std::vector<int>& places = it->second;
+    places.erase(std::remove(places.begin(), places.end(), gone), places.end());
+    for (int& k : places)
+      if (k > gone) --k;
+    it = places.empty() ? byName_.erase(it) : std::next(it);
+  }
+}
+
 int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
   if (const std::vector<int>* named = Named(name))
     for (int k : *named)
@@ -364,10 +394,13 @@ int ProcIndex::AtLine(int32_t line) const {
 }
 
 ProcIndex BuildIndex(const LineStore& store) {
+  return BuildIndex(store, 0, store.Count());
+}
+
+ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   ProcIndex idx;
-  const size_t n = store.Count();
   size_t headers = 0;
-  for (size_t k = 0; k < n; ++k)
+  for (size_t k = begin; k < n; ++k)
     headers += store.Class(k).kind == scan::kHeader;
   idx.procs.reserve(headers);
   int32_t declEnd = 0;
@@ -375,7 +408,7 @@ ProcIndex BuildIndex(const LineStore& store) {
   int open = -1;
   bool anyProc = false;
   std::string joined;
-  size_t i = 0;
+  size_t i = begin;
   while (i < n) {
     scan::LineClass c = store.Class(i);
     // Inside a procedure only headers, End lines and continued or colon lines matter.
@@ -392,8 +425,8 @@ ProcIndex BuildIndex(const LineStore& store) {
       ++j;
       if (!inComment) hasEnd = hasEnd || (store.Class(j).flags & scan::kHasEnd) != 0;
     }
-    const int32_t first = static_cast<int32_t>(i) + 1;
-    const int32_t last = static_cast<int32_t>(j) + 1;
+    const int32_t first = static_cast<int32_t>(i - begin) + 1;
+    const int32_t last = static_cast<int32_t>(j - begin) + 1;
     uint8_t kind = c.kind;
     std::string name;
     vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
@@ -461,7 +494,7 @@ ProcIndex BuildIndex(const LineStore& store) {
     }
     i = j + 1;
   }
-  const int32_t total = static_cast<int32_t>(n);
+  const int32_t total = static_cast<int32_t>(n - begin);
   if (open >= 0) idx.procs[open].end = total;
   for (auto& p : idx.procs)
     p.count = p.end - p.start + 1;
@@ -592,49 +625,42 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
 }
 
 // Whole procedures put in at a procedure's header line (as an engine that rewrites procedures
-// does: the new text first, the old one deleted after it): the new procedures are indexed on
-// their own and spliced in; the procedures below only move. The new lines must hold complete
-// procedures (each closed by its End line), with nothing but blank and comment lines after the
-// last one, and start no statement that the line above continues.
-bool CodeText::TrySpliceInsert(int32_t line, const std::vector<std::string_view>& added) {
-  if (!indexValid_) return false;
+// does: the new text first, the old one deleted after it), once the store holds them: the new
+// procedures are indexed on their own and spliced in; the procedures below only move. The new
+// lines must hold complete procedures (each closed by its End line), with nothing but blank and
+// comment lines after the last one, and start no statement that the line above continues.
+bool CodeText::TrySpliceInsert(int32_t line, int32_t n) {
+  if (!indexValid_ || n <= 0) return false;
   ProcIndex& idx = index_;
   const int found = ProcWithHeaderAt(idx, line);
   if (found < 0) return false;
   const size_t p = static_cast<size_t>(found);
-  if (line > 1 && (store_.Class(static_cast<size_t>(line) - 2).flags & scan::kContinued))
-    return false;
-  std::string joined;
-  for (std::string_view l : added) {
-    joined.append(l);
-    joined.append("\r\n");
-  }
-  LineStore block;
-  block.Assign(std::move(joined), 0);
+  const size_t begin = static_cast<size_t>(line) - 1;
+  const size_t end = begin + static_cast<size_t>(n);
+  if (line > 1 && (store_.Class(begin - 1).flags & scan::kContinued)) return false;
   // A last line that runs on would join the line below it.
-  if (block.Count() == 0 || (block.Class(block.Count() - 1).flags & scan::kContinued)) return false;
-  ProcIndex mini = BuildIndex(block);
+  if (store_.Class(end - 1).flags & scan::kContinued) return false;
+  ProcIndex mini = BuildIndex(store_, begin, end);
   if (mini.procs.empty() || mini.declLines != 0) return false;
   for (const ProcIndex::Proc& q : mini.procs) {
-    const scan::LineClass end = block.Class(static_cast<size_t>(q.end) - 1);
-    if (end.kind != scan::kEnd && !(end.flags & scan::kHasEnd)) return false;  // not closed
+    const scan::LineClass last = store_.Class(begin + static_cast<size_t>(q.end) - 1);
+    if (last.kind != scan::kEnd && !(last.flags & scan::kHasEnd)) return false;  // not closed
   }
-  for (size_t k = static_cast<size_t>(mini.procs.back().end); k < block.Count(); ++k) {
-    const scan::LineClass c = block.Class(k);
+  for (size_t k = begin + static_cast<size_t>(mini.procs.back().end); k < end; ++k) {
+    const scan::LineClass c = store_.Class(k);
     if (c.flags || (c.kind != scan::kBlank && c.kind != scan::kComment)) return false;
   }
-  const int32_t n = static_cast<int32_t>(added.size());
-  const int32_t shift = line - 1;
   const int32_t leading = idx.procs[p].start;
-  MoveProcs(mini, 0, shift);
+  MoveProcs(mini, 0, line - 1);
   mini.procs.front().start = leading;
   MoveProcs(idx, p, n);
   idx.procs[p].start = mini.procs.back().end + 1;  // the block's trailing lines lead into it
+  const size_t added = mini.procs.size();
   idx.procs.insert(idx.procs.begin() + static_cast<std::ptrdiff_t>(p),
                    std::make_move_iterator(mini.procs.begin()),
                    std::make_move_iterator(mini.procs.end()));
-  RecountIndex(Count() + n);
-  idx.mapped_ = false;  // the procedures' places in the list moved
+  RecountIndex(Count());
+  idx.MapInserted(p, added);
   return true;
 }
 
@@ -665,7 +691,7 @@ bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
   MoveProcs(idx, q, -count);
   if (q < idx.procs.size()) idx.procs[q].start = leading;
   RecountIndex(Count() - count);
-  idx.mapped_ = false;  // the procedures' places in the list moved
+  idx.MapErased(q);
   return true;
 }
 
@@ -682,8 +708,10 @@ void CodeText::Insert(int32_t line, std::string_view text) {
   const int32_t n = static_cast<int32_t>(lines.size());
   if (line > Count()) line = Count() + 1;
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
-  bool kept = line <= Count() && (TryShiftIndex(line, n, lines, 0) || TrySpliceInsert(line, lines));
+  const bool within = line <= Count();
+  bool kept = within && TryShiftIndex(line, n, lines, 0);
   store_.Insert(static_cast<size_t>(line) - 1, lines);
+  if (!kept) kept = within && TrySpliceInsert(line, n);
   if (!kept) indexValid_ = false;
   ShiftAnchors(line, n, 0);
   changed_ = true;

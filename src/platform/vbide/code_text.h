@@ -161,7 +161,8 @@ class LineStore {
     return Span{static_cast<uint32_t>(off), shortLen, static_cast<uint8_t>(c.kind | (at << 3)),
                 static_cast<uint8_t>(c.procKind | (c.flags << 2) | (eol << 4) | ((at >> 5) << 6))};
   }
-  void Compact();
+  // Copies the live lines into a fresh buffer of at least `room` bytes.
+  void Compact(size_t room);
   std::string buf_;
   std::vector<Span> lines_;
   std::unordered_map<uint32_t, size_t> longLengths_;
@@ -192,6 +193,9 @@ struct ProcIndex {
  private:
   friend class CodeText;
   const std::vector<int>* Named(std::string_view name) const;
+  // The name map follows `count` procedures put into the list at `at`, or the one taken out.
+  void MapInserted(size_t at, size_t count);
+  void MapErased(size_t at);
   mutable std::unordered_map<std::string, std::vector<int>> byName_;
   mutable bool mapped_ = false;
 };
@@ -225,6 +229,8 @@ inline const char* FindNewline(const char* p, const char* end, bool& colon) {
 
 // Builds the index of the lines of a store.
 ProcIndex BuildIndex(const LineStore& store);
+// The index of the store's lines [begin, end) alone, numbered from 1 at begin.
+ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t end);
 
 // A hidden attribute line of the code section (Attribute X.VB_UserMemId = 0 and the like). It
 // stays with the procedure whose header it follows, or, elsewhere, with its line.
@@ -266,7 +272,7 @@ class CodeText {
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
   void PlaceMemberAttributes(const ProcIndex& idx,
                              std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
-  bool TrySpliceInsert(int32_t line, const std::vector<std::string_view>& added);
+  bool TrySpliceInsert(int32_t line, int32_t added);
   bool TrySpliceDelete(int32_t start, int32_t last);
   void RecountIndex(int32_t total);
   bool TryShiftIndex(int32_t line, int32_t delta, const std::vector<std::string_view>& added,
