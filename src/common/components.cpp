@@ -161,9 +161,11 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
   proc.Step(110, [&] { module->CodePane()->SetSelection(caretLine, 1, caretLine, 1); });
 }
 
-void AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name, int32_t type) {
+std::string AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                           int32_t type) {
   ProcGuard proc("mGlobals", "AddVbComponent");
-  TargetComponent(proc, vbe, name, type);
+  const auto target = TargetComponent(proc, vbe, name, type);
+  return target ? target->Name() : std::string();
 }
 
 }  // namespace zazav::mGlobals

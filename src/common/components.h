@@ -33,7 +33,9 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
 
 // What InsertTextActiveVbComponent does for a missing component, without writing: adds a
 // component of `type` named after `name` without its blanks (when that name is free) and shows
-// its code window. An existing component of that name is only shown.
-void AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name, int32_t type);
+// its code window. An existing component of that name is only shown. Answers the component's
+// name ("" without an active project or when a step was abandoned).
+std::string AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                           int32_t type);
 
 }  // namespace zazav::mGlobals

@@ -154,22 +154,25 @@ TEST_F(ComponentsTest, NewModuleIsAddedAndNamedOnce) {
 TEST_F(ComponentsTest, AddVbComponentAddsAndShowsWithoutWriting) {
   auto existing = Add(vbide::vbext_ct_VBForm, "Invoice");
   existing->CodeModule()->InsertLines(1, "' kept");
-  AddVbComponent(vbe, "invoice", vbide::vbext_ct_ClassModule);  // found, of whatever type
+  // Found, of whatever type; the answer is the component's own name.
+  EXPECT_EQ(AddVbComponent(vbe, "invoice", vbide::vbext_ct_ClassModule), "Invoice");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Invoice"}));
   EXPECT_EQ(existing->CodeModule()->Lines(1, existing->CodeModule()->CountOfLines()), "' kept");
   EXPECT_EQ(vbe->ActiveCodePane(), existing->CodeModule()->CodePane());
 
-  AddVbComponent(vbe, "c Item", vbide::vbext_ct_ClassModule);
+  EXPECT_EQ(AddVbComponent(vbe, "c Item", vbide::vbext_ct_ClassModule), "cItem");
   auto added = project->VBComponents()->Item(2);
   EXPECT_EQ(added->Name(), "cItem");
   EXPECT_EQ(added->Type(), vbide::vbext_ct_ClassModule);
   EXPECT_EQ(added->CodeModule()->CountOfLines(), 0);
   EXPECT_TRUE(added->CodeModule()->CodePane()->Window()->Visible());
   EXPECT_EQ(vbe->ActiveCodePane(), added->CodeModule()->CodePane());
+  // A name that is taken once its blanks are gone: the new component keeps the IDE's name.
+  EXPECT_EQ(AddVbComponent(vbe, "In voice", vbide::vbext_ct_StdModule), "Module1");
 
   vbe->SetActiveVBProject(nullptr);
-  AddVbComponent(vbe, "cOther", vbide::vbext_ct_ClassModule);
-  EXPECT_EQ(project->VBComponents()->Count(), 2);
+  EXPECT_EQ(AddVbComponent(vbe, "cOther", vbide::vbext_ct_ClassModule), "");
+  EXPECT_EQ(project->VBComponents()->Count(), 3);
 }
 
 TEST_F(ComponentsTest, EmptyTextDoesNothing) {
