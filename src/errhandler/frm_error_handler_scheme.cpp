@@ -186,19 +186,19 @@ void frmErrorHandlerScheme::Design() {
 
   chkInsertLine.Move(2790, 5160, 3750, 285);
   chkInsertLine.SetCaption("Insert line numbers before code statements");
-  lblBaseNumber.Move(6630, 5190, 1125, 255);
+  lblBaseNumber.Move(6570, 5190, 1215, 255);
   lblBaseNumber.SetCaption("Base Number:");
   lblBaseNumber.SetAlignment(forms::vbRightJustify);
   txtBaseNumber.Move(7815, 5160, 585, 285);
   txtBaseNumber.SetText("0");
-  lblStep.Move(8460, 5190, 510, 255);
+  lblStep.Move(8430, 5190, 555, 255);
   lblStep.SetCaption("Step:");
   lblStep.SetAlignment(forms::vbRightJustify);
   txtStep.Move(9030, 5160, 570, 285);
   txtStep.SetText("0");
   chkChangeOn.Move(2790, 5505, 4965, 285);
   chkChangeOn.SetCaption("Change \"On Error Goto 0\" statements to \"On error Goto <Label>\"");
-  lblLabelName.Move(7860, 5535, 1110, 255);
+  lblLabelName.Move(7800, 5535, 1185, 255);
   lblLabelName.SetCaption("Label name:");
   lblLabelName.SetAlignment(forms::vbRightJustify);
   txtLabelName.Move(9030, 5505, 1635, 285);

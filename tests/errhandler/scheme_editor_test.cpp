@@ -6,6 +6,7 @@
 
 #include "common/connection_mdb.h"
 #include "common/preview_colouring.h"
+#include "common/tool_forms.h"
 #include "platform/forms/rtf.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/person.h"
@@ -351,6 +352,29 @@ TEST_F(SchemeEditorTest, ClosingSavesTheFieldsAndClearsTheFlagOnlyWhenOpenedByTh
   }
 }
 
+TEST_F(SchemeEditorTest, TheAddInOpensTheRegisteredEditorModallyAndItsCloseBoxClearsTheFlag) {
+  UseAlphaBetaGamma();
+  ASSERT_TRUE(zazav::ToolFormAvailable("frmErrorHandlerScheme"));
+  std::unique_ptr<zazav::ToolForm> tool = zazav::NewToolForm("frmErrorHandlerScheme");
+  FlagOnlyAddin addin;  // the dispatcher set the flag before the show
+  tool->SetConnect(&addin);
+  std::vector<std::string> shown;
+  person->OnShowModal("frmErrorHandlerScheme", [&](forms::Form& f) {
+    auto& scheme = dynamic_cast<frmErrorHandlerScheme&>(f);
+    EXPECT_EQ(scheme.mConnect, &addin);
+    for (int32_t r = 1; r < scheme.VSFErrorHandler.Rows(); ++r)
+      shown.push_back(scheme.VSFErrorHandler.TextMatrix(r, 1));
+    EXPECT_TRUE(addin.flag);
+    scheme.txtLabelName.SetText("Closed");
+    f.CloseBox();
+  });
+  tool->form().Show(forms::vbModal);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_FALSE(tool->form().IsLoaded());
+  EXPECT_FALSE(addin.flag);
+  EXPECT_EQ(Stored("Alpha").label, "Closed");
+}
+
 TEST_F(SchemeEditorTest, TheListColumnWidthComesBackAtTheNextOpening) {
   UseAlphaBetaGamma();
   Open();
@@ -395,17 +419,7 @@ TEST_F(SchemeEditorTest, WithoutThePersonalDatabaseFailuresAreReportedAndNothing
 }
 
 TEST_F(SchemeEditorTest, AScreenshotWithTwoSchemes) {
-  UseDatabase(
-      "INSERT INTO ErrorHandlerScheme (NameError, Header, Footer, InsertLine, BaseNumber, Step, "
-      "ChangeError, LabelNameError) VALUES "
-      "('Standard', '{\\rtf1\\ansi On Error GoTo ErrHandler}', "
-      "'{\\rtf1\\ansi ExitProc:\\par     Exit \\{MemberType\\}\\par \\par ErrHandler:\\par "
-      "    '' log it\\par     MsgBox Err.Description, , "
-      "\"\\{ComponentName\\}.\\{MemberName\\}\"\\par "
-      "    Resume ExitProc}', 1, 10, 10, 1, 'ErrHandler'),"
-      "('Raise to caller', '{\\rtf1\\ansi On Error GoTo ErrRaise}', '{\\rtf1\\ansi ErrRaise:}', "
-      "0, 0, 0, 0, '');",
-      true);
+  UseDatabase("DELETE FROM ErrorHandlerScheme WHERE NameError = 'Log and continue';");
   Open();
   editor->RicFooter.SetFocus();
   QApplication::processEvents();

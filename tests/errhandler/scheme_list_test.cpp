@@ -423,3 +423,70 @@ TEST_F(SchemeEditorTest, FillsNeverWriteAndEachCommandMakesItsOwnWrites) {
 
 }  // namespace
 }  // namespace ehtest
+
+namespace ehtest {
+namespace {
+
+// A write the database refuses is reported, and the list goes on showing what the table holds,
+// so the next save still finds its scheme.
+TEST_F(SchemeEditorTest, AFailedTableWriteLeavesTheListAsTheTableIs) {
+  struct Case {
+    const char* command;
+    std::function<void(SchemeEditorTest&, zazav::frmErrorHandlerScheme&)> run;
+  } cases[] = {
+      {"rename", [](auto&, auto& f) { f.VSFErrorHandler.UserEdit(1, 1, "Renamed"); }},
+      {"Add",
+       [](auto& t, auto& f) {
+         t.person->AnswerInputBox(std::string("Delta"));
+         f.btmAdd.UserClick();
+       }},
+      {"Dup",
+       [](auto& t, auto& f) {
+         t.person->AnswerMsgBox(vb::vbYes);
+         f.btmDup.UserClick();
+       }},
+      {"Delete",
+       [](auto& t, auto& f) {
+         t.person->AnswerMsgBox(vb::vbYes);
+         f.btmDelete.UserClick();
+       }},
+  };
+  reportsExpected = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    UseAlphaBetaGamma();
+    Open();
+    const size_t reports = Reports().size();
+    const int64_t before = Writes();
+    zazav::gConnectionMDBs->item(zazav::cConnectionMDB::kPersonal)->mConnectMDB()->FailStatement(1);
+    c.run(*this, *editor);
+    EXPECT_EQ(Reports().size(), reports + 1);
+    EXPECT_EQ(Writes(), before);
+    EXPECT_EQ(ListNames(), kAbc);
+    EXPECT_EQ(editor->VSFErrorHandler.Row(), 1);
+    TypeInto(editor->txtLabelName, "StillSaved");
+    editor->VSFErrorHandler.SetFocus();
+    EXPECT_EQ(Stored("Alpha").label, "StillSaved");
+    Close();
+  }
+}
+
+TEST_F(SchemeEditorTest, LoadingWithANameMakesThatSchemeCurrent) {
+  UseAlphaBetaGamma();
+  Open();
+  auto& f = *editor;
+  const int64_t before = Writes();
+  f.LoadParametr(std::string("GAMMA"));
+  EXPECT_EQ(f.VSFErrorHandler.Row(), 3);
+  EXPECT_EQ(f.RicHeader.Text(), "On Error Resume Next");
+  EXPECT_EQ(f.txtBaseNumber.Text(), "100");
+  EXPECT_FALSE(f.txtLabelName.Enabled());
+  f.LoadParametr(std::string("Nobody"));
+  EXPECT_EQ(f.VSFErrorHandler.Row(), 1);
+  EXPECT_EQ(f.RicHeader.Text(), "On Error GoTo ErrA");
+  EXPECT_TRUE(f.txtLabelName.Enabled());
+  EXPECT_EQ(Writes(), before);
+}
+
+}  // namespace
+}  // namespace ehtest
