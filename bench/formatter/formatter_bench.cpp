@@ -9,12 +9,11 @@
 //   and DeleteLines.
 // The generated code is indented at random, so that every module is rewritten.
 //
-// BENCH_MALLOPT=1 keeps large blocks on the heap (glibc otherwise maps and unmaps every block
-// over 128 KB, and each first touch of a fresh page is a fault), as a long-running host would
-// want; the figures are given with and without it.
+// The heap is prepared as the IDE host prepares it (vb::PrepareHeapForProjects); BENCH_PLAIN_HEAP=1
+// leaves glibc's defaults, under which every block over 128 KB is mapped afresh and each first
+// touch of a fresh page is a fault.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include "formatter/format_text.h"
 #include "line_scan.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/heap.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -161,10 +161,7 @@ class QuietPerson : public vb::Person {
 
 struct Services {
   Services() {
-    if (getenv("BENCH_MALLOPT")) {
-      mallopt(M_MMAP_THRESHOLD, 64 << 20);
-      mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    }
+    if (!getenv("BENCH_PLAIN_HEAP")) vb::PrepareHeapForProjects();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vb::SetPerson(std::make_shared<QuietPerson>());
     zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
