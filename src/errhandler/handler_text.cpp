@@ -802,14 +802,10 @@ BuildScratch& TheBuildScratch() {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string DropFinalParagraphMark(std::string text) {
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-    text.resize(text.size() - 2);
-  return text;
-}
-
 std::string RtfToPlainText(const std::string& rtf) {
-  return DropFinalParagraphMark(forms::ReadRtf(rtf).text);
+  // The reader takes the document's own final paragraph mark as no line break, as the
+  // rich-text box does; a line break the person typed at the end stays.
+  return forms::ReadRtf(rtf).text;
 }
 
 bool IsLabelLine(std::string_view line) {

@@ -52,10 +52,9 @@ inline constexpr std::string_view kFooterClose = "'</errFooter>";
 // Turns a scheme's stored RTF into the text typed in the scheme editor (the engine's
 // RtfConverter).
 using RtfToText = std::function<std::string(const std::string& rtf)>;
-// The plain text of stored RTF by the forms layer's reader; a final paragraph mark adds no line.
+// The plain text of stored RTF by the forms layer's reader: the text typed in the scheme
+// editor's box; the document's final paragraph mark adds no line.
 std::string RtfToPlainText(const std::string& rtf);
-// Drops one final CR LF: what a final paragraph mark leaves in a rich-text box's text.
-std::string DropFinalParagraphMark(std::string text);
 
 // The class of a statement's first line.
 enum LineClass : int32_t {

@@ -96,7 +96,7 @@ const PreparedScheme* PreparedSchemeAt(int32_t index) {
     forms::RichTextBox* box = RtfConverter();
     const RtfToText convert = box ? RtfToText([box](const std::string& rtf) {
       box->SetTextRTF(rtf);
-      return DropFinalParagraphMark(box->Text());
+      return box->Text();
     })
                                   : RtfToText(RtfToPlainText);
     slot = PrepareScheme(c.records[static_cast<size_t>(index)], convert);

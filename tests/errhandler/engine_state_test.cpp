@@ -12,6 +12,7 @@
 #include "errhandler/scheme_cache.h"
 #include "platform/forms/form.h"
 #include "platform/forms/rich_text_box.h"
+#include "platform/forms/rtf.h"
 #include "platform/vb/person.h"
 #include "runs_fixture.h"
 
@@ -69,6 +70,21 @@ TEST_F(RunTest, TheLentConverterIsUsedForTheRunAndGivenBack) {
   auto q = OpenProject({{"mOne.bas", "Option Explicit\n\nSub P1()\n    x = 1\nEnd Sub\n"}}, "Q");
   Insert(q, Scope(zazav::kScopeComponent, "mOne"), "Standard");
   EXPECT_EQ(Text(q, "mOne"), Text(p, "mOne"));
+}
+
+// The lent box and the engine's own reading give the same text for the same stored RTF, a line
+// break typed at the end included.
+TEST_F(RunTest, TheLentBoxAndTheEnginesOwnReadingAgree) {
+  Lender form;
+  for (const char* typed : {"On Error GoTo L", "H\r\n", "A\r\n\r\nB\r\n", ""}) {
+    forms::RtfDocument doc;
+    doc.text = typed;
+    doc.formats.assign(doc.text.size(), forms::RtfCharFormat{});
+    const std::string stored = forms::WriteRtf(doc);
+    form.RicPreView.SetTextRTF(stored);
+    EXPECT_EQ(form.RicPreView.Text(), typed);
+    EXPECT_EQ(eh::RtfToPlainText(stored), typed);
+  }
 }
 
 TEST_F(RunTest, TheCacheHoldsTheTableInItsOrder) {

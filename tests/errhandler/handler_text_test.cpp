@@ -530,11 +530,14 @@ TEST(MemberType, Declarations) {
 // ---------------------------------------------------------------------------------------------
 // Stored RTF and the blocks.
 
-TEST(SchemeText, AFinalParagraphMarkAddsNoLine) {
-  EXPECT_EQ(RtfToPlainText(Rtf("On Error GoTo L")), "On Error GoTo L");
-  EXPECT_EQ(RtfToPlainText(Rtf("On Error GoTo L\r\n")), "On Error GoTo L");
-  EXPECT_EQ(RtfToPlainText(Rtf("A\r\n\r\nB\r\n")), "A\r\n\r\nB");
+TEST(SchemeText, TheTypedTextComesBackAndAFinalParagraphMarkAddsNoLine) {
+  // What was typed into the editor's box, stored as the box writes it, comes back whole: a line
+  // break typed at the end included.
+  for (const char* typed : {"On Error GoTo L", "On Error GoTo L\r\n", "A\r\n\r\nB\r\n", "\r\n", ""})
+    EXPECT_EQ(RtfToPlainText(Rtf(typed)), typed) << typed;
+  // The document's own final paragraph mark ends the last line and adds none.
   EXPECT_EQ(RtfToPlainText("{\\rtf1\\ansi A\\par B\\par\r\n}"), "A\r\nB");
+  EXPECT_EQ(RtfToPlainText("{\\rtf1\\ansi A\\par B\\par\\par\r\n}"), "A\r\nB\r\n");
   EXPECT_EQ(RtfToPlainText(""), "");
   const mFunctions::PlaceholderValues v = Values();
   EXPECT_EQ(ReturnHeader(Rtf("H {MemberName}"), "  ", v, RtfToPlainText),
