@@ -1,5 +1,6 @@
 #include "errhandler/frm_error_handler_scheme.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/preview_colouring.h"
@@ -25,6 +26,8 @@ const bool kRegistered = RegisterToolForm<frmErrorHandlerScheme>("frmErrorHandle
 
 constexpr const char* kObject = "frmErrorHandlerScheme";
 constexpr int32_t kNameCol = 1;
+// The client area the controls are placed for, in twips.
+constexpr int32_t kDesignWidth = 10755, kDesignHeight = 5880;
 
 // The placeholder menu: key, caption, inserted text; an empty key is a separator.
 struct Placeholder {
@@ -133,11 +136,11 @@ void frmErrorHandlerScheme::Design() {
   SetBorderStyle(forms::vbSizable);
   SetMinButton(false);
   SetMaxButton(true);
-  SetClientSize(10755, 5880);
+  SetClientSize(kDesignWidth, kDesignHeight);
   const forms::StdFont buttons = FontOf("MS Sans Serif", 8.25);
   const forms::StdFont code = FontOf("Courier New", 9);
 
-  C1EAll.Move(0, 0, 10755, 5880);
+  C1EAll.Move(0, 0, kDesignWidth, kDesignHeight);
   C1ESmaTableErrorHandlerSheme.Move(90, 90, 2640, 360);
   btmAdd.Move(0, 0, 840, 360);
   btmAdd.SetCaption("Add");
@@ -254,6 +257,20 @@ void frmErrorHandlerScheme::Form_Unload(int16_t&) {
   proc.Step(50, [&] {
     if (formRestore_) formRestore_->SavePosition(*this);
     formRestore_.reset();
+  });
+}
+
+void frmErrorHandlerScheme::Form_Resize() {
+  ProcGuard proc(kObject, "Form_Resize");
+  if (WindowState() == forms::vbMinimized) return;
+  // The panel stretches the list and the header and moves the switches down; the footer takes
+  // the height the window gained. A window smaller than its design keeps the footer readable.
+  ResumeNext([&] {
+    const auto width = static_cast<int32_t>(ScaleWidth());
+    const auto height = static_cast<int32_t>(ScaleHeight());
+    C1EAll.Move(0, 0, width, height);
+    C1EFooter.Move(2790, 2370, std::max(0, 7875 + width - kDesignWidth),
+                   std::max(600, 2460 + height - kDesignHeight));
   });
 }
 

@@ -103,6 +103,8 @@ class frmErrorHandlerScheme : public forms::Form {
   void Design() override;
   void Form_Load() override;
   void Form_Unload(int16_t& cancel) override;
+  // The sizing panel fills the window, as the panel of the list and the fields.
+  void Form_Resize() override;
 
  private:
   class Fill;

@@ -7,6 +7,7 @@
 #include "common/connection_mdb.h"
 #include "common/preview_colouring.h"
 #include "common/tool_forms.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/forms/rtf.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/person.h"
@@ -373,6 +374,26 @@ TEST_F(SchemeEditorTest, TheAddInOpensTheRegisteredEditorModallyAndItsCloseBoxCl
   EXPECT_FALSE(tool->form().IsLoaded());
   EXPECT_FALSE(addin.flag);
   EXPECT_EQ(Stored("Alpha").label, "Closed");
+}
+
+TEST_F(SchemeEditorTest, TheFieldsGrowWithTheWindow) {
+  UseAlphaBetaGamma();
+  Open();
+  auto& f = *editor;
+  QApplication::processEvents();
+  // The panels place their controls' widgets; the sizes are the widgets' own, in pixels.
+  const QSize header = f.RicHeader.Widget()->size(), footer = f.RicFooter.Widget()->size();
+  const QSize list = f.VSFErrorHandler.Widget()->size();
+  f.Move(f.Left(), f.Top(), f.Width() + 1500, f.Height() + 900);
+  QApplication::processEvents();
+  EXPECT_EQ(f.C1EAll.Width(), 10755 + 1500);
+  EXPECT_EQ(f.RicHeader.Widget()->width(), header.width() + forms::TwipsToPixels(1500));
+  const int gained = forms::TwipsToPixels(2460 + 900) - forms::TwipsToPixels(2460);
+  EXPECT_EQ(f.RicFooter.Widget()->height(), footer.height() + gained);
+  // The switches stay below the footer.
+  EXPECT_GT(f.chkInsertLine.Widget()->y(), f.C1EFooter.Widget()->geometry().bottom());
+  EXPECT_EQ(f.VSFErrorHandler.Widget()->width(), list.width());
+  EXPECT_EQ(f.VSFErrorHandler.Widget()->height(), list.height() + forms::TwipsToPixels(900));
 }
 
 TEST_F(SchemeEditorTest, TheListColumnWidthComesBackAtTheNextOpening) {
