@@ -191,7 +191,9 @@ vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
     if (!extraObjectName.empty()) {
       for (Row& r : rows) {
         const std::string& name = r[kColName].GetString();
-        if (name.find('_') != std::string::npos && IsEventProcedureOf(name, extraObjectName))
+        // A row already moved (a control of the designer of that name) keeps its lines.
+        if (name.find('_') != std::string::npos && r[kColEventLine].IsEmpty() &&
+            IsEventProcedureOf(name, extraObjectName))
           moveToEventPair(r);
       }
     }

@@ -168,6 +168,9 @@ TEST_F(ProceduresTest, TableOfAFormWithControlArrays) {
   withForm[0] = {"Form_Load", {}, {}, {}, {}, std::pair{3, 4}};
   ExpectTable(AllNameProcedures(m, "Form"), withForm);
   ExpectTable(AllNameProcedures(m, "form"), withForm);
+  // An extra name that is also a control of the designer keeps its procedures' lines.
+  ExpectTable(AllNameProcedures(m, "cmdOK"), expected);
+  ExpectTable(AllNameProcedures(m, "OPTCHOICE"), expected);
 }
 
 TEST_F(ProceduresTest, ReturnTypeProcedureTable) {

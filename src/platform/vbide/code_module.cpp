@@ -1,6 +1,7 @@
 // Code modules and code panes.
 
 #include "platform/vbide/code_text.h"
+#include "platform/vbide/module_faults.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
@@ -13,6 +14,15 @@ namespace {
   vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "Invalid procedure call or argument: " + what);
 }
 
+CodeModuleWatcher& Watcher() {
+  static CodeModuleWatcher watcher;
+  return watcher;
+}
+
+void Watch(std::string_view member) {
+  if (Watcher()) Watcher()(member);
+}
+
 std::shared_ptr<VBComponent> Owner(const std::weak_ptr<VBComponent>& w) {
   auto c = w.lock();
   if (!c) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
@@ -20,6 +30,11 @@ std::shared_ptr<VBComponent> Owner(const std::weak_ptr<VBComponent>& w) {
 }
 
 }  // namespace
+
+CodeModuleWatcher SetCodeModuleWatcher(CodeModuleWatcher watcher) {
+  std::swap(Watcher(), watcher);
+  return watcher;
+}
 
 CodeModule::CodeModule(const std::shared_ptr<VBComponent>& parent) : parent_(parent) {}
 
@@ -45,6 +60,7 @@ const ProcIndex& CodeModule::Index() const {
 }
 
 int32_t CodeModule::CountOfLines() const {
+  Watch("CountOfLines");
   return Owner(parent_)->File().Code().Count();
 }
 
@@ -53,6 +69,7 @@ int32_t CodeModule::CountOfDeclarationLines() const {
 }
 
 std::string CodeModule::Lines(int32_t start, int32_t count) const {
+  Watch("Lines");
   const CodeText& code = Owner(parent_)->File().Code();
   const int32_t n = code.Count();
   if (count < 0) BadArgument("negative line count");
@@ -66,6 +83,7 @@ std::string CodeModule::Lines(int32_t start, int32_t count) const {
 }
 
 void CodeModule::InsertLines(int32_t line, const std::string& text) {
+  Watch("InsertLines");
   auto c = Owner(parent_);
   c->CheckUnlocked();
   if (line < 1) BadArgument("line " + std::to_string(line));
@@ -73,6 +91,7 @@ void CodeModule::InsertLines(int32_t line, const std::string& text) {
 }
 
 void CodeModule::DeleteLines(int32_t start, int32_t count) {
+  Watch("DeleteLines");
   auto c = Owner(parent_);
   c->CheckUnlocked();
   CodeText& code = c->File().Code();
