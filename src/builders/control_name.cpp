@@ -42,29 +42,51 @@ std::string ReplaceWholeName(const std::string& text, std::string_view from, std
   return out;
 }
 
-// The replacement of `before` + `from` + `after` by `before` + `to` + `after`, as VB's Replace
-// makes it: left to right, each match going on after its own last delimiter, so two occurrences
-// sharing a delimiter give one replacement.
-void ReplaceBetween(std::string& text, std::string_view before, std::string_view from,
-                    std::string_view after, std::string_view to) {
-  std::string out;
-  size_t copied = 0;     // text before it is in `out` (or unchanged when nothing matched yet)
-  size_t from_here = 0;  // a match must start here or later, delimiter included
-  for (size_t at = text.find(from, before.size()); at != std::string::npos;
-       at = text.find(from, at + 1)) {
-    const size_t start = at - before.size();
-    const size_t end = at + from.size();
-    if (start < from_here) continue;
-    if (text.compare(start, before.size(), before) != 0) continue;
-    if (text.compare(end, after.size(), after) != 0) continue;
-    if (out.empty()) out.reserve(text.size() + 64);
-    out.append(text, copied, at - copied);
-    out.append(to);
-    copied = end;
-    from_here = end + after.size();
-    at = from_here - 1;
+struct Pass {
+  std::string_view before, after;
+};
+constexpr Pass kPasses[] = {
+    {".", "."},        {" ", " "},       {".", " "}, {" ", "."}, {kLineBreak, kLineBreak},
+    {" ", kLineBreak}, {".", kLineBreak}};
+
+// The seven passes, each as VB's Replace of `before` + `from` + `after` by the same delimiters
+// around `to`: left to right, each match going on after its own last delimiter, so two
+// occurrences sharing a delimiter give one replacement. A pass can only match an occurrence of
+// `from` that stood in the text before the first pass (a replaced name never holds `from`
+// between delimiters unless it equals it), and delimiters are never replaced; so the occurrences
+// are found once and the passes decide among them, in the text's own places.
+void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to) {
+  std::vector<size_t> found;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+    found.push_back(at);
+  if (found.empty()) return;
+  std::vector<char> replaced(found.size(), 0);
+  size_t count = 0;
+  for (const Pass& p : kPasses) {
+    size_t fromHere = 0;  // a match must start here or later, its delimiter included
+    for (size_t i = 0; i < found.size(); ++i) {
+      const size_t at = found[i];
+      if (replaced[i] || at < p.before.size()) continue;
+      const size_t start = at - p.before.size();
+      const size_t end = at + from.size();
+      if (start < fromHere || text.compare(start, p.before.size(), p.before) != 0 ||
+          text.compare(end, p.after.size(), p.after) != 0)
+        continue;
+      replaced[i] = 1;
+      ++count;
+      fromHere = end + p.after.size();
+    }
   }
-  if (copied == 0) return;
+  if (count == 0) return;
+  std::string out;
+  out.reserve(text.size() + count * to.size());
+  size_t copied = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (!replaced[i]) continue;
+    out.append(text, copied, found[i] - copied);
+    out.append(to);
+    copied = found[i] + from.size();
+  }
   out.append(text, copied, std::string::npos);
   text.swap(out);
 }
@@ -84,14 +106,7 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       continue;
     code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore));
   }
-  struct Pass {
-    std::string_view before, after;
-  };
-  static constexpr Pass kPasses[] = {
-      {".", "."},        {" ", " "},       {".", " "}, {" ", "."}, {kLineBreak, kLineBreak},
-      {" ", kLineBreak}, {".", kLineBreak}};
-  for (const Pass& p : kPasses)
-    ReplaceBetween(code, p.before, oldName, p.after, newName);
+  ReplaceInPasses(code, oldName, newName);
   return code;
 }
 

@@ -64,9 +64,19 @@ std::string TrimSpaces(const std::string& s) {
 
 bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName) {
   const size_t underscore = procedureName.rfind('_');
-  if (underscore == std::string::npos) return false;
-  return vb::AnsiLCase(procedureName) ==
-         vb::AnsiLCase(objectName + procedureName.substr(underscore));
+  if (underscore == std::string::npos || underscore != objectName.size()) return false;
+  // Tables of many procedures ask this for every control: plain letters are compared here, and
+  // only a name with a letter of the code page's upper half goes through the case mapping.
+  for (size_t i = 0; i < underscore; ++i) {
+    const auto a = static_cast<unsigned char>(procedureName[i]);
+    const auto b = static_cast<unsigned char>(objectName[i]);
+    if (a == b) continue;
+    if ((a | b) & 0x80)
+      return vb::AnsiLCase(procedureName.substr(0, underscore)) == vb::AnsiLCase(objectName);
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    if (lower(a) != lower(b)) return false;
+  }
+  return true;
 }
 
 int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,

@@ -114,6 +114,40 @@ std::vector<std::string> Renamed(const std::vector<std::string>& events, const s
   return out;
 }
 
+// VB's Replace, the plain way: every occurrence from the start, left to right, the search going
+// on after each replaced one.
+std::string Replace(const std::string& text, const std::string& find, const std::string& with) {
+  std::string out;
+  size_t copied = 0;
+  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, copied)) {
+    out.append(text, copied, at - copied);
+    out += with;
+    copied = at + find.size();
+  }
+  return out + text.substr(copied);
+}
+
+// The seven passes written as seven Replace calls: the model the rewrite must agree with.
+std::string SevenReplaces(std::string text, const std::string& a, const std::string& b) {
+  const std::pair<const char*, const char*> passes[] = {
+      {".", "."},       {" ", " "},    {".", " "},   {" ", "."},
+      {"\r\n", "\r\n"}, {" ", "\r\n"}, {".", "\r\n"}};
+  for (const auto& [before, after] : passes)
+    text = Replace(text, before + a + after, before + b + after);
+  return text;
+}
+
+TEST(UpdateCodeNameText, AgreesWithSevenPlainReplaces) {
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    FormCodeGen g(seed);
+    std::vector<std::string> events;
+    const std::string text = g.Form(events);
+    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
+    EXPECT_EQ(UpdateCodeNameText(text, a, b, {}), SevenReplaces(text, a, b));
+  }
+}
+
 TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
   int renamedSomething = 0;
   for (uint32_t seed = 1; seed <= 600; ++seed) {
