@@ -102,6 +102,8 @@ bool CFontDialog::Show() {
 
         const auto answer = forms::formsPerson().ChooseFont(Request());
         if (!answer) return false;
+        // Copied back in the structure's order: Flags, then the colour, then the font.
+        flags_ = answer->flags.value_or(flags_);
         color_ = answer->color;
         forms::StdFont& f = *font_;
         f.SetBold(answer->bold);

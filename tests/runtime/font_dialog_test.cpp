@@ -60,6 +60,29 @@ TEST_F(FontDialogTest, OkCopiesTheChoiceIntoTheFont) {
   EXPECT_TRUE(font.Italic());
   EXPECT_EQ(font.Charset(), 204);
   EXPECT_EQ(d.Color(), 0x00FF00);
+
+  // After OK the dialog's own Flags come back into the property.
+  a.flags = 0x49 | 0x100000;
+  person->AnswerFontDialog(a);
+  EXPECT_TRUE(d.Show());
+  EXPECT_EQ(d.Flags(), 0x49 | 0x100000);
+}
+
+TEST(DialogCentring, TheHooksArithmetic) {
+  struct Case {
+    int32_t screenW, screenH, w, h, left, top;
+  } cases[] = {
+      {1024, 768, 501, 300, 262, 234},  // 261.5 and 234: halves go to even
+      {1024, 768, 499, 301, 262, 234},  // 262.5 -> 262, 233.5 -> 234
+      {1024, 768, 400, 808, 312, 20},   // 40 pixels taller than the screen: top 20, not -20
+      {800, 600, 1000, 600, 100, 0},    // wider than the screen
+      {1920, 1080, 1920, 1080, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const forms::DialogOrigin at = forms::CentredOrigin(c.screenW, c.screenH, c.w, c.h);
+    EXPECT_EQ(at.left, c.left) << c.w;
+    EXPECT_EQ(at.top, c.top) << c.h;
+  }
 }
 
 TEST_F(FontDialogTest, NoFontSetEditsANewDefaultFont) {

@@ -1,8 +1,11 @@
 #include "platform/forms/forms_person.h"
 
+#include <cmath>
+
 #include "platform/forms/form.h"
 #include "platform/forms/menu.h"
 #include "platform/vb/error.h"
+#include "platform/vb/rounding.h"
 
 namespace forms {
 
@@ -26,6 +29,12 @@ class RefusingFormsPerson : public FormsPerson {
   }
 };
 }  // namespace
+
+DialogOrigin CentredOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                           int32_t height) {
+  return {vb::RoundToLong(std::abs(static_cast<double>(screenWidth) - width) / 2),
+          vb::RoundToLong(std::abs(static_cast<double>(screenHeight) - height) / 2)};
+}
 
 FormsPerson& formsPerson() {
   if (auto* p = dynamic_cast<FormsPerson*>(&vb::person())) return *p;
@@ -68,6 +77,7 @@ std::optional<FontAnswer> ScriptedFormsPerson::ChooseFont(const FontRequest& req
     vb::Raise(vb::err::kInvalidProcedureCall, "ScriptedFormsPerson", "Unscripted font dialog");
   auto a = fontAnswers_.front();
   fontAnswers_.pop_front();
+  if (a && !a->flags) a->flags = request.flags;
   return a;
 }
 

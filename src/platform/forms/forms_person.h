@@ -35,6 +35,16 @@ struct FontRequest {
   std::string faceName;  // ANSI, at most 31 bytes
 };
 
+// Where a centred common dialog goes: left = |screen width - w| / 2 and top = |screen height -
+// h| / 2, each rounded half to even, as the dialogs' hooks place them. A dialog taller than the
+// screen by 40 pixels gets top 20 (never -20); a 501-pixel dialog on 1024 pixels gets left 262.
+struct DialogOrigin {
+  int32_t left = 0;
+  int32_t top = 0;
+};
+DialogOrigin CentredOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                           int32_t height);
+
 // The user's choice in the font dialog.
 struct FontAnswer {
   std::string faceName;  // ANSI
@@ -44,6 +54,8 @@ struct FontAnswer {
   bool italic = false, underline = false, strikeOut = false;
   uint8_t charset = 0;
   int32_t color = 0;
+  // The structure's Flags as the dialog hands them back; none: as they were passed.
+  std::optional<int32_t> flags;
 };
 
 // What the open/save dialog opens with, in the buffer forms the system gets.

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 #include <map>
@@ -25,6 +26,14 @@
 namespace forms {
 
 namespace {
+// Places a dialog as the hook of a centred common dialog does.
+void Centre(QDialog& dlg) {
+  dlg.adjustSize();
+  const QRect screen = dlg.screen() ? dlg.screen()->geometry() : QRect(0, 0, 1024, 768);
+  const DialogOrigin at = CentredOrigin(screen.width(), screen.height(), dlg.width(), dlg.height());
+  dlg.move(screen.left() + at.left, screen.top() + at.top);
+}
+
 int ShowMessageBox(const QString& prompt, int buttons, const QString& title) {
   QMessageBox box;
   box.setWindowTitle(title);
@@ -173,9 +182,14 @@ std::optional<FontAnswer> QtPerson::ChooseFont(const FontRequest& r) {
   f.setStrikeOut(r.strikeOut);
   bool ok = false;
   const QString title = r.title.empty() ? QString("Font") : ToQt(r.title);
-  const QFont chosen = QFontDialog::getFont(&ok, f, nullptr, title);
+  QFontDialog dlg(f);
+  dlg.setWindowTitle(title);
+  if (r.centre) Centre(dlg);
+  ok = dlg.exec() == QDialog::Accepted;
+  const QFont chosen = dlg.selectedFont();
   if (!ok) return std::nullopt;
   FontAnswer a;
+  a.flags = r.flags;  // the Qt dialog leaves the flags as they were
   a.faceName = FromQt(chosen.family());
   a.pointSize10 = static_cast<int32_t>(chosen.pointSizeF() * 10 + 0.5);
   a.weight = chosen.weight();
@@ -243,6 +257,7 @@ std::optional<FileAnswer> QtPerson::ChooseFile(const FileRequest& r) {
   } else {
     dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
+  if (r.centre) Centre(dlg);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   std::vector<std::string> paths;
   for (const QString& p : dlg.selectedFiles())
