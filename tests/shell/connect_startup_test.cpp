@@ -9,14 +9,20 @@
 #include "common/connect_reestr.h"
 #include "common/connection_mdb.h"
 #include "common/help_topics.h"
+#include "common/system_helpers.h"
+#include "platform/ado/recordset.h"
+#include "platform/forms/forms_person.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/app.h"
 #include "platform/vb/path.h"
+#include "platform/vb/strings.h"
 #include "platform/win/clipboard.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
+#include "runtime/file.h"
 #include "shell/tool_forms.h"
 #include "shell_fixture.h"
+#include "snippets/snippet_db_format.h"
 #include "test_support.h"
 
 namespace zazav::test {
@@ -209,6 +215,85 @@ TEST_F(StartUpTest, AnAddInFolderNamedOutsideAsciiOpensBothDatabases) {
   ASSERT_TRUE(gConnectionMDBs);
   EXPECT_EQ(gConnectionMDBs->Count(), 2);
   EXPECT_EQ(RegText(kConnectMDB, "PersonalViduzAZI"), ansi + "/Data/Personal.MDB");
+}
+
+TEST_F(StartUpTest, NamesOutsideAsciiWorkEndToEnd) {
+  // The file system holds every name in UTF-8; the add-in holds them as ANSI text, with the
+  // backslashes a VB6 user types.
+  const fs::path root = TestHome() / "Programme zo\xC3\xAB";
+  const fs::path addinFolder = root / "Add-in \xC3\xA9t\xC3\xA9";
+  fs::create_directories(addinFolder / "Data");
+  for (const char* db : {"Nerlix.MDB", "Personal.MDB"})
+    fs::copy_file(BuildDir() / "addin" / "Data" / db, addinFolder / "Data" / db);
+  const std::string ansiRoot = vb::AnsiPath(root.string());
+  vb::App::SetPath(ansiRoot + "\\Add-in \xE9t\xE9");
+
+  // Start-up opens both databases from the add-in's own folder.
+  ConnectAddin();
+  ASSERT_TRUE(MsgBoxes().empty()) << MsgBoxes().front().text;
+  ASSERT_TRUE(gConnectionMDBs);
+  EXPECT_EQ(gConnectionMDBs->Count(), 2);
+
+  // A snippet database named in the save dialog is created from the template ...
+  const std::string snippetFile = ansiRoot + "\\Sch\xF6ne Schnipsel.MDB";
+  person->AnswerFileDialog(forms::FileAnswer{snippetFile + std::string(1, '\0'), ""});
+  std::string chosen = "Neu.MDB";
+  ASSERT_TRUE(mFunctions::SaveFileName("Databases (*.MDB)|*.MDB", chosen, nullptr));
+  EXPECT_EQ(chosen, snippetFile);
+  SnippetDatabase::WriteTemplate(chosen);
+  const std::string bytes =
+      SnippetDatabase::LoadResData(SnippetDatabase::kTemplateId, SnippetDatabase::kTemplateType);
+  EXPECT_EQ(ReadFileBytes(root / "Sch\xC3\xB6ne Schnipsel.MDB"), bytes);
+  // ... and, chosen again in the open dialog, reached by every caller as the same file.
+  person->AnswerFileDialog(forms::FileAnswer{snippetFile + std::string(1, '\0'), ""});
+  chosen.clear();
+  ASSERT_TRUE(mFunctions::OPENFILENAME("Databases (*.MDB)|*.MDB", chosen, nullptr));
+  EXPECT_EQ(chosen, snippetFile);
+  EXPECT_EQ(mFunctions::GetFile(chosen), bytes);
+  CFile file;
+  file.Init(chosen);
+  EXPECT_TRUE(file.Exists());
+  EXPECT_EQ(file.Size(), static_cast<int32_t>(bytes.size()));
+  EXPECT_TRUE(file.IdenticalWith(vb::AnsiPath((root / "Sch\xC3\xB6ne Schnipsel.MDB").string())));
+  auto db = std::make_shared<cConnectionMDB>();
+  db->NameConnect("Sch\xF6ne");
+  db->FileName(chosen);
+  ASSERT_TRUE(db->OpenConnection());
+  auto rs = std::make_shared<ado::Recordset>();
+  rs->Open("SELECT Name FROM NameMDB", db->mConnectMDB(), ado::adOpenStatic, ado::adLockReadOnly,
+           -1);
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(vb::TextOf(rs->Fields("Name").Value()), "User Database");
+  rs->Close();
+  db->CloseConnection();
+
+  // A project in such a folder: its files are found, named back in ANSI, and saved in place.
+  const fs::path projectFolder = root / "Projekte \xC3\xBC";
+  WriteFileBytes(projectFolder /
+                     "Pr\xC3\xBC"
+                     "fung.vbp",
+                 "Type=Exe\r\nModule=Mod\xFCl; Mod\xFCl.bas\r\nName=\"Pruefung\"\r\n");
+  WriteFileBytes(projectFolder / "Mod\xC3\xBCl.bas",
+                 "Attribute VB_Name = \"Mod\xFCl\"\r\nOption Explicit\r\n");
+  auto project = vbe->OpenProject(projectFolder /
+                                  "Pr\xC3\xBC"
+                                  "fung.vbp");
+  ASSERT_TRUE(project->LoadErrors().empty()) << project->LoadErrors().front();
+  EXPECT_EQ(project->FileName(), ansiRoot +
+                                     "/Projekte \xFC/Pr\xFC"
+                                     "fung.vbp");
+  auto component = project->VBComponents()->Item("Mod\xFCl");
+  const std::string moduleFile = component->FileNames(1);
+  EXPECT_EQ(moduleFile, ansiRoot + "/Projekte \xFC/Mod\xFCl.bas");
+  EXPECT_EQ(mFunctions::GetFile(moduleFile),
+            "Attribute VB_Name = \"Mod\xFCl\"\r\nOption Explicit\r\n");
+  component->CodeModule()->InsertLines(2, "' f\xFCr alle");
+  project->Save();
+  EXPECT_EQ(ReadFileBytes(projectFolder / "Mod\xC3\xBCl.bas"),
+            "Attribute VB_Name = \"Mod\xFCl\"\r\nOption Explicit\r\n' f\xFCr alle\r\n");
+  file.Init(moduleFile);
+  EXPECT_EQ(file.Contents(), mFunctions::GetFile(moduleFile));
+  EXPECT_TRUE(MsgBoxes().empty()) << MsgBoxes().front().text;
 }
 
 TEST_F(StartUpTest, Step5ARegisteredValueWithAnEmptyPathIsSkippedSilently) {
