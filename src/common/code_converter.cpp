@@ -497,8 +497,12 @@ std::string CharsetFontSuffix(int16_t charset) {
   }
 }
 
-std::string MakeRTF(std::string code, int16_t charset) {
-  ProcGuard proc("mCodeConverter", "MakeRTF");
+namespace {
+
+// The colouring pipeline, stage by stage. `step(line, stage)` runs one stage and answers whether
+// to go on; the stages themselves need no service, so the pipeline runs bare or guarded.
+template <class StepRunner>
+std::string Pipeline(const std::string& code, int16_t charset, StepRunner&& step) {
   std::vector<std::string> comments;
   std::vector<std::string> literals;
   std::string text;
@@ -507,7 +511,7 @@ std::string MakeRTF(std::string code, int16_t charset) {
   std::string rtf;
 
   // Prepare: a leading space lets entries that need one match at the very start.
-  if (!proc.Step(10, [&] {
+  if (!step(10, [&] {
         text = " " + code;
         ReplaceAll(text, "\\", "\\\\");
         ReplaceAll(text, "{", "\\{");
@@ -517,17 +521,17 @@ std::string MakeRTF(std::string code, int16_t charset) {
         lines = SplitLines(text);
       }))
     return rtf;
-  if (!proc.Step(20, [&] {
+  if (!step(20, [&] {
         for (std::string& line : lines)
           CutComment(line, comments);
       }))
     return rtf;
-  if (!proc.Step(30, [&] {
+  if (!step(30, [&] {
         for (std::string& line : lines)
           CutLiterals(line, literals);
       }))
     return rtf;
-  if (!proc.Step(40, [&] {
+  if (!step(40, [&] {
         text.clear();
         for (size_t i = 0; i < lines.size(); ++i) {
           if (i > 0) text += "\r\n";
@@ -535,13 +539,13 @@ std::string MakeRTF(std::string code, int16_t charset) {
         }
       }))
     return rtf;
-  if (!proc.Step(50, [&] {
+  if (!step(50, [&] {
         for (const KeywordRule& rule : Rules())
           ReplaceAll(text, rule.searched, rule.coloured);
       }))
     return rtf;
-  if (!proc.Step(60, [&] { text = RestorePieces(text, comments, literals); })) return rtf;
-  if (!proc.Step(70, [&] {
+  if (!step(60, [&] { text = RestorePieces(text, comments, literals); })) return rtf;
+  if (!step(70, [&] {
         ReplaceAll(text, std::string(80, '-'), "");
         ReplaceAll(text, kContinuation, "_\r\n");
         ReplaceAll(text, "\r\n" + kLinePrefix, "\r\n");
@@ -550,7 +554,7 @@ std::string MakeRTF(std::string code, int16_t charset) {
         body = std::move(text);
       }))
     return rtf;
-  proc.Step(80, [&] {
+  step(80, [&] {
     std::string doc =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Courier "
         "New";
@@ -566,6 +570,21 @@ std::string MakeRTF(std::string code, int16_t charset) {
     rtf = std::move(doc);
   });
   return rtf;
+}
+
+}  // namespace
+
+std::string CodeToRTF(const std::string& code, int16_t charset) {
+  return Pipeline(code, charset, [](int32_t, auto&& stage) {
+    stage();
+    return true;
+  });
+}
+
+std::string MakeRTF(std::string code, int16_t charset) {
+  ProcGuard proc("mCodeConverter", "MakeRTF");
+  return Pipeline(code, charset,
+                  [&](int32_t line, auto&& stage) { return proc.Step(line, stage); });
 }
 
 }  // namespace zazav::mCodeConverter

@@ -35,6 +35,7 @@ std::string Document(const std::string& face, const std::string& body) {
 // The body between the fixed head and the closing paragraph.
 std::string Body(const std::string& code) {
   const std::string doc = MakeRTF(code, 0);
+  EXPECT_EQ(CodeToRTF(code, 0), doc);  // the bare core makes the same document
   const std::string head = Header("Courier New");
   const std::string tail = "\r\n\\par }";
   EXPECT_EQ(doc.substr(0, head.size()), head);
@@ -92,6 +93,16 @@ TEST(MakeRTF, GoldenProcedureDocument) {
 
 TEST(MakeRTF, EmptyTextGivesAnEmptyBody) {
   EXPECT_EQ(MakeRTF("", 0), Header("Courier New") + "\r\n\\par }");
+}
+
+TEST(CodeToRTF, NeedsNoErrorService) {
+  // The dialogs' previews go through MakeRTF; anything else that colours code calls the core,
+  // which works before connection and after shut-down alike.
+  const auto service = gErrorHandler;
+  gErrorHandler.reset();
+  EXPECT_EQ(CodeToRTF(kExample, 204), Document("Courier New Cyr", kExampleBody));
+  EXPECT_EQ(CodeToRTF("", 0), Header("Courier New") + "\r\n\\par }");
+  gErrorHandler = service;
 }
 
 TEST(MakeRTF, BodyTable) {
