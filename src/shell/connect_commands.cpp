@@ -11,12 +11,12 @@
 #include "platform/vbide/vbide.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/timers.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "runtime/proc_guard.h"
 #include "shell/button_face.h"
 #include "shell/connect.h"
-#include "shell/res_bitmaps.h"
 #include "shell/shell_support.h"
 
 namespace zazav {

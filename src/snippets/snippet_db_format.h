@@ -1,27 +1,19 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace zazav {
 
 // The snippet database format: tables Tree (the nested-set tree of folders and records), List
-// (one row of content per saved record) and NameMDB (the caption). The built-in template is an
-// empty database of this format: the hidden root (ID 1, "root", 1, 2, a folder) and the caption
-// "User Database".
+// (one row of content per saved record) and NameMDB (the caption). The built-in template (the
+// resource kSnippetTemplateId of res_file.h) is an empty database of this format: the hidden root
+// (ID 1, "root", 1, 2, a folder) and the caption "User Database".
 namespace SnippetDatabase {
 
-// The template's resource, as the add-in names it.
-inline constexpr int kTemplateId = 101;
-inline constexpr const char* kTemplateType = "ETALONNERLIX";
 inline constexpr const char* kDefaultCaption = "User Database";
 
 // A file is accepted as a snippet database when the queries of cConnectionMDB::kTableChecks
 // open on it.
-
-// LoadResData(101, "ETALONNERLIX"): the template's bytes. Another id or type raises error 326
-// (resource not found).
-std::string LoadResData(int id, const std::string& type);
 
 // Writes the template as the whole file at path (ANSI, backslashes allowed): a new file is
 // created, an existing one replaced whole. The bytes go to a temporary file beside it first, so a

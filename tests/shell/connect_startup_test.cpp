@@ -17,6 +17,7 @@
 #include "platform/vb/path.h"
 #include "platform/vb/strings.h"
 #include "platform/win/clipboard.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "runtime/file.h"
@@ -241,8 +242,7 @@ TEST_F(StartUpTest, NamesOutsideAsciiWorkEndToEnd) {
   ASSERT_TRUE(mFunctions::SaveFileName("Databases (*.MDB)|*.MDB", chosen, nullptr));
   EXPECT_EQ(chosen, snippetFile);
   SnippetDatabase::WriteTemplate(chosen);
-  const std::string bytes =
-      SnippetDatabase::LoadResData(SnippetDatabase::kTemplateId, SnippetDatabase::kTemplateType);
+  const std::string bytes = LoadResData(kSnippetTemplateId, kSnippetTemplateType);
   EXPECT_EQ(ReadFileBytes(root / "Sch\xC3\xB6ne Schnipsel.MDB"), bytes);
   // ... and, chosen again in the open dialog, reached by every caller as the same file.
   person->AnswerFileDialog(forms::FileAnswer{snippetFile + std::string(1, '\0'), ""});

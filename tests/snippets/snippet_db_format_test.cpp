@@ -12,6 +12,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "resources/empty_snippet_db.h"
+#include "resources/res_file.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ class NewDatabase : public ::testing::Test {
 
 TEST(SnippetDatabaseTemplate, WrittenFileIsByteIdenticalToTheEmbeddedTemplate) {
   zazav::test::TempDir dir;
-  const std::string bytes = db::LoadResData(db::kTemplateId, "etalonnerlix");
+  const std::string bytes = zazav::LoadResData(zazav::kSnippetTemplateId, "etalonnerlix");
   EXPECT_TRUE(bytes == zazav::resources::EmptySnippetDatabase());
   const fs::path target = dir.path() / "Snippets.mdb";
   zazav::test::WriteFileBytes(target, std::string(300000, 'x'));  // an older, larger file
@@ -53,7 +54,7 @@ TEST(SnippetDatabaseTemplate, WrittenFileIsByteIdenticalToTheEmbeddedTemplate) {
   db::WriteTemplate(windowsPath);
   EXPECT_TRUE(zazav::test::ReadFileBytes(target) == bytes);
   EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
-  EXPECT_EQ(dbtest::ErrorOf([] { db::LoadResData(102, "ETALONNERLIX"); }), 326);
+  EXPECT_EQ(dbtest::ErrorOf([] { zazav::LoadResData(102, "ETALONNERLIX"); }), 326);
 }
 
 TEST(SnippetDatabaseTemplate, MissingFolderIsError76AndNothingIsWritten) {

@@ -1,4 +1,4 @@
-#include "shell/res_bitmaps.h"
+#include "resources/res_file.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+#include "resources/empty_snippet_db.h"
 
 namespace zazav {
 
 namespace {
+
+[[noreturn]] void NotFound(int32_t id) {
+  vb::Raise(326, "ZazavUV6", "Resource with identifier '" + std::to_string(id) + "' not found");
+}
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 
@@ -93,10 +99,15 @@ void Draw(int32_t id, QPainter& p) {
 
 }  // namespace
 
+std::string LoadResData(int32_t id, const std::string& type) {
+  if (id != kSnippetTemplateId ||
+      vb::StrComp(type, kSnippetTemplateType, vb::CompareMethod::Text) != 0)
+    NotFound(id);
+  return std::string(resources::EmptySnippetDatabase());
+}
+
 std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id) {
-  if (id < kFirstFaceBitmap || id > kLastFaceBitmap) {
-    vb::Raise(326, "ZazavUV6", "Resource with identifier '" + std::to_string(id) + "' not found");
-  }
+  if (id < kFirstFaceBitmap || id > kLastFaceBitmap) NotFound(id);
   QImage image(16, 16, QImage::Format_RGB32);
   image.fill(kMagenta);
   {

@@ -1,0 +1,29 @@
+#pragma once
+
+// The add-in's embedded resources, as VB's LoadResData and LoadResPicture reach them:
+//   bitmaps 102 to 111: the toolbar faces, 16 x 16 pixels, magenta (&HFF00FF) where the face is
+//                       transparent;
+//   101 of type "ETALONNERLIX": the built-in template, an empty snippet database.
+// An id (or type) the library does not hold raises error 326, as VB does.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/win/gdi.h"
+
+namespace zazav {
+
+inline constexpr int32_t kFirstFaceBitmap = 102;
+inline constexpr int32_t kLastFaceBitmap = 111;
+
+inline constexpr int32_t kSnippetTemplateId = 101;
+inline constexpr const char* kSnippetTemplateType = "ETALONNERLIX";
+
+// LoadResData(id, type): the resource's bytes. The type compares without letter case.
+std::string LoadResData(int32_t id, const std::string& type);
+
+// LoadResPicture(id, vbResBitmap): a bitmap picture.
+std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id);
+
+}  // namespace zazav

@@ -1,0 +1,70 @@
+#include "resources/res_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/vb/error.h"
+#include "resources/empty_snippet_db.h"
+#include "test_support.h"
+
+namespace zazav {
+namespace {
+
+TEST(ResFile, TheSnippetTemplateIsDataOfItsOwnType) {
+  const std::string bytes = LoadResData(kSnippetTemplateId, kSnippetTemplateType);
+  EXPECT_TRUE(bytes == resources::EmptySnippetDatabase());
+  EXPECT_TRUE(LoadResData(101, "EtalonNerlix") == bytes);  // the type without letter case
+  EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+}
+
+TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
+  for (int32_t id = kFirstFaceBitmap; id <= kLastFaceBitmap; ++id) {
+    SCOPED_TRACE(id);
+    const auto picture = LoadResPicture(id);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Type(), win::vbPicTypeBitmap);
+    win::BitmapInfo info;
+    ASSERT_TRUE(win::GetBitmapInfo(picture->Handle(), info));
+    EXPECT_EQ(info.width, 16);
+    EXPECT_EQ(info.height, 16);
+    const auto* px = win::BitmapPixels(picture->Handle());
+    ASSERT_TRUE(px);
+    EXPECT_EQ(px->front(), 0xFF00FFu);  // the top-left corner is transparent
+    size_t drawn = 0;
+    for (uint32_t c : *px)
+      drawn += c != 0xFF00FFu;
+    EXPECT_GT(drawn, 10u);
+  }
+}
+
+TEST(ResFile, AnythingElseIsError326AsVbRaisesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+    const char* text;
+  } cases[] = {
+      {"data of another id", [] { LoadResData(102, kSnippetTemplateType); },
+       "Resource with identifier '102' not found"},
+      {"data of another type", [] { LoadResData(101, "CUSTOM"); },
+       "Resource with identifier '101' not found"},
+      {"the template as a picture", [] { LoadResPicture(101); },
+       "Resource with identifier '101' not found"},
+      {"a bitmap past the faces", [] { LoadResPicture(kLastFaceBitmap + 1); },
+       "Resource with identifier '112' not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.load();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number(), 326);
+      EXPECT_EQ(e.Description(), c.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zazav
