@@ -20,13 +20,9 @@ namespace dbtest {
 
 // The VB error number f raises (0 when none), with its description.
 inline int32_t ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    if (text) *text = e.Description();
-    return e.Number();
-  }
-  return 0;
+  const vb::VbError e = zazav::test::RaisedError(f);
+  if (text && e.Number() != 0) *text = e.Description();
+  return e.Number();
 }
 
 inline void RawExec(const std::string& path, const std::string& sql) {

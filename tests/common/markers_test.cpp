@@ -10,6 +10,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
+#include "test_support.h"
 
 namespace zazav::mFunctions {
 namespace {
@@ -22,7 +23,7 @@ class MarkersTest : public ::testing::Test {
     project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
   }
   void TearDown() override {
-    vb::SetClock(nullptr);
+    vb::SetClock(zazav::test::WallClock());
     vb::SetLocale(vb::Locale{});
     EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
     gErrorHandler.reset();

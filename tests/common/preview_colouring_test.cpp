@@ -97,7 +97,7 @@ TEST_F(PreviewColouringTest, HeaderOptions) {
   EXPECT_EQ(mFunctions::IncludeDate(), "");
   gAppSettings->SaveSetting(section, "IncludeAutor", vb::Variant(int32_t{0}));
   EXPECT_EQ(mFunctions::IncludeAuthor(), "");
-  vb::SetClock(nullptr);
+  vb::SetClock(zazav::test::WallClock());
 }
 
 TEST_F(PreviewColouringTest, HeaderOptionsWithoutASettingsStoreReportError91) {

@@ -36,7 +36,7 @@ class SystemHelpersTest : public ::testing::Test {
     old = vb::SetPerson(person);
   }
   void TearDown() override {
-    vb::SetClock(nullptr);
+    vb::SetClock(zazav::test::WallClock());
     vb::SetPerson(old);
     EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
     gErrorHandler.reset();

@@ -150,7 +150,7 @@ void RunTest::TearDown() {
   EXPECT_EQ(zazav::gErrorHandler->CallStackCount(), 0u);
   vbe.reset();
   db.reset();
-  vb::SetClock(nullptr);
+  vb::SetClock(zazav::test::WallClock());
   zazav::gErrorHandler.reset();
 }
 

@@ -48,14 +48,7 @@ void PutRaw(const char* value, reg::DWORD type, const std::string& data) {
 }
 
 // The number and text a call raises; number 0 when it raises nothing.
-vb::VbError Raised(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const vb::VbError& e) {
-    return e;
-  }
-  return vb::VbError(0, "", "nothing raised");
-}
+using test::RaisedError;
 
 class AppSettingsTest : public ::testing::Test {
  protected:
@@ -136,7 +129,7 @@ TEST_F(AppSettingsTest, DefaultComesBackUnchanged) {
 
 TEST_F(AppSettingsTest, ZeroSizedTextRaisesTheCatchAll) {
   PutRaw("Zero", reg::REG_SZ, "");
-  const vb::VbError e = Raised([&] { settings.GetSetting(kSection, "Zero", Variant("d")); });
+  const vb::VbError e = RaisedError([&] { settings.GetSetting(kSection, "Zero", Variant("d")); });
   EXPECT_EQ(e.Number(), -2147204476);  // 0x80044284
   EXPECT_EQ(e.Description(), "CAppSettings component failure");
   EXPECT_EQ(e.Source(), "ZazavUV6.CAppSettings");
@@ -152,13 +145,13 @@ TEST_F(AppSettingsTest, UnconvertibleValueFailsAfterCreatingTheKeyAndKeepsTheOld
                          Variant(std::shared_ptr<vb::Object>(std::make_shared<vb::Object>())),
                          Variant(std::shared_ptr<vb::Object>())};
   for (const auto& v : bad) {
-    const vb::VbError e = Raised([&] { settings.SaveSetting(kSection, "Kept", v); });
+    const vb::VbError e = RaisedError([&] { settings.SaveSetting(kSection, "Kept", v); });
     EXPECT_EQ(e.Number(), vb::ClassError(CAppSettings::kErrComponentFailure));
     EXPECT_EQ(e.Description(), "CAppSettings component failure");
   }
   EXPECT_EQ(settings.GetSetting(kSection, "Kept", Variant()), Variant(int32_t{41}));
   // The section's key is created before the value is converted.
-  Raised([&] { settings.SaveSetting("Fresh", "x", Variant::Null()); });
+  RaisedError([&] { settings.SaveSetting("Fresh", "x", Variant::Null()); });
   EXPECT_TRUE(reg::Key::Open(reg::HKEY_CURRENT_USER, "Software\\RurivUR\\ZazavUV6\\Fresh"));
   EXPECT_EQ(Raw("x", reg::HKEY_CURRENT_USER, "Software\\RurivUR\\ZazavUV6\\Fresh").rc,
             reg::ERROR_FILE_NOT_FOUND);
@@ -182,7 +175,7 @@ TEST_F(AppSettingsTest, GetAllKeysListsValuesInRegistryOrder) {
   settings.GetAllKeys("Parent", keys);
   EXPECT_EQ(keys.Size(), 0u);
 
-  const vb::VbError e = Raised([&] { settings.GetAllKeys("No Such Section", keys); });
+  const vb::VbError e = RaisedError([&] { settings.GetAllKeys("No Such Section", keys); });
   EXPECT_EQ(e.Number(), vb::ClassError(0x80044283));
   EXPECT_EQ(e.Description(), "Failed getting all the application keys");
   EXPECT_EQ(keys.Size(), 0u);
@@ -206,7 +199,7 @@ TEST_F(AppSettingsTest, DeleteSettingDeletesKeysNeverValues) {
       {"Connect MDB", "", false},
   };
   for (const auto& c : cases) {
-    const vb::VbError e = Raised([&] { settings.DeleteSetting(c.section, c.key); });
+    const vb::VbError e = RaisedError([&] { settings.DeleteSetting(c.section, c.key); });
     if (c.fails) {
       EXPECT_EQ(e.Number(), vb::ClassError(0x80044282)) << c.section << "|" << c.key;
       EXPECT_EQ(e.Description(), "Failed deleting the application setting");
@@ -242,7 +235,7 @@ TEST(AppSettings, PropertiesRejectBadValuesAndKeepTheOldOnes) {
       {[&] { s.RootKey(0); }, 0x80044280, "Invalid root key value"},
   };
   for (const auto& c : cases) {
-    const vb::VbError e = Raised(c.let);
+    const vb::VbError e = RaisedError(c.let);
     EXPECT_EQ(e.Number(), vb::ClassError(c.number)) << c.text;
     EXPECT_EQ(e.Description(), c.text);
     EXPECT_EQ(e.Source(), "ZazavUV6.CAppSettings");
@@ -252,11 +245,11 @@ TEST(AppSettings, PropertiesRejectBadValuesAndKeepTheOldOnes) {
   EXPECT_EQ(s.AppName(), "QuarnVB");
 
   // Init checks the company first and keeps it when the application name is refused.
-  const vb::VbError e = Raised([&] { s.Init("NewCo", ""); });
+  const vb::VbError e = RaisedError([&] { s.Init("NewCo", ""); });
   EXPECT_EQ(e.Number(), -2147204483);  // 0x8004427D
   EXPECT_EQ(s.CompanyName(), "NewCo");
   EXPECT_EQ(s.AppName(), "QuarnVB");
-  EXPECT_EQ(Raised([&] { s.Init("", "App"); }).Number(), vb::ClassError(0x8004427E));
+  EXPECT_EQ(RaisedError([&] { s.Init("", "App"); }).Number(), vb::ClassError(0x8004427E));
   EXPECT_EQ(s.CompanyName(), "NewCo");
 }
 
@@ -283,7 +276,7 @@ TEST_F(AppSettingsTest, CorruptHiveFailsSavesAndIsKept) {
   const auto file = reg::HiveFile(reg::HKEY_CURRENT_USER);
   const std::string bad = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\n\"a\"=\r\n";
   test::WriteFileBytes(file, bad);
-  EXPECT_EQ(Raised([&] { settings.SaveSetting("Settings", "a", Variant("2")); }).Number(),
+  EXPECT_EQ(RaisedError([&] { settings.SaveSetting("Settings", "a", Variant("2")); }).Number(),
             vb::ClassError(0x80044281));
   EXPECT_EQ(settings.GetSetting("Settings", "a", Variant("dflt")), Variant("dflt"));
   EXPECT_EQ(test::ReadFileBytes(file), bad);

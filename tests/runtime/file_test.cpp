@@ -20,13 +20,11 @@ using test::WriteFileBytes;
 
 // The number a call raises, or 0 when it returns normally.
 int32_t RaisedNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
+  const vb::VbError e = test::RaisedError(f);
+  if (e.Number() != 0) {
     EXPECT_EQ(e.Source(), "ZazavUV6.CFile");
-    return e.Number();
   }
-  return 0;
+  return e.Number();
 }
 
 constexpr int32_t kNotInit = vb::ClassError(0x8004440D);

@@ -93,12 +93,7 @@ TEST_F(FontRestoreTest, WeightReadLastDecidesTheBoldness) {
 
 TEST_F(FontRestoreTest, ErrorsOfTheClass) {
   auto number = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const vb::VbError& e) {
-      return static_cast<uint32_t>(e.Number());
-    }
-    return 0u;
+    return static_cast<uint32_t>(test::ErrorNumberOf(f));
   };
   CFontRestore fresh;
   EXPECT_EQ(number([&] { fresh.GetFont(form.RicUserCode); }), 0x800444ADu);

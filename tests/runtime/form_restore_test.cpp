@@ -152,12 +152,7 @@ TEST_F(FormRestoreTest, AFixedBorderKeepsItsSizeAndMissingValuesReadAsZero) {
 
 TEST_F(FormRestoreTest, ErrorsOfTheClass) {
   auto number = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const vb::VbError& e) {
-      return static_cast<uint32_t>(e.Number());
-    }
-    return 0u;
+    return static_cast<uint32_t>(test::ErrorNumberOf(f));
   };
   CFormRestore r;
   frmTool f(settings, forms::vbSizable, 10, 10);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,13 +23,11 @@ using test::TempDir;
 using test::WriteFileBytes;
 
 int32_t RaisedNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
+  const vb::VbError e = test::RaisedError(f);
+  if (e.Number() != 0) {
     EXPECT_EQ(e.Source(), "ZazavUV6.CShell");
-    return e.Number();
   }
-  return 0;
+  return e.Number();
 }
 
 // Records what would have been started, and answers as scripted.
@@ -256,12 +253,10 @@ TEST(ShellProcess, ProgramStartedWithoutWaitingLeavesNoThreadBehind) {
   CShell shell;
   shell.LaunchProgram(script.string(), "", false);
   EXPECT_EQ(threads(), before);
-  // Once the program reads the pipe, closing our end lets it finish.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  int fd = -1;
-  while (fd < 0 && std::chrono::steady_clock::now() < deadline)
-    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  ASSERT_GE(fd, 0) << "the program never read its pipe";
+  // The program opens the pipe as its first act: opening our end waits for that (not for any
+  // time), and closing it lets the program finish.
+  const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
   close(fd);
 }
 

@@ -31,15 +31,12 @@ struct ChangeCase {
 };
 
 bool Raises(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    EXPECT_EQ(e.Number(), zazav::CSQLTree::kError);
-    EXPECT_EQ(e.Description(), "CSQLTree component failure");
-    EXPECT_EQ(e.Source().rfind("ViduzAZI.CSQLTree.", 0), 0u) << e.Source();
-    return true;
-  }
-  return false;
+  const vb::VbError e = zazav::test::RaisedError(f);
+  if (e.Number() == 0) return false;
+  EXPECT_EQ(e.Number(), zazav::CSQLTree::kError);
+  EXPECT_EQ(e.Description(), "CSQLTree component failure");
+  EXPECT_EQ(e.Source().rfind("ViduzAZI.CSQLTree.", 0), 0u) << e.Source();
+  return true;
 }
 
 const ChangeCase kChanges[] = {

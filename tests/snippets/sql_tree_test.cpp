@@ -38,13 +38,9 @@ std::string Show(const vb::Variant& nodes) {
 }
 
 int32_t ErrorOf(const std::function<void()>& f, std::string* source = nullptr) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    if (source) *source = e.Source() + " / " + e.Description();
-    return e.Number();
-  }
-  return 0;
+  const vb::VbError e = zazav::test::RaisedError(f);
+  if (source && e.Number() != 0) *source = e.Source() + " / " + e.Description();
+  return e.Number();
 }
 
 vb::ScriptedPerson& Person() {

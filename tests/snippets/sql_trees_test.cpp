@@ -5,17 +5,15 @@
 #include <functional>
 
 #include "platform/vb/error.h"
+#include "test_support.h"
 
 namespace {
 
 // The error f raises as "number source / description"; "" when none.
 std::string Raised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return std::to_string(e.Number()) + " " + e.Source() + " / " + e.Description();
-  }
-  return "";
+  const vb::VbError e = zazav::test::RaisedError(f);
+  if (e.Number() == 0) return "";
+  return std::to_string(e.Number()) + " " + e.Source() + " / " + e.Description();
 }
 
 std::string Failure(const char* member) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/vb/datetime.h"
+#include "platform/vb/error.h"
 #include "platform/vb/person.h"
 
 namespace zazav::test {
@@ -29,6 +31,18 @@ TempDir::~TempDir() {
 
 namespace {
 TempDir* gHome = nullptr;
+std::shared_ptr<vb::FixedClock> gWallClock;
+
+const vb::Date kTestMoment = vb::DateTime(2026, 1, 15, 9, 30, 0);
+
+// Every test starts on the fixed wall clock, whatever the test before it did to it.
+class WallClockListener : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    WallClock()->Set(kTestMoment);
+    vb::SetClock(WallClock());
+  }
+};
 
 class HomeEnvironment : public ::testing::Environment {
  public:
@@ -46,6 +60,11 @@ class HomeEnvironment : public ::testing::Environment {
 };
 }  // namespace
 
+std::shared_ptr<vb::FixedClock> WallClock() {
+  if (!gWallClock) gWallClock = std::make_shared<vb::FixedClock>(kTestMoment);
+  return gWallClock;
+}
+
 const fs::path& TestHome() {
   if (!gHome) throw std::runtime_error("test home not set up");
   return gHome->path();
@@ -59,6 +78,19 @@ fs::path SourceDir() {
 fs::path BuildDir() {
   const char* s = getenv("ZAZAV_BUILD_DIR");
   return s ? fs::path(s) : fs::path(ZAZAV_BUILD_DIR_DEFAULT);
+}
+
+vb::VbError RaisedError(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const vb::VbError& e) {
+    return e;
+  }
+  return vb::VbError(0, "", "nothing raised");
+}
+
+int32_t ErrorNumberOf(const std::function<void()>& call) {
+  return RaisedError(call).Number();
 }
 
 std::string ReadFileBytes(const fs::path& p) {
@@ -79,6 +111,7 @@ void WriteFileBytes(const fs::path& p, const std::string& bytes) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new zazav::test::HomeEnvironment());
+  ::testing::UnitTest::GetInstance()->listeners().Append(new zazav::test::WallClockListener());
   return RUN_ALL_TESTS();
 }
 

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/vb/error.h"
+
+namespace vb {
+class FixedClock;
+}
 
 namespace zazav::test {
 
@@ -23,9 +32,20 @@ class TempDir {
 // registry hives and work folders of one test never meet another's.
 const std::filesystem::path& TestHome();
 
+// The wall clock (vb::Now) of every test, installed as the person seam is: at the start of each
+// test it stands at 2026-01-15 09:30:00, and it moves only when the test sets it. A test that
+// installs a clock of its own puts this one back when it ends.
+std::shared_ptr<vb::FixedClock> WallClock();
+
 // The source tree (for fixtures) and the build tree (for screenshots and built data).
 std::filesystem::path SourceDir();
 std::filesystem::path BuildDir();
+
+// The VB error the call raises, with its number, source and description; number 0 when it
+// raises none. Any other exception passes through.
+vb::VbError RaisedError(const std::function<void()>& call);
+// The number of the VB error the call raises; 0 when it raises none.
+int32_t ErrorNumberOf(const std::function<void()>& call);
 
 // Whole file as bytes, and writing bytes to a file.
 std::string ReadFileBytes(const std::filesystem::path& p);

@@ -62,13 +62,9 @@ std::shared_ptr<ado::Recordset> OpenStatic(const std::shared_ptr<ado::Connection
 }
 
 int32_t ErrorOf(const std::function<void()>& f, std::string* description) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    if (description) *description = e.Description();
-    return e.Number();
-  }
-  return 0;
+  const vb::VbError e = zazav::test::RaisedError(f);
+  if (description && e.Number() != 0) *description = e.Description();
+  return e.Number();
 }
 
 }  // namespace adotest

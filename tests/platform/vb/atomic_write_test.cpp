@@ -8,14 +8,13 @@
 #include <set>
 #include <string>
 
-#include "raised.h"
 #include "test_support.h"
 
 namespace vb {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RaisedNumber;
+using zazav::test::ErrorNumberOf;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
@@ -73,7 +72,7 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
     const fs::path file = dir.path() / "Project1.vbp";
     WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
     FailNextWrite(c.step, c.error);
-    EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n"); }),
+    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n"); }),
               c.number);
     EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
@@ -85,21 +84,22 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
   TempDir dir;
   WriteFileBytes(dir.path() / "a.txt", "old");
   FailNextWrite(WriteStep::Write, ENOSPC);
-  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "a.txt", ""); }), 61);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "a.txt", ""); }), 61);
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.txt"), "old");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.txt"});
 }
 
 TEST(AtomicWrite, RealFailuresRaiseTheirNumbers) {
   TempDir dir;
-  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "missing" / "a.txt", "x"); }), 76);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "missing" / "a.txt", "x"); }), 76);
   fs::create_directory(dir.path() / "folder");
-  EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "folder", "x"); }), 75);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "folder", "x"); }), 75);
   EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
   if (::geteuid() != 0) {  // root writes anywhere
     fs::create_directory(dir.path() / "closed");
     ASSERT_EQ(::chmod((dir.path() / "closed").c_str(), 0500), 0);
-    EXPECT_EQ(RaisedNumber([&] { WriteFileAtomically(dir.path() / "closed" / "a.txt", "x"); }), 75);
+    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "closed" / "a.txt", "x"); }),
+              75);
   }
 }
 

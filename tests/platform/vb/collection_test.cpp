@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "platform/vb/error.h"
-#include "raised.h"
+#include "test_support.h"
 
 namespace vb {
 namespace {
 
-using test::RaisedNumber;
+using zazav::test::ErrorNumberOf;
 
 std::string Items(const Collection& c) {
   std::string s;
@@ -81,7 +81,7 @@ TEST(Collection, ErrorsFollowVb) {
       {[&] { c.Remove(Variant(int32_t{7})); }, 9},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(RaisedNumber(cases[i].call), cases[i].number) << "case " << i;
+    EXPECT_EQ(ErrorNumberOf(cases[i].call), cases[i].number) << "case " << i;
   // A failed Add leaves the collection as it was.
   EXPECT_EQ(c.Count(), 1);
   EXPECT_EQ(Items(c), "a");

@@ -8,12 +8,12 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
-#include "raised.h"
+#include "test_support.h"
 
 namespace vb {
 namespace {
 
-using test::RaisedNumber;
+using zazav::test::ErrorNumberOf;
 
 class Numeric : public Object {
  public:
@@ -57,8 +57,8 @@ TEST(Strings, LikePatterns) {
     EXPECT_EQ(Like(c.text, c.pattern, CompareMethod::Text), c.text_)
         << c.text << " Like " << c.pattern << " (text)";
   }
-  EXPECT_EQ(RaisedNumber([] { Like("a", "[a"); }), 93);
-  EXPECT_EQ(RaisedNumber([] { Like("a", "[z-a]"); }), 93);
+  EXPECT_EQ(ErrorNumberOf([] { Like("a", "[a"); }), 93);
+  EXPECT_EQ(ErrorNumberOf([] { Like("a", "[z-a]"); }), 93);
 }
 
 TEST(Strings, Val) {
@@ -92,8 +92,8 @@ TEST(Strings, Val) {
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
-  EXPECT_EQ(RaisedNumber([] { Val("1e999"); }), 6);
-  EXPECT_EQ(RaisedNumber([] { Val("&H100000000"); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { Val("1e999"); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { Val("&H100000000"); }), 6);
 }
 
 TEST(Strings, IsNumeric) {
@@ -147,7 +147,7 @@ TEST(Strings, CompareSearchAndReplace) {
   EXPECT_EQ(InStr("abc", "d"), 0);
   EXPECT_EQ(InStr(2, "abc", ""), 2);
   EXPECT_EQ(InStr(5, "abc", "a"), 0);
-  EXPECT_EQ(RaisedNumber([] { InStr(0, "abc", "a"); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { InStr(0, "abc", "a"); }), 5);
 
   EXPECT_EQ(Replace("abcabc", "b", "xy"), "axycaxyc");
   EXPECT_EQ(Replace("abcabc", "B", "x"), "abcabc");
@@ -157,8 +157,8 @@ TEST(Strings, CompareSearchAndReplace) {
   EXPECT_EQ(Replace("aaa", "a", "aa"), "aaaaaa");
   EXPECT_EQ(Replace("abc", "", "x"), "abc");
   EXPECT_EQ(Replace("abc", "b", "x", 9), "");
-  EXPECT_EQ(RaisedNumber([] { Replace("abc", "b", "x", 0); }), 5);
-  EXPECT_EQ(RaisedNumber([] { Replace("abc", "b", "x", 1, -2); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { Replace("abc", "b", "x", 0); }), 5);
+  EXPECT_EQ(ErrorNumberOf([] { Replace("abc", "b", "x", 1, -2); }), 5);
 
   EXPECT_EQ(UCase("mixed \xE9"), "MIXED \xC9");
   EXPECT_EQ(LCase("MIXED \xC9"), "mixed \xE9");
@@ -196,10 +196,10 @@ TEST(Strings, CStr) {
     EXPECT_EQ(CStr(c.v), c.text);
     EXPECT_EQ(TextOf(c.v), c.text);
   }
-  EXPECT_EQ(RaisedNumber([] { CStr(Variant::Null()); }), 94);
+  EXPECT_EQ(ErrorNumberOf([] { CStr(Variant::Null()); }), 94);
   EXPECT_EQ(TextOf(Variant::Null()), "");
-  EXPECT_EQ(RaisedNumber([] { CStr(Variant(Array(1, 2))); }), 13);
-  EXPECT_EQ(RaisedNumber([] { TextOf(Variant(Array(1, 2))); }), 13);
+  EXPECT_EQ(ErrorNumberOf([] { CStr(Variant(Array(1, 2))); }), 13);
+  EXPECT_EQ(ErrorNumberOf([] { TextOf(Variant(Array(1, 2))); }), 13);
 }
 
 TEST(Strings, WholeNumberConversionsRoundHalfToEven) {
@@ -260,7 +260,7 @@ TEST(Strings, ConversionErrors) {
       {[] { CCur(Variant(1e300)); }, 6},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(RaisedNumber(cases[i].call), cases[i].number) << "case " << i;
+    EXPECT_EQ(ErrorNumberOf(cases[i].call), cases[i].number) << "case " << i;
 }
 
 TEST(Strings, CBool) {

@@ -60,13 +60,4 @@ std::vector<std::string> TreeDifferences(const fs::path& a, const fs::path& b) {
   return out;
 }
 
-int32_t ErrorNumberOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
 }  // namespace vbide::test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vbide/vbide.h"
+#include "test_support.h"
 
 namespace vbide::test {
 
@@ -36,7 +37,6 @@ void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to
 std::vector<std::string> TreeDifferences(const std::filesystem::path& a,
                                          const std::filesystem::path& b);
 
-// The number of the VbError fn raises; 0 when it raises none.
-int32_t ErrorNumberOf(const std::function<void()>& fn);
+using zazav::test::ErrorNumberOf;
 
 }  // namespace vbide::test

@@ -4,18 +4,12 @@
 
 #include "platform/vb/error.h"
 #include "platform/win/clipboard.h"
+#include "test_support.h"
 
 namespace win {
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using zazav::test::ErrorNumberOf;
 
 TEST(CommandBars, AddLooksUpByNameAndRefusesDuplicates) {
   auto bars = CommandBars::CreateForIde();
@@ -24,8 +18,8 @@ TEST(CommandBars, AddLooksUpByNameAndRefusesDuplicates) {
   EXPECT_FALSE(bar->Visible());  // a new bar is hidden until shown
   EXPECT_EQ(bars->Item("zazavuv6"), bar);
   EXPECT_EQ(bars->Find("Nope"), nullptr);
-  EXPECT_EQ(ErrorOf([&] { bars->Item("Nope"); }), 5);
-  EXPECT_EQ(ErrorOf([&] { bars->Add("ZAZAVUV6"); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { bars->Item("Nope"); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { bars->Add("ZAZAVUV6"); }), 5);
 }
 
 TEST(CommandBars, BarStateAndDelete) {
@@ -39,7 +33,7 @@ TEST(CommandBars, BarStateAndDelete) {
   EXPECT_EQ(bar->Position(), msoBarTop);
   EXPECT_EQ(bar->Top(), 7);
   EXPECT_EQ(bar->Left(), 9);
-  EXPECT_EQ(ErrorOf([&] { bar->Position(9); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Position(9); }), 5);
   auto button = bar->Controls()->Add(msoControlButton, 1);
   const int count = bars->Count();
   bar->Delete();
@@ -47,10 +41,10 @@ TEST(CommandBars, BarStateAndDelete) {
   EXPECT_EQ(bars->Find("ZazavUV6"), nullptr);
   EXPECT_TRUE(button->Deleted());
   // Enabling or binding a sink to a control that no longer exists fails.
-  EXPECT_NE(ErrorOf([&] { button->Enabled(false); }), 0);
-  EXPECT_EQ(ErrorOf([&] { CommandBarEventsFor(button); }), 5);
-  EXPECT_EQ(ErrorOf([&] { CommandBarEventsFor(nullptr); }), 91);
-  EXPECT_NE(ErrorOf([&] { bars->Item("Menu Bar")->Delete(); }), 0);  // built in
+  EXPECT_NE(ErrorNumberOf([&] { button->Enabled(false); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { CommandBarEventsFor(button); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { CommandBarEventsFor(nullptr); }), 91);
+  EXPECT_NE(ErrorNumberOf([&] { bars->Item("Menu Bar")->Delete(); }), 0);  // built in
 }
 
 TEST(CommandBars, TemporaryBarsGoWhenTheIdeCloses) {
@@ -87,10 +81,10 @@ TEST(CommandBarControls, ButtonsPopupsAndTheirProperties) {
   item->Caption("About");
   EXPECT_EQ(item->Bar(), bar);
   EXPECT_EQ(item->ParentPopup(), popup);
-  EXPECT_EQ(ErrorOf([&] { b1->Controls(); }), 438);  // a button has no controls
-  EXPECT_EQ(ErrorOf([&] { popup->FaceId(1); }), 438);
-  EXPECT_EQ(ErrorOf([&] { bar->Controls()->Add(4); }), 5);
-  EXPECT_EQ(ErrorOf([&] { bar->Controls()->Item(4); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { b1->Controls(); }), 438);  // a button has no controls
+  EXPECT_EQ(ErrorNumberOf([&] { popup->FaceId(1); }), 438);
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Controls()->Add(4); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { bar->Controls()->Item(4); }), 5);
 
   popup->Delete();
   EXPECT_TRUE(item->Deleted());
@@ -122,7 +116,7 @@ TEST(CommandBarEvents, ClickSinksRunThenTheBuiltInAction) {
   EXPECT_EQ(log, (std::vector<std::string>{"built-in"}));
 
   add->Enabled(false);
-  EXPECT_NE(ErrorOf([&] { add->Execute(); }), 0);
+  EXPECT_NE(ErrorNumberOf([&] { add->Execute(); }), 0);
 }
 
 TEST(CommandBars, IdeProjectMenuHoldsTheAddCommands) {
@@ -156,7 +150,7 @@ TEST(CommandBarControl, PasteFaceTakesTheClipboardPicture) {
   ResetClipboard();
   auto bars = CommandBars::Create();
   auto button = bars->Add("B")->Controls()->Add();
-  EXPECT_NE(ErrorOf([&] { button->PasteFace(); }), 0);  // nothing to paste
+  EXPECT_NE(ErrorNumberOf([&] { button->PasteFace(); }), 0);  // nothing to paste
 
   ASSERT_TRUE(OpenClipboard(0));
   SetClipboardData(CF_DIB, "plain");
