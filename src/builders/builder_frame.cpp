@@ -21,28 +21,6 @@ vb::Variant Setting(const std::string& key, const vb::Variant& fallback) {
   return gAppSettings->GetSetting(kSettingsSection, key, fallback);
 }
 
-vb::Variant SplitList(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  if (!text.empty()) {
-    size_t start = 0;
-    for (;;) {
-      const size_t at = text.find(separator, start);
-      parts.push_back(text.substr(start, at - start));
-      if (at == std::string::npos) break;
-      start = at + 1;
-    }
-  }
-  return TextList(parts);
-}
-
-vb::Variant TextList(const std::vector<std::string>& items) {
-  if (items.empty()) return vb::Variant(vb::Array());
-  vb::Array list(0, static_cast<int32_t>(items.size()) - 1);
-  for (size_t i = 0; i < items.size(); ++i)
-    list(static_cast<int32_t>(i)) = items[i];
-  return vb::Variant(std::move(list));
-}
-
 ItemList ReadList(forms::ListBox& list) {
   ItemList model;
   for (int32_t i = 0; i < list.ListCount(); ++i)

@@ -11,6 +11,7 @@
 
 #include "builders/builder_text.h"
 #include "common/addin_object.h"
+#include "common/warnings.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/rich_text_box.h"
@@ -33,10 +34,8 @@ inline constexpr char kSettingsSection[] = "Settings\\Nerlix\\frmSettings";
 
 // A default of the settings dialog's section: the stored value, or `fallback`.
 vb::Variant Setting(const std::string& key, const vb::Variant& fallback);
-// VB's Split at one separator: an array from 0, with no elements for an empty text.
-vb::Variant SplitList(const std::string& text, char separator = '|');
-// The list's texts as an array from 0 (for AddListInCombobox).
-vb::Variant TextList(const std::vector<std::string>& items);
+using mFunctions::SplitList;
+using mFunctions::TextList;
 
 // A list box as the list operations see it, and back.
 ItemList ReadList(forms::ListBox& list);

@@ -135,4 +135,26 @@ bool CheckNumberValue(const vb::Variant& value) {
   return false;
 }
 
+vb::Variant SplitList(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  if (!text.empty()) {
+    size_t start = 0;
+    for (;;) {
+      const size_t at = text.find(separator, start);
+      parts.push_back(text.substr(start, at - start));
+      if (at == std::string::npos) break;
+      start = at + 1;
+    }
+  }
+  return TextList(parts);
+}
+
+vb::Variant TextList(const std::vector<std::string>& items) {
+  if (items.empty()) return vb::Variant(vb::Array());
+  vb::Array list(0, static_cast<int32_t>(items.size()) - 1);
+  for (size_t i = 0; i < items.size(); ++i)
+    list(static_cast<int32_t>(i)) = items[i];
+  return vb::Variant(std::move(list));
+}
+
 }  // namespace zazav::mFunctions

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/intrinsic.h"
 #include "platform/vb/variant.h"
@@ -23,6 +24,11 @@ void myBreak(int32_t number, const std::string& text1, const std::string& text2,
 // `selectText` (compared as text, without case); with no text to select, the first entry.
 void AddListInCombobox(forms::ComboBox& combo, const vb::Variant& list,
                        const std::optional<vb::Variant>& selectText = std::nullopt);
+
+// VB's Split at one separator: an array from 0, with no elements for an empty text.
+vb::Variant SplitList(const std::string& text, char separator = '|');
+// The list's texts as an array from 0 (for AddListInCombobox).
+vb::Variant TextList(const std::vector<std::string>& items);
 
 // The two-dimensional array with its dimensions swapped; Empty when the argument is no array.
 vb::Variant TransMatrix(const vb::Variant& matrix);

@@ -1,4 +1,5 @@
 #include "platform/forms/font.h"
+#include <cctype>
 
 #include <cmath>
 
@@ -57,8 +58,24 @@ bool StdFont::operator==(const StdFont& o) const {
          italic_ == o.italic_ && underline_ == o.underline_ && strikethrough_ == o.strikethrough_;
 }
 
+namespace {
+bool IsFixedPitchName(const std::string& name) {
+  static const char* const kFixed[] = {"courier new", "courier",  "lucida console",
+                                       "consolas",    "fixedsys", "terminal"};
+  std::string lower;
+  for (const char c : name)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* f : kFixed)
+    if (lower == f) return true;
+  return false;
+}
+}  // namespace
+
 QFont StdFont::ToQFont() const {
   QFont f(ToQt(name_));
+  // A fixed-pitch face asked for by name falls back to another fixed-pitch face, so that
+  // padded texts still line up where the face is missing.
+  if (IsFixedPitchName(name_)) f.setStyleHint(QFont::TypeWriter);
   f.setPointSizeF(size_);
   f.setWeight(static_cast<QFont::Weight>(weight_ < 100 ? 100 : (weight_ > 900 ? 900 : weight_)));
   f.setItalic(italic_);

@@ -1,0 +1,149 @@
+#include "errhandler/frm_remove_error_handler_code.h"
+
+#include <string>
+
+#include "common/help_topics.h"
+#include "common/scope_list.h"
+#include "common/tool_forms.h"
+#include "common/warnings.h"
+#include "errhandler/engine_state.h"
+#include "errhandler/handler_runs.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
+#include "runtime/app_settings.h"
+#include "runtime/form_restore.h"
+#include "runtime/proc_guard.h"
+
+namespace zazav {
+
+namespace {
+
+const bool kRegistered = RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
+
+constexpr const char* kObject = "frmRemoveErrorHandlerCode";
+constexpr int32_t kDesignWidth = 5640, kDesignHeight = 1440;
+
+}  // namespace
+
+frmRemoveErrorHandlerCode::frmRemoveErrorHandlerCode() : Form(kObject) {
+  btmBegin.Click += [this] { btmBegin_Click(); };
+  btmCancel.Click += [this] { btmCancel_Click(); };
+  btmHelp.Click += [this] { btmHelp_Click(); };
+}
+
+frmRemoveErrorHandlerCode::~frmRemoveErrorHandlerCode() = default;
+
+void frmRemoveErrorHandlerCode::Design() {
+  SetCaption("Remove Error Handler Code");
+  SetBorderStyle(forms::vbSizable);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetClientSize(kDesignWidth, kDesignHeight);
+  C1EAll.Move(0, 0, kDesignWidth, kDesignHeight);
+  ComRemoveFrom.SetStyle(forms::vbComboDropdown);
+  ComRemoveFrom.Move(1575, 360, 3975, 345);
+  ComRemoveFrom.SetTag("Remove From");
+  ComRemoveFrom.SetFont(forms::StdFont("Courier New", 9));
+  const forms::StdFont buttons = forms::StdFont("MS Sans Serif", 8.25);
+  const struct {
+    forms::CommandButton* button;
+    int32_t left, width;
+    const char* caption;
+  } layout[] = {{&btmCancel, 90, 1425, "Cancel"},
+                {&btmBegin, 1575, 2490, "Begin >>"},
+                {&btmHelp, 4125, 1425, "Help"}};
+  for (const auto& b : layout) {
+    b.button->Move(b.left, 990, b.width, 360);
+    b.button->SetCaption(b.caption);
+    b.button->SetFont(buttons);
+  }
+}
+
+void frmRemoveErrorHandlerCode::Form_Load() {
+  ProcGuard proc(kObject, "Form_Load");
+  if (!proc.Step(10, [&] {
+        mFormRestore = std::make_unique<CFormRestore>();
+        mFormRestore->Init(gAppSettings, true);
+        mFormRestore->GetPosition(*this);
+      }))
+    return;
+  if (!proc.Step(20, [&] {
+        ComRemoveFrom.Clear();
+        ComRemoveFrom.SetText("");
+      }))
+    return;
+  std::string scopes;
+  if (!proc.Step(30, [&] {
+        scopes = mFormatText::GetProjectForFormated(VBInstance);
+        mFunctions::AddListInCombobox(ComRemoveFrom, mFunctions::SplitList(scopes));
+      }))
+    return;
+  if (!proc.Step(40, [&] {
+        if (ComRemoveFrom.ListCount() > 0) ComRemoveFrom.SetText(ComRemoveFrom.List(0));
+      }))
+    return;
+  proc.Step(50, [&] {
+    if (ComRemoveFrom.Text().empty()) btmBegin.SetEnabled(false);
+  });
+}
+
+void frmRemoveErrorHandlerCode::btmBegin_Click() {
+  namespace eh = mInsertErrorHandlerCode;
+  ProcGuard proc(kObject, "btmBegin_Click");
+  // The form is closed on every way out, an aborted step included: a form left hidden would
+  // keep the commands greyed.
+  std::shared_ptr<vbide::VBProject> project;
+  const bool ran = proc.Step(10, [&] {
+    project = vbide::Need(VBInstance).ActiveVBProject();
+  }) && proc.Step(20, [&] {
+    eh::CurrentProjectName(vbide::Need(project).Name());
+  }) && proc.Step(30, [&] {
+    const auto pane = vbide::Need(VBInstance).ActiveCodePane();
+    eh::CurrentComponentName(pane ? vbide::Need(pane->CodeModule()).Name() : std::string());
+  }) && proc.Step(40, [&] {
+    Hide();
+    win::DoEvents();
+  }) && proc.Step(50, [&] {
+    eh::RunRemoveErrorHandlerCode(vbide::Need(project).VBComponents(), ComRemoveFrom.Text());
+  });
+  (void)ran;
+  // After an abort the guard takes no further steps; the close runs all the same.
+  if (mConnect) ResumeNext([&] { mConnect->HideRemoveErrorHandlerCode(); });
+}
+
+void frmRemoveErrorHandlerCode::btmCancel_Click() {
+  ProcGuard proc(kObject, "btmCancel_Click");
+  proc.Step(10, [&] {
+    if (mConnect) mConnect->HideRemoveErrorHandlerCode();
+  });
+}
+
+void frmRemoveErrorHandlerCode::btmHelp_Click() {
+  ProcGuard proc(kObject, "btmHelp_Click");
+  proc.Step(10,
+            [&] { mGlobals::RunHelpQuarnNerlix(std::string("Remove_Error_Handler_Code.htm")); });
+}
+
+void frmRemoveErrorHandlerCode::Form_Unload(int16_t&) {
+  ProcGuard proc(kObject, "Form_Unload");
+  if (!proc.Step(10, [&] {
+        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
+      }))
+    return;
+  proc.Step(20, [&] {
+    if (mFormRestore) mFormRestore->SavePosition(*this);
+    mFormRestore.reset();
+  });
+}
+
+void frmRemoveErrorHandlerCode::Form_Resize() {
+  ProcGuard proc(kObject, "Form_Resize");
+  if (WindowState() == forms::vbMinimized) return;
+  ResumeNext([&] {
+    C1EAll.Move(0, 0, static_cast<int32_t>(ScaleWidth()), static_cast<int32_t>(ScaleHeight()));
+  });
+}
+
+}  // namespace zazav

@@ -1,0 +1,280 @@
+// The Remove Error Handler Code dialog on a connected add-in object, over the example project:
+// what it offers as it opens, Begin over each scope (a removal of what an insertion wrote), the
+// close on every way out of Begin, Cancel and the close box.
+
+#include <QApplication>
+#include <filesystem>
+
+#include "common/scope_list.h"
+#include "common/tool_forms.h"
+#include "errhandler/engine_state.h"
+#include "errhandler/frm_remove_error_handler_code.h"
+#include "errhandler/handler_runs.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/registry/registry.h"
+#include "runs_fixture.h"
+#include "runtime/app_settings.h"
+#include "shell/connect.h"
+#include "shell/tool_forms.h"
+
+namespace ehtest {
+namespace {
+
+namespace eh = zazav::mInsertErrorHandlerCode;
+using zazav::frmRemoveErrorHandlerCode;
+using zazav::kScopeComponent;
+using zazav::kScopeMethod;
+using zazav::kScopeProject;
+
+class RemoveDialogTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    forms::EnsureApp();
+    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
+    zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
+    zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
+    zazav::RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
+    savedRefresh = zazav::Services().RequestRefresh;
+    zazav::Services().RequestRefresh = [this](bool twitch) { refreshes.push_back(twitch); };
+    connect = std::make_unique<zazav::Connect>();
+    connect->VBInstance = vbe;
+  }
+  void TearDown() override {
+    connect.reset();
+    zazav::Services().RequestRefresh = savedRefresh;
+    zazav::gAppSettings.reset();
+    RunTest::TearDown();
+  }
+
+  // The example project, active, with the "Standard" scheme inserted everywhere.
+  std::shared_ptr<vbide::VBProject> ExampleWithHandlers() {
+    auto p = vbe->OpenProject(zazav::test::SourceDir() / "examples" / "Example.vbp");
+    EXPECT_TRUE(p->LoadErrors().empty());
+    vbe->SetActiveVBProject(p);
+    eh::DefaultSchemeForm("Standard");
+    eh::DefaultSchemeModule("Standard");
+    eh::DefaultSchemeClass("Standard");
+    eh::DefaultSchemeDocument("Standard");
+    eh::DefaultSchemeActiveX("Standard");
+    Insert(p, Scope(kScopeProject, p->Name()), "Standard");
+    return p;
+  }
+
+  // Opens the dialog through the add-in object; `f` runs while it is shown and must close it.
+  void OpenDialog(std::function<void(frmRemoveErrorHandlerCode&)> f) {
+    bool shown = false;
+    person->OnShowModal("frmRemoveErrorHandlerCode", [&](forms::Form& form) {
+      shown = true;
+      EXPECT_TRUE(connect->WindowsFormQuarnNerlix());
+      f(static_cast<frmRemoveErrorHandlerCode&>(form));
+    });
+    connect->ShowRemoveErrorHandlerCode();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  }
+
+  static std::vector<std::string> Entries(frmRemoveErrorHandlerCode& f) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < f.ComRemoveFrom.ListCount(); ++i)
+      out.push_back(f.ComRemoveFrom.List(i));
+    return out;
+  }
+
+  // True when every procedure of the module equals its cleaned text.
+  static bool AllClean(const std::shared_ptr<vbide::CodeModule>& m) {
+    for (const auto& [name, kind] : Procedures(m)) {
+      const int32_t body = m->ProcBodyLine(name, kind);
+      const int32_t start = m->ProcStartLine(name, kind);
+      const std::string text = m->Lines(body, start + m->ProcCountLines(name, kind) - body);
+      if (eh::RemoveErrorHandlerScheme(text, "").value_or(text) != text) return false;
+    }
+    return true;
+  }
+  // True when no procedure of the module still holds an inserted header.
+  static bool NoneInserted(const std::shared_ptr<vbide::CodeModule>& m) {
+    const int32_t n = m->CountOfLines();
+    return n == 0 || m->Lines(1, n).find("'<errHeader>") == std::string::npos;
+  }
+  static bool HasPlacement() {
+    return zazav::gAppSettings->GetSetting("Windows settings\\frmRemoveErrorHandlerCode",
+                                           "WindowState",
+                                           vb::Variant("none")) != vb::Variant("none");
+  }
+
+  // The error reports shown (a run's closing report is no error).
+  std::vector<std::string> ErrorReports() const {
+    std::vector<std::string> out;
+    for (const auto& e : person->EventsOfKind("MsgBox"))
+      if (e.text.find("\tError: ") != std::string::npos) out.push_back(e.text);
+    return out;
+  }
+
+  std::unique_ptr<zazav::Connect> connect;
+  std::function<void(bool)> savedRefresh;
+  std::vector<bool> refreshes;
+};
+
+TEST_F(RemoveDialogTest, OpeningOffersTheScopesOfTheIdesState) {
+  struct Case {
+    const char* name;
+    bool project;
+    int caretLine;  // 0: no code pane
+    std::vector<std::string> entries;
+    bool beginEnabled;
+  } cases[] = {
+      {"no project", false, 0, {}, false},
+      {"no code pane", true, 0, {"Current Project   [Example]"}, true},
+      {"caret in Main",
+       true,
+       16,
+       {"Current Method    [Main]", "Current Component [mMain]", "Current Project   [Example]"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vbe = vbide::VBE::Create();
+    connect->VBInstance = vbe;
+    if (c.project) {
+      auto p = vbe->OpenProject(zazav::test::SourceDir() / "examples" / "Example.vbp");
+      vbe->SetActiveVBProject(p);
+      if (c.caretLine) PutCaret(p, "mMain", c.caretLine);
+    }
+    OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+      EXPECT_EQ(f.Caption(), "Remove Error Handler Code");
+      EXPECT_EQ(Entries(f), c.entries);
+      EXPECT_EQ(f.ComRemoveFrom.Text(), c.entries.empty() ? "" : c.entries.front());
+      EXPECT_EQ(f.ComRemoveFrom.ListIndex(), c.entries.empty() ? -1 : 0);
+      EXPECT_EQ(f.btmBegin.Enabled(), c.beginEnabled);
+      EXPECT_EQ(f.ComRemoveFrom.Font().Name(), "Courier New");
+      EXPECT_EQ(f.btmBegin.Font().Name(), "MS Sans Serif");
+      f.btmCancel.UserClick();
+    });
+  }
+  EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+TEST_F(RemoveDialogTest, BeginRemovesOverTheChosenScopeOnlyAndClosesTheForm) {
+  struct Case {
+    const char* scope;  // the entry's prefix
+    bool mainClean, elapsedClean, itemClean;
+  } cases[] = {
+      {kScopeMethod, true, false, false},
+      {kScopeComponent, true, true, false},
+      {kScopeProject, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scope);
+    for (const auto& p : *vbe->VBProjects())
+      vbe->VBProjects()->Remove(p);
+    auto p = ExampleWithHandlers();
+    auto main = p->VBComponents()->Item("mMain")->CodeModule();
+    PutCaret(p, "mMain", main->ProcBodyLine("Main", vbide::vbext_pk_Proc) + 1);
+    refreshes.clear();
+    OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+      bool chosen = false;
+      for (int32_t i = 0; i < f.ComRemoveFrom.ListCount(); ++i) {
+        if (f.ComRemoveFrom.List(i).rfind(c.scope, 0) == 0) {
+          f.ComRemoveFrom.UserSelect(i);
+          chosen = true;
+        }
+      }
+      ASSERT_TRUE(chosen);
+      f.btmBegin.UserClick();
+    });
+    EXPECT_EQ(eh::CurrentProjectName(), "Example");
+    const auto mainText = [&](const char* name) {
+      const int32_t body = main->ProcBodyLine(name, vbide::vbext_pk_Proc);
+      const int32_t start = main->ProcStartLine(name, vbide::vbext_pk_Proc);
+      return main->Lines(body, start + main->ProcCountLines(name, vbide::vbext_pk_Proc) - body);
+    };
+    EXPECT_EQ(mainText("Main").find("'<errHeader>") == std::string::npos, c.mainClean);
+    EXPECT_EQ(mainText("Elapsed").find("'<errHeader>") == std::string::npos, c.elapsedClean);
+    EXPECT_EQ(NoneInserted(p->VBComponents()->Item("CItem")->CodeModule()), c.itemClean);
+    if (c.scope == std::string(kScopeProject)) {
+      for (const auto& comp : *p->VBComponents())
+        if (auto m = comp->CodeModule()) {
+          EXPECT_TRUE(AllClean(m)) << comp->Name();
+        }
+    }
+    EXPECT_EQ(refreshes, std::vector<bool>{true});
+    EXPECT_TRUE(HasPlacement());
+  }
+  EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+TEST_F(RemoveDialogTest, BeginWithoutACodePaneRemovesOverTheProject) {
+  auto p = ExampleWithHandlers();
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) { f.btmBegin.UserClick(); });
+  for (const auto& comp : *p->VBComponents())
+    if (auto m = comp->CodeModule()) {
+      EXPECT_TRUE(NoneInserted(m)) << comp->Name();
+    }
+}
+
+TEST_F(RemoveDialogTest, BeginClosesTheFormWhenAStepIsAbortedOrTheRunCancelled) {
+  auto p = ExampleWithHandlers();
+  const auto before = zazav::test::ModuleTexts(p);
+  // The project goes away while the dialog is open: Begin's step fails, the person aborts.
+  person->AnswerMsgBox(vb::vbAbort);
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+    vbe->SetActiveVBProject(nullptr);
+    f.btmBegin.UserClick();
+  });
+  ASSERT_EQ(ErrorReports().size(), 1u);
+  EXPECT_NE(
+      ErrorReports()[0].find("in ZazavUV6.frmRemoveErrorHandlerCode.btmBegin_Click at line 20"),
+      std::string::npos);
+  EXPECT_EQ(zazav::test::ModuleTexts(p), before);
+  EXPECT_EQ(refreshes, std::vector<bool>{true});
+
+  // Cancel in the progress window after the first component: the rest keep their code.
+  vbe->SetActiveVBProject(p);
+  EveryPump([](zazav::ProgressBarWindow& w) { w.btmCancel.SetValue(true); });
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) { f.btmBegin.UserClick(); });
+  int untouched = 0;
+  for (const auto& comp : *p->VBComponents())
+    if (auto m = comp->CodeModule(); m && !NoneInserted(m)) ++untouched;
+  EXPECT_GT(untouched, 0);
+  EXPECT_EQ(refreshes, (std::vector<bool>{true, true}));
+}
+
+TEST_F(RemoveDialogTest, CancelAndTheCloseBoxRunNothingAndSaveThePlacement) {
+  auto p = ExampleWithHandlers();
+  const auto before = zazav::test::ModuleTexts(p);
+  struct Case {
+    const char* name;
+    std::function<void(frmRemoveErrorHandlerCode&)> close;
+    std::vector<bool> refreshes;
+  } cases[] = {
+      {"Cancel", [](frmRemoveErrorHandlerCode& f) { f.btmCancel.UserClick(); }, {true}},
+      {"close box", [](frmRemoveErrorHandlerCode& f) { f.CloseBox(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
+    refreshes.clear();
+    OpenDialog(c.close);
+    EXPECT_EQ(zazav::test::ModuleTexts(p), before);
+    EXPECT_TRUE(HasPlacement());
+    EXPECT_EQ(refreshes, c.refreshes);
+  }
+}
+
+TEST_F(RemoveDialogTest, AScreenshot) {
+  auto p = vbe->OpenProject(zazav::test::SourceDir() / "examples" / "Example.vbp");
+  vbe->SetActiveVBProject(p);
+  PutCaret(p, "mMain", 16);
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+    QApplication::processEvents();
+    const auto dir = zazav::test::BuildDir() / "screenshots";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "remove_error_handler_code.png";
+    EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString(file.string())));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    f.btmCancel.UserClick();
+  });
+}
+
+}  // namespace
+}  // namespace ehtest
