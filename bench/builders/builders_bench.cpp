@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "big_module.h"
 #include "builders/builder_text.h"
 #include "builders/control_name.h"
 #include "common/components.h"
 #include "line_scan.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
-#include "vb_code_gen.h"
 
 namespace {
 
@@ -33,19 +33,7 @@ struct Fixture {
   Fixture() {
     zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
     zazav::gErrorHandler->Init(2, "Error Log.txt", true, false, 2, "Tracing Log.txt");
-    zazav::test::VbCodeGen g(20261214);
-    text = "Option Explicit\r\n";
-    for (int i = 0; i < 100; ++i)
-      text += "Private m_Value" + std::to_string(i) + " As Long\r\n";
-    int lines = 101;
-    while (lines < 20000) {
-      const std::string p = g.Procedure(false).text;
-      text += "\r\n" + p + "\r\n";
-      lines += 2;
-      for (char c : p)
-        lines += c == '\n';
-    }
-    text.resize(text.size() - 2);
+    text = BigModuleText();
     vbe = vbide::VBE::Create();
     auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
     vbe->SetActiveVBProject(project);

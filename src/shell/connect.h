@@ -96,6 +96,16 @@ class Connect final : public AddinObject {
   void ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBProject);
   void ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBComponent);
 
+  // ---- code written at the caret ----
+  // Inserts a statement template (an array of line texts, or one text) into the procedure at
+  // the caret, indented to the caret's column, and selects its placeholder: line
+  // pAddStartLine of the template, from its position pAddStartColumn, pAddEndColumn long.
+  void InsertTextInComponent(vb::Variant pArray, int32_t pAddStartColumn, int32_t pAddStartLine,
+                             int32_t pAddEndColumn);
+  // Writes the scheme marker line naming sName for the procedure at the caret, or for the
+  // module when the caret is in its declarations.
+  void InsertErrStrInComponent(std::string& sName);
+
   // The kind of the procedure at the caret, kept by the insertion procedures of the template
   // and scheme commands between their IDE line queries.
   int32_t CurrentProcKind() const { return currentProcKind_; }
@@ -148,7 +158,11 @@ class Connect final : public AddinObject {
   void PasteBitmapFace(const std::shared_ptr<win::CommandBarControl>& control, int32_t bitmap);
   bool RowAvailable(int row) const;
   void Click(int row);
-  void SchemeClick(const std::shared_ptr<win::CommandBarControl>& control);
+  void SchemeClick(const std::string& handler,
+                   const std::shared_ptr<win::CommandBarControl>& control);
+  void TemplateClick(const std::string& sink);
+  // The text of a template: every line gets `column` spaces in front and CR LF after it.
+  static std::string ReturnInsertStr(const vb::Variant& pArray, int32_t column);
 
   // The guarded Show procedures share one body; the Hide procedures another.
   bool ShowGuarded(const char* procedure, const char* formName, bool withVBInstance, bool modal);

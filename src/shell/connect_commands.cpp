@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/caret_insertions.h"
 #include "common/help_topics.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
@@ -361,14 +362,14 @@ bool Connect::RowAvailable(int row) const {
   if (r.form) return ToolFormAvailable(r.form);
   switch (r.kind) {
     case Kind::Template:
-      return static_cast<bool>(Services().StatementTemplate);
+      return static_cast<bool>(CaretInsertions().TemplateLine);
     case Kind::Scheme:
-      return static_cast<bool>(Services().SchemeItem);
+      return static_cast<bool>(CaretInsertions().MarkerLine);
     default:
       break;
   }
   if (row == 1 || row == 13) return static_cast<bool>(Services().BindExplorerDocument);
-  if (row == 47) return static_cast<bool>(Services().SchemeItem);
+  if (row == 47) return static_cast<bool>(CaretInsertions().MarkerLine);
   return true;
 }
 
@@ -383,9 +384,9 @@ void Connect::AddToAddInCommandBarEvents() {
         if (i < 0 || i >= kMaxSchemeItems || !schemeItems_[i].control) continue;
         if (!proc.Step(30, [&] {
               auto sink = win::CommandBarEventsFor(schemeItems_[i].control);
-              sink->OnClick([this](const std::shared_ptr<win::CommandBarControl>& c, bool&, bool&) {
-                SchemeClick(c);
-              });
+              const std::string handler = "MenuDimamHandler" + std::to_string(i) + "_Click";
+              sink->OnClick([this, handler](const std::shared_ptr<win::CommandBarControl>& c, bool&,
+                                            bool&) { SchemeClick(handler, c); });
               schemeItems_[i].sink = sink;
             }))
           return;
@@ -397,7 +398,7 @@ void Connect::AddToAddInCommandBarEvents() {
           auto sink = win::CommandBarEventsFor(commands_[row].control);
           if (row == 47) {
             sink->OnClick([this](const std::shared_ptr<win::CommandBarControl>& c, bool&, bool&) {
-              SchemeClick(c);
+              SchemeClick("MenuDimamHandlerSkip_Click", c);
             });
           } else {
             sink->OnClick([this, row](const std::shared_ptr<win::CommandBarControl>&, bool&,
@@ -413,7 +414,7 @@ void Connect::AddToAddInCommandBarEvents() {
       ResumeNext([&] { commands_[row].control->Enabled(false); });
     }
   }
-  if (!Services().SchemeItem) {
+  if (!CaretInsertions().MarkerLine) {
     for (auto& item : schemeItems_) {
       if (item.control) ResumeNext([&] { item.control->Enabled(false); });
     }
@@ -433,8 +434,17 @@ void Connect::EnableDisableCmd(bool& bEnable) {
 // ---------------------------------------------------------------------------------------------
 // Click handlers.
 
-void Connect::SchemeClick(const std::shared_ptr<win::CommandBarControl>& control) {
-  if (Services().SchemeItem) Services().SchemeItem(*this, control ? control->OnAction() : "");
+// Every scheme item and Skip: the marker names what the clicked control's OnAction holds.
+void Connect::SchemeClick(const std::string& handler,
+                          const std::shared_ptr<win::CommandBarControl>& control) {
+  std::string name;
+  ProcGuard proc("Connect", handler);
+  if (!proc.Step(10, [&] {
+        vb::Variant action = vbide::Need(control).Property("OnAction");
+        name = vb::CStr(action);
+      }))
+    return;
+  proc.Step(20, [&] { InsertErrStrInComponent(name); });
 }
 
 void Connect::Click(int row) {
@@ -448,9 +458,7 @@ void Connect::Click(int row) {
   }
   ProcGuard proc("Connect", std::string(r.sink) + "_Click");
   if (r.kind == Kind::Template) {
-    proc.Step(10, [&] {
-      if (Services().StatementTemplate) Services().StatementTemplate(*this, r.sink);
-    });
+    proc.Step(10, [&] { TemplateClick(r.sink); });
     return;
   }
   switch (row) {

@@ -26,10 +26,6 @@ struct ShellServices {
   // them: Null, or an array of names (the "Modifiers" popup). Raises when the personal
   // database is not open.
   std::function<vb::Variant()> GetListNameError;
-  // A statement-template item clicked (its sink name, "MenuComBarIf" ...).
-  std::function<void(Connect&, const std::string& sinkName)> StatementTemplate;
-  // A scheme item or "Skip" clicked, with the item's OnAction text.
-  std::function<void(Connect&, const std::string& schemeName)> SchemeItem;
   // The IDE's control-added and control-renamed events (control naming).
   std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>& control)> ControlAdded;
   std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>& control,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/caret_insertions.h"
 #include "common/help_topics.h"
 #include "runtime/error_handler.h"
 #include "shell/tool_forms.h"
@@ -104,15 +105,28 @@ TEST_F(CommandsTest, TheModifiersPopupListsAtMost21Schemes) {
   }
 }
 
-TEST_F(CommandsTest, ASchemeItemPassesItsOnActionToTheSchemeEngine) {
+// A project with one module shown in its code pane, the caret on line 1.
+std::shared_ptr<vbide::CodeModule> ShowModule(const std::shared_ptr<vbide::VBE>& vbe) {
+  auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  vbe->SetActiveVBProject(project);
+  auto module = project->VBComponents()->Add(vbide::vbext_ct_StdModule)->CodeModule();
+  module->CodePane()->Show();
+  return module;
+}
+
+TEST_F(CommandsTest, ASchemeItemPassesItsOnActionToTheMarkerWriter) {
   std::vector<std::string> clicked;
-  Services().SchemeItem = [&clicked](Connect&, const std::string& name) {
+  CaretInsertions().MarkerLine = [&clicked](const std::shared_ptr<vbide::CodeModule>&, int32_t,
+                                            const std::string& name, int32_t&) {
     clicked.push_back(name);
+    return MarkerPlace{1, false};
   };
   ConnectAddin();
+  auto module = ShowModule(vbe);
   connect->SchemeControl(1)->Execute();
   connect->Control(47)->Execute();
   EXPECT_EQ(clicked, (std::vector<std::string>{"Scheme1", "Skip"}));
+  EXPECT_EQ(module->Lines(1, 2), "'errMarker: Skip\r\n'errMarker: Scheme1");
 }
 
 // The 38 controls that follow the tool-form flag.
@@ -145,7 +159,7 @@ TEST_F(CommandsTest, GreyingFollowsTheToolFormFlag) {
 
 TEST_F(CommandsTest, CommandsWhoseFormsAreMissingStayGreyed) {
   UnregisterToolForm("frmFormatText");
-  Services().StatementTemplate = nullptr;
+  CaretInsertions().TemplateLine = nullptr;
   ConnectAddin();
   for (int row : {9, 22})
     EXPECT_FALSE(connect->Control(row)->Enabled()) << row;
@@ -196,13 +210,14 @@ TEST_F(CommandsTest, EachControlReachesItsOwnHandler) {
     }
     EXPECT_FALSE(connect->WindowsFormQuarnNerlix()) << "row " << row;
   }
-  std::vector<std::string> templates;
-  Services().StatementTemplate = [&templates](Connect&, const std::string& sink) {
-    templates.push_back(sink);
-  };
+  // Templates go in where the writer says: here, at the caret's line.
+  CaretInsertions().TemplateLine = [](const std::shared_ptr<vbide::CodeModule>&, int32_t line,
+                                      int32_t&) { return line; };
+  auto module = ShowModule(vbe);
   connect->Control(35)->Execute();
+  module->CodePane()->SetSelection(1, 1, 1, 1);
   connect->Control(42)->Execute();
-  EXPECT_EQ(templates, (std::vector<std::string>{"MenuComBarForEach", "MenuComBarOnErrLabel"}));
+  EXPECT_EQ(module->Lines(1, 4), " On Error Goto Label\r\n For Each element In\r\n \r\n Next");
   EXPECT_TRUE(errorReports.empty()) << errorReports.front();
 }
 

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "common/caret_insertions.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/app.h"
 #include "platform/win/clipboard.h"
@@ -74,8 +75,12 @@ void ShellTest::SetUp() {
   vb::App::SetPath((BuildDir() / "addin").string());
   Services() = ShellServices{};
   Services().GetListNameError = [] { return SchemeList(3); };
-  Services().StatementTemplate = [](Connect&, const std::string&) {};
-  Services().SchemeItem = [](Connect&, const std::string&) {};
+  // Code written at the caret: nowhere, unless a test says where.
+  CaretInsertions() = CaretInsertionServices{};
+  CaretInsertions().TemplateLine = [](const std::shared_ptr<vbide::CodeModule>&, int32_t,
+                                      int32_t&) { return 0; };
+  CaretInsertions().MarkerLine = [](const std::shared_ptr<vbide::CodeModule>&, int32_t,
+                                    const std::string&, int32_t&) { return MarkerPlace{}; };
   RegisterFakeToolForms();
   for (const auto& name : ToolFormNames()) {
     person->OnShowModal(name, [this, name](forms::Form& f) {
@@ -119,6 +124,7 @@ void ShellTest::TearDown() {
   connect.reset();
   UnregisterFakeToolForms();
   Services() = ShellServices{};
+  CaretInsertions() = CaretInsertionServices{};
   gErrorHandler.reset();
 }
 

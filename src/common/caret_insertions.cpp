@@ -1,0 +1,10 @@
+#include "common/caret_insertions.h"
+
+namespace zazav {
+
+CaretInsertionServices& CaretInsertions() {
+  static CaretInsertionServices services;
+  return services;
+}
+
+}  // namespace zazav
