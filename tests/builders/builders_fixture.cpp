@@ -1,5 +1,7 @@
 #include "builders_fixture.h"
 
+#include "../common/error_service_env.h"
+
 #include "builders/frm_class_builder.h"
 #include "builders/frm_enum_builder.h"
 #include "builders/frm_procedure_builder.h"
@@ -15,22 +17,6 @@
 #include "test_support.h"
 
 namespace zazav::test {
-
-namespace {
-
-class RecordingDialog : public IErrorDialog {
- public:
-  explicit RecordingDialog(std::vector<std::string>& reports) : reports_(reports) {}
-  std::string Show(const std::string& report, const std::string&) override {
-    reports_.push_back(report);
-    return "IGNORE";
-  }
-
- private:
-  std::vector<std::string>& reports_;
-};
-
-}  // namespace
 
 void BuilderTest::SetUp() {
   forms::EnsureApp();

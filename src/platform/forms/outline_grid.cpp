@@ -577,11 +577,16 @@ bool OutlineGrid::UserEdit(int32_t row, int32_t col, const std::string& text) {
     ScheduleView();
     return false;
   }
-  CommitEdit(row, col, text);
-  return true;
+  return CommitEdit(row, col, text);
 }
 
-void OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) {
+bool OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) {
+  bool refused = false;
+  Raise(ValidateEdit, row, col, text, refused);
+  if (refused) {
+    ScheduleView();  // the cell shows its old text again
+    return false;
+  }
   rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
   if (source_ && row >= fixedRows_ && col >= fixedCols_)
     source_->SetValue(row - fixedRows_, col - fixedCols_,
@@ -590,6 +595,7 @@ void OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) 
                           : vb::Variant(text));
   ScheduleView();
   Raise(AfterEdit, row, col);
+  return true;
 }
 
 bool OutlineGrid::UserToggleCheck(int32_t row, int32_t col) {

@@ -10,9 +10,9 @@
 // level n and collapses the nodes at level n and deeper.
 //
 // Events. BeforeEdit (which may cancel) and AfterEdit frame every in-place edit by the user,
-// check-box clicks included. AfterSelChange runs when the selected cell changes, by code or by
-// the user; AfterCollapse when a node's state changes, by code (IsCollapsed) or by the user.
-// Outline and data loads raise nothing.
+// check-box clicks included; ValidateEdit sees the new text first and may refuse it. AfterSelChange
+// runs when the selected cell changes, by code or by the user; AfterCollapse when a node's state
+// changes, by code (IsCollapsed) or by the user. Outline and data loads raise nothing.
 
 #include <QPointer>
 #include <cstdint>
@@ -148,6 +148,8 @@ class OutlineGrid : public Control {
   void DataRefresh();
 
   Event<int32_t, int32_t, bool&> BeforeEdit;  // row, col, cancel
+  // The edited text before it is stored; refusing keeps the cell's old text.
+  Event<int32_t, int32_t, const std::string&, bool&> ValidateEdit;  // row, col, text, refuse
   Event<int32_t, int32_t> AfterEdit;
   Event<int32_t, int32_t, int32_t, int32_t> AfterSelChange;  // old row, old col, new row, new col
   Event<int32_t, int16_t> AfterCollapse;                     // row, new state
@@ -174,7 +176,7 @@ class OutlineGrid : public Control {
   void CheckRow(int32_t row) const;
   int32_t ParentNode(int32_t row) const;
   std::vector<int32_t> ChildNodes(int32_t node) const;
-  void CommitEdit(int32_t row, int32_t col, const std::string& text);
+  bool CommitEdit(int32_t row, int32_t col, const std::string& text);
   void MoveSelection(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
   std::vector<bool> VisibleRows() const;
   void ScheduleView();

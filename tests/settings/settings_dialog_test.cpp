@@ -1,0 +1,493 @@
+// The Settings dialog on the IDE stand-in: opened through the add-in object, driven by the
+// scripted person, with the registry hives and the personal database inspected directly.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../common/database_fixture.h"
+#include "../common/error_service_env.h"
+#include "common/tool_forms.h"
+#include "platform/forms/forms_person.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/registry/registry.h"
+#include "platform/vb/app.h"
+#include "platform/vb/datetime.h"
+#include "platform/vb/strings.h"
+#include "runtime/app_settings.h"
+#include "runtime/error_handler.h"
+#include "runtime/font_restore.h"
+#include "settings/frm_settings.h"
+#include "shell/connect.h"
+#include "test_support.h"
+
+namespace zazav::test {
+namespace {
+
+constexpr char kSection[] = "Settings\\Nerlix\\frmSettings";
+constexpr char kTypes[] =
+    "INSERT INTO MemberType (Name, Prefix) VALUES ('Boolean', 'b'), ('Long', 'l'), "
+    "('String', 's');"
+    "INSERT INTO ControlType (Name, Prefix, Enable) VALUES ('CommandButton', 'cmd', 1), "
+    "('TextBox', 'txt', 1);";
+
+// Every registry hive file, by name, as bytes.
+std::map<std::string, std::string> Hives() {
+  std::map<std::string, std::string> hives;
+  for (const auto& e : std::filesystem::directory_iterator(TestHome()))
+    if (e.path().extension() == ".reg")
+      hives[e.path().filename().string()] = ReadFileBytes(e.path());
+  return hives;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::EnsureApp();
+    RegisterToolForm<frmSettings>("frmSettings");
+    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
+    person = std::make_shared<forms::ScriptedFormsPerson>();
+    person->DefaultMsgBoxAnswer(vb::vbOK);
+    vb::SetPerson(person);
+    vb::SetClock(std::make_shared<vb::FixedClock>(vb::DateTime(2026, 3, 14, 15, 9, 26)));
+    vb::App::SetPath((BuildDir() / "addin").string());
+    gErrorHandler = std::make_shared<CErrorHandler>();
+    gErrorHandler->SetErrorDialog(std::make_shared<RecordingDialog>(errorReports));
+    gErrorHandler->Init(8, "Error Log.txt", true, false, 2, "Tracing Log.txt");
+    gAppSettings = std::make_shared<CAppSettings>();
+    gAppSettings->Init("RurivUR", "ZazavUV6");
+    database = std::make_unique<dbtest::PersonalDatabase>(kTypes);
+    connect = std::make_unique<Connect>();
+  }
+  void TearDown() override {
+    connect.reset();
+    database.reset();
+    if (!errorsExpected) {
+      EXPECT_EQ(errorReports, std::vector<std::string>{});
+    }
+    EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+    gAppSettings.reset();
+    gErrorHandler.reset();
+    vb::SetClock(nullptr);
+  }
+
+  // Opens the dialog as the add-in's commands do; `body` runs while it is shown and closes it.
+  void Open(const std::function<void(frmSettings&)>& body, const std::string& tag = "") {
+    person->OnShowModal("frmSettings", [body](forms::Form& f) {
+      body(static_cast<frmSettings&>(f));
+      if (f.IsLoaded()) f.CloseBox();
+    });
+    connect->ShowSettings(tag);
+  }
+  vb::Variant Stored(const std::string& key) const {
+    return gAppSettings->GetSetting(kSection, key, vb::Variant::Null());
+  }
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> texts;
+    for (const auto& e : person->EventsOfKind("MsgBox"))
+      texts.push_back(e.text);
+    return texts;
+  }
+  int Count(const std::string& table) const {
+    return std::stoi(database->Scalar("SELECT COUNT(*) FROM " + table));
+  }
+
+  std::shared_ptr<forms::ScriptedFormsPerson> person;
+  std::unique_ptr<dbtest::PersonalDatabase> database;
+  std::unique_ptr<Connect> connect;
+  std::vector<std::string> errorReports;
+  bool errorsExpected = false;
+};
+
+std::string Selected(const forms::ComboBox& c) {
+  return c.ListIndex() < 0 ? "<none>" : c.List(c.ListIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct ValueRow {
+  const char* key;
+  bool dword;            // a check box: REG_DWORD
+  const char* fallback;  // what Save writes with nothing stored (a number for check boxes)
+};
+const ValueRow kValues[] = {
+    {"IncludeAutor", true, "1"},
+    {"Author", false, ""},
+    {"IncludeDateTime", true, "1"},
+    {"ComStaticProcedure", false, ""},
+    {"ComAccessibilityProcedure", false, ""},
+    {"ComTypeProcedure", false, "Sub"},
+    {"ComReturnValueTypeProcedure", false, "(None)"},
+    {"ComTypeArgument", false, "(None)"},
+    {"txtDescriptionProcedure", false, ""},
+    {"chkHeaderProcedure", true, "1"},
+    {"chkOptional", true, "1"},
+    {"OptByRef", false, "1"},
+    {"OptByVal", false, "0"},
+    {"ComStaticProperty", false, ""},
+    {"ComAccessibilityProperty", false, ""},
+    {"ComValueTipeProperty", false, "Boolean"},
+    {"chkGet", true, "1"},
+    {"chkLetSet", true, "1"},
+    {"txtDescriptionProperty", false, ""},
+    {"chkHeaderProperty", true, "1"},
+    {"txtCollectionClassName", false, "NameS"},
+    {"txtPrefixCollectionClassName", false, "S"},
+    {"txtDescriptionClass", false, "Collection Class for "},
+    {"chkHeaderClass", true, "1"},
+    {"txtPrefixClass", false, "m_Col"},
+    {"ComAccessibilityEnum", false, ""},
+    {"txtDescriptionEnum", false, ""},
+    {"chkHeaderEnum", true, "1"},
+    {"txtPrefixEnum", false, "nn_"},
+    {"AutoPosition", true, "1"},
+};
+
+TEST_F(SettingsDialogTest, EveryValueSavesItsDefaultWithItsRegistryType) {
+  // A value of another registry type (neither text nor number) reads as the default.
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_CURRENT_USER,
+                                "Software\\RurivUR\\ZazavUV6\\Settings\\Nerlix\\frmSettings", 0,
+                                nullptr, 0, reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            reg::ERROR_SUCCESS);
+  const reg::BYTE bytes[] = {0, 7};
+  for (const auto& row : kValues)
+    reg::RegSetValueEx(key, row.key, 0, reg::REG_BINARY, bytes, sizeof bytes);
+  reg::RegCloseKey(key);
+  Open([](frmSettings& f) { f.btmSave.UserClick(); });
+  for (const auto& row : kValues) {
+    SCOPED_TRACE(row.key);
+    const vb::Variant v = Stored(row.key);
+    if (row.dword) {
+      ASSERT_EQ(v.Type(), vb::VarType::Long);
+      EXPECT_EQ(vb::CStr(v), row.fallback);
+    } else {
+      ASSERT_EQ(v.Type(), vb::VarType::String);
+      EXPECT_EQ(v.GetString(), row.fallback);
+    }
+  }
+}
+
+TEST_F(SettingsDialogTest, SaveWritesTheValuesInTableOrderWithTheExplorerLast) {
+  Open([](frmSettings& f) { f.btmSave.UserClick(); });
+  vb::Array keys;
+  gAppSettings->GetAllKeys(kSection, keys);
+  std::vector<std::string> written, expected;
+  for (int32_t i = keys.LBound(); i <= keys.UBound(); ++i)
+    written.push_back(vb::CStr(keys(i)));
+  for (const auto& row : kValues)
+    expected.push_back(row.key);
+  EXPECT_EQ(written, expected);
+}
+
+TEST_F(SettingsDialogTest, SaveThenReopenShowsEveryField) {
+  Open([](frmSettings& f) {
+    f.txtAuthor.SetText("Ann O'Neil");
+    f.chkIncludeA.SetValue(0);
+    f.ComTypeProcedure.SetListIndex(0);
+    f.ComReturnValueTypeProcedure.SetListIndex(2);
+    f.OptByVal.SetValue(true);
+    f.ComValueTipeProperty.SetListIndex(2);
+    f.txtPrefixCollectionClassName.SetText("List");
+    f.txtPrefixEnum.SetText("e_");
+    f.chkAutoPosition.SetValue(0);
+    f.btmSave.UserClick();
+    f.btmExit.UserClick();
+  });
+  Open([](frmSettings& f) {
+    EXPECT_EQ(f.txtAuthor.Text(), "Ann O'Neil");
+    EXPECT_EQ(f.chkIncludeA.Value(), 0);
+    EXPECT_EQ(Selected(f.ComTypeProcedure), "Function");
+    EXPECT_EQ(Selected(f.ComReturnValueTypeProcedure), "Long");
+    EXPECT_FALSE(f.OptByRef.Value());
+    EXPECT_TRUE(f.OptByVal.Value());
+    EXPECT_EQ(Selected(f.ComValueTipeProperty), "String");
+    EXPECT_EQ(f.txtPrefixCollectionClassName.Text(), "List");
+    EXPECT_EQ(f.txtPrefixEnum.Text(), "e_");
+    EXPECT_EQ(f.chkAutoPosition.Value(), 0);
+    EXPECT_EQ(f.lblDateTime.Caption(), vb::CStr(vb::Variant(vb::Now())));
+    f.btmCancel.UserClick();
+  });
+  EXPECT_EQ(Stored("txtPrefixCollectionClassName").GetString(), "List");
+}
+
+TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
+  Open([](frmSettings& f) { f.btmExit.UserClick(); });  // the placement is stored once
+  const auto before = Hives();
+  const std::function<void(frmSettings&)> closers[] = {
+      [](frmSettings& f) { f.btmExit.UserClick(); },
+      [](frmSettings& f) { f.btmCancel.UserClick(); },
+      [](frmSettings& f) { f.CloseBox(); },
+  };
+  for (const auto& close : closers) {
+    person->AnswerFontDialog(forms::FontAnswer{"Arial", 120, 700, true});
+    Open([&](frmSettings& f) {
+      f.txtAuthor.SetText("Someone");
+      f.chkAutoPosition.SetValue(0);
+      f.btmRicViewEnumBuilder.UserClick();
+      EXPECT_EQ(f.txtRicViewEnumBuilder.Text(), "Arial");
+      close(f);
+    });
+    EXPECT_EQ(Hives(), before);
+  }
+}
+
+TEST_F(SettingsDialogTest, DropDownsAndOptionPair) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    forms::ComboBox frmSettings::*combo;
+    const char* selected;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"ComTypeProcedure", "sub", &frmSettings::ComTypeProcedure, "Sub", "Sub"},
+      {"ComAccessibilityEnum", "Friend", &frmSettings::ComAccessibilityEnum, "<none>", ""},
+      {"ComAccessibilityProcedure", "friend", &frmSettings::ComAccessibilityProcedure, "Friend",
+       "Friend"},
+  };
+  for (const auto& c : cases)
+    gAppSettings->SaveSetting(kSection, c.key, vb::Variant(std::string(c.stored)));
+  gAppSettings->SaveSetting(kSection, "OptByRef", vb::Variant(std::string("0")));
+  gAppSettings->SaveSetting(kSection, "OptByVal", vb::Variant(std::string("0")));
+  Open([&](frmSettings& f) {
+    for (const auto& c : cases)
+      EXPECT_EQ(Selected(f.*c.combo), c.selected) << c.key;
+    EXPECT_FALSE(f.OptByRef.Value());
+    EXPECT_FALSE(f.OptByVal.Value());
+    f.btmSave.UserClick();
+  });
+  for (const auto& c : cases)
+    EXPECT_EQ(Stored(c.key).GetString(), c.saved) << c.key;
+  EXPECT_EQ(Stored("OptByRef").GetString(), "0");
+  EXPECT_EQ(Stored("OptByVal").GetString(), "0");
+
+  gAppSettings->SaveSetting(kSection, "OptByRef", vb::Variant(std::string("1")));
+  gAppSettings->SaveSetting(kSection, "OptByVal", vb::Variant(std::string("1")));
+  Open([](frmSettings& f) {
+    EXPECT_FALSE(f.OptByRef.Value());
+    EXPECT_TRUE(f.OptByVal.Value());
+  });
+}
+
+TEST_F(SettingsDialogTest, EmptyMemberTypeTableLeavesTheTypeListsEmpty) {
+  dbtest::RawExec(database->path(), "DELETE FROM MemberType;");
+  Open([](frmSettings& f) {
+    EXPECT_EQ(f.ComReturnValueTypeProcedure.ListCount(), 0);
+    EXPECT_EQ(f.ComTypeArgument.ListCount(), 0);
+    EXPECT_EQ(f.ComValueTipeProperty.ListCount(), 0);
+    f.btmSave.UserClick();
+    f.btmExit.UserClick();  // closing an empty table reports nothing
+  });
+  EXPECT_EQ(Stored("ComReturnValueTypeProcedure").GetString(), "");
+  EXPECT_EQ(Stored("ComValueTipeProperty").GetString(), "");
+}
+
+TEST_F(SettingsDialogTest, ActivationChoosesThePageByTheTag) {
+  struct Case {
+    const char* tag;
+    int32_t index;
+  };
+  for (const Case c : {Case{"Control Type", 7}, Case{"", 0}, Case{"No such page", 0}}) {
+    Open(
+        [&](frmSettings& f) {
+          EXPECT_EQ(f.List1.ListCount(), 9);
+          EXPECT_EQ(f.List1.ListIndex(), c.index) << c.tag;
+          EXPECT_EQ(f.VSIndexTab1.CurrTab(), c.index) << c.tag;
+          f.Hide();
+          f.Show(forms::vbModeless);  // a second activation
+          EXPECT_EQ(f.List1.ListCount(), 9);
+          EXPECT_EQ(f.List1.List(7), "Control Type");
+          f.Unload();
+        },
+        c.tag);
+  }
+}
+
+TEST_F(SettingsDialogTest, OpenedFromAnotherModalFormLeavesTheToolFormFlag) {
+  // As the control-naming dialog's "Standards" button opens it, inside its own modal display.
+  forms::Form naming("frmAddControl");
+  for (const bool flag : {false, true}) {
+    connect->WindowsFormQuarnNerlix(flag);
+    int16_t page = -1;
+    person->OnShowModal("frmSettings", [&](forms::Form& f) {
+      page = static_cast<frmSettings&>(f).VSIndexTab1.CurrTab();
+      EXPECT_EQ(connect->WindowsFormQuarnNerlix(), flag);
+      f.CloseBox();
+    });
+    person->OnShowModal("frmAddControl", [&](forms::Form& f) {
+      connect->ShowSettings("Control Type");
+      f.Unload();
+    });
+    naming.Show(forms::vbModal);
+    EXPECT_EQ(page, 7);
+    EXPECT_EQ(connect->WindowsFormQuarnNerlix(), flag);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const char* const kFontBoxes[] = {"RicViewProcedureBuilder",
+                                  "RicViewPropertyBuilder",
+                                  "RicViewClassBuilder",
+                                  "RicViewEnumBuilder",
+                                  "RicCodeFragmentBuilder",
+                                  "RicCodeObjectFragmentBuilder",
+                                  "RicUserCode"};
+
+TEST_F(SettingsDialogTest, FontsDefaultSaveAllSevenAndComeBackWhole) {
+  person->AnswerFontDialog(forms::FontAnswer{"Consolas", 105, 400});
+  person->AnswerFontDialog(std::nullopt);  // cancelled: nothing changes
+  Open([](frmSettings& f) {
+    for (auto* t :
+         {&f.txtRicViewProcedureBuilder, &f.txtRicViewPropertyBuilder, &f.txtRicViewClassBuilder,
+          &f.txtRicViewEnumBuilder, &f.txtRicCodeFragmentBuilder,
+          &f.txtRicCodeObjectFragmentBuilder, &f.txtRicUserCode})
+      EXPECT_EQ(t->Text(), "Courier New");
+    f.btmRicViewEnumBuilder.UserClick();
+    f.btmRicUserCode.UserClick();
+    EXPECT_EQ(f.txtRicUserCode.Text(), "Courier New");
+    EXPECT_EQ(f.RicUserCode.Font().Name(), "Courier New");
+    f.btmSave.UserClick();
+  });
+  ASSERT_TRUE(person->LastFontRequest());
+  EXPECT_EQ(person->LastFontRequest()->title, "Change font settings");
+  EXPECT_EQ(person->LastFontRequest()->flags & 0x201, 0x1);  // screen fonts, no apply button
+  for (const char* box : kFontBoxes)
+    EXPECT_FALSE(
+        gAppSettings->GetSetting(std::string("Font settings\\") + box, "Name", vb::Variant::Null())
+            .IsNull())
+        << box;
+  EXPECT_EQ(vb::CStr(gAppSettings->GetSetting("Font settings\\RicViewEnumBuilder", "Size",
+                                              vb::Variant::Null())),
+            "10");
+  Open([](frmSettings& f) { EXPECT_EQ(f.txtRicViewEnumBuilder.Text(), "Consolas"); });
+
+  // What the Enum Builder's preview gets for its box of the same name.
+  forms::Form other("frmEnumBuilder");
+  forms::RichTextBox preview(other, "RicViewEnumBuilder");
+  CFontRestore restore;
+  restore.Init(gAppSettings);
+  restore.GetFont(preview);
+  EXPECT_EQ(preview.Font().Name(), "Consolas");
+  EXPECT_EQ(preview.Font().Size(), 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, AddAsksAgainOnADuplicateAndStoresAtOnce) {
+  person->AnswerInputBox(std::string("long"));     // a duplicate but for case
+  person->AnswerInputBox(std::string("Name"));     // the header's caption is no name
+  person->AnswerInputBox(std::nullopt);            // cancelled: nothing more
+  person->AnswerInputBox(std::string("O'Brien"));  // the control page: stored as typed
+  Open([](frmSettings& f) {
+    f.btmAdd.UserClick();
+    EXPECT_EQ(f.fgTable.Rows(), 5);
+    EXPECT_EQ(f.fgTable.TextMatrix(4, 1), "Name");
+    EXPECT_EQ(f.fgTable.Row(), 4);
+    f.btmAdd.UserClick();  // Cancel adds nothing
+    EXPECT_EQ(f.fgTable.Rows(), 5);
+    f.btmAddControl.UserClick();
+    EXPECT_EQ(f.fgTableControl.TextMatrix(3, 1), "O'Brien");
+    f.btmCancel.UserClick();
+  });
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Duplicating the names in the table. Name \"long\""),
+            std::string::npos);
+  EXPECT_EQ(Count("MemberType"), 4);
+  EXPECT_EQ(database->Scalar("SELECT Name FROM MemberType WHERE Name = 'Name'"), "Name");
+  EXPECT_EQ(database->Scalar("SELECT Name FROM ControlType WHERE Prefix IS NULL"), "O'Brien");
+}
+
+TEST_F(SettingsDialogTest, DeleteAsksFirst) {
+  Open([&](frmSettings& f) {
+    f.fgTable.Select(2, 1);  // Long
+    person->AnswerMsgBox(vb::vbNo);
+    f.btmDelete.UserClick();
+    EXPECT_EQ(f.fgTable.Rows(), 4);
+    person->AnswerMsgBox(vb::vbYes);
+    f.btmDelete.UserClick();
+    EXPECT_EQ(f.fgTable.Rows(), 3);
+    EXPECT_EQ(f.fgTable.TextMatrix(2, 1), "String");
+  });
+  EXPECT_EQ(Count("MemberType"), 2);
+  EXPECT_EQ(database->Scalar("SELECT COUNT(*) FROM MemberType WHERE Name = 'Long'"), "0");
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "Are you sure that you want to delete the record 'Long' ?");
+}
+
+TEST_F(SettingsDialogTest, DeleteWithoutARowOrNameDoesNothing) {
+  dbtest::RawExec(database->path(),
+                  "DELETE FROM MemberType; INSERT INTO ControlType (Name) "
+                  "VALUES (NULL);");
+  Open([](frmSettings& f) {
+    f.btmDelete.UserClick();        // no data rows
+    f.fgTableControl.Select(1, 1);  // the row without a name sorts first
+    ASSERT_EQ(f.fgTableControl.TextMatrix(1, 1), "");
+    f.btmDeleteControl.UserClick();
+  });
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(Count("ControlType"), 3);
+}
+
+TEST_F(SettingsDialogTest, InPlaceEditsAreCheckedAndCommittedAtClosing) {
+  Open([](frmSettings& f) {
+    EXPECT_FALSE(f.fgTable.UserEdit(1, 1, "STRING"));  // a duplicate
+    EXPECT_EQ(f.fgTable.TextMatrix(1, 1), "Boolean");
+    EXPECT_FALSE(f.fgTable.UserEdit(1, 1, ""));  // an empty name
+    EXPECT_TRUE(f.fgTable.UserEdit(1, 1, "Bool\"ean"));
+    EXPECT_TRUE(f.fgTable.UserEdit(2, 2, "lng"));
+    f.btmExit.UserClick();
+  });
+  EXPECT_EQ(Warnings().size(), 2u);
+  EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), "lng");
+  EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Bool\"ean'"), "b");
+}
+
+TEST_F(SettingsDialogTest, MissingPersonalConnectionIsReportedAndTheTablesStayUnbound) {
+  errorsExpected = true;
+  gConnectionMDBs = std::make_shared<cConnectionMDBs>();
+  Open([](frmSettings& f) {
+    EXPECT_EQ(f.fgTable.TextMatrix(0, 1), "");  // no field names: unbound
+    EXPECT_EQ(f.fgTableControl.TextMatrix(0, 1), "");
+    EXPECT_EQ(f.ComTypeArgument.ListCount(), 0);
+    EXPECT_EQ(f.txtPrefixEnum.Text(), "nn_");
+  });
+  // The connection, the type reader, both tables and both type lists.
+  ASSERT_EQ(errorReports.size(), 6u);
+  for (const char* where : {"frmSettings.Form_Load", "frmSettings.LoadParametr"})
+    EXPECT_NE(
+        std::find_if(errorReports.begin(), errorReports.end(),
+                     [&](const std::string& r) { return r.find(where) != std::string::npos; }),
+        errorReports.end())
+        << where;
+}
+
+TEST_F(SettingsDialogTest, ScreenshotsOfTwoPages) {
+  const auto dir = BuildDir() / "screenshots";
+  std::filesystem::create_directories(dir);
+  const auto save = [&](frmSettings& f, const char* file) {
+    f.Window()->show();
+    QCoreApplication::processEvents();
+    const auto path = (dir / file).string();
+    EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString(path)));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+  };
+  Open([&](frmSettings& f) {
+    f.List1.SetListIndex(1);
+    save(f, "settings_procedure.png");
+    f.List1.SetListIndex(7);
+    save(f, "settings_control_type.png");
+  });
+}
+
+}  // namespace
+}  // namespace zazav::test
