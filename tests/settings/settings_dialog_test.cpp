@@ -226,7 +226,8 @@ TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
       [](frmSettings& f) { f.CloseBox(); },
   };
   for (const auto& close : closers) {
-    person->AnswerFontDialog(forms::FontAnswer{"Arial", 120, 700, true});
+    person->AnswerFontDialog(
+        forms::FontAnswer{.faceName = "Arial", .pointSize10 = 120, .weight = 700, .bold = true});
     Open([&](frmSettings& f) {
       f.txtAuthor.SetText("Someone");
       f.chkAutoPosition.SetValue(0);
@@ -342,7 +343,8 @@ const char* const kFontBoxes[] = {"RicViewProcedureBuilder",
                                   "RicUserCode"};
 
 TEST_F(SettingsDialogTest, FontsDefaultSaveAllSevenAndComeBackWhole) {
-  person->AnswerFontDialog(forms::FontAnswer{"Consolas", 105, 400});
+  person->AnswerFontDialog(
+      forms::FontAnswer{.faceName = "Consolas", .pointSize10 = 105, .weight = 400});
   person->AnswerFontDialog(std::nullopt);  // cancelled: nothing changes
   Open([](frmSettings& f) {
     for (auto* t :

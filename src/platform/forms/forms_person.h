@@ -55,7 +55,7 @@ struct FontAnswer {
   uint8_t charset = 0;
   int32_t color = 0;
   // The structure's Flags as the dialog hands them back; none: as they were passed.
-  std::optional<int32_t> flags;
+  std::optional<int32_t> flags = std::nullopt;
 };
 
 // What the open/save dialog opens with, in the buffer forms the system gets.
