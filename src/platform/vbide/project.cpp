@@ -1,8 +1,10 @@
 // Projects, their project files, and their components.
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/registry/registry.h"
 #include "platform/vb/ansi.h"
@@ -141,6 +143,18 @@ fs::path CompanionPath(const fs::path& file) {
   fs::path p = file;
   p.replace_extension(ext);
   return p;
+}
+
+// Where a component is saved: to its own file; beside the project file under its name when it has
+// none yet, or when the folder of its file is gone (it was imported from a work folder that has
+// been removed since), so that a save never writes into a folder that no longer belongs to the
+// project.
+fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
+  if (!c.FilePath().empty()) {
+    std::error_code ec;
+    if (fs::is_directory(c.FilePath().parent_path(), ec)) return c.FilePath();
+  }
+  return projectDir / (c.Name() + ComponentFile::ExtensionOf(c.Type()));
 }
 
 std::string Describe(const fs::path& file, int line, const std::string& message) {
@@ -338,8 +352,9 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
     if (!c || !c->Collection()) continue;  // removed from the project
     listed.insert(c.get());
     Line copy = l;
-    if (c->Name() != l.origName || c->FilePath() != l.origPath || dir != linesDir_) {
-      std::string ref = RelativeReference(dir, c->FilePath());
+    const fs::path place = SavePath(*c, dir);
+    if (c->Name() != l.origName || place != l.origPath || dir != linesDir_) {
+      std::string ref = RelativeReference(dir, place);
       if (SameText(l.key, "Module") || SameText(l.key, "Class")) {
         copy.raw = l.key + "=" + c->Name() + "; " + ref + eolOf(l.raw);
       } else if (SameText(l.key, "ResFile32")) {
@@ -349,7 +364,7 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
       }
     }
     copy.origName = c->Name();
-    copy.origPath = c->FilePath();
+    copy.origPath = place;
     out.push_back(std::move(copy));
     lastComponentLine = out.size() - 1;
   }
@@ -357,8 +372,7 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
   std::vector<Line> added;
   for (const auto& c : *components_) {
     if (listed.count(c.get())) continue;
-    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
-                                       : c->FilePath();
+    const fs::path p = SavePath(*c, dir);
     std::string ref = RelativeReference(dir, p);
     Line l;
     l.key = KeyForType(c->Type());
@@ -407,8 +421,7 @@ std::vector<fs::path> VBProject::Files() const {
   if (!file_.empty()) out.push_back(file_);
   const fs::path dir = file_.parent_path();
   for (const auto& c : *components_) {
-    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
-                                       : c->FilePath();
+    const fs::path p = SavePath(*c, dir);
     out.push_back(p);
     if (c->File().HasCompanion()) out.push_back(CompanionPath(p));
   }
@@ -437,9 +450,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
   const fs::path dir = file_.parent_path();
   batch.Add(target(file_), SerializeProjectFile(dir));
   for (const auto& c : *components_) {
-    fs::path p = c->FilePath().empty() ? dir / (c->Name() + ComponentFile::ExtensionOf(c->Type()))
-                                       : c->FilePath();
-    c->AddFilesTo(batch, target(p));
+    c->AddFilesTo(batch, target(SavePath(*c, dir)));
   }
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
@@ -451,22 +462,24 @@ void VBProject::Save() {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "The project has no file yet: save it with SaveAs");
   const fs::path dir = file_.parent_path();
-  auto pathOf = [&](const VBComponent& c) {
-    return c.FilePath().empty() ? dir / (c.Name() + ComponentFile::ExtensionOf(c.Type()))
-                                : c.FilePath();
-  };
+  // The places are taken once: the batch makes the folders it writes into.
+  std::vector<fs::path> places;
+  for (const auto& c : *components_)
+    places.push_back(SavePath(*c, dir));
   // All of it or nothing: the project stays as it was (unsaved) when a file cannot be written.
   FileBatch batch;
+  size_t k = 0;
   for (const auto& c : *components_)
-    c->AddFilesTo(batch, pathOf(*c));
+    c->AddFilesTo(batch, places[k++]);
   std::vector<Line> fresh = RenderLines(dir);
   std::string text;
   for (const auto& l : fresh)
     text += l.raw;
   batch.Add(file_, std::move(text));
   batch.Commit();
+  k = 0;
   for (const auto& c : *components_) {
-    c->SetFilePath(pathOf(*c));
+    c->SetFilePath(places[k++]);
     c->MarkSaved();
   }
   lines_ = std::move(fresh);
@@ -561,7 +574,19 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   return c;
 }
 
+namespace {
+std::optional<std::pair<int32_t, std::string>> gImportFailure;
+}  // namespace
+
+void VBComponents::FailNextImport(int32_t number, std::string description) {
+  gImportFailure.emplace(number, std::move(description));
+}
+
 std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
+  if (gImportFailure) {
+    const auto [number, description] = *std::exchange(gImportFailure, std::nullopt);
+    vb::Raise(number, "VBIDE", description);
+  }
   auto project = Parent();
   if (project) project->CheckUnlocked();
   fs::path base = project && !project->FilePath().empty() ? project->FilePath().parent_path()

@@ -449,6 +449,9 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
   // the file and the line), 457 when the project already has a component of that name.
   std::shared_ptr<VBComponent> Import(const std::string& fileName);
+  // For tests: the next Import, in any project, raises error `number` with `description` before
+  // it reads anything (failures of the IDE's own, such as 50058, that files cannot provoke).
+  static void FailNextImport(int32_t number, std::string description);
   // Raises the component-removed event. Error 5 for a component of another project.
   void Remove(const std::shared_ptr<VBComponent>& component);
   std::shared_ptr<VBProject> Parent() const { return project_.lock(); }

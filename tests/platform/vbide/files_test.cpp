@@ -347,6 +347,55 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
+TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProject) {
+  TempDir dir, work;
+  test::CopyTree(test::Examples(), dir.path());
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  const fs::path folder = work.path() / "TempVB6" / "20240102_345";
+  fs::create_directories(folder);
+  fs::copy_file(test::Examples() / "frmMain.frm", folder / "frmCopy.FRM");
+  fs::copy_file(test::Examples() / "frmMain.frx", folder / "frmCopy.FRX");
+  std::string text = ReadFileBytes(folder / "frmCopy.FRM");
+  for (const std::string from : {"frmMain", "\"frmMain.frx\""}) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+      text.replace(at, from.size(), from[0] == '"' ? "\"frmCopy.frx\"" : "frmCopy");
+  }
+  WriteFileBytes(folder / "frmCopy.FRM", text);
+  auto imported = p->VBComponents()->Import((folder / "frmCopy.FRM").string());
+  ASSERT_EQ(imported->File().Companion(), ReadFileBytes(test::Examples() / "frmMain.frx"));
+  fs::remove_all(work.path() / "TempVB6");
+
+  p->Save();
+  EXPECT_FALSE(fs::exists(folder));  // never made again
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmCopy.frm"), text);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmCopy.frx"),
+            ReadFileBytes(test::Examples() / "frmMain.frx"));
+  const std::string vbp = ReadFileBytes(dir.path() / "Example.vbp");
+  EXPECT_NE(vbp.find("Form=frmCopy.frm\r\n"), std::string::npos) << vbp;
+  auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
+  EXPECT_TRUE(again->LoadErrors().empty());
+  EXPECT_EQ(again->VBComponents()->Item("frmCopy")->Serialize(), text);
+}
+
+TEST(VbideFiles, ATestCanMakeTheNextImportFailWithAChosenError) {
+  test::Ide ide;
+  TempDir dir;
+  WriteFileBytes(dir.path() / "mOne.bas", "Attribute VB_Name = \"mOne\"\r\n");
+  VBComponents::FailNextImport(50058, "Failed to load control");
+  try {
+    ide.project->VBComponents()->Import((dir.path() / "mOne.bas").string());
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), 50058);
+    EXPECT_EQ(e.Description(), "Failed to load control");
+  }
+  EXPECT_EQ(ide.project->VBComponents()->Count(), 0);
+  // Only the next one.
+  EXPECT_EQ(ide.project->VBComponents()->Import((dir.path() / "mOne.bas").string())->Name(),
+            "mOne");
+}
+
 TEST(VbideFiles, RenamingTheStartupFormUpdatesTheProjectFile) {
   TempDir dir;
   test::CopyTree(test::Fixtures() / "group", dir.path());
