@@ -1,6 +1,7 @@
 #include "platform/forms/outline_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTimer>
@@ -78,8 +79,22 @@ class GridView : public QTableWidget {
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QModelIndex idx = indexAt(e->position().toPoint());
-    grid_->UserPoint(idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1);
+    const QPointF at = e->position();
+    UserAction([&] {
+      grid_->UserPoint(idx.isValid() ? idx.row() : -1, idx.isValid() ? idx.column() : -1,
+                       static_cast<float>(at.x() * TwipsPerUnit(vbPixels, true)),
+                       static_cast<float>(at.y() * TwipsPerUnit(vbPixels, false)));
+    });
     QTableWidget::mouseMoveEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int32_t r = grid_->Row(), c = grid_->Col();
+    if (e->key() == Qt::Key_Space && r >= grid_->FixedRows() && c >= 0 &&
+        grid_->ColDataType(c) == flexDTBoolean) {
+      UserAction([&] { grid_->UserToggleCheck(r, c); });
+      return;
+    }
+    QTableWidget::keyPressEvent(e);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTableWidget::mouseDoubleClickEvent(e);
@@ -615,9 +630,10 @@ void OutlineGrid::UserToggleNode(int32_t row) {
                           : flexOutlineExpanded);
 }
 
-void OutlineGrid::UserPoint(int32_t row, int32_t col) {
+void OutlineGrid::UserPoint(int32_t row, int32_t col, float x, float y) {
   mouseRow_ = row;
   mouseCol_ = col;
+  Raise(MouseMove, int16_t{0}, int16_t{0}, x, y);
 }
 
 void OutlineGrid::UserSelect(int32_t row, int32_t col) {

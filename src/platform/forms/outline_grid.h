@@ -139,7 +139,8 @@ class OutlineGrid : public Control {
   bool UserEdit(int32_t row, int32_t col, const std::string& text);
   bool UserToggleCheck(int32_t row, int32_t col);
   void UserToggleNode(int32_t row);
-  void UserPoint(int32_t row, int32_t col);
+  // The pointer over a cell (x and y in twips within the grid): raises MouseMove.
+  void UserPoint(int32_t row, int32_t col, float x = 0, float y = 0);
   void UserSelect(int32_t row, int32_t col);
 
   // Binds the grid to a data source: a heading row of field names and one row per record;
@@ -153,6 +154,7 @@ class OutlineGrid : public Control {
   Event<int32_t, int32_t> AfterEdit;
   Event<int32_t, int32_t, int32_t, int32_t> AfterSelChange;  // old row, old col, new row, new col
   Event<int32_t, int16_t> AfterCollapse;                     // row, new state
+  Event<int16_t, int16_t, float, float> MouseMove;           // button, shift, x, y (twips)
 
   void Reset() override;
 

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <string>
 #include <vector>
 
@@ -161,6 +164,38 @@ TEST_F(OutlineGridTest, CheckCellsEditThroughBeforeAndAfterEdit) {
   EXPECT_FALSE(g.UserEdit(6, 0, "Renamed"));  // refused by BeforeEdit
   EXPECT_EQ(g.TextMatrix(6, 0), "Module1");
   EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,1", "AfterEdit 6,1", "BeforeEdit 6,0"));
+}
+
+TEST_F(OutlineGridTest, TheSpaceKeyTogglesTheCurrentCheckCellAsAClickDoes) {
+  auto& g = f.fgTree;
+  g.SetColDataType(1, flexDTBoolean);
+  g.SetEditable(flexEDKbdMouse);
+  g.SetTextMatrix(6, 1, "False");
+  f.Show();
+  g.Select(6, 1);
+  f.log.clear();
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(g.Widget(), &space);
+  EXPECT_EQ(g.CellValue(6, 1), vb::Variant(true));
+  EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,1", "AfterEdit 6,1"));
+  // On a text cell the key toggles nothing.
+  g.Select(6, 0);
+  QApplication::sendEvent(g.Widget(), &space);
+  EXPECT_EQ(g.CellValue(6, 1), vb::Variant(true));
+  EXPECT_EQ(g.TextMatrix(6, 0), "Module1");
+  f.Unload();
+}
+
+TEST_F(OutlineGridTest, ThePointerRaisesMouseMove) {
+  auto& g = f.fgTree;
+  std::vector<std::string> moves;
+  g.MouseMove += [&](int16_t, int16_t, float x, float y) {
+    moves.push_back(std::to_string(g.MouseRow()) + "@" + std::to_string(int(x)) + "," +
+                    std::to_string(int(y)));
+  };
+  g.UserPoint(3, 0, 150, 45);
+  g.UserPoint(-1, -1);
+  EXPECT_THAT(moves, ::testing::ElementsAre("3@150,45", "-1@0,0"));
 }
 
 TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
