@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -138,6 +140,20 @@ std::string GetTempFolder() {
     vb::Raise(vb::err::kPathFileAccessError, "mFunctions",
               "Path/File access error: no work folder");
   return result;
+}
+
+std::string MakeWorkFolder() {
+  const std::string name = vb::NativePath(GetTempFolder());
+  // The level above (".../TempVB6") is made here too, as privately as the folder itself.
+  const std::string parent = name.substr(0, name.find_last_of('/'));
+  if (mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
+    vb::Raise(vb::err::kPathFileAccessError, "mFunctions",
+              "Path/File access error: cannot create " + vb::AnsiPath(parent));
+  std::string templ = name + "_XXXXXX";
+  if (!mkdtemp(templ.data()))
+    vb::Raise(vb::err::kPathFileAccessError, "mFunctions",
+              "Path/File access error: cannot create a work folder in " + vb::AnsiPath(parent));
+  return vb::AnsiPath(templ);
 }
 
 void ShortFileName(const std::shared_ptr<vbide::VBProject>& project, std::string& name,

@@ -36,6 +36,10 @@ bool SaveFileName(const std::string& filter, std::string& fileName,
 // date and time as YYYYMMDD_HMS (hour, minute and second without leading zeros). The folder is
 // not created here. Never answers an empty text: it raises error 75 instead.
 std::string GetTempFolder();
+// A new, empty work folder for one transfer, made now with mode 0700: GetTempFolder's name
+// followed by "_" and six random characters (mkdtemp), so two transfers never share a folder,
+// not even within one second. Raises error 75 when it cannot be made.
+std::string MakeWorkFolder();
 // The work folder's name for a given moment (the date and time parts of an OLE date serial).
 std::string TempFolderStamp(double dateSerial);
 // The project's display name, Name[File.vbp] (the bare name for a project never saved), and

@@ -10,7 +10,7 @@
 namespace zazav::mFunctions {
 
 namespace {
-const std::array<const char*, 20> kWarnings = {
+const std::array<const char*, 22> kWarnings = {
     "The meaning can not be a number",
     "Number can not be the first symbol in the name, field: \"AdditionalInformation1\"",
     "Impossible symbols in the field: \"AdditionalInformation1\"  \"AdditionalInformation2\"",
@@ -34,6 +34,8 @@ const std::array<const char*, 20> kWarnings = {
     "The name of the control: \"AdditionalInformation1\" is already in use on the form",
     "The member variable must differ from the property name and its argument: "
     "\"AdditionalInformation1\"",
+    "The snippet database refused the change: \"AdditionalInformation1\"",
+    "File: \"AdditionalInformation1\" holds no component to store",
 };
 }  // namespace
 

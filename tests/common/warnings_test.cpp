@@ -49,6 +49,9 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
       {0, "x", "", ""},
       {20, "bName", "",
        "The member variable must differ from the property name and its argument: \"bName\""},
+      {21, "New Folder", "", "The snippet database refused the change: \"New Folder\""},
+      {22, "C:\\a.xyz", "", "File: \"C:\\a.xyz\" holds no component to store"},
+      {23, "x", "", ""},
       {99, "x", "", ""},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,173 @@
+#include "snippets/component_record.h"
+
+#include <array>
+
+#include "platform/vbide/vbfile.h"
+#include "platform/vbide/vbide.h"
+
+namespace zazav {
+
+namespace {
+
+// The companions are those the IDE writes beside a component: an MDI form keeps the .frx of its
+// icon and pictures as a form does.
+constexpr std::array<ComponentKind, 8> kKinds = {{
+    {"BAS", 1, ".BAS", "", "Attribute VB_Name", false, 115},
+    {"CLS", 2, ".CLS", "", "Attribute VB_Exposed", false, 114},
+    {"FRM", 5, ".FRM", ".FRX", "Attribute VB_Exposed", false, 112},
+    {"FRD", 6, ".FRM", ".FRX", "Attribute VB_Exposed", false, 117},
+    {"DOB", 9, ".DOB", ".DOX", "Attribute VB_Exposed", true, 118},
+    {"CTL", 8, ".CTL", ".CTX", "Attribute VB_Exposed", false, 116},
+    {"PAG", 7, ".PAG", ".PGX", "Attribute VB_Exposed", false, 119},
+    {"DSR", 11, ".DSR", ".DCA", "Attribute VB_Exposed", false, 113},
+}};
+
+// The offset from a marker's start at which the search for its line break begins.
+constexpr size_t kBreakSearchOffset = 17;
+
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first place of an ASCII needle in text, letter case ignored; npos when absent.
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
+  if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
+  const char first = FoldAscii(needle[0]);
+  for (size_t i = from; i <= text.size() - needle.size(); ++i) {
+    if (FoldAscii(text[i]) != first) continue;
+    size_t k = 1;
+    while (k < needle.size() && FoldAscii(text[i + k]) == FoldAscii(needle[k]))
+      ++k;
+    if (k == needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// A character that a name may hold (a letter of the code page, a digit or "_"), by the IDE's own
+// rule for names.
+bool IsNameChar(char c) {
+  return vbide::IsValidName(std::string("A") + c);
+}
+
+}  // namespace
+
+std::span<const ComponentKind> ComponentKinds() {
+  return kKinds;
+}
+
+const ComponentKind* KindOfCode(std::string_view code) {
+  for (const ComponentKind& k : kKinds)
+    if (code == k.code) return &k;
+  return nullptr;
+}
+
+const ComponentKind* KindOfType(int32_t type) {
+  for (const ComponentKind& k : kKinds)
+    if (type == k.type) return &k;
+  return nullptr;
+}
+
+std::optional<ComponentText> SplitComponentText(std::string_view text, std::string_view marker) {
+  const size_t m = FindNoCase(text, marker);
+  if (m == std::string_view::npos) return std::nullopt;
+  const size_t q = text.find("\r\n", m + kBreakSearchOffset);
+  if (q == std::string_view::npos) return std::nullopt;
+  return ComponentText{std::string(text.substr(0, q + 2)), std::string(text.substr(q + 2))};
+}
+
+std::string JoinComponentText(const ComponentText& parts) {
+  return parts.title + parts.text;
+}
+
+int32_t CheckVBAorVBForm(std::string_view text) {
+  const size_t form = FindNoCase(text, "Begin VB.Form ");
+  if (form != std::string_view::npos && form > 0) return 0;
+  const size_t mdi = FindNoCase(text, "Begin VB.MDIForm ");
+  if (mdi != std::string_view::npos && mdi > 0) return 2;
+  return 1;
+}
+
+std::string HeadComponentName(std::string_view head) {
+  static constexpr std::string_view kNameLine = "Attribute VB_Name";
+  for (size_t at = FindNoCase(head, kNameLine); at != std::string_view::npos;
+       at = FindNoCase(head, kNameLine, at + 1)) {
+    // Only the attribute itself: the text starts its line and "=" follows it.
+    size_t lineStart = at;
+    while (lineStart > 0 && head[lineStart - 1] != '\r' && head[lineStart - 1] != '\n')
+      --lineStart;
+    if (head.substr(lineStart, at - lineStart).find_first_not_of(" \t") != std::string_view::npos)
+      continue;
+    size_t p = at + kNameLine.size();
+    while (p < head.size() && (head[p] == ' ' || head[p] == '\t'))
+      ++p;
+    if (p >= head.size() || head[p] != '=') continue;
+    const size_t open = head.find('"', p);
+    const size_t eol = head.find_first_of("\r\n", p);
+    if (open == std::string_view::npos || (eol != std::string_view::npos && open > eol)) return "";
+    const size_t close = head.find('"', open + 1);
+    if (close == std::string_view::npos || (eol != std::string_view::npos && close > eol))
+      return "";
+    return std::string(head.substr(open + 1, close - open - 1));
+  }
+  return "";
+}
+
+bool IsComponentName(std::string_view name) {
+  return vbide::IsValidName(std::string(name));
+}
+
+std::string RenameHead(std::string_view head, std::string_view oldName, std::string_view newName) {
+  if (oldName.empty()) return std::string(head);
+  std::string out;
+  out.reserve(head.size() + 64);
+  size_t from = 0;
+  for (size_t at = head.find(oldName); at != std::string_view::npos;
+       at = head.find(oldName, at + 1)) {
+    const size_t end = at + oldName.size();
+    const bool joinedBefore = at > 0 && IsNameChar(head[at - 1]);
+    const bool joinedAfter = end < head.size() && IsNameChar(head[end]);
+    if (joinedBefore || joinedAfter) continue;
+    out.append(head, from, at - from);
+    out.append(newName);
+    from = end;
+    at = end - 1;
+  }
+  out.append(head, from);
+  return out;
+}
+
+int32_t PointCompanionReferences(std::string& head, std::string_view target) {
+  int32_t replaced = 0;
+  std::string out;
+  out.reserve(head.size() + 64);
+  size_t lineStart = 0;
+  while (lineStart < head.size()) {
+    size_t lineEnd = head.find_first_of("\r\n", lineStart);
+    if (lineEnd == std::string::npos) lineEnd = head.size();
+    // Quotes in pairs along the line; a pair followed by ":" encloses a companion reference.
+    size_t copied = lineStart;
+    for (size_t open = head.find('"', lineStart); open < lineEnd;) {
+      const size_t close = head.find('"', open + 1);
+      if (close >= lineEnd) break;
+      if (close + 1 < lineEnd && head[close + 1] == ':') {
+        const std::string_view ref(head.data() + open + 1, close - open - 1);
+        if (!vbide::SameText(ref, target)) {
+          out.append(head, copied, open + 1 - copied);
+          out.append(target);
+          copied = close;
+          ++replaced;
+        }
+      }
+      open = head.find('"', close + 1);
+    }
+    size_t next = lineEnd;
+    while (next < head.size() && (head[next] == '\r' || head[next] == '\n'))
+      ++next;
+    out.append(head, copied, next - copied);
+    lineStart = next;
+  }
+  if (replaced) head = std::move(out);
+  return replaced;
+}
+
+}  // namespace zazav

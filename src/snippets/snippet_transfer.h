@@ -1,0 +1,116 @@
+#pragma once
+
+// A component travels between a project and a snippet record only as component files in a
+// private work folder: storing reads the files a component was exported to into the record's
+// List row; inserting writes the record's files into a fresh work folder and imports them into
+// the IDE's active project. The file-to-field mapping is component_record.h.
+//
+// Records come from any database the user opens, so a record's text never chooses a path: the
+// files written are a fresh work folder joined to a bare file name made of a valid component
+// name and the kind's extension, and the head's companion reference is pointed at that file.
+//
+// Used by the Insert Snippet dialog and the Store to Snippets wizard, and by the Snippet
+// Manager:
+//
+//   // its "Load" button and its drop of a component: store, and say so when nothing was stored
+//   mFunctions::StoreOutcome outcome;
+//   if (!mFunctions::ImportRecordFileObjectToTblList(Trees, name, file, id, &outcome) &&
+//       outcome == mFunctions::StoreOutcome::NothingToStore)
+//     mFunctions::myBreak(22, file, "", "");
+//
+//   // its Insert button: interactive, with a question before a rename
+//   const std::string failure =
+//       mFunctions::InsertObjectInUserProject(Trees, name, VBInstance, id, true);
+//   if (!failure.empty()) vb::person().MsgBox(failure, vb::vbCritical, "ZazavUV6");
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "snippets/component_record.h"
+#include "snippets/sql_tree.h"
+#include "snippets/sql_trees.h"
+
+namespace vbide {
+class VBE;
+}
+
+namespace zazav {
+
+// A work folder for one transfer: made fresh (inside this process's private work folder, mode
+// 0700) when the object is made, deleted with its content when it goes; the deletion follows no
+// link. Making it raises error 75 when the folder cannot be made.
+class WorkFolder {
+ public:
+  WorkFolder();
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  // The folder (an add-in path).
+  const std::string& Path() const { return path_; }
+  // The folder joined to a bare file name. Error 75 for a name that holds a folder part, is "."
+  // or "..", holds a control character, or resolves to a place outside the folder.
+  std::string FileIn(const std::string& fileName) const;
+
+ private:
+  std::string path_;
+};
+
+namespace mFunctions {
+
+// The record a file holds, by the file's extension (letter case ignored): a component file
+// (.bas .cls .frm .dob .ctl .pag .dsr) gives the five component fields (TitleObj, TextObj and
+// CompObj, NameObj the file's title, ClassObj the kind's code: "FRD" for a .frm holding an MDI
+// form), its companion (.frx .dox .ctx .pgx .dca: the path with only the final extension
+// replaced, letter case ignored) giving CompObj, "" when it is missing; a .txt file gives the
+// code text (column Text), even when empty. Nothing when the file is missing, has another
+// extension, or is a component file without its marker or without a line break after it.
+std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path);
+
+// What ImportRecordFileObjectToTblList did.
+enum class StoreOutcome {
+  Stored,          // the record holds the file's content
+  NothingToStore,  // the file yields nothing to store: nothing written, no List row made
+  Refused,         // the database refused the write (reported through the error convention)
+};
+
+// Stores the file at path into the List row of the record `id` of the tree that `trees` holds
+// under connectionName: every component field of a component file is written (an empty one
+// clears its column), so a record stored again without a companion keeps no stale one; a text
+// file writes only the code text. Answers True when stored, False otherwise; `outcome` tells why.
+bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& connectionName,
+                                     const std::string& path, int32_t id,
+                                     StoreOutcome* outcome = nullptr);
+
+// Inserts the component of record `id` into the IDE's active project and answers "" or a text
+// for the user. The name it goes in under is the head's Attribute VB_Name (NameObj when the head
+// has none), followed by 1, 2 ... while the project has a component of that name; the head is
+// renamed to it. Interactive (the Snippet Manager) asks before a rename and a No inserts
+// nothing; batch (the Insert Snippet dialog) asks nothing. The answers:
+//   ""                       inserted (imported, activated, code pane shown); or the record
+//                            holds no component (empty ClassObj); or a rename was refused; or,
+//                            interactive, a form in another format (warning 17 shown)
+//   "Click Yes to continue"  batch: a form in another format (warning 17 shown)
+//   "Object : <name>\r\nNot a valid component"
+//                            the name is no valid component name, ClassObj is no known kind, or
+//                            the head's companion reference cannot be pointed at the file
+//                            written; nothing is written anywhere
+//   "Object : <name>\r\n<description>"      the import step failed with error 50058 or 59999
+//   "Object : <name>\r\nNumber : <n>\r\n<description>"   it failed with any other error
+// The import step is the import, the lookup by the new name, the activation and the code pane.
+// Every work folder is removed before the answer.
+std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string& connectionName,
+                                      const std::shared_ptr<vbide::VBE>& vbe, int32_t id,
+                                      bool interactive);
+
+// True when the IDE's active project has a component of that name (letter case ignored).
+bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
+
+// The failure text of an insertion for a record that cannot be a component of that name.
+std::string NotValidComponentText(const std::string& name);
+
+}  // namespace mFunctions
+
+}  // namespace zazav

@@ -1,0 +1,427 @@
+#include "snippets/snippet_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/vbide/vbfile.h"
+#include "runtime/error_handler.h"
+#include "test_support.h"
+#include "transfer_fixture.h"
+#include "tree_fixture.h"
+
+namespace transfertest {
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::CSQLTrees;
+using zazav::SnippetRecordUpdate;
+using zazav::test::ReadFileBytes;
+using zazav::test::WriteFileBytes;
+namespace mFunctions = zazav::mFunctions;
+
+// One record node (ID 2) below the root of a snippet database "ViduzAZI".
+constexpr const char* kOneRecord =
+    "UPDATE Tree SET rgt = 4 WHERE ID = 1;"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (2, 'r', 2, 3, 0);";
+
+class SnippetTransferTest : public TransferTest {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    db = MakeSnippetDb(dataDir, "Nerlix.MDB", kOneRecord);
+    OpenDatabase("ViduzAZI", db);
+    trees = Trees();
+    files = root / "files";
+    fs::create_directories(files);
+    // The files each import reads, caught while the import runs (its work folder is gone after).
+    sink = vbe->Events()->VBComponentsEvents();
+    sink->ItemAdded = [this](const std::shared_ptr<vbide::VBComponent>& c) {
+      if (c->FilePath().empty()) return;  // added, not imported
+      imported.clear();
+      const fs::path folder = fs::path(c->FilePath()).parent_path();
+      for (const auto& e : fs::directory_iterator(folder))
+        imported[e.path().filename().string()] = ReadFileBytes(e.path());
+      importedFolder = folder;
+    };
+  }
+
+  std::string Insert(bool interactive = false, int32_t id = 2) {
+    return mFunctions::InsertObjectInUserProject(*trees, "ViduzAZI", vbe, id, interactive);
+  }
+  bool Store(const std::string& path, mFunctions::StoreOutcome* outcome = nullptr) {
+    return mFunctions::ImportRecordFileObjectToTblList(*trees, "ViduzAZI", path, 2, outcome);
+  }
+  treetest::Content Row() { return treetest::ListRows(db)[2]; }
+
+  std::string db;
+  std::shared_ptr<CSQLTrees> trees;
+  fs::path files;
+  std::shared_ptr<vbide::VBComponentsEvents> sink;
+  std::map<std::string, std::string> imported;  // file name -> bytes, of the last import
+  fs::path importedFolder;
+};
+
+// --- file to record ---
+
+TEST_F(SnippetTransferTest, SplitTableFileToFields) {
+  struct Case {
+    const char* what;
+    std::string file;   // relative to files
+    std::string bytes;  // nullopt-like: "<none>" writes no file
+    std::optional<std::vector<std::optional<std::string>>> fields;  // Title, Text, Comp, Name,
+                                                                    // Class, TextModule
+  };
+  const std::string nameLine = "Attribute VB_Name = \"mMain\"\r\n";
+  const std::string body = "Option Explicit\r\nSub A()\r\nEnd Sub\r\n";
+  const std::vector<Case> cases = {
+      {"a module with its name line first", "mMain.bas", nameLine + body,
+       std::vector<std::optional<std::string>>{nameLine, body, "", "mMain", "BAS", std::nullopt}},
+      {"the marker found whatever its case", "mLow.BAS", "attribute vb_name = \"mLow\"\r\nX\r\n",
+       std::vector<std::optional<std::string>>{"attribute vb_name = \"mLow\"\r\n", "X\r\n", "",
+                                               "mLow", "BAS", std::nullopt}},
+      {"the line break searched from m + 17", "m17.bas", "Attribute VB_Name\r\nrest",
+       std::vector<std::optional<std::string>>{"Attribute VB_Name\r\n", "rest", "", "m17", "BAS",
+                                               std::nullopt}},
+      {"a text file", "notes.txt", "Dim a\r\n",
+       std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, std::nullopt, "Dim a\r\n"}},
+      {"an empty text file", "empty.TXT", "",
+       std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, std::nullopt,
+                                               std::nullopt, std::nullopt, ""}},
+      {"an unknown extension", "mMain.xyz", nameLine + body, std::nullopt},
+      {"a .frd file is no component file", "m.frd", nameLine + body, std::nullopt},
+      {"no extension at all", "dir.x/mMain", nameLine + body, std::nullopt},
+      {"no marker", "mNo.bas", body, std::nullopt},
+      {"a marker with no line break", "mEnd.bas", "Attribute VB_Name = \"mEnd\"", std::nullopt},
+      {"a missing file", "mGone.bas", "<none>", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const fs::path p = files / c.file;
+    if (c.bytes != "<none>") WriteFileBytes(p, c.bytes);
+    const auto record = mFunctions::ReadRecordFile(p.string());
+    ASSERT_EQ(record.has_value(), c.fields.has_value()) << c.what;
+    if (!record) continue;
+    const std::vector<std::optional<std::string>> got = {record->TitleObj, record->TextObj,
+                                                         record->CompObj,  record->NameObj,
+                                                         record->ClassObj, record->TextModule};
+    EXPECT_EQ(got, *c.fields) << c.what;
+    EXPECT_FALSE(record->TextUserNotes.has_value()) << c.what;
+  }
+}
+
+TEST_F(SnippetTransferTest, CompanionsAreFoundByTheFinalExtensionOnly) {
+  // A folder named like a form: only the file's own extension changes.
+  const fs::path dir = files / "Old.frm";
+  const ComponentFiles form = Form("Form1", true);
+  WriteFileBytes(dir / "Form1.FRM", form.text);
+  WriteFileBytes(dir / "Form1.frx", form.binary);
+  WriteFileBytes(files / "Old.frx" / "Form1.frx", "elsewhere");
+  auto record = mFunctions::ReadRecordFile((dir / "Form1.FRM").string());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record->CompObj, form.binary);
+  EXPECT_EQ(*record->ClassObj, "FRM");
+  // A missing companion reads as empty; an MDI form is "FRD".
+  WriteFileBytes(files / "Form2.frm", Form("Form2", false).text);
+  EXPECT_EQ(*mFunctions::ReadRecordFile((files / "Form2.frm").string())->CompObj, "");
+  WriteComponent(files, MdiForm("mdiMain"));
+  EXPECT_EQ(*mFunctions::ReadRecordFile((files / "mdiMain.frm").string())->ClassObj, "FRD");
+}
+
+TEST_F(SnippetTransferTest, StoringWritesEveryComponentFieldAndATextFileOnlyItsText) {
+  const ComponentFiles form = Form("frmA", true);
+  const std::string path = WriteComponent(files, form);
+  mFunctions::StoreOutcome outcome{};
+  ASSERT_TRUE(Store(path, &outcome));
+  EXPECT_EQ(outcome, mFunctions::StoreOutcome::Stored);
+  treetest::Content row = Row();
+  EXPECT_EQ(*row[1] + *row[2], form.text);
+  EXPECT_EQ(*row[3], form.binary);
+  EXPECT_EQ(*row[4], "frmA");
+  EXPECT_EQ(*row[5], "FRM");
+
+  // A text file writes the code text, the component stays.
+  WriteFileBytes(files / "note.txt", "' a note\r\n");
+  ASSERT_TRUE(Store((files / "note.txt").string()));
+  row = Row();
+  EXPECT_EQ(*row[0], "' a note\r\n");
+  EXPECT_EQ(*row[3], form.binary);
+
+  // Stored again without its companion: the stale one goes; the code text stays.
+  fs::remove(files / "frmA.frx");
+  ASSERT_TRUE(Store(path));
+  row = Row();
+  EXPECT_FALSE(row[3].has_value());
+  EXPECT_EQ(*row[0], "' a note\r\n");
+  EXPECT_EQ(*row[1] + *row[2], form.text);
+
+  // An empty text file clears the code text.
+  WriteFileBytes(files / "empty.txt", "");
+  ASSERT_TRUE(Store((files / "empty.txt").string()));
+  EXPECT_FALSE(Row()[0].has_value());
+}
+
+TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
+  WriteFileBytes(files / "mNo.bas", "Option Explicit\r\n");
+  for (const fs::path& p : {files / "mNo.bas", files / "gone.bas", files / "a.xyz"}) {
+    mFunctions::StoreOutcome outcome{};
+    EXPECT_FALSE(Store(p.string(), &outcome)) << p;
+    EXPECT_EQ(outcome, mFunctions::StoreOutcome::NothingToStore) << p;
+  }
+  EXPECT_TRUE(treetest::ListRows(db).empty());
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {
+  // NameObj holds at most 50 characters: the database refuses the write.
+  const std::string name(51, 'm');
+  WriteFileBytes(files / (name + ".bas"), "Attribute VB_Name = \"m\"\r\nX\r\n");
+  person->AnswerMsgBox(vb::vbIgnore);
+  mFunctions::StoreOutcome outcome{};
+  EXPECT_FALSE(Store((files / (name + ".bas")).string(), &outcome));
+  EXPECT_EQ(outcome, mFunctions::StoreOutcome::Refused);
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("ImportRecordFileObjectToTblList at line 20"),
+            std::string::npos)
+      << MsgBoxes()[0].text;
+  EXPECT_TRUE(treetest::ListRows(db).empty());
+}
+
+// --- record to project ---
+
+TEST_F(SnippetTransferTest, EveryKindRoundTripsByteForByte) {
+  const std::vector<ComponentFiles> kinds = {
+      Module("mRound"),
+      ClassModule("cRound"),
+      Form("frmRound", true),
+      Form("frmPlain", false),
+      MdiForm("mdiRound"),
+      UserDocument("docWith", true),
+      UserDocument("docBare", false),
+      UserControl("ucRound"),
+      PropertyPage("ppRound"),
+      Designer("deRound"),
+  };
+  for (const ComponentFiles& c : kinds) {
+    SCOPED_TRACE(c.file);
+    const std::string path = WriteComponent(files, c);
+    ASSERT_TRUE(Store(path));
+    EXPECT_EQ(*Row()[5], c.code);
+    ASSERT_EQ(Insert(), "");
+    const zazav::ComponentKind& kind = *zazav::KindOfCode(c.code);
+    // The files written: the main file under the name and the kind's extension, and the
+    // companion when there is one (a user document always has one).
+    std::map<std::string, std::string> expected = {{c.name + kind.extension, c.text}};
+    if (!c.companion.empty())
+      expected[c.name + kind.companion] = c.binary;
+    else if (kind.companionAlways)
+      expected[c.name + kind.companion] = "";
+    EXPECT_EQ(imported, expected);
+    // The component is in the project, whole, and its work folder is gone.
+    auto component = project->VBComponents()->Item(c.name);
+    EXPECT_EQ(component->Serialize(), c.text);
+    EXPECT_EQ(component->File().Companion(),
+              expected.size() == 2 ? expected[c.name + kind.companion] : std::string());
+    EXPECT_FALSE(fs::exists(importedFolder));
+    EXPECT_EQ(vbe->SelectedVBComponent(), component);
+    if (c.code == "FRD") {
+      EXPECT_EQ(component->Type(), vbide::vbext_ct_VBMDIForm);
+    }
+  }
+  EXPECT_TRUE(WorkFolders().empty());
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+TEST_F(SnippetTransferTest, AClashingNameIsRenamedInTheHeadOnly) {
+  AddComponent(vbide::vbext_ct_VBForm, "Form1");
+  AddComponent(vbide::vbext_ct_StdModule, "Form11");
+  const ComponentFiles form = Form("Form1", true);
+  ASSERT_TRUE(Store(WriteComponent(files, form)));
+  ASSERT_EQ(Insert(), "");  // batch: no question
+  EXPECT_TRUE(MsgBoxes().empty());
+  EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"Form1", "Form11", "Form12"}));
+  const std::string main = imported.at("Form12.FRM");
+  EXPECT_EQ(imported.at("Form12.FRX"), form.binary);
+  const size_t split = main.find("Attribute VB_Exposed = False\r\n") + 30;
+  const std::string head = main.substr(0, split);
+  EXPECT_NE(head.find("Begin VB.Form Form12 \r\n"), std::string::npos);
+  EXPECT_NE(head.find("Attribute VB_Name = \"Form12\"\r\n"), std::string::npos);
+  EXPECT_NE(head.find("\"Form12.frx\":0000"), std::string::npos);
+  EXPECT_NE(head.find("Caption         =   \"Form10\""), std::string::npos);
+  EXPECT_NE(head.find("Begin VB.CommandButton cmdForm1 "), std::string::npos);
+  // The code keeps the old name.
+  EXPECT_EQ(main.substr(split), form.text.substr(form.text.find("Option Explicit")));
+  EXPECT_EQ(project->VBComponents()->Item("Form12")->File().Companion(), form.binary);
+}
+
+TEST_F(SnippetTransferTest, InteractiveAsksBeforeARenameAndNoInsertsNothing) {
+  AddComponent(vbide::vbext_ct_StdModule, "mTools");
+  ASSERT_TRUE(Store(WriteComponent(files, Module("mTools"))));
+  const std::string before = Listing(zazav::test::TestHome());
+  person->AnswerMsgBox(vb::vbNo);
+  EXPECT_EQ(Insert(true), "");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text,
+            "Name \"mTools\" is already used in the project.\r\n"
+            "It will be replaced with the name \"mTools1\".\r\nDo you agree ?");
+  EXPECT_EQ(MsgBoxes()[0].buttons, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2);
+  EXPECT_EQ(ComponentNames(), std::vector<std::string>{"mTools"});
+  EXPECT_EQ(Listing(zazav::test::TestHome()), before);  // no work folder was made
+
+  person->AnswerMsgBox(vb::vbYes);
+  EXPECT_EQ(Insert(true), "");
+  EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"mTools", "mTools1"}));
+}
+
+TEST_F(SnippetTransferTest, TheHeadsNameIsInsertedWhenTheFileTitleDiffers) {
+  // Stored from Main.frm whose head names frmMain, and its companion Main.frx.
+  ComponentFiles form = Form("frmMain", true);
+  form.file = "Main.frm";
+  form.companion = "Main.frx";
+  const std::string ref = "\"frmMain.frx\":0000";
+  form.text.replace(form.text.find(ref), ref.size(), "\"Main.frx\":0000");
+  ASSERT_TRUE(Store(WriteComponent(files, form)));
+  EXPECT_EQ(*Row()[4], "Main");
+  EXPECT_EQ(Insert(), "");
+  auto component = project->VBComponents()->Item("frmMain");
+  EXPECT_EQ(component->File().Companion(), form.binary);
+  EXPECT_NE(imported.at("frmMain.FRM").find("\"frmMain.frx\":0000"), std::string::npos);
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(SnippetTransferTest, ACompanionReferenceNeverReachesOutsideTheWorkFolder) {
+  // A head whose companion reference climbs out: it is pointed at the file written.
+  WriteFileBytes(zazav::test::TestHome() / "secret.frx", "secret");  // four levels up
+  ComponentFiles form = Form("frmOut", true);
+  const std::string ref = "\"frmOut.frx\":0000";
+  form.text.replace(form.text.find(ref), ref.size(), "\"../../../../secret.frx\":0000");
+  const auto parts = zazav::SplitComponentText(form.text, "Attribute VB_Exposed");
+  PutRecord(db, 2, parts->title, parts->text, form.binary, "frmOut", "FRM");
+  EXPECT_EQ(Insert(), "");
+  EXPECT_EQ(project->VBComponents()->Item("frmOut")->File().Companion(), form.binary);
+}
+
+TEST_F(SnippetTransferTest, HostileRecordsWriteNothingAnywhere) {
+  const std::string body = "Option Explicit\r\n";
+  struct Case {
+    std::string name;   // NameObj
+    std::string head;   // TitleObj
+    std::string code;   // ClassObj
+    std::string shown;  // the name the failure text gives
+  };
+  const std::string noName = "VERSION 1.0 CLASS\r\nAttribute VB_Exposed = False\r\n";
+  const std::vector<Case> cases = {
+      {"..\\..\\evil", noName, "CLS", "..\\..\\evil"},
+      {"a/b", noName, "CLS", "a/b"},
+      {"C:x", noName, "CLS", "C:x"},
+      {"", noName, "CLS", ""},
+      {std::string(41, 'x'), noName, "CLS", std::string(41, 'x')},
+      {std::string("ev\0il", 5), noName, "CLS", std::string("ev\0il", 5)},
+      {"mFine", "Attribute VB_Name = \"..\\x\"\r\n", "BAS", "..\\x"},
+      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "../", "mFine"},
+      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "XYZ", "mFine"},
+  };
+  const std::vector<std::string> before = ComponentNames();
+  for (const Case& c : cases) {
+    PutRecord(db, 2, c.head, body, "", c.name, c.code);
+    const std::string listing = Listing(zazav::test::TestHome());
+    EXPECT_EQ(Insert(), c.shown.empty() ? "Object : \r\nNot a valid component"
+                                        : "Object : " + c.shown + "\r\nNot a valid component")
+        << c.code;
+    EXPECT_EQ(Listing(zazav::test::TestHome()), listing) << c.code;
+    EXPECT_EQ(ComponentNames(), before);
+  }
+  // A name that grows past 40 characters to be free is refused too.
+  AddComponent(vbide::vbext_ct_StdModule, std::string(40, 'm'));
+  PutRecord(db, 2, "Attribute VB_Name = \"" + std::string(40, 'm') + "\"\r\n", body, "",
+            std::string(40, 'm'), "BAS");
+  EXPECT_EQ(Insert(), "Object : " + std::string(40, 'm') + "1\r\nNot a valid component");
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+TEST_F(SnippetTransferTest, TheImportStepsFailureTexts) {
+  ASSERT_TRUE(Store(WriteComponent(files, Module("mOne"))));
+  struct Case {
+    int32_t number;
+    const char* description;
+    const char* text;
+  };
+  const Case cases[] = {
+      {50058, "Failed to load", "Object : mOne\r\nFailed to load"},
+      {59999, "Other IDE failure", "Object : mOne\r\nOther IDE failure"},
+      {53, "File not found", "Object : mOne\r\nNumber : 53\r\nFile not found"},
+  };
+  for (const Case& c : cases) {
+    vbide::VBComponents::FailNextImport(c.number, c.description);
+    EXPECT_EQ(Insert(), c.text);
+    EXPECT_TRUE(ComponentNames().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+  }
+  // The lookup by the new name fails when the component is renamed as it arrives.
+  sink->ItemAdded = [](const std::shared_ptr<vbide::VBComponent>& c) { c->SetName("mOther"); };
+  EXPECT_EQ(Insert(), "Object : mOne\r\nNumber : 9\r\nSubscript out of range");
+  EXPECT_EQ(ComponentNames(), std::vector<std::string>{"mOther"});
+  EXPECT_TRUE(WorkFolders().empty());
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+TEST_F(SnippetTransferTest, FormsInAnotherFormatAndEmptyRecords) {
+  const std::string head =
+      "VERSION 5.00\r\nBegin Forms.Form frmX \r\nEnd\r\n"
+      "Attribute VB_Name = \"frmX\"\r\nAttribute VB_Exposed = False\r\n";
+  PutRecord(db, 2, head, "Option Explicit\r\n", "", "frmX", "FRM");
+  const std::string listing = Listing(zazav::test::TestHome());
+  person->AnswerMsgBox(vb::vbOK);
+  EXPECT_EQ(Insert(), "Click Yes to continue");
+  person->AnswerMsgBox(vb::vbOK);
+  EXPECT_EQ(Insert(true), "");
+  ASSERT_EQ(MsgBoxes().size(), 2u);
+  for (const auto& box : MsgBoxes()) {
+    EXPECT_EQ(box.text, "Form: \"frmX\" is created not in the VB format");
+    EXPECT_EQ(box.buttons, vb::vbExclamation);
+  }
+  EXPECT_TRUE(ComponentNames().empty());
+  EXPECT_EQ(Listing(zazav::test::TestHome()), listing);
+
+  // A record without a component, or without a List row, inserts nothing and says nothing.
+  treetest::Exec(db, "UPDATE List SET ClassObj = NULL");
+  EXPECT_EQ(Insert(), "");
+  treetest::Exec(db, "DELETE FROM List");
+  EXPECT_EQ(Insert(), "");
+  EXPECT_EQ(MsgBoxes().size(), 2u);
+  EXPECT_EQ(Listing(zazav::test::TestHome()), listing);
+}
+
+TEST_F(SnippetTransferTest, WorkFoldersAreFreshAndTheirFilesStayInside) {
+  zazav::WorkFolder a, b;
+  EXPECT_NE(a.Path(), b.Path());
+  EXPECT_EQ(fs::status(a.Path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(a.FileIn("Form1.FRM"), a.Path() + "/Form1.FRM");
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", "../x", "a\\b", "a/b", std::string("a\0b", 3)}) {
+    try {
+      a.FileIn(bad);
+      ADD_FAILURE() << bad;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number(), 75) << bad;
+    }
+  }
+  // A link inside is removed with the folder, never followed.
+  const fs::path outside = root / "keep";
+  fs::create_directories(outside);
+  WriteFileBytes(outside / "file", "x");
+  fs::path folder;
+  {
+    zazav::WorkFolder c;
+    folder = c.Path();
+    fs::create_directory_symlink(outside, fs::path(c.Path()) / "link");
+  }
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(ReadFileBytes(outside / "file"), "x");
+}
+
+}  // namespace
+}  // namespace transfertest
