@@ -104,6 +104,20 @@ std::string NotValidComponentText(const std::string& name) {
   return "Object : " + name + "\r\nNot a valid component";
 }
 
+std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& kind,
+                                const std::string& name, const std::string& head,
+                                const std::string& text, const std::string& companion) {
+  if (*kind.companion && (kind.companionAlways || !companion.empty()))
+    vb::WriteFileAtomically(vb::NativePath(folder.FileIn(name + kind.companion)), companion,
+                            vb::NewFileAccess::Private);
+  const std::string file = folder.FileIn(name + kind.extension);
+  std::string bytes;
+  bytes.reserve(head.size() + text.size());
+  bytes.append(head).append(text);
+  vb::WriteFileAtomically(vb::NativePath(file), bytes, vb::NewFileAccess::Private);
+  return file;
+}
+
 std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   const size_t sep = path.find_last_of("\\/");
@@ -221,17 +235,8 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
   std::optional<WorkFolder> folder;
   if (!proc.Step(50, [&] { folder.emplace(); })) return result;
   std::string mainFile;
-  if (*kind->companion && (kind->companionAlways || !r.CompObj.empty())) {
-    if (!proc.Step(60, [&] {
-          const std::string file = folder->FileIn(newName + kind->companion);
-          vb::WriteFileAtomically(vb::NativePath(file), r.CompObj, vb::NewFileAccess::Private);
-        }))
-      return result;
-  }
-  if (!proc.Step(70, [&] {
-        const std::string file = folder->FileIn(newName + kind->extension);
-        vb::WriteFileAtomically(vb::NativePath(file), head + r.TextObj, vb::NewFileAccess::Private);
-        mainFile = file;
+  if (!proc.Step(60, [&] {
+        mainFile = WriteComponentFiles(*folder, *kind, newName, head, r.TextObj, r.CompObj);
       }))
     return result;
 

@@ -69,6 +69,14 @@ namespace mFunctions {
 // extension, or is a component file without its marker or without a line break after it.
 std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path);
 
+// Writes a record's component into the folder as the IDE imports it: the companion first (when
+// the kind has one and CompObj holds bytes, or always for a user document), then the main file
+// (head followed by text), each named `name` and the kind's extension. Answers the main file's
+// path. Error 75 for a name that is no bare file name.
+std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& kind,
+                                const std::string& name, const std::string& head,
+                                const std::string& text, const std::string& companion);
+
 // What ImportRecordFileObjectToTblList did.
 enum class StoreOutcome {
   Stored,          // the record holds the file's content
