@@ -15,6 +15,13 @@ std::vector<std::shared_ptr<cConnectionMDB>> ShownSnippetDatabases() {
   return shown;
 }
 
+void ShowFolderState(forms::OutlineGrid& grid, int32_t row) {
+  if (row < 0) return;
+  grid.SetCellPicture(row, 0,
+                      grid.IsCollapsed(row) == forms::flexOutlineCollapsed ? kClosedFolderPicture
+                                                                           : kOpenFolderPicture);
+}
+
 std::shared_ptr<CSQLTree> AddSnippetTree(CSQLTrees& trees, const cConnectionMDB& database) {
   auto tree = std::make_shared<CSQLTree>();
   tree->Connection(database.mConnectMDB());

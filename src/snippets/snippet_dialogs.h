@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/connection_mdb.h"
+#include "platform/forms/outline_grid.h"
+#include "runtime/proc_guard.h"
 #include "snippets/sql_tree.h"
 #include "snippets/sql_trees.h"
 
@@ -19,6 +21,9 @@ namespace zazav {
 inline constexpr int32_t kClosedFolderPicture = 124;
 inline constexpr int32_t kOpenFolderPicture = 135;
 
+// A row's folder picture after the user collapsed or expanded it: closed while collapsed.
+void ShowFolderState(forms::OutlineGrid& grid, int32_t row);
+
 // The open snippet databases of gConnectionMDBs as the dialogs show them: the main database
 // first (when it is open), then the others in the collection's order; never the personal one.
 // None without gConnectionMDBs.
@@ -27,5 +32,26 @@ std::vector<std::shared_ptr<cConnectionMDB>> ShownSnippetDatabases();
 // A tree on the database, ready for use (its Connection, then its TableName "Tree"), added to
 // trees under the database's connection name.
 std::shared_ptr<CSQLTree> AddSnippetTree(CSQLTrees& trees, const cConnectionMDB& database);
+
+// Loads every shown database into a dialog's grid, as steps `line` and `line` + 10 of the
+// caller's procedure: a tree made ready and added to trees (and kept in current), its caption
+// read, then load(connection name, caption) fills the database's block. Answers False when a
+// step ended the procedure.
+template <class Load>
+bool LoadShownTrees(ProcGuard& proc, int32_t line, CSQLTrees& trees,
+                    std::shared_ptr<CSQLTree>& current, Load&& load) {
+  std::vector<std::shared_ptr<cConnectionMDB>> databases;
+  if (!proc.Step(line, [&] { databases = ShownSnippetDatabases(); })) return false;
+  for (const auto& database : databases) {
+    std::string caption;
+    if (!proc.Step(line + 10, [&] {
+          current = AddSnippetTree(trees, *database);
+          caption = current->GetNameRootTree();
+        }))
+      return false;
+    if (!proc.Step(line + 20, [&] { load(database->NameConnect(), caption); })) return false;
+  }
+  return true;
+}
 
 }  // namespace zazav

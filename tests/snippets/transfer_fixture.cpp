@@ -9,8 +9,10 @@
 #include "../common/error_service_env.h"
 #include "platform/forms/form.h"
 #include "platform/vb/ansi.h"
+#include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "runtime/file_system.h"
+#include "snippets/component_record.h"
 #include "snippets/snippet_db_format.h"
 #include "snippets/snippet_dialogs.h"
 #include "tree_fixture.h"
@@ -217,10 +219,13 @@ void TransferTest::SetUp() {
   project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
   vbe->SetActiveVBProject(project);
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+  zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
+  zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
 }
 
 void TransferTest::TearDown() {
   zazav::gConnectionMDBs.reset();
+  zazav::gAppSettings.reset();
   fs::current_path(oldCwd);
   EXPECT_EQ(zazav::gErrorHandler->CallStackCount(), 0u);
   zazav::gErrorHandler.reset();
@@ -263,6 +268,15 @@ void TransferTest::PutRecord(const std::string& dbPath, int32_t id, const std::s
   EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+void TransferTest::PutComponent(const std::string& dbPath, int32_t id,
+                                const ComponentFiles& c) const {
+  const zazav::ComponentKind* kind = zazav::KindOfCode(c.code);
+  ASSERT_NE(kind, nullptr) << c.code;
+  const auto parts = zazav::SplitComponentText(c.text, kind->marker);
+  ASSERT_TRUE(parts.has_value()) << c.file;
+  PutRecord(dbPath, id, parts->title, parts->text, c.binary, c.name, c.code);
 }
 
 void TransferTest::AddComponent(vbide::vbext_ComponentType type, const std::string& name) {

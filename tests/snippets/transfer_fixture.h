@@ -124,6 +124,8 @@ class TransferTest : public ::testing::Test {
   void PutRecord(const std::string& dbPath, int32_t id, const std::string& title,
                  const std::string& text, const std::string& comp, const std::string& name,
                  const std::string& code) const;
+  // Writes a component's fields into the record's List row, split as storing splits them.
+  void PutComponent(const std::string& dbPath, int32_t id, const ComponentFiles& c) const;
   // Adds a component to the active project under a name.
   void AddComponent(vbide::vbext_ComponentType type, const std::string& name);
   std::vector<std::string> ComponentNames() const;

@@ -1,0 +1,321 @@
+#include "snippets/frm_get_from_nerlix.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/vb/strings.h"
+#include "runtime/app_settings.h"
+#include "test_support.h"
+#include "transfer_fixture.h"
+
+namespace transfertest {
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::frmGetFromNerlix;
+
+// The main database: two folders holding three stored components, and a record with no List row.
+constexpr const char* kMainTree =
+    "DELETE FROM NameMDB; INSERT INTO NameMDB (Name) VALUES ('Main Library');"
+    "UPDATE Tree SET rgt = 16 WHERE ID = 1;"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (2, 'Forms', 2, 7, 1);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (3, 'Main form', 3, 4, 0);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (4, 'Reading list', 5, 6, 0);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (5, 'Code', 8, 15, 1);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (6, 'Start-up', 9, 10, 0);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (7, 'Thing', 11, 12, 0);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (8, 'Broken', 13, 14, 0);";
+// A user database with one folder and one stored module.
+constexpr const char* kUserTree =
+    "DELETE FROM NameMDB; INSERT INTO NameMDB (Name) VALUES ('Team Snippets');"
+    "UPDATE Tree SET rgt = 6 WHERE ID = 1;"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (2, 'Helpers', 2, 5, 1);"
+    "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (3, 'Helper', 3, 4, 0);";
+
+class GetFromNerlixTest : public TransferTest {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    try {  // a section left by an earlier run of the program
+      zazav::gAppSettings->DeleteSetting(frmGetFromNerlix::kSettings, "");
+    } catch (const vb::VbError&) {
+    }
+    main = MakeSnippetDb(dataDir, "Nerlix.MDB", kMainTree);
+    PutComponent(main, 3, Form("frmMain", true));
+    PutComponent(main, 6, Module("mMain"));
+    PutComponent(main, 7, ClassModule("cThing"));
+    user = MakeSnippetDb(dataDir, "Team.MDB", kUserTree);
+    PutComponent(user, 3, Module("mHelper"));
+    // The personal database is never shown, whatever it holds.
+    personal = MakeSnippetDb(dataDir, "Personal.MDB", kUserTree);
+    empty = MakeSnippetDb(dataDir, "Empty.MDB");
+    connect.form = &f;
+    f.mConnect = &connect;
+    f.VBInstance = vbe;
+  }
+  void TearDown() override {
+    if (f.IsLoaded()) f.Unload();
+    TransferTest::TearDown();
+  }
+
+  // Every row below the captions: level, text, check, object, pictures, row data, connection,
+  // bold.
+  std::vector<std::string> Grid() {
+    std::vector<std::string> rows;
+    for (int32_t r = 1; r < f.fgTree.Rows(); ++r) {
+      auto& g = f.fgTree;
+      rows.push_back(std::to_string(g.RowOutlineLevel(r)) + " " + g.TextMatrix(r, 0) + "|" +
+                     g.TextMatrix(r, 1) + "|" + g.TextMatrix(r, 2) + "|" +
+                     std::to_string(g.CellPicture(r, 0)) + "|" +
+                     std::to_string(g.CellPicture(r, 2)) + "|" + vb::TextOf(g.RowData(r)) + "|" +
+                     vb::TextOf(g.CellData(r, 0)) + (g.CellFontBold(r, 0) ? "|bold" : "") +
+                     (g.IsSubtotal(r) ? "" : "|no node"));
+    }
+    return rows;
+  }
+  int32_t RowOf(const std::string& text) {
+    for (int32_t r = 1; r < f.fgTree.Rows(); ++r)
+      if (f.fgTree.TextMatrix(r, 0) == text) return r;
+    ADD_FAILURE() << text;
+    return -1;
+  }
+
+  std::string main, user, personal, empty;
+  RecordingConnect connect;
+  frmGetFromNerlix f;
+};
+
+const std::vector<std::string> kMainBlock = {
+    "0 Main Library|||135|0|1|ViduzAZI|bold",
+    "1 Forms|||135|0|2|ViduzAZI",
+    "2 Main form|False|frmMain|0|112|3|ViduzAZI",
+    "2 Reading list|||0|0|4|ViduzAZI",
+    "1 Code|||135|0|5|ViduzAZI",
+    "2 Start-up|False|mMain|0|115|6|ViduzAZI",
+    "2 Thing|False|cThing|0|114|7|ViduzAZI",
+    "2 Broken|||0|0|8|ViduzAZI",
+};
+const std::vector<std::string> kUserBlock = {
+    "0 Team Snippets|||135|0|1|UserConnect1|bold",
+    "1 Helpers|||135|0|2|UserConnect1",
+    "2 Helper|False|mHelper|0|115|3|UserConnect1",
+};
+const std::vector<std::string> kEmptyBlock = {"0 User Database|||135|0|1|UserConnect2|bold"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts)
+    out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST_F(GetFromNerlixTest, BlockLayout) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string*>> open;  // in the collection's order
+    std::vector<std::string> grid;
+  };
+  const std::vector<Case> cases = {
+      {"main listed second, personal between",
+       {{"UserConnect1", &user},
+        {"PersonalViduzAZI", &personal},
+        {"ViduzAZI", &main},
+        {"UserConnect2", &empty}},
+       Join({kMainBlock, kUserBlock, kEmptyBlock})},
+      {"main listed first",
+       {{"ViduzAZI", &main}, {"UserConnect2", &empty}, {"UserConnect1", &user}},
+       Join({kMainBlock, kEmptyBlock, kUserBlock})},
+      {"no main database", {{"PersonalViduzAZI", &personal}, {"UserConnect1", &user}}, kUserBlock},
+      {"only an empty tree", {{"UserConnect2", &empty}}, kEmptyBlock},
+      {"only the personal database", {{"PersonalViduzAZI", &personal}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    for (const auto& [name, path] : c.open)
+      OpenDatabase(name, *path);
+    f.Load();
+    EXPECT_EQ(f.fgTree.TextMatrix(0, 0), "Tree");
+    EXPECT_EQ(f.fgTree.TextMatrix(0, 1), " ");
+    EXPECT_EQ(f.fgTree.TextMatrix(0, 2), "Name Object");
+    EXPECT_EQ(Grid(), c.grid);
+    EXPECT_FALSE(f.btmRun.Enabled());
+    f.btmSelectAll.UserClick();
+    EXPECT_EQ(f.btmRun.Enabled(), !c.grid.empty() && c.grid != kEmptyBlock);
+    f.Unload();
+  }
+}
+
+TEST_F(GetFromNerlixTest, SelectableRowsAndRunsEnabledState) {
+  OpenDatabase("ViduzAZI", main);
+  OpenDatabase("UserConnect1", user);
+  f.Load();
+  auto& g = f.fgTree;
+  const int32_t form = RowOf("Main form"), module = RowOf("Start-up"), helper = RowOf("Helper");
+  EXPECT_FALSE(f.btmRun.Enabled());
+  struct Step {
+    const char* what;
+    int32_t row;
+    bool enabled;
+  };
+  const Step steps[] = {
+      {"a root row's check counts for nothing", 1, false},
+      {"a folder's check counts for nothing", RowOf("Code"), false},
+      {"a record without a component counts for nothing", RowOf("Reading list"), false},
+      {"the first selectable row enables Run", module, true},
+      {"a second one", helper, true},
+      {"clearing one of two", module, true},
+      {"clearing the last disables Run", helper, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_TRUE(g.UserToggleCheck(s.row, 1));
+    EXPECT_EQ(f.btmRun.Enabled(), s.enabled);
+  }
+  // A check spreads to no other row.
+  EXPECT_EQ(g.TextMatrix(form, 1), "False");
+
+  f.btmSelectAll.UserClick();
+  EXPECT_TRUE(f.btmRun.Enabled());
+  for (int32_t r : {form, module, helper})
+    EXPECT_EQ(g.TextMatrix(r, 1), "True") << r;
+  EXPECT_EQ(g.TextMatrix(RowOf("Broken"), 1), "");
+  f.btmSelectNone.UserClick();
+  EXPECT_FALSE(f.btmRun.Enabled());
+  for (int32_t r : {form, module, helper})
+    EXPECT_EQ(g.TextMatrix(r, 1), "False") << r;
+
+  // Names are not edited here; only the check column is.
+  EXPECT_FALSE(g.UserEdit(module, 0, "Renamed"));
+  EXPECT_FALSE(g.UserEdit(module, 2, "mOther"));
+  EXPECT_EQ(g.TextMatrix(module, 0), "Start-up");
+  EXPECT_EQ(g.TextMatrix(module, 2), "mMain");
+}
+
+TEST_F(GetFromNerlixTest, CollapseExpandAndFolderPictures) {
+  OpenDatabase("ViduzAZI", main);
+  OpenDatabase("UserConnect1", user);
+  f.Load();
+  auto& g = f.fgTree;
+  f.btmCollapse.UserClick();
+  for (int32_t r = 1; r < g.Rows(); ++r)
+    EXPECT_EQ(g.RowIsVisible(r), g.RowOutlineLevel(r) == 0) << r;
+  f.btmExpand.UserClick();
+  for (int32_t r = 1; r < g.Rows(); ++r)
+    EXPECT_TRUE(g.RowIsVisible(r)) << r;
+  const int32_t code = RowOf("Code");
+  g.UserToggleNode(code);
+  EXPECT_EQ(g.CellPicture(code, 0), 124);
+  EXPECT_FALSE(g.RowIsVisible(RowOf("Thing")));
+  g.UserToggleNode(code);
+  EXPECT_EQ(g.CellPicture(code, 0), 135);
+  f.btmHelp.UserClick();
+  const auto help = person->EventsOfKind("OpenHelp");
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_NE(help[0].text.find("Insert_Snippet.htm"), std::string::npos) << help[0].text;
+}
+
+TEST_F(GetFromNerlixTest, RunInsertsCheckedRowsAndAsksOnlyOnAnAnswer) {
+  // The middle record cannot be inserted: its answer is a question to the person.
+  PutRecord(main, 7, "Attribute VB_Name = \"bad\"\r\n", "", "", "bad", "XYZ");
+  PutComponent(main, 8, ClassModule("cThing"));
+  const std::string failure = "Object : bad\r\nNot a valid component";
+  struct Case {
+    const char* what;
+    int answer;
+    std::vector<std::string> inserted;
+  };
+  const Case cases[] = {
+      {"No stops; the record inserted before stays", vb::vbNo, {"mMain"}},
+      {"Yes goes on", vb::vbYes, {"mMain", "cThing"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : ComponentNames())
+      project->VBComponents()->Remove(project->VBComponents()->Item(name));
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    OpenDatabase("ViduzAZI", main);
+    connect.calls.clear();
+    const size_t asked = MsgBoxes().size();
+    f.Load();
+    f.fgTree.UserToggleCheck(RowOf("Start-up"), 1);
+    f.fgTree.UserToggleCheck(RowOf("Broken"), 1);
+    f.fgTree.UserToggleCheck(RowOf("Thing"), 1);
+    person->AnswerMsgBox(c.answer);
+    f.btmRun.UserClick();
+    EXPECT_EQ(ComponentNames(), c.inserted);
+    const auto boxes = MsgBoxes();
+    ASSERT_EQ(boxes.size(), asked + 1);
+    EXPECT_EQ(boxes.back().text, failure);
+    EXPECT_EQ(boxes.back().title, "ZazavUV6");
+    EXPECT_EQ(boxes.back().buttons, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(connect.calls,
+              (std::vector<std::string>{"HideGetFromNerlix", "WindowsFormQuarnNerlix=False",
+                                        "RefreshTreeExplorer"}));
+  }
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(GetFromNerlixTest, RunWithoutAnswersAsksNothing) {
+  OpenDatabase("ViduzAZI", main);
+  OpenDatabase("UserConnect1", user);
+  AddComponent(vbide::vbext_ct_StdModule, "mMain");  // a clash is resolved without a question
+  f.Load();
+  f.btmSelectAll.UserClick();
+  f.btmRun.UserClick();
+  EXPECT_EQ(ComponentNames(),
+            (std::vector<std::string>{"mMain", "frmMain", "mMain1", "cThing", "mHelper"}));
+  EXPECT_TRUE(MsgBoxes().empty());
+  EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(GetFromNerlixTest, CancelInsertsNothingAndWidthsAreKept) {
+  OpenDatabase("ViduzAZI", main);
+  f.Load();
+  EXPECT_EQ(f.fgTree.ColWidth(0), 2910);
+  EXPECT_EQ(f.fgTree.ColWidth(1), 750);
+  EXPECT_EQ(f.fgTree.ColWidth(2), 1815);
+  f.btmSelectAll.UserClick();
+  f.fgTree.SetColWidth(0, 3600);
+  f.fgTree.SetColWidth(2, 2400);
+  f.btmCancel.UserClick();
+  EXPECT_TRUE(ComponentNames().empty());
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(connect.calls,
+            (std::vector<std::string>{"HideGetFromNerlix", "WindowsFormQuarnNerlix=False",
+                                      "RefreshTreeExplorer"}));
+  const auto stored = [](const char* name) {
+    return zazav::gAppSettings->GetSetting(frmGetFromNerlix::kSettings, name, "missing");
+  };
+  EXPECT_EQ(stored("ColWidth0"), vb::Variant(int32_t{3600}));
+  EXPECT_EQ(stored("ColWidth1"), vb::Variant(int32_t{750}));
+  EXPECT_EQ(stored("ColWidth2"), vb::Variant(int32_t{2400}));
+  f.Load();
+  EXPECT_EQ(f.fgTree.ColWidth(0), 3600);
+  EXPECT_EQ(f.fgTree.ColWidth(2), 2400);
+  // Nothing of the checks survives a close.
+  EXPECT_FALSE(f.btmRun.Enabled());
+}
+
+TEST_F(GetFromNerlixTest, Screenshot) {
+  OpenDatabase("ViduzAZI", main);
+  OpenDatabase("UserConnect1", user);
+  f.Show(forms::vbModeless);
+  f.fgTree.UserToggleCheck(RowOf("Start-up"), 1);
+  const auto dir = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(dir);
+  QCoreApplication::processEvents();  // the grids draw what they hold
+  EXPECT_TRUE(
+      f.Window()->grab().save(QString::fromStdString((dir / "insert_snippet.png").string())));
+  EXPECT_TRUE(f.btmRun.Enabled());
+}
+
+}  // namespace
+}  // namespace transfertest
