@@ -169,6 +169,10 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   QAction* formatter = ActionOf(bar, "Code Formatter");
   ASSERT_TRUE(formatter);
   EXPECT_TRUE(formatter->isEnabled());
+  for (const QString& snippets : {QString("Insert Snippet"), QString("Store to Snippets")}) {
+    ASSERT_TRUE(ActionOf(bar, snippets));
+    EXPECT_TRUE(ActionOf(bar, snippets)->isEnabled()) << snippets.toStdString();
+  }
 
   // Greying follows the tool-form flag: while the form is open the command controls are grey,
   // About stays usable; when it unloads they come back.
