@@ -2,10 +2,12 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
 
@@ -144,75 +146,174 @@ vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module
   });
 }
 
+namespace {
+
+// The groups of a module's procedure names that are equal without letter case: an
+// open-addressing table of group numbers over the names themselves, so that a module of
+// thousands of procedures is grouped without an allocation per name.
+class NameGroups {
+ public:
+  NameGroups(const vb::AnsiCaseRules& rules, size_t names) : rules_(rules) {
+    size_t capacity = 16;
+    while (capacity < names * 2)
+      capacity <<= 1;
+    slots_.assign(capacity, kFree);
+    mask_ = capacity - 1;
+    names_.reserve(names);
+  }
+
+  // The group of the name; a new one (isNew) when no name of it was seen yet.
+  uint32_t Find(std::string_view name, bool& isNew) {
+    size_t h = Hash(name);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == kFree) {
+        slots_[i] = static_cast<uint32_t>(names_.size());
+        names_.push_back(name);
+        isNew = true;
+        return slots_[i];
+      }
+      if (Same(names_[slots_[i]], name)) {
+        isNew = false;
+        return slots_[i];
+      }
+    }
+  }
+
+ private:
+  static constexpr uint32_t kFree = 0xFFFFFFFFu;
+  size_t Hash(std::string_view s) const {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s)
+      h = (h ^ static_cast<unsigned char>(rules_.Lower(c))) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  bool Same(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (rules_.Lower(a[i]) != rules_.Lower(b[i])) return false;
+    return true;
+  }
+
+  const vb::AnsiCaseRules& rules_;
+  std::vector<uint32_t> slots_;
+  std::vector<std::string_view> names_;
+  size_t mask_ = 0;
+};
+
+// The table pair of an IDE procedure kind.
+int PairOfKind(vbide::vbext_ProcKind kind) {
+  switch (kind) {
+    case vbide::vbext_pk_Set:
+      return 0;
+    case vbide::vbext_pk_Let:
+      return 1;
+    case vbide::vbext_pk_Get:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+std::string LowerText(const vb::AnsiCaseRules& rules, std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = rules.Lower(c);
+  return out;
+}
+
+}  // namespace
+
+std::vector<ProcedureRow> ProcedureRows(const std::shared_ptr<vbide::CodeModule>& module,
+                                        const std::string& extraObjectName) {
+  std::vector<ProcedureRow> rows;
+  if (!module) return rows;
+  const vbide::ProcIndex& index = module->Index();
+  const auto& procs = index.procs;
+  if (procs.empty()) return rows;
+  const vb::AnsiCaseRules rules;
+
+  // The procedure ranges follow one another from the end of the declarations to the module's
+  // end, so taking them in order is walking the module line by line. A procedure whose name
+  // and kind came before answers none of the IDE's queries by name: it records nothing.
+  struct Group {
+    uint32_t row;   // the row of the group's first spelling
+    uint8_t kinds;  // the kinds recorded, one bit per vbext_ProcKind
+  };
+  std::vector<Group> groups;
+  groups.reserve(procs.size());
+  rows.reserve(procs.size());
+  std::unordered_map<std::string_view, uint32_t> otherSpellings;  // rows of later spellings
+  NameGroups names(rules, procs.size());
+  bool anyUnderscore = false;
+  for (const vbide::ProcIndex::Proc& p : procs) {
+    const std::string_view name = p.name;
+    bool isNew = false;
+    const uint32_t g = names.Find(name, isNew);
+    uint32_t row;
+    if (isNew) {
+      row = static_cast<uint32_t>(rows.size());
+      groups.push_back({row, 0});
+      rows.push_back({name, {}});
+      anyUnderscore = anyUnderscore || name.find('_') != std::string_view::npos;
+    } else if (rows[groups[g].row].name == name) {
+      row = groups[g].row;
+    } else {
+      auto [it, added] = otherSpellings.try_emplace(name, static_cast<uint32_t>(rows.size()));
+      if (added) rows.push_back({name, {}});
+      row = it->second;
+    }
+    const uint8_t bit = static_cast<uint8_t>(1u << (static_cast<unsigned>(p.kind) & 3u));
+    if (groups[g].kinds & bit) continue;
+    groups[g].kinds |= bit;
+    rows[row].pairs[static_cast<size_t>(PairOfKind(p.kind))] = {p.body, p.count};
+  }
+  if (!anyUnderscore) return rows;
+
+  // Event procedures of the designer's controls: the part of the name before its last "_" is a
+  // control's name.
+  std::unordered_set<std::string> controls;
+  vb::Variant list = VBAArrayControlName(module);
+  if (list.IsArray()) {
+    const vb::Array& a = list.GetArray();
+    for (int32_t i = a.LBound(); i <= a.UBound(); ++i) {
+      const vb::Variant& v = a(i);
+      controls.insert(LowerText(rules, v.IsString() ? v.GetString() : std::string()));
+    }
+  }
+  if (controls.empty()) return rows;
+  const std::string extra = LowerText(rules, extraObjectName);
+  for (ProcedureRow& r : rows) {
+    const size_t underscore = r.name.rfind('_');
+    if (underscore == std::string_view::npos) continue;
+    const std::string object = LowerText(rules, r.name.substr(0, underscore));
+    if (!controls.count(object) && (extra.empty() || object != extra)) continue;
+    ProcedureLines& proc = r.pairs[3];
+    if (!proc.Present()) continue;
+    r.pairs[4] = proc;
+    proc = ProcedureLines{};
+  }
+  return rows;
+}
+
 vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
                               const std::string& extraObjectName) {
   ProcGuard proc("mFunctions", "AllNameProcedures");
   vb::Variant result;
   if (!module) return result;
-
-  using Row = std::array<vb::Variant, 12>;  // index 0 unused, columns 1..11
-  std::vector<Row> rows;
-  std::unordered_map<std::string, size_t> rowOfName;
-  int32_t line = 0;
-  int32_t lastLine = 0;
-  if (!proc.Step(10, [&] {
-        line = module->CountOfDeclarationLines() + 1;
-        lastLine = module->CountOfLines();
-      }))
-    return result;
-  while (line <= lastLine) {
-    std::string name;
-    if (!proc.Step(20, [&] { name = module->ProcOfLine(line); })) return result;
-    if (name.empty()) {  // a line outside every procedure: nothing to record
-      ++line;
-      continue;
-    }
-    // Rows are found by the exact name, letter case included.
-    auto [found, isNew] = rowOfName.try_emplace(name, rows.size());
-    const size_t row = found->second;
-    if (isNew) {
-      rows.emplace_back();
-      rows.back()[kColName] = name;
-    }
-    int32_t first = 0, second = 0, header = 0, count = 0;
-    StartEndLineProc(module, name, line, first, second, header, count);
-    if (count <= 0) {  // no kind holds the line: step on and store nothing
-      ++line;
-      continue;
-    }
-    line += count;
-    rows[row][first] = header;
-    rows[row][second] = count;
-  }
+  std::vector<ProcedureRow> rows;
+  if (!proc.Step(10, [&] { rows = ProcedureRows(module, extraObjectName); })) return result;
   if (rows.empty()) return result;
-
-  std::vector<std::string> controls = ControlNames(module);
-  if (!controls.empty()) {
-    auto moveToEventPair = [](Row& r) {
-      r[kColEventLine] = r[kColProcLine];
-      r[kColEventCount] = r[kColProcCount];
-      r[kColProcLine] = vb::Variant();
-      r[kColProcCount] = vb::Variant();
-    };
-    for (Row& r : rows) {
-      const std::string& name = r[kColName].GetString();
-      if (name.find('_') != std::string::npos && IsEventOfAny(name, controls)) moveToEventPair(r);
-    }
-    if (!extraObjectName.empty()) {
-      for (Row& r : rows) {
-        const std::string& name = r[kColName].GetString();
-        // A row already moved (a control of the designer of that name) keeps its lines.
-        if (name.find('_') != std::string::npos && r[kColEventLine].IsEmpty() &&
-            IsEventProcedureOf(name, extraObjectName))
-          moveToEventPair(r);
-      }
+  vb::Array table(1, static_cast<int32_t>(rows.size()), 1, kColEventCount);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int32_t row = static_cast<int32_t>(r) + 1;
+    table(row, kColName) = std::string(rows[r].name);
+    for (int k = 0; k < kProcedurePairs; ++k) {
+      const ProcedureLines& lines = rows[r].pairs[static_cast<size_t>(k)];
+      if (!lines.Present()) continue;
+      table(row, kPairColumn[static_cast<size_t>(k)]) = lines.bodyLine;
+      table(row, kPairColumn[static_cast<size_t>(k)] + 1) = lines.countLines;
     }
   }
-
-  vb::Array table(1, static_cast<int32_t>(rows.size()), 1, kColEventCount);
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (int32_t c = kColName; c <= kColEventCount; ++c)
-      table(static_cast<int32_t>(r) + 1, c) = std::move(rows[r][c]);
   result = vb::Variant(std::move(table));
   return result;
 }

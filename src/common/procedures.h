@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -39,6 +42,33 @@ enum ProcedureTableColumn : int32_t {
   kColEventLine = 10,
   kColEventCount = 11,
 };
+
+// One row of a module's procedure table without the Variants: the name, and per kind the header
+// line and line count of the name's procedure of that kind (a count of 0: the name has none).
+// The pairs stand in the table's order: Set, Let, Get, Sub or Function, event procedure.
+struct ProcedureLines {
+  int32_t bodyLine = 0;
+  int32_t countLines = 0;
+  bool Present() const { return countLines > 0; }
+};
+inline constexpr int kProcedurePairs = 5;
+// The ProcedureKind of each pair, and its first column in the table.
+inline constexpr std::array<int32_t, kProcedurePairs> kPairKind = {
+    kProcPropertySet, kProcPropertyLet, kProcPropertyGet, kProcSubOrFunction, kProcControlEvent};
+inline constexpr std::array<int32_t, kProcedurePairs> kPairColumn = {
+    kColSetLine, kColLetLine, kColGetLine, kColProcLine, kColEventLine};
+struct ProcedureRow {
+  std::string_view name;  // into the module's procedure index: valid until its code changes
+  std::array<ProcedureLines, kProcedurePairs> pairs;
+};
+
+// The rows of AllNameProcedures, read from the IDE's procedure index in one pass without
+// touching the code's text: one row per procedure name (letter case included) in the order of
+// first occurrence. A kind is recorded for the first procedure of each name (letter case
+// ignored) and kind, as the IDE's queries by name answer it. Raises what reading the module
+// raises; none for a null module.
+std::vector<ProcedureRow> ProcedureRows(const std::shared_ptr<vbide::CodeModule>& module,
+                                        const std::string& extraObjectName);
 
 // The kind of procedure `name` whose lines hold `line` (0 when none does). With `eventTest`, a
 // Sub or Function that is the event procedure of a control of the designer answers 99.

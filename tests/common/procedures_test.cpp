@@ -276,6 +276,88 @@ TEST_F(ProceduresTest, NoTableWithoutProcedures) {
                   .IsEmpty());
 }
 
+// The table as a walk of the module through the IDE's queries gives it: ProcOfLine at each line,
+// then the kind whose range holds it, then on past that range.
+vb::Variant TableByQueries(const std::shared_ptr<vbide::CodeModule>& m) {
+  std::vector<std::vector<vb::Variant>> rows;
+  std::vector<std::string> names;
+  for (int32_t line = m->CountOfDeclarationLines() + 1; line <= m->CountOfLines();) {
+    const std::string name = m->ProcOfLine(line);
+    if (name.empty()) {
+      ++line;
+      continue;
+    }
+    size_t row = std::find(names.begin(), names.end(), name) - names.begin();
+    if (row == names.size()) {
+      names.push_back(name);
+      rows.emplace_back(12);
+      rows.back()[kColName] = name;
+    }
+    int32_t first = 0, second = 0, header = 0, count = 0;
+    StartEndLineProc(m, name, line, first, second, header, count);
+    if (count <= 0) {
+      ++line;
+      continue;
+    }
+    rows[row][first] = header;
+    rows[row][second] = count;
+    line += count;
+  }
+  if (rows.empty()) return vb::Variant();
+  vb::Array table(1, static_cast<int32_t>(rows.size()), 1, kColEventCount);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (int32_t c = kColName; c <= kColEventCount; ++c)
+      table(static_cast<int32_t>(r) + 1, c) = rows[r][static_cast<size_t>(c)];
+  return vb::Variant(std::move(table));
+}
+
+// The table read straight from the procedure index equals the walk, on modules that are hard
+// for it: names repeated (with and without the same kind, in other letter case), procedures of
+// one line, continued headers, a module whose last procedure has no End, comments between.
+TEST_F(ProceduresTest, TheTableFromTheIndexIsTheWalkOfTheQueries) {
+  const std::vector<std::string> modules = {
+      "Option Explicit\r\nSub A()\r\nEnd Sub\r\nSub A()\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n",
+      "Sub Foo()\r\nEnd Sub\r\n' between\r\n\r\nProperty Get FOO() As Long\r\nEnd Property\r\n"
+      "Property Let foo(v As Long)\r\nEnd Property\r\nProperty Get Foo() As Long\r\nEnd "
+      "Property\r\n",
+      "Private x As Long\r\nSub A(): End Sub\r\nSub B(): x = 1: End Sub\r\nFunction C( _\r\n"
+      "  ByVal y As Long) As Long\r\n  C = y\r\nEnd Function\r\n",
+      "Sub Open1()\r\n  x = 1\r\n",
+      "Property Set Obj(v As Object)\r\nEnd Property\r\nProperty Get Obj() As Object\r\nEnd "
+      "Property\r\nProperty Let Obj(v As Variant)\r\nEnd Property\r\nSub Obj2()\r\nEnd Sub\r\n"
+      "Property Set obj(v As Object)\r\nEnd Property\r\n",
+      "' only a comment\r\n\r\nPrivate Const K = 1\r\n",
+  };
+  for (const std::string& code : modules) {
+    SCOPED_TRACE(code);
+    auto m = Module(vbide::vbext_ct_StdModule, code);
+    const vb::Variant expected = TableByQueries(m);
+    const vb::Variant actual = AllNameProcedures(m, "");
+    ASSERT_EQ(actual.IsEmpty(), expected.IsEmpty());
+    if (expected.IsEmpty()) continue;
+    const vb::Array& e = expected.GetArray();
+    const vb::Array& a = actual.GetArray();
+    ASSERT_EQ(a.UBound(1), e.UBound(1));
+    for (int32_t r = 1; r <= e.UBound(1); ++r)
+      for (int32_t c = kColName; c <= kColEventCount; ++c)
+        EXPECT_EQ(a(r, c), e(r, c)) << "row " << r << " column " << c;
+  }
+}
+
+// A procedure that is an event of a control and of the extra object moves once, not away.
+TEST_F(ProceduresTest, AnEventOfAControlAndOfTheExtraObjectKeepsItsLines) {
+  auto m = Form(kFormCode);
+  vb::Variant table = AllNameProcedures(m, "cmdOK");
+  const vb::Array& a = table.GetArray();
+  for (int32_t r = 1; r <= a.UBound(1); ++r) {
+    if (a(r, kColName) != vb::Variant("cmdOK_Whatever")) continue;
+    EXPECT_EQ(a(r, kColEventLine), vb::Variant(int32_t{13}));
+    EXPECT_TRUE(a(r, kColProcLine).IsEmpty());
+    return;
+  }
+  FAIL() << "no row cmdOK_Whatever";
+}
+
 TEST_F(ProceduresTest, StartEndLineProcClearsItsOutputs) {
   auto m = Module(vbide::vbext_ct_StdModule, "Sub A()\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
   int32_t first = 7, second = 7, header = 7, count = 7;

@@ -294,6 +294,19 @@ std::string AnsiLCase(const std::string& ansi) {
   return out;
 }
 
+AnsiCaseRules::AnsiCaseRules() {
+  const auto st = Current();
+  upper_ = st->upper.data();
+  lower_ = st->lower.data();
+  state_ = st;
+}
+
+void AnsiCaseRules::UpperInto(std::string_view text, std::string& out) const {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    out[i] = Upper(text[i]);
+}
+
 char AnsiUpper(char c) {
   return Current()->upper[static_cast<unsigned char>(c)];
 }

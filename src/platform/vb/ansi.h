@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace vb {
 
@@ -26,5 +28,22 @@ std::string AnsiLCase(const std::string& ansi);
 // One byte; the same rules.
 char AnsiUpper(char c);
 char AnsiLower(char c);
+
+// The case rules of the code page in use when it is made, held for a run of work that folds many
+// characters (the keys of a large collection, the names of a module): no lock per character. It
+// keeps its rules when the code page is changed meanwhile.
+class AnsiCaseRules {
+ public:
+  AnsiCaseRules();
+  char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
+  char Lower(char c) const { return lower_[static_cast<unsigned char>(c)]; }
+  // out = the text in upper case.
+  void UpperInto(std::string_view text, std::string& out) const;
+
+ private:
+  std::shared_ptr<const void> state_;
+  const char* upper_;
+  const char* lower_;
+};
 
 }  // namespace vb
