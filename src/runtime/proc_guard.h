@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -126,6 +127,24 @@ class MsgBoxGuard {
     } catch (const std::exception& e) {
       Report(line, e);
     }
+  }
+
+  // A step of a procedure that clears some errors itself: a failure whose number is one of
+  // `leave` ends the procedure unreported (answers false); any other failure is shown as Step
+  // shows it and the procedure goes on (answers true).
+  //
+  //   if (!guard.StepOrLeave(10, {vb::err::kSubscriptOutOfRange}, [&] { ... })) return;
+  template <class F>
+  bool StepOrLeave(int32_t line, std::initializer_list<int32_t> leave, F&& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      const int32_t number = vb::ToVbError(e).Number();
+      for (int32_t n : leave)
+        if (n == number) return false;
+      Report(line, e);
+    }
+    return true;
   }
 
   const std::string& Location() const { return location_; }

@@ -360,6 +360,19 @@ TEST_F(ConventionTest, MessageBoxConventionReportsAndGoesOn) {
       "QuarnCode.Connect.ctrVBProjectsEvents_ItemAdded");
 }
 
+TEST_F(ConventionTest, StepOrLeaveClearsItsOwnNumbersAndShowsTheRest) {
+  person_->AnswerMsgBox(vb::vbOK);
+  MsgBoxGuard g(SubsystemWord::QuarnCode, "udProjectExplorer", "ProjectTree_Component");
+  EXPECT_TRUE(g.StepOrLeave(10, {9}, [] { vb::Raise(5); }));  // shown, then on
+  EXPECT_FALSE(g.StepOrLeave(20, {9, 91}, [] { vb::Raise(91); }));  // ends, unreported
+  EXPECT_TRUE(g.StepOrLeave(30, {9}, [] {}));
+  const auto boxes = person_->EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Invalid procedure call or argument\r\nin QuarnCode.udProjectExplorer."
+            "ProjectTree_Component at line 10");
+}
+
 TEST_F(ConventionTest, QuietHelpersDropFailuresWithoutReporting) {
   std::vector<int> ran;
   // Resume Next: the failing statement is dropped, the next one runs.

@@ -16,6 +16,10 @@ namespace win {
 
 int32_t TimerService::SetTimer(HWND hwnd, int32_t id, uint32_t elapseMs, TIMERPROC proc) {
   if (hwnd != 0 && !IsWindow(hwnd)) return 0;
+  if (failNext_ > 0) {
+    --failNext_;
+    return 0;
+  }
   const uint32_t period = std::max(elapseMs, USER_TIMER_MINIMUM);
   if (hwnd == 0) {
     // Window-less: the system picks the id; an existing id is replaced.

@@ -36,6 +36,9 @@ class TimerService {
   // may call DoEvents, which fires other due timers (its own timer was re-armed before the call).
   virtual void DoEvents();
   int32_t PendingTimers() const { return static_cast<int32_t>(timers_.size()); }
+  // The next `count` SetTimer calls fail and answer 0, as Win32 does when the system is out of
+  // timers (tests).
+  void FailNextSetTimer(int32_t count = 1) { failNext_ = count; }
   // How deep DoEvents calls are nested right now.
   int32_t DoEventsDepth() const { return depth_; }
 
@@ -59,6 +62,7 @@ class TimerService {
 
  private:
   int32_t nextId_ = 0x7FF0;
+  int32_t failNext_ = 0;
   uint64_t nextOrder_ = 0;
   int32_t depth_ = 0;
 };

@@ -131,6 +131,20 @@ TEST_F(ManualClockTest, ShortPeriodsAreRaisedToTheMinimum) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST_F(ManualClockTest, ASetTimerMadeToFailStartsNothing) {
+  int fired = 0;
+  auto proc = [&](HWND, UINT, int32_t id, uint32_t) {
+    KillTimer(0, id);
+    ++fired;
+  };
+  clock->FailNextSetTimer();
+  EXPECT_EQ(SetTimer(0, 0, 50, proc), 0);
+  EXPECT_EQ(clock->PendingTimers(), 0);
+  EXPECT_NE(SetTimer(0, 0, 50, proc), 0);  // only the next call failed
+  clock->RunFor(100);
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(ManualClockTest, AutoAdvanceEndsAWaitWithoutPumping) {
   clock->AutoAdvance(7);
   const int64_t start = MonotonicMs();
