@@ -6,9 +6,11 @@
 #include <string>
 
 #include "errhandler/sql_error_handler.h"
+#include "explorer/explorer_hooks.h"
 #include "platform/vb/app.h"
 #include "platform/vb/path.h"
 #include "shell/com_server.h"
+#include "shell/connect.h"
 #include "shell/tool_forms.h"
 
 namespace {
@@ -37,6 +39,17 @@ const bool kWired = [] {
   zazav::Services().GetListNameError = [] {
     zazav::CSQLErrorHandler schemes;
     return schemes.GetListNameError();
+  };
+  // The explorer's relay and window hooks: start-up step 9, shut-down steps 2 to 5, and the
+  // refresh request of RefreshTreeExplorer.
+  zazav::Services().StartHooks = [](zazav::Connect& connect) {
+    zazav::StartRelayAndHooks(connect.VBInstance, connect.PropertiesHook, connect.MDIClientHook);
+  };
+  zazav::Services().StopHooks = [](zazav::Connect& connect, int step) {
+    zazav::StopRelayAndHooks(step, connect.PropertiesHook, connect.MDIClientHook);
+  };
+  zazav::Services().RequestRefresh = [](bool twitchCursor) {
+    zazav::RequestTreeRefresh(twitchCursor);
   };
   return true;
 }();

@@ -159,6 +159,25 @@ int32_t cSubclass::Hwnd() const {
   return state_->hwnd;
 }
 
+void HookedWindow::Attach(int32_t hwnd, const std::shared_ptr<iSubclass>& owner,
+                          std::initializer_list<int32_t> messages) {
+  constexpr int32_t kAfter = 0;
+  subclasser_ = std::make_unique<cSubclass>();
+  subclasser_->Subclass(hwnd, owner);
+  messages_.assign(messages.begin(), messages.end());
+  for (int32_t msg : messages_)
+    subclasser_->AddMsg(msg, kAfter);
+}
+
+void HookedWindow::Detach() {
+  constexpr int32_t kAfter = 0;
+  if (!subclasser_) return;
+  for (int32_t msg : messages_)
+    subclasser_->DelMsg(msg, kAfter);
+  subclasser_->UnSubClass();
+  subclasser_.reset();
+}
+
 namespace mSubclass {
 
 int16_t LoWord(int32_t nValue) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,24 @@ class cSubclass {
  private:
   struct State;
   std::shared_ptr<State> state_;
+};
+
+// What a hook keeps of the window it watches: a subclasser attached to the window with the hook
+// as owner, the hook's messages on its after list. Detached, it holds nothing.
+class HookedWindow {
+ public:
+  // A new subclasser on the window, listing the messages.
+  void Attach(int32_t hwnd, const std::shared_ptr<iSubclass>& owner,
+              std::initializer_list<int32_t> messages);
+  // Takes the messages off the list, puts the window's procedure back, drops the subclasser.
+  void Detach();
+  bool Attached() const { return subclasser_ != nullptr; }
+  // The window watched; 0 while detached.
+  int32_t Hwnd() const { return subclasser_ ? subclasser_->Hwnd() : 0; }
+
+ private:
+  std::unique_ptr<cSubclass> subclasser_;
+  std::vector<int32_t> messages_;
 };
 
 namespace mSubclass {

@@ -164,7 +164,7 @@ void Connect::AddinInstance_OnDisconnection(int32_t /*RemoveMode*/, vb::Variant&
     for (int step = 2; step <= 5 && !ended; ++step) {
       ended = !proc.Step(step * 10, [&] {
         if (!Services().StopHooks) return;
-        Services().StopHooks(step);
+        Services().StopHooks(*this, step);
       });
     }
     if (!ended) ShutDownRest();

@@ -45,6 +45,9 @@ class Connect final : public AddinObject {
 
   // ---- state (public members of _Connect) ----
   std::shared_ptr<vbide::VBE> VBInstance;
+  // The Properties window and MDI client hooks of start-up step 9, kept until shut-down.
+  std::shared_ptr<vb::Object> PropertiesHook;
+  std::shared_ptr<vb::Object> MDIClientHook;
 
   int32_t ReturnOkCancel() override;
   void ReturnOkCancel(int32_t v) override;

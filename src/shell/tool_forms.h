@@ -32,24 +32,19 @@ struct ShellServices {
                      const std::string& oldName)>
       ControlRenamed;
 
-  // The explorer side: the relay and the window hooks (start-up step 9), their release
-  // (shut-down steps 2 to 5; each call may raise), the refresh request of RefreshTreeExplorer
-  // (stores TwitchCursor in the relay and starts its 50 ms timer; raises without a relay), and
-  // the three members ShowProjectExplorer gives the explorer document (VBInstance, SetTreeVBA,
-  // mConnect). The document itself is made by the tool window (the explorer registers the class
+  // The explorer side: the relay and the window hooks (start-up step 9; the add-in object keeps
+  // the two hooks in PropertiesHook and MDIClientHook), their release (shut-down steps 2 to 5;
+  // each call may raise), the refresh request of RefreshTreeExplorer (stores TwitchCursor in the
+  // relay and starts its 50 ms timer; raises without a relay), and the three members
+  // ShowProjectExplorer gives the explorer document (VBInstance, SetTreeVBA, mConnect). The
+  // document itself is made by the tool window (the explorer registers the class
   // "ZazavUV6.udProjectExplorer" with vbide::Windows::RegisterToolWindowClass); without
   // BindExplorerDocument start-up makes no explorer window.
   std::function<void(Connect&)> StartHooks;
-  std::function<void(int step)> StopHooks;
+  std::function<void(Connect&, int step)> StopHooks;
   std::function<void(bool twitchCursor)> RequestRefresh;
   std::function<void(const std::shared_ptr<vb::Object>& document, Connect&)> BindExplorerDocument;
 };
 ShellServices& Services();
-
-// The explorer's refresh nudge: "{RIGHT}" then "{LEFT}" to the window that has the keyboard
-// focus, but only when that is one of the host's code windows (a "VbaWindow" or a window inside
-// one); anywhere else the keys would edit or move something the person is using. Answers
-// whether the keys went.
-bool NudgeFocusedCodeWindow();
 
 }  // namespace zazav

@@ -354,7 +354,7 @@ TEST_F(StartUpTest, Step11AToolWindowThatCannotBeMadeEndsStartUpBeforeEnabling) 
 
 TEST_F(StartUpTest, ShutDownAfterAStartUpWithoutHooksReportsTheFirstMissingObject) {
   std::vector<int> steps;
-  Services().StopHooks = [&steps](int step) {
+  Services().StopHooks = [&steps](Connect&, int step) {
     steps.push_back(step);
     vb::Raise(91, "ZazavUV6", "Object variable or With block variable not set");
   };
@@ -371,7 +371,7 @@ TEST_F(StartUpTest, ShutDownAfterAStartUpWithoutHooksReportsTheFirstMissingObjec
 
 TEST_F(StartUpTest, ShutDownGoesOnWhenTheMissingObjectIsIgnored) {
   std::vector<int> steps;
-  Services().StopHooks = [&steps](int step) {
+  Services().StopHooks = [&steps](Connect&, int step) {
     steps.push_back(step);
     vb::Raise(91, "ZazavUV6", "Object variable or With block variable not set");
   };
