@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,52 +34,93 @@ class KeyedCollection {
     std::shared_ptr<T> item;
   };
 
-  int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(Size()); }
 
   // The child under the key, already upper-cased; none when there is none.
   std::shared_ptr<T> FindFolded(std::string_view folded) const {
     const int32_t at = Position(folded);
-    return at < 0 ? nullptr : entries_[static_cast<size_t>(at)].item;
+    return at < 0 ? nullptr : At(static_cast<size_t>(at)).item;
   }
   // Appends the child under the key, already upper-cased. Error 457 when the key is taken.
   void Append(std::string folded, std::shared_ptr<T> item) {
     if (Position(folded) >= 0) vb::Raise(vb::err::kKeyAlreadyAssociated);
-    entries_.push_back({std::move(folded), std::move(item)});
-    if (!slots_.empty()) {
-      if ((entries_.size() + 1) * 2 > slots_.size()) {
-        Rehash();
-      } else {
-        Place(entries_.size() - 1);
-      }
-    } else if (entries_.size() > kStraight) {
-      Rehash();
-    }
+    AppendNew(std::move(folded), std::move(item));
+  }
+  // The child under the key, already upper-cased, or the one `make` gives, appended under it:
+  // one search either way.
+  template <class Make>
+  std::shared_ptr<T> FindOrAppend(std::string folded, Make&& make) {
+    const int32_t at = Position(folded);
+    if (at >= 0) return At(static_cast<size_t>(at)).item;
+    std::shared_ptr<T> item = make();
+    AppendNew(std::move(folded), item);
+    return item;
   }
   // Removes the child under the key, already upper-cased. Error 5 when there is none.
   void RemoveFolded(std::string_view folded) {
     const int32_t at = Position(folded);
     if (at < 0) vb::Raise(vb::err::kInvalidProcedureCall);
-    entries_.erase(entries_.begin() + at);
+    if (at > 0) {
+      rest_.erase(rest_.begin() + (at - 1));
+    } else if (rest_.empty()) {
+      first_.reset();
+    } else {
+      *first_ = std::move(rest_.front());
+      rest_.erase(rest_.begin());
+    }
     if (!slots_.empty()) Rehash();
   }
   void Clear() {
-    entries_.clear();
+    first_.reset();
+    rest_.clear();
     slots_.clear();
+  }
+  // Room for n children without growing (a build that knows how many it will add).
+  void Reserve(size_t n) {
+    if (n > 1) rest_.reserve(n - 1);
+    if (n > kStraight && (n + 1) * 2 > slots_.size()) {
+      size_t capacity = 32;
+      while (capacity < (n + 1) * 4)
+        capacity <<= 1;
+      slots_.assign(capacity, kFree);
+      for (size_t e = 0; e < Size(); ++e)
+        Place(e);
+    }
   }
   // The children in collection order, as a snapshot: removing children while walking it is safe.
   std::vector<std::shared_ptr<T>> Items() const {
     std::vector<std::shared_ptr<T>> out;
-    out.reserve(entries_.size());
-    for (const Entry& e : entries_)
-      out.push_back(e.item);
+    out.reserve(Size());
+    for (size_t i = 0; i < Size(); ++i)
+      out.push_back(At(i).item);
     return out;
   }
-  const std::vector<Entry>& Entries() const { return entries_; }
 
  private:
   static constexpr size_t kStraight = 8;
   static constexpr uint32_t kFree = 0xFFFFFFFFu;
 
+  // The entries in order: the first inside the collection (most procedure names have one kind,
+  // and then need no array), the others in an array.
+  size_t Size() const { return first_ ? 1 + rest_.size() : 0; }
+  const Entry& At(size_t i) const { return i == 0 ? *first_ : rest_[i - 1]; }
+
+  void AppendNew(std::string folded, std::shared_ptr<T> item) {
+    if (!first_) {
+      first_.emplace(Entry{std::move(folded), std::move(item)});
+    } else {
+      rest_.push_back({std::move(folded), std::move(item)});
+    }
+    if (!slots_.empty()) {
+      if ((Size() + 1) * 2 > slots_.size()) {
+        Rehash();
+      } else {
+        Place(Size() - 1);
+      }
+    } else if (Size() > kStraight) {
+      Rehash();
+    }
+  }
   static size_t Hash(std::string_view s) {
     uint64_t h = 1469598103934665603ull;
     for (char c : s)
@@ -87,33 +129,34 @@ class KeyedCollection {
   }
   int32_t Position(std::string_view folded) const {
     if (slots_.empty()) {
-      for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].key == folded) return static_cast<int32_t>(i);
+      for (size_t i = 0; i < Size(); ++i)
+        if (At(i).key == folded) return static_cast<int32_t>(i);
       return -1;
     }
     const size_t mask = slots_.size() - 1;
     for (size_t i = Hash(folded) & mask;; i = (i + 1) & mask) {
       if (slots_[i] == kFree) return -1;
-      if (entries_[slots_[i]].key == folded) return static_cast<int32_t>(slots_[i]);
+      if (At(slots_[i]).key == folded) return static_cast<int32_t>(slots_[i]);
     }
   }
   void Place(size_t entry) {
     const size_t mask = slots_.size() - 1;
-    size_t i = Hash(entries_[entry].key) & mask;
+    size_t i = Hash(At(entry).key) & mask;
     while (slots_[i] != kFree)
       i = (i + 1) & mask;
     slots_[i] = static_cast<uint32_t>(entry);
   }
   void Rehash() {
     size_t capacity = 32;
-    while (capacity < (entries_.size() + 1) * 4)
+    while (capacity < (Size() + 1) * 4)
       capacity <<= 1;
     slots_.assign(capacity, kFree);
-    for (size_t e = 0; e < entries_.size(); ++e)
+    for (size_t e = 0; e < Size(); ++e)
       Place(e);
   }
 
-  std::vector<Entry> entries_;
+  std::optional<Entry> first_;
+  std::vector<Entry> rest_;
   std::vector<uint32_t> slots_;  // entry numbers; empty while the collection is small
 };
 
@@ -131,6 +174,7 @@ class CollectionClass {
   void Remove(const vb::Variant& VarIndex) { children_.RemoveFolded(FoldKey(KeyText(VarIndex))); }
   int32_t Count() const { return children_.Count(); }
   void Clear() { children_.Clear(); }
+  void Reserve(size_t n) { children_.Reserve(n); }
   std::vector<std::shared_ptr<Child>> NewEnum() const { return children_.Items(); }
 
  protected:
@@ -138,11 +182,7 @@ class CollectionClass {
   // appended under it. `make` runs before anything is appended, so a key it refuses adds nothing.
   template <class Make>
   std::shared_ptr<Child> ItemOr(std::string_view keyText, Make&& make) {
-    std::string folded = FoldKey(keyText);
-    if (auto found = children_.FindFolded(folded)) return found;
-    std::shared_ptr<Child> child = make(keyText);
-    children_.Append(std::move(folded), child);
-    return child;
+    return children_.FindOrAppend(FoldKey(keyText), [&] { return make(keyText); });
   }
 
   KeyedCollection<Child> children_;

@@ -52,7 +52,8 @@ void cMDIClient::Start(const std::shared_ptr<vbide::VBE>& VBInstance) {
     guard.Step(50,
                [&] { vbide::Need(vbide::Need(gVbaWindows).item(handle)).Start(handle, false); });
   }
-  guard.Step(60, [&] { mSubclasser_.Attach(mdiClient, shared_from_this(), {win::WM_PARENTNOTIFY}); });
+  guard.Step(60,
+             [&] { mSubclasser_.Attach(mdiClient, shared_from_this(), {win::WM_PARENTNOTIFY}); });
 }
 
 void cMDIClient::UnSubClass() {
@@ -98,9 +99,8 @@ void cWinProperties::Start(const std::shared_ptr<vbide::VBE>& VBInstance) {
         win::FindWindowExA(MainWindowOf(VBInstance), 0, win::kPropertiesWindowClass, "");
   });
   if (mHwndProperties_ == 0) return;
-  guard.Step(20, [&] {
-    mSubclasser_.Attach(mHwndProperties_, shared_from_this(), {win::WM_SETTEXT});
-  });
+  guard.Step(20,
+             [&] { mSubclasser_.Attach(mHwndProperties_, shared_from_this(), {win::WM_SETTEXT}); });
 }
 
 void cWinProperties::UnSubClass() {

@@ -95,6 +95,7 @@ int32_t udProjectExplorerCore::ProjectPicture(int32_t projectType) {
 void udProjectExplorerCore::ProjectTree() {
   ProcGuard proc(kObject, "ProjectTree");
   if (!mVBInstance) return;
+  ModelArenaScope arena;
   std::vector<std::shared_ptr<vbide::VBProject>> projects;
   bool haveProjects = false;
   if (!proc.Step(10, [&] {
@@ -188,6 +189,7 @@ void udProjectExplorerCore::ProjectTree_Component(
   if (!guard.StepOrLeave(30, quiet, [&] { entry->CountLines(module->CountOfLines()); })) return;
   std::vector<mFunctions::ProcedureRow> rows;
   if (!guard.StepOrLeave(40, quiet, [&] { rows = mFunctions::ProcedureRows(module, ""); })) return;
+  if (entry->Count() == 0) entry->Reserve(rows.size());
   for (const mFunctions::ProcedureRow& row : rows) {
     std::shared_ptr<cNameProcedures> name;
     if (!guard.StepOrLeave(50, quiet, [&] {

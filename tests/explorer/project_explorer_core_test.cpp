@@ -252,6 +252,25 @@ TEST_F(ExplorerCoreTest, ReadingAComponentAgainKeepsNamesSinceDeleted) {
   EXPECT_EQ(Dump(explorer.Projects(), true), "P: 1/M(A[0:1+2;],B[0:4+2;],C[0:1+3;])");
 }
 
+// Entries of a built model that a caller still holds outlive the model, and stay as they were
+// while later builds make and drop models of their own.
+TEST_F(ExplorerCoreTest, HeldEntriesOutliveTheirModel) {
+  auto p = Project("P");
+  Component(p, vbide::vbext_ct_StdModule, "M", "Sub A()\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
+  explorer.ProjectTree();
+  auto held = explorer.Projects()->item("P", "")->item(1)->item("M")->item("B");
+  explorer.ReleaseModel();
+  for (int i = 0; i < 3; ++i) {
+    explorer.ProjectTree();
+    explorer.ReleaseModel();
+  }
+  EXPECT_EQ(held->Name(), "B");
+  EXPECT_EQ(held->item(0)->ProcBodyLine(), 3);
+  held->item(3)->ProcCountLines(9);  // and it can still grow
+  EXPECT_EQ(held->Count(), 2);
+  EXPECT_EQ(held->item(3)->ProcCountLines(), 9);
+}
+
 // The model dropped while the build yields: the build ends at its next step, without a report,
 // and writes nothing more into the dropped model.
 TEST_F(ExplorerCoreTest, TheModelReleasedDuringABuildsYield) {

@@ -140,6 +140,18 @@ TEST(ProjectModel, KeysFoldByTheCodePage) {
   auto e = forms.item(std::string("Caf\xE9"));
   EXPECT_EQ(forms.item(std::string("CAF\xC9")), e);
   EXPECT_EQ(forms.Count(), 1);
+  // In Windows-1251 0xB8 and 0xA8 are the two cases of one letter; in Windows-1252 they are
+  // two marks without case.
+  cTypeComponentes western;
+  western.item(std::string("\xB8"));
+  western.item(std::string("\xA8"));
+  EXPECT_EQ(western.Count(), 2);
+  vb::SetCodePage("WINDOWS-1251");
+  cTypeComponentes cyrillic;
+  cyrillic.item(std::string("\xB8"));
+  cyrillic.item(std::string("\xA8"));
+  EXPECT_EQ(cyrillic.Count(), 1);
+  vb::SetCodePage("WINDOWS-1252");
 }
 
 TEST(ProjectModel, ProjectsAreHeldByDisplayKeyAndFileName) {

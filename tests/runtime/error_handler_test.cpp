@@ -363,7 +363,7 @@ TEST_F(ConventionTest, MessageBoxConventionReportsAndGoesOn) {
 TEST_F(ConventionTest, StepOrLeaveClearsItsOwnNumbersAndShowsTheRest) {
   person_->AnswerMsgBox(vb::vbOK);
   MsgBoxGuard g(SubsystemWord::QuarnCode, "udProjectExplorer", "ProjectTree_Component");
-  EXPECT_TRUE(g.StepOrLeave(10, {9}, [] { vb::Raise(5); }));  // shown, then on
+  EXPECT_TRUE(g.StepOrLeave(10, {9}, [] { vb::Raise(5); }));        // shown, then on
   EXPECT_FALSE(g.StepOrLeave(20, {9, 91}, [] { vb::Raise(91); }));  // ends, unreported
   EXPECT_TRUE(g.StepOrLeave(30, {9}, [] {}));
   const auto boxes = person_->EventsOfKind("MsgBox");

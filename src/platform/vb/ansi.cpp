@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -188,6 +189,7 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
 
 std::mutex gMutex;
 std::shared_ptr<const CodePageState> gState;
+std::atomic<uint64_t> gGeneration{0};  // moves on with every change of the code page
 
 std::shared_ptr<const CodePageState> Current() {
   std::lock_guard lock(gMutex);
@@ -272,6 +274,7 @@ void SetCodePage(const std::string& iconvName) {
   if (!st) throw VbError(err::kInvalidProcedureCall, "", "Unknown code page: " + iconvName);
   std::lock_guard lock(gMutex);
   gState = std::move(st);
+  gGeneration.fetch_add(1, std::memory_order_release);
 }
 
 std::string CodePage() {
@@ -299,6 +302,17 @@ AnsiCaseRules::AnsiCaseRules() {
   upper_ = st->upper.data();
   lower_ = st->lower.data();
   state_ = st;
+}
+
+const AnsiCaseRules& AnsiCaseRules::InUse() {
+  thread_local AnsiCaseRules rules;
+  thread_local uint64_t generation = 0;
+  const uint64_t now = gGeneration.load(std::memory_order_acquire);
+  if (now != generation) {
+    rules = AnsiCaseRules();
+    generation = now;
+  }
+  return rules;
 }
 
 void AnsiCaseRules::UpperInto(std::string_view text, std::string& out) const {
