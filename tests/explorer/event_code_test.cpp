@@ -225,6 +225,9 @@ TEST_F(RelayTest, TheNudgeGoesToNoOtherWindow) {
   const int32_t detached = win::CreateCodeWindow(ide.mdiClient, "Project1 - Module4 (Code)");
   gVbaWindows->item(detached)->Start(detached, false);
   gVbaWindows->item(detached)->UnSubClass();
+  // A code window of another process is not the host's, even with a hook entry of its own.
+  const int32_t foreign = win::CreateWindowExA(0, win::kCodeWindowClass, "other", 0, 0, 4242);
+  gVbaWindows->item(foreign)->Start(foreign, false);
   struct Case {
     const char* name;
     int32_t focus;
@@ -233,6 +236,7 @@ TEST_F(RelayTest, TheNudgeGoesToNoOtherWindow) {
       {"a hook made but never started", neverStarted},
       {"a hook detached", detached},
       {"the combo box inside a hooked code window", win::CodeWindowCombo(hooked, 2)},
+      {"a code window of another process", foreign},
       {"the Properties window", ide.properties},
       {"no window", 0},
   };
