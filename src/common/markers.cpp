@@ -121,6 +121,14 @@ void ReadClock(PlaceholderValues& values) {
   values.time = vb::FormatLongTime(now);
 }
 
+namespace {
+// The steps both readers share, under the caller's guard; false when one was aborted.
+bool ReadSystemValues(ProcGuard& proc, PlaceholderValues& v) {
+  return proc.Step(10, [&] { v.computerName = GetComputerName(); }) &&
+         proc.Step(20, [&] { v.userName = GetUserName(); }) && proc.Step(30, [&] { ReadClock(v); });
+}
+}  // namespace
+
 std::string DekodeKeyWord(const std::string& text, const std::string& projectName,
                           const std::string& componentName, const std::string& memberName,
                           const std::string& memberType, const std::string& controlName) {
@@ -128,11 +136,19 @@ std::string DekodeKeyWord(const std::string& text, const std::string& projectNam
   PlaceholderValues v{projectName, componentName, memberName, memberType, controlName, "", "", "",
                       ""};
   std::string result = text;
-  if (!proc.Step(10, [&] { v.computerName = GetComputerName(); })) return result;
-  if (!proc.Step(20, [&] { v.userName = GetUserName(); })) return result;
-  if (!proc.Step(30, [&] { ReadClock(v); })) return result;
+  if (!ReadSystemValues(proc, v)) return result;
   proc.Step(40, [&] { result = ExpandPlaceholders(text, v); });
   return result;
+}
+
+PlaceholderValues DekodeValues(const std::string& projectName, const std::string& componentName,
+                               const std::string& memberName, const std::string& memberType,
+                               const std::string& controlName) {
+  ProcGuard proc("mFunctions", "DekodeKeyWord");
+  PlaceholderValues v{projectName, componentName, memberName, memberType, controlName, "", "", "",
+                      ""};
+  ReadSystemValues(proc, v);
+  return v;
 }
 
 }  // namespace zazav::mFunctions

@@ -68,5 +68,11 @@ void ReadClock(PlaceholderValues& values);
 std::string DekodeKeyWord(const std::string& text, const std::string& projectName,
                           const std::string& componentName, const std::string& memberName,
                           const std::string& memberType, const std::string& controlName);
+// The values DekodeKeyWord expands with, read the same way: for callers that expand through
+// ExpandPlaceholders or a PlaceholderTemplate themselves. After an aborted step the values not
+// yet read stay empty.
+PlaceholderValues DekodeValues(const std::string& projectName, const std::string& componentName,
+                               const std::string& memberName, const std::string& memberType,
+                               const std::string& controlName);
 
 }  // namespace zazav::mFunctions

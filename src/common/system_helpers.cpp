@@ -1,6 +1,5 @@
 #include "common/system_helpers.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
+#include "platform/win/system.h"
 #include "runtime/file_open_save_dialog.h"
 #include "runtime/file_system.h"
 #include "runtime/proc_guard.h"
@@ -65,23 +65,14 @@ void PutFile(const std::string& path, const std::string& text) {
 std::string GetComputerName() {
   ProcGuard proc("mFunctions", "GetComputerName");
   std::string result;
-  proc.Step(10, [&] {
-    char buffer[256] = {};
-    if (gethostname(buffer, sizeof buffer - 1) == 0) result = buffer;
-  });
+  proc.Step(10, [&] { result = win::ComputerName(); });
   return result;
 }
 
 std::string GetUserName() {
   ProcGuard proc("mFunctions", "GetUserName");
   std::string result;
-  proc.Step(10, [&] {
-    std::vector<char> buffer(4096);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found)
-      result = found->pw_name;
-  });
+  proc.Step(10, [&] { result = win::UserName(); });
   return result;
 }
 

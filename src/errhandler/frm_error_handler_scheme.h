@@ -8,7 +8,7 @@
 // Two openers: the add-in object's ShowEditErrorHandlerScheme, which sets mConnect and the
 // tool-form flag; and the insert dialog, which shows it modally over itself without mConnect:
 //
-//   auto editor = forms::New<zazav::frmErrorHandlerScheme>();
+//   auto editor = std::make_unique<zazav::frmErrorHandlerScheme>();
 //   editor->Show(forms::vbModal);   // its unload leaves the tool-form flag alone
 //
 // The editor's own fills (loading, showing a scheme, Add's reset, Dup's refill) go through one

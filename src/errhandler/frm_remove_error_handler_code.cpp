@@ -6,6 +6,7 @@
 #include "common/scope_list.h"
 #include "common/tool_forms.h"
 #include "common/warnings.h"
+#include "errhandler/dialog_steps.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
 #include "platform/vb/error.h"
@@ -95,14 +96,7 @@ void frmRemoveErrorHandlerCode::btmBegin_Click() {
   // The form is closed on every way out, an aborted step included: a form left hidden would
   // keep the commands greyed.
   std::shared_ptr<vbide::VBProject> project;
-  const bool ran = proc.Step(10, [&] {
-    project = vbide::Need(VBInstance).ActiveVBProject();
-  }) && proc.Step(20, [&] {
-    eh::CurrentProjectName(vbide::Need(project).Name());
-  }) && proc.Step(30, [&] {
-    const auto pane = vbide::Need(VBInstance).ActiveCodePane();
-    eh::CurrentComponentName(pane ? vbide::Need(pane->CodeModule()).Name() : std::string());
-  }) && proc.Step(40, [&] {
+  const bool ran = SetRunNames(proc, VBInstance, project) && proc.Step(40, [&] {
     Hide();
     win::DoEvents();
   }) && proc.Step(50, [&] {
@@ -128,22 +122,12 @@ void frmRemoveErrorHandlerCode::btmHelp_Click() {
 
 void frmRemoveErrorHandlerCode::Form_Unload(int16_t&) {
   ProcGuard proc(kObject, "Form_Unload");
-  if (!proc.Step(10, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
-  proc.Step(20, [&] {
-    if (mFormRestore) mFormRestore->SavePosition(*this);
-    mFormRestore.reset();
-  });
+  UnloadDialog(proc, mConnect, mFormRestore, *this);
 }
 
 void frmRemoveErrorHandlerCode::Form_Resize() {
   ProcGuard proc(kObject, "Form_Resize");
-  if (WindowState() == forms::vbMinimized) return;
-  ResumeNext([&] {
-    C1EAll.Move(0, 0, static_cast<int32_t>(ScaleWidth()), static_cast<int32_t>(ScaleHeight()));
-  });
+  FillWithPanel(*this, C1EAll);
 }
 
 }  // namespace zazav

@@ -10,6 +10,7 @@
 #include "errhandler/code_scan.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/scheme_cache.h"
+#include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
@@ -247,6 +248,12 @@ int32_t ComponentScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponent
     if (Window().ProgressBarStop()) return 0;
     caret = declarations > 0 ? declarations : 1;
   }
+  // The entry can be typed: one that names no component is reported, and nothing is changed.
+  if (caret == 0)
+    proc.Step(140, [&] {
+      vb::Raise(vb::err::kSubscriptOutOfRange, "ZazavUV6",
+                "No component of the project is named \"" + name + "\"");
+    });
   return caret;
 }
 

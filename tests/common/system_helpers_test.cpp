@@ -1,5 +1,7 @@
 #include "common/system_helpers.h"
 
+#include "platform/win/system.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
+#include "platform/win/system.h"
 #include "runtime/error_handler.h"
 #include "runtime/file.h"
 #include "runtime/file_system.h"
@@ -115,7 +118,16 @@ TEST_F(SystemHelpersTest, NamesOfTheSystem) {
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   EXPECT_EQ(GetComputerName(), host);
-  EXPECT_FALSE(GetUserName().empty());
+  const std::string user = GetUserName();
+  EXPECT_FALSE(user.empty());
+  // Fixed names answer until they are given back; each name is fixed on its own.
+  win::SetSystemNames("WORKSTATION7", "jdoe");
+  EXPECT_EQ(GetComputerName(), "WORKSTATION7");
+  EXPECT_EQ(GetUserName(), "jdoe");
+  win::SetSystemNames(std::nullopt, "jdoe");
+  EXPECT_EQ(GetComputerName(), host);
+  win::SetSystemNames(std::nullopt, std::nullopt);
+  EXPECT_EQ(GetUserName(), user);
 }
 
 TEST_F(SystemHelpersTest, TempFolderStampTable) {

@@ -6,16 +6,11 @@
 #include <filesystem>
 
 #include "common/scope_list.h"
-#include "common/tool_forms.h"
+#include "dialog_fixture.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/frm_remove_error_handler_code.h"
 #include "errhandler/handler_runs.h"
 #include "platform/forms/qt_bridge.h"
-#include "platform/registry/registry.h"
-#include "runs_fixture.h"
-#include "runtime/app_settings.h"
-#include "shell/connect.h"
-#include "shell/tool_forms.h"
 
 namespace ehtest {
 namespace {
@@ -26,32 +21,16 @@ using zazav::kScopeComponent;
 using zazav::kScopeMethod;
 using zazav::kScopeProject;
 
-class RemoveDialogTest : public RunTest {
+class RemoveDialogTest : public DialogTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
-    forms::EnsureApp();
-    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
-    zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
-    zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
+    DialogTest::SetUp();
     zazav::RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
-    savedRefresh = zazav::Services().RequestRefresh;
-    zazav::Services().RequestRefresh = [this](bool twitch) { refreshes.push_back(twitch); };
-    connect = std::make_unique<zazav::Connect>();
-    connect->VBInstance = vbe;
-  }
-  void TearDown() override {
-    connect.reset();
-    zazav::Services().RequestRefresh = savedRefresh;
-    zazav::gAppSettings.reset();
-    RunTest::TearDown();
   }
 
   // The example project, active, with the "Standard" scheme inserted everywhere.
   std::shared_ptr<vbide::VBProject> ExampleWithHandlers() {
-    auto p = vbe->OpenProject(zazav::test::SourceDir() / "examples" / "Example.vbp");
-    EXPECT_TRUE(p->LoadErrors().empty());
-    vbe->SetActiveVBProject(p);
+    auto p = Example();
     eh::DefaultSchemeForm("Standard");
     eh::DefaultSchemeModule("Standard");
     eh::DefaultSchemeClass("Standard");
@@ -63,22 +42,12 @@ class RemoveDialogTest : public RunTest {
 
   // Opens the dialog through the add-in object; `f` runs while it is shown and must close it.
   void OpenDialog(std::function<void(frmRemoveErrorHandlerCode&)> f) {
-    bool shown = false;
-    person->OnShowModal("frmRemoveErrorHandlerCode", [&](forms::Form& form) {
-      shown = true;
-      EXPECT_TRUE(connect->WindowsFormQuarnNerlix());
-      f(static_cast<frmRemoveErrorHandlerCode&>(form));
-    });
-    connect->ShowRemoveErrorHandlerCode();
-    EXPECT_TRUE(shown);
-    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+    DialogTest::OpenDialog<frmRemoveErrorHandlerCode>(
+        "frmRemoveErrorHandlerCode", [&] { connect->ShowRemoveErrorHandlerCode(); }, f);
   }
 
   static std::vector<std::string> Entries(frmRemoveErrorHandlerCode& f) {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < f.ComRemoveFrom.ListCount(); ++i)
-      out.push_back(f.ComRemoveFrom.List(i));
-    return out;
+    return Items(f.ComRemoveFrom);
   }
 
   // True when every procedure of the module equals its cleaned text.
@@ -96,23 +65,7 @@ class RemoveDialogTest : public RunTest {
     const int32_t n = m->CountOfLines();
     return n == 0 || m->Lines(1, n).find("'<errHeader>") == std::string::npos;
   }
-  static bool HasPlacement() {
-    return zazav::gAppSettings->GetSetting("Windows settings\\frmRemoveErrorHandlerCode",
-                                           "WindowState",
-                                           vb::Variant("none")) != vb::Variant("none");
-  }
-
-  // The error reports shown (a run's closing report is no error).
-  std::vector<std::string> ErrorReports() const {
-    std::vector<std::string> out;
-    for (const auto& e : person->EventsOfKind("MsgBox"))
-      if (e.text.find("\tError: ") != std::string::npos) out.push_back(e.text);
-    return out;
-  }
-
-  std::unique_ptr<zazav::Connect> connect;
-  std::function<void(bool)> savedRefresh;
-  std::vector<bool> refreshes;
+  static bool HasPlacement() { return DialogTest::HasPlacement("frmRemoveErrorHandlerCode"); }
 };
 
 TEST_F(RemoveDialogTest, OpeningOffersTheScopesOfTheIdesState) {
@@ -165,8 +118,7 @@ TEST_F(RemoveDialogTest, BeginRemovesOverTheChosenScopeOnlyAndClosesTheForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scope);
-    for (const auto& p : *vbe->VBProjects())
-      vbe->VBProjects()->Remove(p);
+    CloseProjects();
     auto p = ExampleWithHandlers();
     auto main = p->VBComponents()->Item("mMain")->CodeModule();
     PutCaret(p, "mMain", main->ProcBodyLine("Main", vbide::vbext_pk_Proc) + 1);

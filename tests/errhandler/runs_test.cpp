@@ -424,12 +424,22 @@ TEST_F(RunTest, ComponentScopeNamedByTheUserAndTheCaret) {
   EXPECT_THAT(Proc(p, "frmOne", "cmdOK_Click"), HasSubstr(" in frmOne.cmdOK_Click"));
   paneOne->GetSelection(sl, sc, el, ec);
   EXPECT_EQ(sl, frmDeclarations);  // frmOne's count of declaration lines before the run
-  // A name that matches nothing changes nothing and leaves the caret.
+  // A name that matches nothing is reported, changes nothing and leaves the caret; so in the
+  // removal.
   const auto before = Texts(p);
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
+  person->AnswerMsgBox(vb::vbIgnore);
   Insert(p, Scope(kScopeComponent, "mMissing"), "B");
+  person->AnswerMsgBox(vb::vbAbort);
+  Remove(p, Scope(kScopeComponent, "mMissing"));
   EXPECT_EQ(Texts(p), before);
   paneOne->GetSelection(sl, sc, el, ec);
   EXPECT_EQ(sl, frmDeclarations);
+  const auto reports = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_THAT(reports[0].text, HasSubstr("No component of the project is named \"mMissing\""));
+  EXPECT_THAT(reports[0].text, HasSubstr("RunInsertErrorHandlerCode at line 140"));
+  EXPECT_THAT(reports[1].text, HasSubstr("RunRemoveErrorHandlerCode at line 140"));
 }
 
 TEST_F(RunTest, TheCaretGoesOnlyWhereTheActivePaneHasTheLine) {

@@ -1,8 +1,12 @@
 #include "platform/win/system.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 namespace win {
 
@@ -67,6 +71,36 @@ std::string ProcessImageName(int32_t processId) {
   std::string name;
   if (comm && std::getline(comm, name)) return name;
   return "";
+}
+
+namespace {
+struct FixedNames {
+  std::optional<std::string> computer, user;
+};
+FixedNames& Fixed() {
+  static FixedNames names;
+  return names;
+}
+}  // namespace
+
+std::string ComputerName() {
+  if (Fixed().computer) return *Fixed().computer;
+  char buffer[256] = {};
+  if (gethostname(buffer, sizeof buffer - 1) != 0) return "";
+  return buffer;
+}
+
+std::string UserName() {
+  if (Fixed().user) return *Fixed().user;
+  std::vector<char> buffer(4096);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
+  return found->pw_name;
+}
+
+void SetSystemNames(std::optional<std::string> computer, std::optional<std::string> user) {
+  Fixed() = FixedNames{std::move(computer), std::move(user)};
 }
 
 }  // namespace win

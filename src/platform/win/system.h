@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-// System facilities: GUIDs and the executable of a process.
+// System facilities: GUIDs, the executable of a process, and the computer's and user's names.
 namespace win {
 
 struct GUID {
@@ -22,5 +23,13 @@ int32_t StringFromGUID2(const GUID& guid, char16_t* buffer, int32_t capacity);
 // The file name of the executable a process runs ("VB6.EXE" on the real IDE), read from /proc;
 // "" when there is no such process or it cannot be read.
 std::string ProcessImageName(int32_t processId);
+
+// GetComputerNameA and GetUserNameA: the host's name and the login name of the effective user;
+// "" when the system does not give them.
+std::string ComputerName();
+std::string UserName();
+// Fixes what the two answer, so that texts holding them can be compared (tests); an empty
+// optional gives the system's name again.
+void SetSystemNames(std::optional<std::string> computer, std::optional<std::string> user);
 
 }  // namespace win

@@ -1,0 +1,42 @@
+#include "errhandler/dialog_steps.h"
+
+#include <string>
+
+#include "errhandler/engine_state.h"
+#include "platform/vbide/vbide.h"
+#include "runtime/form_restore.h"
+
+namespace zazav {
+
+bool SetRunNames(ProcGuard& proc, const std::shared_ptr<vbide::VBE>& vbe,
+                 std::shared_ptr<vbide::VBProject>& project) {
+  namespace eh = mInsertErrorHandlerCode;
+  return proc.Step(10, [&] { project = vbide::Need(vbe).ActiveVBProject(); }) &&
+         proc.Step(20, [&] { eh::CurrentProjectName(vbide::Need(project).Name()); }) &&
+         proc.Step(30, [&] {
+           const auto pane = vbide::Need(vbe).ActiveCodePane();
+           eh::CurrentComponentName(pane ? vbide::Need(pane->CodeModule()).Name() : std::string());
+         });
+}
+
+void UnloadDialog(ProcGuard& proc, AddinObject* connect, std::unique_ptr<CFormRestore>& restore,
+                  forms::Form& form) {
+  if (!proc.Step(10, [&] {
+        if (connect) connect->WindowsFormQuarnNerlix(false);
+      }))
+    return;
+  proc.Step(20, [&] {
+    if (restore) restore->SavePosition(form);
+    restore.reset();
+  });
+}
+
+void FillWithPanel(forms::Form& form, forms::SizingPanel& panel) {
+  if (form.WindowState() == forms::vbMinimized) return;
+  ResumeNext([&] {
+    panel.Move(0, 0, static_cast<int32_t>(form.ScaleWidth()),
+               static_cast<int32_t>(form.ScaleHeight()));
+  });
+}
+
+}  // namespace zazav
