@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QWidget>
 #include <filesystem>
 #include <optional>
 
@@ -134,6 +136,8 @@ TEST_F(InsertDialogTest, OpeningFollowsTheIdesState) {
         EXPECT_EQ(box->ListIndex(), -1) << box->Name();
       }
       EXPECT_EQ(f.ComInsertIN.Font().Name(), "Courier New");
+      // Whatever face stands in for it is fixed-pitch, so that the scope prefixes line up.
+      EXPECT_TRUE(QFontInfo(f.ComInsertIN.Widget()->font()).fixedPitch());
       EXPECT_EQ(f.RicPreView.Font().Name(), "Courier New");
       EXPECT_EQ(f.btmBegin.Font().Name(), "MS Sans Serif");
       EXPECT_EQ(f.ComInsertIN.Tag(), "Insert In:");

@@ -169,9 +169,11 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   QAction* formatter = ActionOf(bar, "Code Formatter");
   ASSERT_TRUE(formatter);
   EXPECT_TRUE(formatter->isEnabled());
-  for (const QString& snippets : {QString("Insert Snippet"), QString("Store to Snippets")}) {
-    ASSERT_TRUE(ActionOf(bar, snippets));
-    EXPECT_TRUE(ActionOf(bar, snippets)->isEnabled()) << snippets.toStdString();
+  for (const QString& command :
+       {QString("Insert Snippet"), QString("Store to Snippets"),
+        QString("Insert Error Handler Code"), QString("Remove Error Handler Code")}) {
+    ASSERT_TRUE(ActionOf(bar, command));
+    EXPECT_TRUE(ActionOf(bar, command)->isEnabled()) << command.toStdString();
   }
 
   // Greying follows the tool-form flag: while the form is open the command controls are grey,
