@@ -247,44 +247,132 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 // ---------------------------------------------------------------------------------------------
 
 void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
-  std::vector<Span> spans;
-  spans.reserve(lines.size());
   size_t bytes = 0;
   for (std::string_view l : lines)
     bytes += l.size();
-  // When the buffer must move anyway, only the live lines move, into room for twice as many: a
-  // module rewritten procedure by procedure then copies each byte about once.
-  if (buf_.size() + bytes > buf_.capacity()) Compact(2 * (live_ + bytes) + 4096);
+  Reserve(bytes);
+  Chunk& c = chunks_[tail_];
+  const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), Span{});
+  Span* span = lines_.data() + at;
   for (std::string_view l : lines) {
-    scan::LineClass c = scan::ClassifyFast(l, l.find(':') != std::string_view::npos);
-    size_t off = buf_.size();
-    buf_.append(l);
-    spans.push_back(MakeSpan(off, l.size(), c, kCrLf));
-    live_ += l.size();
+    scan::LineClass cls = scan::ClassifyFast(l, l.find(':') != std::string_view::npos);
+    const size_t off = c.text.size();
+    c.text.append(l);
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), l.size(), cls, kCrLf);
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
-  if (buf_.size() > 65536 && buf_.size() > 3 * live_) Compact(2 * live_ + 4096);
+  c.lines += lines.size();
+  c.live += bytes;
+  live_ += bytes;
+  stored_ += bytes;
 }
 
 void LineStore::Erase(size_t at, size_t n) {
-  for (size_t k = at; k < at + n; ++k)
-    live_ -= Length(lines_[k]);
+  unsigned touched = 0;
+  for (size_t k = at; k < at + n; ++k) {
+    const Span& s = lines_[k];
+    const size_t len = Length(s);
+    const size_t chunk = s.off >> kOffsetBits;
+    Chunk& c = chunks_[chunk];
+    --c.lines;
+    c.live -= len;
+    live_ -= len;
+    touched |= 1u << chunk;
+    if (s.len == kLong) longLengths_.erase(s.off);
+  }
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
+  // A buffer that no line uses any more goes back to the heap now, while its memory is warm;
+  // the buffer edits append to keeps its room.
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    Chunk& c = chunks_[k];
+    if (!(touched & (1u << k)) || c.lines != 0) continue;
+    stored_ -= c.text.size();
+    if (k == tail_)
+      c.text.clear();
+    else
+      std::string().swap(c.text);
+  }
+  // A big buffer with a few lines left (a file's declarations once its procedures were
+  // rewritten) gives them to the buffer edits append to, and goes back to the heap.
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    const Chunk& c = chunks_[k];
+    if ((touched & (1u << k)) && k != tail_ && c.lines != 0 && c.text.size() >= 16384 &&
+        c.live * 8 < c.text.size() && Evacuate(k))
+      return;  // compacted: every buffer is new
+  }
 }
 
-void LineStore::Compact(size_t room) {
-  std::string fresh;
-  fresh.reserve(std::max(room, live_));
+bool LineStore::Evacuate(size_t k) {
+  const size_t moved = chunks_[k].live;
+  if (Reserve(moved)) return true;
+  Chunk& from = chunks_[k];
+  Chunk& to = chunks_[tail_];
+  const uint32_t toBits = static_cast<uint32_t>(tail_) << kOffsetBits;
+  for (Span& s : lines_) {
+    if ((s.off >> kOffsetBits) != k) continue;
+    const size_t len = Length(s);
+    const uint32_t off = toBits | static_cast<uint32_t>(to.text.size());
+    to.text.append(from.text, s.off & kOffsetMask, len);
+    if (s.len == kLong) {
+      longLengths_.erase(s.off);
+      longLengths_[off] = len;
+    }
+    s.off = off;
+  }
+  to.lines += from.lines;
+  to.live += moved;
+  stored_ = stored_ + moved - from.text.size();
+  from = Chunk{};
+  return false;
+}
+
+bool LineStore::Reserve(size_t bytes) {
+  if (chunks_.empty()) chunks_.emplace_back();
+  Chunk& tail = chunks_[tail_];
+  if (tail.text.size() + bytes <= tail.text.capacity() && tail.text.size() + bytes <= kOffsetMask)
+    return false;
+  // Mostly dead text, or no buffer left: one buffer with the live lines.
+  if (stored_ > 65536 && stored_ > 3 * live_) return Compact(bytes), true;
+  // Room for the new lines and a share of the module's size, so that a module rewritten
+  // piece by piece takes a new buffer only now and then.
+  const size_t room = std::max({bytes, live_ / 4, size_t{4096}});
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (chunks_[k].lines != 0) continue;
+    Chunk& c = chunks_[k];
+    stored_ -= c.text.size();
+    c.text.clear();
+    c.live = 0;
+    c.text.reserve(room);
+    tail_ = k;
+    return false;
+  }
+  if (chunks_.size() == kChunks) return Compact(bytes), true;
+  chunks_.emplace_back();
+  chunks_.back().text.reserve(room);
+  tail_ = chunks_.size() - 1;
+  return false;
+}
+
+void LineStore::Compact(size_t extra) {
+  const size_t needed = live_ + extra;
+  if (needed > kOffsetMask) vb::Raise(vb::err::kOutOfMemory, "VBIDE");
+  Chunk fresh;
+  fresh.text.reserve(std::min<size_t>(needed + std::max<size_t>(needed / 2, 4096), kOffsetMask));
   std::unordered_map<uint32_t, size_t> longLengths;
   for (Span& s : lines_) {
     const size_t len = Length(s);
-    const uint32_t off = static_cast<uint32_t>(fresh.size());
-    fresh.append(buf_, s.off, len);
+    const uint32_t off = static_cast<uint32_t>(fresh.text.size());
+    fresh.text.append(chunks_[s.off >> kOffsetBits].text, s.off & kOffsetMask, len);
     if (s.len == kLong) longLengths[off] = len;
     s.off = off;
   }
-  buf_.swap(fresh);
+  fresh.lines = lines_.size();
+  fresh.live = live_;
+  chunks_.clear();
+  chunks_.push_back(std::move(fresh));
+  tail_ = 0;
+  stored_ = live_;
   longLengths_.swap(longLengths);
 }
 

@@ -101,9 +101,11 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 }  // namespace scan
 
-// The lines of a code module: spans into one text buffer, each with its line break and its
-// classification. Edits append new text to the buffer; the buffer is compacted when most of it
-// is dead.
+// The lines of a code module: spans into a few text buffers, each with its line break and its
+// classification. Edits append new text to the last buffer, so a rewrite copies only the new
+// lines; a buffer whose lines are all gone is given back at once, so that the next rewrite reuses
+// its memory instead of touching fresh pages. When the buffers run out, the live lines are
+// compacted into one.
 class LineStore {
  public:
   enum Eol : uint8_t { kCrLf = 0, kLf = 1, kNone = 2 };
@@ -111,7 +113,8 @@ class LineStore {
   size_t Count() const { return lines_.size(); }
   std::string_view Line(size_t i) const {
     const Span& s = lines_[i];
-    return std::string_view(buf_.data() + s.off, Length(s));
+    return std::string_view(chunks_[s.off >> kOffsetBits].text.data() + (s.off & kOffsetMask),
+                            Length(s));
   }
   Eol LineEol(size_t i) const { return static_cast<Eol>((lines_[i].bits >> 4) & 3); }
   scan::LineClass Class(size_t i) const {
@@ -147,7 +150,7 @@ class LineStore {
  private:
   // Eight bytes a line: a project of a million lines keeps them in 8 MB.
   struct Span {
-    uint32_t off;
+    uint32_t off;  // the buffer (top bits) and the offset in it
     uint16_t len;  // kLong: the length is in longLengths_ (lines of 64 KB and more)
     uint8_t kind;  // scan::LineKind (bits 0-2), nameAt bits 0-4 (bits 3-7)
     uint8_t bits;  // procKind (bits 0-1), flags (bits 2-3), Eol (bits 4-5), nameAt bits 5-6
@@ -161,9 +164,26 @@ class LineStore {
     return Span{static_cast<uint32_t>(off), shortLen, static_cast<uint8_t>(c.kind | (at << 3)),
                 static_cast<uint8_t>(c.procKind | (c.flags << 2) | (eol << 4) | ((at >> 5) << 6))};
   }
-  // Copies the live lines into a fresh buffer of at least `room` bytes.
-  void Compact(size_t room);
-  std::string buf_;
+  // Sixteen buffers of up to 256 MB each; a VB module holds far less.
+  static constexpr unsigned kOffsetBits = 28;
+  static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
+  static constexpr size_t kChunks = 16;
+  struct Chunk {
+    std::string text;
+    size_t lines = 0;  // live lines in it
+    size_t live = 0;   // their bytes
+  };
+  // Makes room for `bytes` more bytes in the buffer that edits append to; true when that
+  // compacted the store.
+  bool Reserve(size_t bytes);
+  // Moves the lines of buffer k to the buffer edits append to and frees it; true when that
+  // compacted the store instead.
+  bool Evacuate(size_t k);
+  // Copies the live lines into one fresh buffer with room for `extra` more bytes.
+  void Compact(size_t extra);
+  std::vector<Chunk> chunks_;
+  size_t tail_ = 0;    // the buffer edits append to
+  size_t stored_ = 0;  // bytes the buffers hold, dead ones included
   std::vector<Span> lines_;
   std::unordered_map<uint32_t, size_t> longLengths_;
   size_t live_ = 0;
@@ -295,12 +315,16 @@ std::vector<std::string_view> SplitInsertText(std::string_view text);
 
 template <class Keep>
 void LineStore::Assign(std::string buffer, size_t begin, Keep&& keep) {
-  buf_ = std::move(buffer);
+  if (buffer.size() > kOffsetMask) vb::Raise(vb::err::kOutOfMemory, "VBIDE");
+  chunks_.clear();
+  chunks_.push_back(Chunk{std::move(buffer), 0, 0});
+  tail_ = 0;
+  stored_ = chunks_[0].text.size();
   lines_.clear();
   longLengths_.clear();
   live_ = 0;
-  const char* base = buf_.data();
-  const size_t n = buf_.size();
+  const char* base = chunks_[0].text.data();
+  const size_t n = chunks_[0].text.size();
   lines_.reserve((n - begin) / 28 + 16);
   size_t pos = begin;
   while (pos < n) {
@@ -331,6 +355,8 @@ void LineStore::Assign(std::string buffer, size_t begin, Keep&& keep) {
     }
     pos = next;
   }
+  chunks_[0].lines = lines_.size();
+  chunks_[0].live = live_;
 }
 
 }  // namespace vbide

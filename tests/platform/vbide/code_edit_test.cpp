@@ -102,6 +102,70 @@ TEST(VbideCodeEdit, LinesLongerThan64KbStayWhole) {
   EXPECT_NE(file.find("\r\n" + longLine + "\r\nEnd Sub\r\n"), std::string::npos);
 }
 
+// The store keeps module text in several buffers, appends edits to the last one, gives back a
+// buffer once its lines are gone and compacts when it runs out of buffers or holds mostly dead
+// text. Random edits of every size, whole-module rewrites and deletes among them, against a
+// plain list of lines: after each edit the module holds exactly the list.
+TEST(VbideCodeEdit, RandomEditsOfEverySizeKeepEveryLine) {
+  const uint32_t seed = 20261214;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&](uint32_t n) { return static_cast<int32_t>(rng() % n); };
+  auto lineOf = [&](int serial) {
+    switch (pick(8)) {
+      case 0:
+        return std::string();
+      case 1:
+        return "x = \"" + std::string(66000 + static_cast<size_t>(pick(100)), 'a') + "\"";
+      default:
+        return "    v" + std::to_string(serial) + " = " +
+               std::string(static_cast<size_t>(pick(60)), 'b');
+    }
+  };
+  Ide ide;
+  std::vector<std::string> model = {"Option Explicit"};
+  auto m = test::ModuleWith(ide.project, model);
+  // Lines each longer than a quarter of the module take a buffer each, until the buffers run out.
+  for (size_t size = 5000; size < 400000; size = size * 13 / 10) {
+    model.push_back("' " + std::string(size, static_cast<char>('a' + model.size() % 26)));
+    m->InsertLines(m->CountOfLines() + 1, model.back());
+  }
+  ASSERT_EQ(AllLines(*m), model);
+  m->DeleteLines(2, m->CountOfLines() - 1);
+  model.resize(1);
+  int serial = 0;
+  for (int step = 0; step < 400; ++step) {
+    const auto n = static_cast<int32_t>(model.size());
+    const int what = pick(10);
+    if (what < 5 || n < 2) {
+      // A few lines, or a block as big as the module (a rewrite's new text).
+      const int32_t count = what == 0 ? n + pick(50) : 1 + pick(20);
+      const int32_t at = 1 + pick(static_cast<uint32_t>(n + 1));
+      std::vector<std::string> added;
+      std::string text;
+      for (int32_t k = 0; k < count; ++k) {
+        added.push_back(lineOf(serial++));
+        if (k + 1 == count && added.back().empty()) added.back() = "' last";  // no final break
+        if (k) text += "\r\n";
+        text += added.back();
+      }
+      m->InsertLines(at, text);
+      model.insert(model.begin() + (at - 1), added.begin(), added.end());
+    } else if (what < 9) {
+      const int32_t at = 1 + pick(static_cast<uint32_t>(n));
+      const int32_t count = what == 5 ? n - at + 1 : std::min(1 + pick(30), n - at + 1);
+      m->DeleteLines(at, count);
+      model.erase(model.begin() + (at - 1), model.begin() + (at - 1 + count));
+    } else {
+      const int32_t at = 1 + pick(static_cast<uint32_t>(n));
+      model[static_cast<size_t>(at - 1)] = lineOf(serial++);
+      m->ReplaceLine(at, model[static_cast<size_t>(at - 1)]);
+    }
+    ASSERT_EQ(m->CountOfLines(), static_cast<int32_t>(model.size())) << "step " << step;
+    ASSERT_EQ(AllLines(*m), model) << "step " << step;
+  }
+}
+
 const std::vector<std::string> kThree = {
     "Option Explicit",  // 1
     "",                 // 2
