@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <QCoreApplication>
 
 #include <fstream>
 #include <memory>
@@ -124,6 +125,8 @@ void BM_OpenSettings10000x2(benchmark::State& state) {
   for (auto _ : state) {
     auto dialog = std::make_unique<zazav::frmSettings>();
     dialog->Load();
+    // The grids and lists build their widgets' rows from the posted updates.
+    QCoreApplication::processEvents();
     state.PauseTiming();
     if (dialog->fgTable.Rows() != kRows + 1 || dialog->fgTableControl.Rows() != kRows + 1)
       state.SkipWithError("the grids were not filled");

@@ -84,13 +84,16 @@ int JetNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
       if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
   };
-  // The stored text is UTF-8; it is compared as the code page's letters.
-  const std::string l = ascii(x) ? std::string(x) : vb::Utf8ToAnsi(std::string(x));
-  const std::string r = ascii(y) ? std::string(y) : vb::Utf8ToAnsi(std::string(y));
+  // The stored text is UTF-8; it is compared as the code page's letters (ASCII as it stands).
+  std::string lAnsi, rAnsi;
+  std::string_view l = x, r = y;
+  if (!ascii(x)) l = lAnsi = vb::Utf8ToAnsi(std::string(x));
+  if (!ascii(y)) r = rAnsi = vb::Utf8ToAnsi(std::string(y));
+  const vb::AnsiCaseRules& rules = vb::AnsiCaseRules::InUse();
   const size_t n = std::min(l.size(), r.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto cl = static_cast<unsigned char>(vb::AnsiLower(l[i]));
-    const auto cr = static_cast<unsigned char>(vb::AnsiLower(r[i]));
+    const auto cl = static_cast<unsigned char>(rules.Lower(l[i]));
+    const auto cr = static_cast<unsigned char>(rules.Lower(r[i]));
     if (cl != cr) return cl < cr ? -1 : 1;
   }
   return l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;

@@ -508,7 +508,7 @@ void ListControl::AddItem(const std::string& item, int32_t index) {
   items_.insert(items_.begin() + index, Item{item, 0, false});
   if (listIndex_ >= index) ++listIndex_;
   newIndex_ = index;
-  Sync();
+  SyncInserted(index);
 }
 void ListControl::RemoveItem(int32_t index) {
   Touch();
@@ -615,6 +615,32 @@ void ComboBox::Sync() {
   HookEdit();
 }
 
+void ComboBox::SyncInserted(int32_t index) {
+  const bool editable = style_ != vbComboDropdownList;
+  if (combo_->isEditable() != editable || combo_->count() + 1 != static_cast<int>(items_.size())) {
+    Sync();
+    return;
+  }
+  {
+    QSignalBlocker b(combo_);
+    combo_->insertItem(index, ToQt(items_[static_cast<size_t>(index)].text));
+  }
+  // The widget selects the first item of a drop-down list on its own; the items decide.
+  SyncSelection();
+}
+
+// Only the selection and the edit text changed; the widget keeps its items.
+void ComboBox::SyncSelection() {
+  if (combo_->count() != static_cast<int>(items_.size())) {
+    Sync();
+    return;
+  }
+  QSignalBlocker b(combo_);
+  if (combo_->currentIndex() != listIndex_) combo_->setCurrentIndex(listIndex_);
+  const QString edit = ToQt(editText_);
+  if (style_ != vbComboDropdownList && combo_->currentText() != edit) combo_->setEditText(edit);
+}
+
 int ComboBox::Style() const {
   Touch();
   return style_;
@@ -634,7 +660,7 @@ void ComboBox::SetListIndex(int32_t v) {
   const std::string oldText = editText_;
   editText_ = v >= 0 ? items_[static_cast<size_t>(v)].text : std::string();
   if (style_ != vbComboDropdownList && v < 0) editText_ = oldText;
-  Sync();
+  SyncSelection();
   if (style_ != vbComboDropdownList && editText_ != oldText) Raise(Change);
   Raise(Click);
 }
@@ -663,13 +689,13 @@ void ComboBox::SetText(const std::string& v) {
     listIndex_ = match;
   else if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != v)
     listIndex_ = -1;
-  Sync();
+  SyncSelection();
   Raise(Change);
 }
 void ComboBox::UserSelect(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(items_.size())) return;
   if (index == listIndex_) {
-    Sync();
+    SyncSelection();
     Raise(Click);  // picking the selected item again still clicks, as in VB
     return;
   }
@@ -707,6 +733,18 @@ void ListBox::Sync() {
     list_->item(list_->count() - 1)->setSelected(it.selected);
   }
   list_->setCurrentRow(listIndex_);
+}
+void ListBox::SyncInserted(int32_t index) {
+  if (list_->count() + 1 != static_cast<int>(items_.size())) {
+    Sync();
+    return;
+  }
+  QSignalBlocker b(list_);
+  list_->insertItem(index, ToQt(items_[static_cast<size_t>(index)].text));
+  // The items after it moved down with their selection; the new one, even inside a selected
+  // range, is not selected.
+  list_->item(index)->setSelected(false);
+  if (list_->currentRow() != listIndex_) list_->setCurrentRow(listIndex_);
 }
 void ListBox::SetListIndex(int32_t v) {
   Touch();

@@ -177,6 +177,9 @@ class ListControl : public Control {
   };
   // The widget follows the items.
   virtual void Sync() = 0;
+  // The widget follows one item inserted at index; filling a list item by item stays linear
+  // instead of rebuilding the widget for every item.
+  virtual void SyncInserted(int32_t /*index*/) { Sync(); }
   // The selected item was removed (or the list cleared) / renamed.
   virtual void SelectedItemGone(bool /*listCleared*/) {}
   virtual void SelectedItemRenamed(const std::string&) {}
@@ -207,11 +210,13 @@ class ComboBox : public ListControl {
 
  protected:
   void Sync() override;
+  void SyncInserted(int32_t index) override;
   void SelectedItemGone(bool listCleared) override;
   void SelectedItemRenamed(const std::string& text) override;
 
  private:
   void HookEdit();
+  void SyncSelection();
   int style_ = vbComboDropdown;
   std::string editText_;
   QComboBox* combo_;
@@ -233,6 +238,7 @@ class ListBox : public ListControl {
 
  protected:
   void Sync() override;
+  void SyncInserted(int32_t index) override;
 
  private:
   int multiSelect_ = 0;

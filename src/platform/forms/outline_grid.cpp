@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/forms/form.h"
 #include "platform/forms/pictures.h"
@@ -723,37 +724,57 @@ void OutlineGrid::UpdateView() {
   v->setRowCount(static_cast<int>(rows_.size()));
   v->setColumnCount(cols_);
   const QFont base = FontValue().ToQFont();
+  QFont regular = base, bold = base;
+  regular.setBold(false);
+  bold.setBold(true);
+  const QFont tableFont = v->font();
   const std::vector<bool> visible = VisibleRows();
-  for (int32_t r = 0; r < static_cast<int32_t>(rows_.size()); ++r) {
+  const int32_t rowCount = static_cast<int32_t>(rows_.size());
+  // The model tells the view of its cells once, after all of them are set, instead of once per
+  // cell: a bound table of thousands of rows would otherwise spend most of its time there.
+  QAbstractItemModel* model = v->model();
+  std::optional<QSignalBlocker> quiet(std::in_place, model);
+  for (int32_t r = 0; r < rowCount; ++r) {
     const RowT& row = rows_[static_cast<size_t>(r)];
     for (int32_t c = 0; c < cols_; ++c) {
       const CellT& cell = row.cells[static_cast<size_t>(c)];
       auto* it = v->item(r, c);
-      if (!it) {
-        it = new QTableWidgetItem;
-        v->setItem(r, c, it);
-      }
+      const bool fresh = !it;
+      if (fresh) it = new QTableWidgetItem;
       const bool boolCell = colTypes_[static_cast<size_t>(c)] == flexDTBoolean && r >= fixedRows_;
+      // A new item shows no text and the table's font until told otherwise, so it is told only
+      // what differs: most cells of a large table need one text and nothing more.
       if (boolCell && !cell.text.empty()) {
-        it->setText({});
+        if (!fresh) it->setText({});
         it->setCheckState(IsTrueText(cell.text) ? Qt::Checked : Qt::Unchecked);
       } else {
         QString t = ToQt(cell.text);
         if (c == outlineCol_ && r >= fixedRows_ && row.subtotal)
           t = QString(row.collapsed == flexOutlineExpanded ? "- " : "+ ") + t;
-        it->setText(t);
+        if (!fresh || !t.isEmpty()) it->setText(t);
       }
-      QFont f = base;
-      f.setBold(cell.bold);
-      it->setFont(f);
-      it->setIcon(cell.picture ? QIcon(Picture(cell.picture)) : QIcon());
+      const QFont& f = cell.bold ? bold : regular;
+      const bool ownFont = it->data(Qt::FontRole).isValid();
+      if (ownFont ? it->font() != f : f != tableFont) it->setFont(f);
+      if (cell.picture)
+        it->setIcon(QIcon(Picture(cell.picture)));
+      else if (!fresh && it->data(Qt::DecorationRole).isValid())
+        it->setIcon(QIcon());
       Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
       if (editable_ != flexEDNone && r >= fixedRows_ && c >= fixedCols_ && !boolCell)
         flags |= Qt::ItemIsEditable;
-      it->setFlags(flags);
+      if (fresh || it->flags() != flags) it->setFlags(flags);
       if (r < fixedRows_ || c < fixedCols_) it->setBackground(v->palette().button());
+      if (fresh) v->setItem(r, c, it);
     }
-    v->setRowHidden(r, !visible[static_cast<size_t>(r)]);
+  }
+  quiet.reset();
+  if (rowCount > 0 && cols_ > 0)
+    emit model->dataChanged(model->index(0, 0), model->index(rowCount - 1, cols_ - 1));
+  for (int32_t r = 0; r < rowCount; ++r) {
+    const RowT& row = rows_[static_cast<size_t>(r)];
+    const bool hidden = !visible[static_cast<size_t>(r)];
+    if (v->isRowHidden(r) != hidden) v->setRowHidden(r, hidden);
     if (row.height > 0) v->setRowHeight(r, TwipsToPixels(row.height));
   }
   for (int32_t c = 0; c < cols_; ++c)

@@ -3,9 +3,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,85 @@ TEST_F(FormRuntimeTest, ComboListIndexAndTextFollowVb) {
   f.cboList.Clear();
   EXPECT_EQ(f.cboList.ListIndex(), -1);
   EXPECT_EQ(f.cboList.Text(), "");
+}
+
+// The widgets show what the lists hold after every kind of change: the items, the selected one
+// and a combo's edit text, and a list box's selected items, whichever way the change came.
+TEST_F(FormRuntimeTest, ListWidgetsShowTheListAfterEveryChange) {
+  frmProbe f;
+  f.Load();
+  f.lstItems.Clear();
+  f.lstItems.SetMultiSelect(2);
+  const auto shown = [](ListControl& c, QWidget* w) {
+    std::string out;
+    for (int32_t i = 0; i < c.ListCount(); ++i)
+      out += (i ? "|" : "") + c.List(i);
+    const auto* combo = qobject_cast<QComboBox*>(w);
+    const auto* list = qobject_cast<QListWidget*>(w);
+    std::string widget;
+    const int n = combo ? combo->count() : list->count();
+    for (int i = 0; i < n; ++i) {
+      const QString t = combo ? combo->itemText(i) : list->item(i)->text();
+      widget += (i ? "|" : "") + t.toStdString();
+    }
+    EXPECT_EQ(widget, out);
+    EXPECT_EQ(combo ? combo->currentIndex() : list->currentRow(), c.ListIndex());
+  };
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    shown(f.cboStyle, f.cboStyle.Widget());
+    shown(f.cboList, f.cboList.Widget());
+    shown(f.lstItems, f.lstItems.Widget());
+    EXPECT_EQ(qobject_cast<QComboBox*>(f.cboStyle.Widget())->currentText().toStdString(),
+              f.cboStyle.Text());
+    auto* list = qobject_cast<QListWidget*>(f.lstItems.Widget());
+    for (int32_t i = 0; i < f.lstItems.ListCount(); ++i)
+      EXPECT_EQ(list->item(i)->isSelected(), f.lstItems.Selected(i)) << "item " << i;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(ListControl&)> run;
+  };
+  const std::vector<Step> steps = {
+      {"first item into an empty list", [](ListControl& c) { c.AddItem("Beta"); }},
+      {"added at the end", [](ListControl& c) { c.AddItem("Delta"); }},
+      {"added in front", [](ListControl& c) { c.AddItem("Alpha", 0); }},
+      {"selected by code",
+       [&](ListControl& c) {
+         if (&c == &f.lstItems) {
+           f.lstItems.SetSelected(0, true);
+           f.lstItems.SetSelected(1, true);
+           f.lstItems.SetSelected(2, true);
+         } else {
+           static_cast<ComboBox&>(c).SetListIndex(1);
+         }
+       }},
+      {"added inside the selection", [](ListControl& c) { c.AddItem("Gamma", 1); }},
+      {"renamed", [](ListControl& c) { c.SetList(0, "Aleph"); }},
+      {"removed before the selection", [](ListControl& c) { c.RemoveItem(0); }},
+      {"cleared", [](ListControl& c) { c.Clear(); }},
+      {"filled again",
+       [](ListControl& c) {
+         for (const char* t : {"One", "Two", "Three"})
+           c.AddItem(t);
+       }},
+  };
+  for (const Step& s : steps) {
+    for (ListControl* c : std::vector<ListControl*>{&f.cboStyle, &f.cboList, &f.lstItems})
+      s.run(*c);
+    check(s.what);
+  }
+  f.cboStyle.SetText("typed");
+  f.cboList.SetText("two");
+  f.cboStyle.UserSelect(2);
+  f.cboList.UserSelect(1);  // the selected one again
+  check("chosen by text and by the user");
+  f.cboList.SetSorted(true);
+  f.cboList.AddItem("Four");
+  f.cboStyle.AddItem("Zero", 0);
+  check("sorted and in front of the selection");
+  EXPECT_EQ(f.cboList.Text(), "Two");
+  EXPECT_EQ(f.cboStyle.Text(), "Three");
 }
 
 TEST_F(FormRuntimeTest, UserActionsRaiseTheSameEvents) {

@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-
+#include <QPixmap>
+#include <QTableWidget>
 #include <string>
 #include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/outline_grid.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/error.h"
 
 using namespace forms;
@@ -207,6 +209,62 @@ TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
   g.EditCell();  // even though the grid is not editable by the user
   EXPECT_THAT(f.log, ::testing::ElementsAre("BeforeEdit 6,0"));
   f.Unload();
+}
+
+// The view shows the grid once the posted update has run: texts with the node marks, bold and
+// plain fonts, pictures, check boxes and hidden rows, also after cells change back.
+TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
+  auto& g = f.fgTree;
+  auto* view = qobject_cast<QTableWidget*>(g.Widget());
+  ASSERT_TRUE(view);
+  SetPictureProvider([](int32_t) {
+    QPixmap p(16, 16);
+    p.fill(Qt::red);
+    return p;
+  });
+  struct NoPictures {
+    ~NoPictures() { SetPictureProvider(nullptr); }
+  } restore;
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    QApplication::processEvents();
+    ASSERT_EQ(view->rowCount(), g.Rows());
+    ASSERT_EQ(view->columnCount(), g.Cols());
+    for (int32_t r = 0; r < g.Rows(); ++r) {
+      EXPECT_EQ(view->isRowHidden(r), !g.RowIsVisible(r)) << "row " << r;
+      for (int32_t c = 0; c < g.Cols(); ++c) {
+        const QTableWidgetItem* it = view->item(r, c);
+        ASSERT_TRUE(it) << r << "," << c;
+        std::string text = g.TextMatrix(r, c);
+        if (c == 0 && g.IsSubtotal(r)) text = (g.IsCollapsed(r) ? "+ " : "- ") + text;
+        if (g.ColDataType(c) == flexDTBoolean && !text.empty()) {
+          EXPECT_EQ(it->checkState(),
+                    g.CellValue(r, c) == vb::Variant(true) ? Qt::Checked : Qt::Unchecked);
+          text.clear();
+        }
+        EXPECT_EQ(it->text().toStdString(), text) << r << "," << c;
+        // What the view draws the cell with: the item's own font, or the table's.
+        const QFont drawn = it->data(Qt::FontRole).isValid() ? it->font() : view->font();
+        EXPECT_EQ(drawn.bold(), g.CellFontBold(r, c)) << r << "," << c;
+        EXPECT_EQ(!it->icon().isNull(), g.CellPicture(r, c) != 0) << r << "," << c;
+      }
+    }
+  };
+  g.SetTextMatrix(2, 1, "note");
+  check("loaded");
+  g.SetCellFontBold(0, 0, false);
+  g.SetCellFontBold(3, 1, true);
+  g.SetCellPicture(0, 0, 0);
+  g.SetCellPicture(4, 1, 130);
+  g.SetTextMatrix(2, 1, "");
+  g.SetIsCollapsed(1, flexOutlineCollapsed);
+  g.SetColDataType(1, flexDTBoolean);
+  g.SetTextMatrix(6, 1, "True");
+  check("changed");
+  g.SetIsCollapsed(1, flexOutlineExpanded);
+  g.SetCellFontBold(3, 1, false);
+  g.SetTextMatrix(6, 1, "False");
+  check("changed back");
 }
 
 // A table in memory standing in for a recordset.
