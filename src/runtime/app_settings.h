@@ -30,6 +30,8 @@ class CAppSettings {
   static constexpr int32_t kHKeyCurrentUser = static_cast<int32_t>(0x80000001);
   static constexpr int32_t kHKeyLocalMachine = static_cast<int32_t>(0x80000002);
 
+  virtual ~CAppSettings() = default;
+
   void Init(const std::string& companyName, const std::string& appName);
 
   const std::string& AppName() const { return appName_; }
@@ -51,7 +53,9 @@ class CAppSettings {
   // or the value is missing or the value has another type.
   vb::Variant GetSetting(const std::string& section, const std::string& key,
                          const vb::Variant& defaultValue) const;
-  void SaveSetting(const std::string& section, const std::string& key, const vb::Variant& setting);
+  // Overridable so that a store can be watched: what is written, and in which order.
+  virtual void SaveSetting(const std::string& section, const std::string& key,
+                           const vb::Variant& setting);
 
  private:
   std::string SectionPath(const std::string& section) const;

@@ -186,6 +186,64 @@ TEST_F(SettingsDialogTest, SaveWritesTheValuesInTableOrderWithTheExplorerLast) {
   EXPECT_EQ(written, expected);
 }
 
+// A settings store that keeps the order of what is written into it.
+class RecordingSettings : public CAppSettings {
+ public:
+  void SaveSetting(const std::string& section, const std::string& key,
+                   const vb::Variant& setting) override {
+    writes.push_back({section, key});
+    CAppSettings::SaveSetting(section, key, setting);
+  }
+  std::vector<std::pair<std::string, std::string>> writes;
+};
+
+TEST_F(SettingsDialogTest, SaveWritesEachFontAfterItsPageAndTheExplorerLast) {
+  auto recording = std::make_shared<RecordingSettings>();
+  recording->Init("RurivUR", "ZazavUV6");
+  gAppSettings = recording;
+  Open([&](frmSettings& f) {
+    recording->writes.clear();  // what loading and opening wrote is not Save's
+    f.btmSave.UserClick();
+    // Each write as one entry; the eight values of a font section count as one "font" entry,
+    // and they must come one after another.
+    std::vector<std::string> order;
+    const std::string fonts = "Font settings\\";
+    for (size_t i = 0; i < recording->writes.size(); ++i) {
+      const auto& [section, key] = recording->writes[i];
+      if (section == kSection) {
+        order.push_back(key);
+        continue;
+      }
+      ASSERT_EQ(section.rfind(fonts, 0), 0u) << section;
+      ASSERT_LE(i + 8, recording->writes.size());
+      for (size_t k = 1; k < 8; ++k)
+        ASSERT_EQ(recording->writes[i + k].first, section) << section << " value " << k;
+      order.push_back("font " + section.substr(fonts.size()));
+      i += 7;
+    }
+    // The thirty values in table order; each preview font right after its page's values (rows
+    // 13, 20, 25 and 29), the Snippet Manager's three after the Enum Builder's, the explorer's
+    // row 30 last.
+    std::vector<std::string> expected;
+    const auto rows = [&](size_t from, size_t to) {
+      for (size_t r = from; r <= to; ++r)
+        expected.push_back(kValues[r - 1].key);
+    };
+    rows(1, 13);
+    expected.push_back("font RicViewProcedureBuilder");
+    rows(14, 20);
+    expected.push_back("font RicViewPropertyBuilder");
+    rows(21, 25);
+    expected.push_back("font RicViewClassBuilder");
+    rows(26, 29);
+    for (const char* box : {"RicViewEnumBuilder", "RicCodeFragmentBuilder",
+                            "RicCodeObjectFragmentBuilder", "RicUserCode"})
+      expected.push_back(std::string("font ") + box);
+    rows(30, 30);
+    EXPECT_EQ(order, expected);
+  });
+}
+
 TEST_F(SettingsDialogTest, SaveThenReopenShowsEveryField) {
   Open([](frmSettings& f) {
     f.txtAuthor.SetText("Ann O'Neil");
