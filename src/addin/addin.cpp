@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "builders/control_naming.h"
 #include "errhandler/sql_error_handler.h"
 #include "explorer/explorer_hooks.h"
 #include "platform/vb/app.h"
@@ -51,6 +52,10 @@ const bool kWired = [] {
   zazav::Services().RequestRefresh = [](bool twitchCursor) {
     zazav::RequestTreeRefresh(twitchCursor);
   };
+  // Control naming works on the add-in object and its IDE.
+  zazav::Services().ControlAdded = zazav::ControlNaming::ItemAdded;
+  zazav::Services().ShowControlName = zazav::ControlNaming::ShowControlName;
+  zazav::Services().UpdateControlName = zazav::ControlNaming::VBAUpdateControlName;
   return true;
 }();
 

@@ -91,11 +91,14 @@ void Connect::BindIdeEvents() {
   auto& events = vbide::Need(vbide::Need(VBInstance).Events());
   auto controls = events.VBControlsEvents(nullptr, nullptr);
   controls->ItemAdded = [this](const std::shared_ptr<vbide::VBControl>& c) {
-    if (Services().ControlAdded) Services().ControlAdded(*this, c);
+    ctrQuarnNerlixEvents_ItemAdded(c);
+  };
+  controls->ItemRemoved = [this](const std::shared_ptr<vbide::VBControl>& c) {
+    ctrQuarnNerlixEvents_ItemRemoved(c);
   };
   controls->ItemRenamed = [this](const std::shared_ptr<vbide::VBControl>& c,
-                                 const std::string& oldName, int32_t) {
-    if (Services().ControlRenamed) Services().ControlRenamed(*this, c, oldName);
+                                 const std::string& oldName, int32_t oldIndex) {
+    ctrQuarnNerlixEvents_ItemRenamed(c, oldName, oldIndex);
   };
   auto projects = events.VBProjectsEvents();
   projects->ItemAdded = [this](const std::shared_ptr<vbide::VBProject>&) {
@@ -241,18 +244,61 @@ void Connect::WindowsFormQuarnNerlix(bool v) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Control events.
+
+void Connect::ctrQuarnNerlixEvents_ItemAdded(const std::shared_ptr<vbide::VBControl>& VBControl) {
+  if (Services().ControlAdded) Services().ControlAdded(*this, VBInstance, VBControl);
+}
+
+void Connect::ctrQuarnNerlixEvents_ItemRemoved(const std::shared_ptr<vbide::VBControl>&) {}
+
+void Connect::ctrQuarnNerlixEvents_ItemRenamed(const std::shared_ptr<vbide::VBControl>& VBControl,
+                                               const std::string& oldName, int32_t /*OldIndex*/) {
+  MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrQuarnNerlixEvents_ItemRenamed");
+  std::string newName;
+  guard.Step(10, [&] {
+    newName = vb::TextOf(
+        vbide::Need(vbide::Need(vbide::Need(VBControl).Properties()).Item("Name")).Value());
+  });
+  // The form that holds the control, not a form of that name in the active project.
+  std::shared_ptr<vbide::VBComponent> component;
+  guard.Step(
+      20, [&] { component = vbide::Need(vbide::Need(VBControl->Collection()).Parent()).Parent(); });
+  guard.Step(30, [&] { ShowControlName(oldName, newName, component); });
+}
+
+void Connect::ShowControlName(const std::string& oldName, const std::string& NewName,
+                              const std::shared_ptr<vbide::VBComponent>& component) {
+  if (Services().ShowControlName)
+    Services().ShowControlName(*this, VBInstance, oldName, NewName, component);
+}
+
+void Connect::VBAUpdateControlName() {
+  if (Services().UpdateControlName) Services().UpdateControlName(*this, VBInstance);
+}
+
+// ---------------------------------------------------------------------------------------------
 // IDE events that show the explorer again when it was open at the last shut-down.
+
+namespace {
+// Whether the explorer was open at the last shut-down, read anew at each event. A failed read
+// is reported and counts as open, so the explorer is shown all the same.
+bool ExplorerWasOpen(MsgBoxGuard& guard) {
+  bool open = true;
+  guard.Step(10, [&] {
+    open =
+        vb::TextOf(
+            vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
+  });
+  return open;
+}
+}  // namespace
 
 void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBProject*/) {
   if (!gAppSettings) return;
   MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBProjectsEvents_ItemAdded");
-  bool show = false;
-  guard.Step(10, [&] {
-    show =
-        vb::TextOf(
-            vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
-  });
-  if (!show) return;
+  if (!ExplorerWasOpen(guard)) return;
+  // The component events the IDE raises meanwhile find ExplorerShowing set.
   guard.Step(20, [&] { explorerShowing_ = true; });
   guard.Step(30, [&] { ShowProjectExplorer(); });
   guard.Step(40, [&] { explorerShowing_ = false; });
@@ -261,13 +307,8 @@ void Connect::ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /
 void Connect::ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& /*VBComponent*/) {
   if (!gAppSettings) return;
   MsgBoxGuard guard(SubsystemWord::QuarnCode, "Connect", "ctrVBComponentsEvents_ItemAdded");
-  bool show = false;
-  guard.Step(10, [&] {
-    show =
-        vb::TextOf(
-            vbide::Need(gAppSettings).GetSetting("Settings", "ProjectExplorerWindow", "0")) == "1";
-  });
-  if (show && !explorerShowing_) guard.Step(20, [&] { ShowProjectExplorer(); });
+  if (!ExplorerWasOpen(guard)) return;
+  if (!explorerShowing_) guard.Step(20, [&] { ShowProjectExplorer(); });
 }
 
 }  // namespace zazav

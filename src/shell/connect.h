@@ -18,14 +18,17 @@
 
 namespace vbide {
 class VBE;
+class VBComponent;
+class VBControl;
 class Window;
 }  // namespace vbide
 
 namespace zazav {
 
-// Rows of the toolbar's control table, in creation order (1-based as the table numbers them).
-// Popups and submenus (12, 25, 30, 33, 41, 45, 49) hold no command and no sink.
-inline constexpr int kCommandRows = 51;
+// Rows of the toolbar's control table (1-based as the table numbers them), in creation order
+// but for row 52, made after row 24. Popups and submenus (12, 25, 30, 33, 41, 45, 49) hold no
+// command and no sink.
+inline constexpr int kCommandRows = 52;
 inline constexpr int kSchemeRow = 46;  // the scheme items 0 to 20
 inline constexpr int kMaxSchemeItems = 21;
 
@@ -96,6 +99,17 @@ class Connect final : public AddinObject {
   void EnableDisableCmd(bool& bEnable);
 
   // ---- IDE event handlers ----
+  // A control added to any designer is offered a name by the naming standard.
+  void ctrQuarnNerlixEvents_ItemAdded(const std::shared_ptr<vbide::VBControl>& VBControl);
+  void ctrQuarnNerlixEvents_ItemRemoved(const std::shared_ptr<vbide::VBControl>& VBControl);
+  // A renamed control: the question whether its form's code should follow.
+  void ctrQuarnNerlixEvents_ItemRenamed(const std::shared_ptr<vbide::VBControl>& VBControl,
+                                        const std::string& oldName, int32_t OldIndex);
+  // Asks, and updates the code of `component` (the form that holds the control) on Yes.
+  void ShowControlName(const std::string& oldName, const std::string& NewName,
+                       const std::shared_ptr<vbide::VBComponent>& component);
+  // The manual rename from the active code pane.
+  void VBAUpdateControlName();
   void ctrVBProjectsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBProject);
   void ctrVBComponentsEvents_ItemAdded(const std::shared_ptr<vb::Object>& VBComponent);
 

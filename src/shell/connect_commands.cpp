@@ -39,7 +39,7 @@ struct Row {
   const char* form;  // the tool form the command opens; nullptr for none
 };
 
-// Rows 1 to 51 (index 0 unused).
+// Rows 1 to 52 (index 0 unused). Row 52 follows row 24 in the popup "ZazavUV6".
 const Row kRows[kCommandRows + 1] = {
     {},
     {Kind::Button, 0, "Project Explorer", nullptr, false, 105, -1, "MenuFastProjectExplorer",
@@ -128,17 +128,19 @@ const Row kRows[kCommandRows + 1] = {
     {Kind::Popup, 0, "Help", nullptr, true, 0, -1, nullptr, nullptr},
     {Kind::Item, 49, "Help", "Help", false, 0, 984, "MenuComBarHelp", nullptr},
     {Kind::Item, 49, "About", "About", false, 0, 201, "MenuComBarAbout", "frmAbout"},
+    {Kind::Item, 12, "Update Control Name", "Update Control Name", false, 0, -1,
+     "MenuUpdateControlName", nullptr},
 };
 
 // Sink binding order; 0 stands for the scheme items.
 constexpr int kBindOrder[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 0,  47, 13, 14,
-                              15, 16, 17, 18, 19, 20, 21, 22, 48, 23, 24, 26, 27, 28, 29,
-                              31, 32, 34, 35, 36, 37, 38, 39, 40, 43, 44, 42, 50, 51};
+                              15, 16, 17, 18, 19, 20, 21, 22, 48, 23, 24, 52, 26, 27, 28,
+                              29, 31, 32, 34, 35, 36, 37, 38, 39, 40, 43, 44, 42, 50, 51};
 
 // The controls greyed while a tool form is open, in the order they are set.
 constexpr int kGreyed[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 14, 15, 16,
                            17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 31,
-                           32, 34, 35, 36, 37, 38, 39, 40, 42, 43, 44, 48};
+                           32, 34, 35, 36, 37, 38, 39, 40, 42, 43, 44, 48, 52};
 
 }  // namespace
 
@@ -209,6 +211,11 @@ vb::Variant Connect::AddToAddInCommandBar(std::string& sCaption) {
                              r.group, r.bitmap);
     });
   }
+  guard.Step(115, [&] {
+    const Row& r = kRows[52];
+    AddMenuCommandBarPopup(popup, commands_[52].control, r.caption, r.onAction, r.faceId, r.group,
+                           r.bitmap);
+  });
   guard.Step(120, [&] { AddMenuCommandBarPopupUPRCommand(popup); });
   guard.Step(130, [&] {
     std::string modifiers = "Modifiers";
@@ -370,6 +377,7 @@ bool Connect::RowAvailable(int row) const {
   }
   if (row == 1 || row == 13) return static_cast<bool>(Services().BindExplorerDocument);
   if (row == 47) return static_cast<bool>(CaretInsertions().MarkerLine);
+  if (row == 52) return static_cast<bool>(Services().UpdateControlName);
   return true;
 }
 
@@ -525,6 +533,9 @@ void Connect::Click(int row) {
       return;
     case 51:
       proc.Step(10, [&] { ShowAbout(); });
+      return;
+    case 52:
+      proc.Step(10, [&] { VBAUpdateControlName(); });
       return;
     default:
       return;

@@ -11,6 +11,8 @@
 #include "platform/vb/variant.h"
 
 namespace vbide {
+class VBE;
+class VBComponent;
 class VBControl;
 }  // namespace vbide
 
@@ -26,11 +28,17 @@ struct ShellServices {
   // them: Null, or an array of names (the "Modifiers" popup). Raises when the personal
   // database is not open.
   std::function<vb::Variant()> GetListNameError;
-  // The IDE's control-added and control-renamed events (control naming).
-  std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>& control)> ControlAdded;
-  std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>& control,
-                     const std::string& oldName)>
-      ControlRenamed;
+  // Control naming, given the add-in object and its IDE: the IDE's control-added event, the
+  // question after a rename of a control of `component`, and the manual rename for the active
+  // code pane.
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBE>&,
+                     const std::shared_ptr<vbide::VBControl>& control)>
+      ControlAdded;
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBE>&, const std::string& oldName,
+                     const std::string& newName,
+                     const std::shared_ptr<vbide::VBComponent>& component)>
+      ShowControlName;
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBE>&)> UpdateControlName;
 
   // The explorer side: the relay and the window hooks (start-up step 9; the add-in object keeps
   // the two hooks in PropertiesHook and MDIClientHook), their release (shut-down steps 2 to 5;

@@ -154,12 +154,12 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   QMenu* modifiers = PopupOf(bar, "Modifiers");
   QMenu* help = PopupOf(bar, "Help");
   ASSERT_TRUE(main && modifiers && help);
-  EXPECT_EQ(
-      Texts(main),
-      (QStringList{"Project Explorer", "Snippet Manager", "Insert Snippet", "Store to Snippets",
-                   "Procedure Builder", "Property Builder", "Collection Builder", "Enum Builder",
-                   "Setttings", "Code Formatter", "Insert Error Handler Code",
-                   "Remove Error Handler Code", "IF", "Select / With", "For / Do", "On Error"}));
+  EXPECT_EQ(Texts(main),
+            (QStringList{"Project Explorer", "Snippet Manager", "Insert Snippet",
+                         "Store to Snippets", "Procedure Builder", "Property Builder",
+                         "Collection Builder", "Enum Builder", "Setttings", "Code Formatter",
+                         "Insert Error Handler Code", "Remove Error Handler Code",
+                         "Update Control Name", "IF", "Select / With", "For / Do", "On Error"}));
   const QStringList schemes = Texts(modifiers);
   ASSERT_GE(schemes.size(), 2);
   EXPECT_EQ(schemes.mid(schemes.size() - 2), (QStringList{"Skip", "Edit Error Handler Scheme"}));

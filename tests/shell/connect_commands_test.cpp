@@ -43,6 +43,7 @@ TEST_F(CommandsTest, TheBarHoldsTheControlsOfTheTableInOrder) {
       {48, "Edit Error Handler Scheme", "Edit Error Handler Scheme", true, 3049},
       {50, "Help", "Help", false, 984},
       {51, "About", "About", false, 201},
+      {52, "Update Control Name", "Update Control Name", false, 0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
@@ -68,15 +69,18 @@ TEST_F(CommandsTest, TheBarHoldsTheControlsOfTheTableInOrder) {
   EXPECT_EQ(controls[11]->Caption(), "ZazavUV6");
   EXPECT_EQ(controls[12]->Caption(), "Modifiers");
   EXPECT_EQ(controls[13]->Caption(), "Help");
-  // The popup "ZazavUV6": twelve items, then the four template submenus.
+  // The popup "ZazavUV6": thirteen items, the last "Update Control Name", then the four
+  // template submenus.
   auto popup = controls[11]->Controls()->All();
-  ASSERT_EQ(popup.size(), 16u);
-  EXPECT_EQ(popup[12]->Caption(), "IF");
-  EXPECT_EQ(popup[12]->Controls()->Count(), 4);
-  EXPECT_EQ(popup[13]->Caption(), "Select / With");
-  EXPECT_EQ(popup[14]->Controls()->Count(), 7);
-  EXPECT_EQ(popup[15]->Caption(), "On Error");
-  EXPECT_EQ(popup[15]->Controls()->Item(1)->Caption(), "On Error Goto ...");
+  ASSERT_EQ(popup.size(), 17u);
+  EXPECT_EQ(popup[11]->Caption(), "Remove Error Handler Code");
+  EXPECT_EQ(popup[12], connect->Control(52));
+  EXPECT_EQ(popup[13]->Caption(), "IF");
+  EXPECT_EQ(popup[13]->Controls()->Count(), 4);
+  EXPECT_EQ(popup[14]->Caption(), "Select / With");
+  EXPECT_EQ(popup[15]->Controls()->Count(), 7);
+  EXPECT_EQ(popup[16]->Caption(), "On Error");
+  EXPECT_EQ(popup[16]->Controls()->Item(1)->Caption(), "On Error Goto ...");
 }
 
 TEST_F(CommandsTest, TheModifiersPopupListsAtMost21Schemes) {
@@ -129,21 +133,22 @@ TEST_F(CommandsTest, ASchemeItemPassesItsOnActionToTheMarkerWriter) {
   EXPECT_EQ(module->Lines(1, 2), "'errMarker: Skip\r\n'errMarker: Scheme1");
 }
 
-// The 38 controls that follow the tool-form flag.
+// The 39 controls that follow the tool-form flag.
 bool Greyed(int row) {
   return (row >= 2 && row <= 11) || (row >= 14 && row <= 24) ||
-         (row >= 26 && row <= 44 && row != 30 && row != 33 && row != 41) || row == 48;
+         (row >= 26 && row <= 44 && row != 30 && row != 33 && row != 41) || row == 48 || row == 52;
 }
 
 TEST_F(CommandsTest, GreyingFollowsTheToolFormFlag) {
   Services().BindExplorerDocument = [](const std::shared_ptr<vb::Object>&, Connect&) {};
+  Services().UpdateControlName = [](Connect&, const std::shared_ptr<vbide::VBE>&) {};
   vbide::Windows::RegisterToolWindowClass("ZazavUV6.udProjectExplorer",
                                           [] { return std::make_shared<vb::Object>(); });
   ConnectAddin();
   int greyed = 0;
   for (int row = 1; row <= kCommandRows; ++row)
     greyed += Greyed(row) ? 1 : 0;
-  EXPECT_EQ(greyed, 38);
+  EXPECT_EQ(greyed, 39);
   for (bool open : {true, false, false, true}) {
     connect->WindowsFormQuarnNerlix(open);
     for (int row = 1; row <= kCommandRows; ++row) {
@@ -219,6 +224,24 @@ TEST_F(CommandsTest, EachControlReachesItsOwnHandler) {
   connect->Control(42)->Execute();
   EXPECT_EQ(module->Lines(1, 4), " On Error Goto Label\r\n For Each element In\r\n \r\n Next");
   EXPECT_TRUE(errorReports.empty()) << errorReports.front();
+}
+
+TEST_F(CommandsTest, UpdateControlNameRunsTheManualRenameAndWaitsForIt) {
+  // Without control naming in the build the item stays grey.
+  ConnectAddin();
+  EXPECT_FALSE(connect->Control(52)->Enabled());
+  EXPECT_EQ(Connect::SinkName(52), std::string("MenuUpdateControlName"));
+  DisconnectAddin();
+  int runs = 0;
+  Services().UpdateControlName = [&](Connect& c, const std::shared_ptr<vbide::VBE>& ide) {
+    EXPECT_EQ(&c, connect.get());
+    EXPECT_EQ(ide, vbe);
+    ++runs;
+  };
+  ConnectAddin();
+  EXPECT_TRUE(connect->Control(52)->Enabled());
+  connect->Control(52)->Execute();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(CommandsTest, HelpOpensTheSupportTopic) {

@@ -62,8 +62,9 @@ TEST_F(StartUpTest, BuildsTheBarRegistersTheDatabasesAndEnablesTheCommands) {
   EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
   for (int row = 1; row <= kCommandRows; ++row) {
     if (auto c = connect->Control(row); c && *Connect::SinkName(row)) {
-      // The explorer commands wait for the explorer subsystem.
-      EXPECT_EQ(c->Enabled(), row != 1 && row != 13) << "row " << row;
+      // The explorer commands wait for the explorer subsystem, the manual rename for control
+      // naming.
+      EXPECT_EQ(c->Enabled(), row != 1 && row != 13 && row != 52) << "row " << row;
       EXPECT_TRUE(connect->Sink(row) || row == 1 || row == 13) << "row " << row;
     }
   }
@@ -414,6 +415,55 @@ TEST_F(StartUpTest, ProjectAndComponentEventsShowTheExplorerWhenItWasOpen) {
   EXPECT_EQ(shown, before + 1);
   DisconnectAddin();
   EXPECT_EQ(RegText(kSettings, "ProjectExplorerWindow"), "1");
+  vbide::Windows::UnregisterToolWindowClass("ZazavUV6.udProjectExplorer");
+}
+
+TEST_F(StartUpTest, TheExplorerComesBackOnlyWhenItWasOpenAndOncePerProject) {
+  int shown = 0;
+  Services().BindExplorerDocument = [&](const std::shared_ptr<vb::Object>&, Connect&) { ++shown; };
+  vbide::Windows::RegisterToolWindowClass("ZazavUV6.udProjectExplorer",
+                                          [] { return std::make_shared<vb::Object>(); });
+  const struct {
+    const char* stored;  // nullptr: no value
+    int afterProject, afterModule;
+  } cases[] = {{nullptr, 0, 0}, {"0", 0, 0}, {"", 0, 0}, {"1", 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    ConnectAddin();
+    // Start-up keeps the window hidden; the value is read anew at each event.
+    auto key = reg::Key::Create(reg::HKEY_CURRENT_USER, kSettings);
+    if (c.stored) {
+      key.SetString("ProjectExplorerWindow", c.stored);
+    } else {
+      key.DeleteValue("ProjectExplorerWindow");
+    }
+    shown = 0;
+    auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+    EXPECT_EQ(shown, c.afterProject);
+    project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    EXPECT_EQ(shown, c.afterModule);
+    EXPECT_EQ(connect->ExplorerWindow()->Visible(), c.afterModule > 0);
+    DisconnectAddin();
+  }
+  // A project whose components arrive while the explorer is being shown (as the IDE raises
+  // them while it opens a project) shows it once.
+  reg::Key::Create(reg::HKEY_CURRENT_USER, kSettings).SetString("ProjectExplorerWindow", "1");
+  ConnectAddin();
+  shown = 0;
+  Services().BindExplorerDocument = [&](const std::shared_ptr<vb::Object>&, Connect& c) {
+    ++shown;
+    if (shown == 1) {
+      EXPECT_TRUE(c.ExplorerShowing());
+      auto p = vbe->VBProjects()->Item(vbe->VBProjects()->Count());
+      p->VBComponents()->Add(vbide::vbext_ct_StdModule);
+      p->VBComponents()->Add(vbide::vbext_ct_VBForm);
+    }
+  };
+  vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(connect->ExplorerShowing());
+  EXPECT_TRUE(MsgBoxes().empty());
+  DisconnectAddin();
   vbide::Windows::UnregisterToolWindowClass("ZazavUV6.udProjectExplorer");
 }
 

@@ -1,0 +1,513 @@
+// Naming controls on the IDE stand-in: the proposal for an added control, the dialog's checks
+// and answers, the question after a rename, the manual rename from a code window, and a project
+// group whose two forms share one name.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "builders/control_naming.h"
+#include "builders_fixture.h"
+#include "common/tool_forms.h"
+#include "platform/vb/error.h"
+#include "platform/vb/strings.h"
+#include "runtime/error_handler.h"
+#include "shell/tool_forms.h"
+#include "test_support.h"
+
+namespace zazav::test {
+namespace {
+
+// The settings dialog as the naming dialog's Standards opens it: a modal form given the page.
+class SettingsStandIn : public forms::Form {
+ public:
+  SettingsStandIn() : Form("frmSettings") {}
+  AddinObject* mConnect = nullptr;
+};
+
+// What the naming dialog showed when it opened.
+struct Proposal {
+  std::string name, text;
+  bool textEnabled = false;
+  std::string textTag;
+};
+
+class NamingTest : public BuilderTest {
+ protected:
+  void SetUp() override {
+    BuilderTest::SetUp();
+    Services() = ShellServices{};
+    // As the add-in library wires them.
+    Services().ControlAdded = ControlNaming::ItemAdded;
+    Services().ShowControlName = ControlNaming::ShowControlName;
+    Services().UpdateControlName = ControlNaming::VBAUpdateControlName;
+    Services().RequestRefresh = [this](bool twitch) { refreshes.push_back(twitch); };
+    RegisterToolForm<SettingsStandIn>("frmSettings");
+    // The add-in object's control sink, bound for all designers as at start-up.
+    sink = vbe->Events()->VBControlsEvents();
+    sink->ItemAdded = [this](const std::shared_ptr<vbide::VBControl>& c) {
+      connect->ctrQuarnNerlixEvents_ItemAdded(c);
+    };
+    sink->ItemRemoved = [this](const std::shared_ptr<vbide::VBControl>& c) {
+      connect->ctrQuarnNerlixEvents_ItemRemoved(c);
+    };
+    sink->ItemRenamed = [this](const std::shared_ptr<vbide::VBControl>& c,
+                               const std::string& oldName, int32_t oldIndex) {
+      connect->ctrQuarnNerlixEvents_ItemRenamed(c, oldName, oldIndex);
+    };
+  }
+  void TearDown() override {
+    sink.reset();
+    UnregisterToolForm("frmSettings");
+    Services() = ShellServices{};
+    BuilderTest::TearDown();
+  }
+
+  void ControlTypes(const std::string& values) {
+    dbtest::RawExec(database->path(),
+                    "INSERT INTO ControlType (Name, Prefix, Enable) VALUES " + values + ";");
+  }
+
+  std::shared_ptr<vbide::VBComponent> Form(const std::string& name, const std::string& code = "",
+                                           const std::shared_ptr<vbide::VBProject>& in = nullptr) {
+    auto p = in ? in : project;
+    auto c = p->VBComponents()->Add(vbide::vbext_ct_VBForm);
+    c->SetName(name);
+    auto m = c->CodeModule();
+    if (m->CountOfLines()) m->DeleteLines(1, m->CountOfLines());
+    if (!code.empty()) m->InsertLines(1, code);
+    return c;
+  }
+
+  // The naming dialog's script: records what it proposed, then runs `answer`.
+  void OnNaming(std::function<void(frmAddControl&)> answer) {
+    WhenShown<frmAddControl>("frmAddControl", [this, answer](frmAddControl& f) {
+      proposals.push_back(
+          {f.txtName.Text(), f.txtText.Text(), f.txtText.Enabled(), f.txtText.Tag()});
+      answer(f);
+      if (f.IsLoaded()) f.CloseBox();  // a refused OK must not block the test
+    });
+  }
+  void OnQuestion(bool yes) {
+    WhenShown<frmControlName>("frmControlName", [this, yes](frmControlName& f) {
+      questions.push_back(f.lblOldName.Caption() + ">" + f.lblNewName.Caption() + " in " +
+                          f.NameComponent());
+      flagInside = connect->WindowsFormQuarnNerlix();
+      (yes ? f.btmYes : f.btmNo).UserClick();
+    });
+  }
+
+  std::shared_ptr<vbide::VBControl> Add(const std::shared_ptr<vbide::VBComponent>& form,
+                                        const std::string& progId) {
+    return form->Designer()->VBControls()->Add(progId);
+  }
+  static std::string Prop(const std::shared_ptr<vbide::VBControl>& c, const std::string& name) {
+    return vb::TextOf(c->Properties()->Item(name)->Value());
+  }
+  int Shown(const std::string& form) const {
+    int n = 0;
+    for (const auto& e : person->EventsOfKind("ShowModal"))
+      n += e.text == form;
+    return n;
+  }
+  static std::string ModuleText(const std::shared_ptr<vbide::VBComponent>& c) {
+    auto m = c->CodeModule();
+    return m->CountOfLines() ? m->Lines(1, m->CountOfLines()) : std::string();
+  }
+
+  std::shared_ptr<vbide::VBControlsEvents> sink;
+  std::vector<Proposal> proposals;
+  std::vector<std::string> questions;
+  std::vector<bool> refreshes;
+  bool flagInside = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The proposal.
+
+TEST_F(NamingTest, TheProposalIsTheEnabledPrefixOrTheClassNamesStartFollowedByTheText) {
+  const struct {
+    const char* rows;  // nullptr: no row
+    const char* name;
+  } cases[] = {
+      {"('CommandButton', 'cmd', 1)", "cmdCommand1"},
+      {"('commandbutton', 'btn', 1)", "btnCommand1"},  // the class compared without case
+      {"('CommandButton', 'cmd', 0)", "ComCommand1"},  // not enabled
+      {"('CommandButton', NULL, 1)", "ComCommand1"},   // no prefix
+      {nullptr, "ComCommand1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows ? c.rows : "(no row)");
+    dbtest::RawExec(database->path(), "DELETE FROM ControlType;");
+    if (c.rows) ControlTypes(c.rows);
+    auto form = Form("frmMain");
+    proposals.clear();
+    OnNaming([](frmAddControl& f) { f.btmCansel.UserClick(); });
+    Add(form, "VB.CommandButton");
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0].name, c.name);
+    EXPECT_EQ(proposals[0].text, "Command1");
+    EXPECT_TRUE(proposals[0].textEnabled);
+    EXPECT_EQ(proposals[0].textTag, "Caption");
+    project->VBComponents()->Remove(form);
+  }
+}
+
+TEST_F(NamingTest, OkSetsTheNameAndTheTextTypedAndRefreshesTheExplorer) {
+  ControlTypes("('CommandButton', 'cmd', 1), ('TextBox', 'txt', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) {
+    f.txtText.SetText("OK");  // the name follows the text
+    EXPECT_EQ(f.txtName.Text(), "cmdOK");
+    f.btmOK.UserClick();
+  });
+  auto button = Add(form, "VB.CommandButton");
+  EXPECT_EQ(button->Name(), "cmdOK");
+  EXPECT_EQ(Prop(button, "Caption"), "OK");
+  // A text box names its Text; an edit of the name box stands until the text changes again.
+  OnNaming([](frmAddControl& f) {
+    f.txtName.SetText("txtCustomer");
+    f.btmOK.UserClick();
+  });
+  auto box = Add(form, "VB.TextBox");
+  EXPECT_EQ(proposals.back().textTag, "Text");
+  EXPECT_EQ(box->Name(), "txtCustomer");
+  EXPECT_EQ(Prop(box, "Text"), "Text1");
+  EXPECT_EQ(refreshes, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  // Naming a new control asks nothing about its code.
+  EXPECT_EQ(Shown("frmControlName"), 0);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(NamingTest, ATimerAfterAButtonGetsTheBarePrefixAndOkSetsOnlyItsName) {
+  ControlTypes("('CommandButton', 'cmd', 1), ('Timer', 'tmr', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) { f.btmOK.UserClick(); });
+  Add(form, "VB.CommandButton");
+  OnNaming([](frmAddControl& f) {
+    f.txtName.SetText("tmrClock");
+    f.btmOK.UserClick();
+  });
+  auto timer = Add(form, "VB.Timer");
+  ASSERT_EQ(proposals.size(), 2u);
+  EXPECT_EQ(proposals[1].name, "tmr");
+  EXPECT_FALSE(proposals[1].textEnabled);
+  EXPECT_EQ(connect->ItemAddedTag(), "");
+  EXPECT_EQ(timer->Name(), "tmrClock");
+  // No Caption was given to the Timer.
+  EXPECT_EQ(RaisedError([&] { timer->Properties()->Item("Caption"); }).Number(),
+            vb::err::kSubscriptOutOfRange);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(NamingTest, CancelAndTheCloseBoxChangeNothingAlsoAfterAnEarlierOk) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) { f.btmOK.UserClick(); });
+  Add(form, "VB.CommandButton");
+  ASSERT_EQ(refreshes.size(), 1u);
+  const std::string header = form->Serialize();
+  for (bool closeBox : {true, false}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    OnNaming([closeBox](frmAddControl& f) {
+      f.txtText.SetText("Go");
+      if (closeBox) {
+        f.CloseBox();
+      } else {
+        f.btmCansel.UserClick();
+      }
+    });
+    auto second = Add(form, "VB.CommandButton");
+    EXPECT_EQ(second->Name(), "Command1");  // the designer's name, free again
+    EXPECT_EQ(Prop(second, "Caption"), "Command1");
+    EXPECT_EQ(connect->ReturnOkCancel(), closeBox ? 0 : 2);
+    form->Designer()->VBControls()->Remove(second);  // removing asks nothing
+  }
+  EXPECT_EQ(refreshes.size(), 1u);
+  EXPECT_EQ(form->Serialize(), header);
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+}
+
+TEST_F(NamingTest, WhileAToolFormIsOpenNoNameIsOfferedAndNoQuestionAsked) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto form = Form("frmMain", "Private Sub Command1_Click()\r\nEnd Sub");
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  EXPECT_EQ(person->EventsOfKind("ShowModal").size(), 0u);
+  EXPECT_EQ(button->Name(), "cmdGo");
+  EXPECT_EQ(ModuleText(form), "Private Sub Command1_Click()\r\nEnd Sub");
+  EXPECT_TRUE(connect->WindowsFormQuarnNerlix());
+  EXPECT_TRUE(refreshes.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog's checks.
+
+TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) {
+    f.txtName.SetText("cmdSave");
+    f.btmOK.UserClick();
+  });
+  Add(form, "VB.CommandButton");
+  const struct {
+    const char* typed;
+    const char* warning;
+  } cases[] = {
+      {"", "It is required to fill in the filed: \"Name\""},
+      {"CMDSAVE", "The name of the control: \"CMDSAVE\" is already in use on the form"},
+      {"command1", "The name of the control: \"command1\" is already in use on the form"},
+      {"a-b", "Impossible symbols in the field: \"Name\"  \"\""},
+      {"cmd Save", "Impossible symbols in the field: \"Name\"  \"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = Warnings().size();
+    bool stayedOpen = false;
+    bool focused = false;
+    OnNaming([&](frmAddControl& f) {
+      f.txtName.SetText(c.typed);
+      f.btmOK.UserClick();
+      stayedOpen = f.IsLoaded();
+      focused = f.ActiveControl() == &f.txtName;
+      f.btmCansel.UserClick();
+    });
+    auto added = Add(form, "VB.CommandButton");
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(Warnings().size(), before + 1);
+    EXPECT_EQ(Warnings().back(), c.warning);
+    if (std::string(c.warning).find("Impossible") == std::string::npos) {
+      EXPECT_TRUE(focused);
+    }
+    EXPECT_EQ(added->Name(), "Command1");
+    form->Designer()->VBControls()->Remove(added);
+  }
+}
+
+TEST_F(NamingTest, StandardsOpensTheControlTypePageAndHelpItsTopic) {
+  auto form = Form("frmMain");
+  std::string page;
+  WhenShown<SettingsStandIn>("frmSettings", [&](SettingsStandIn& s) {
+    page = s.Tag();
+    EXPECT_TRUE(connect->WindowsFormQuarnNerlix());  // over the naming dialog
+    s.Unload();
+  });
+  OnNaming([](frmAddControl& f) {
+    f.btmStandards.UserClick();
+    f.btmHelp.UserClick();
+    f.btmCansel.UserClick();
+  });
+  Add(form, "VB.CommandButton");
+  EXPECT_EQ(page, "Control Type");
+  auto help = person->EventsOfKind("OpenHelp");
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_NE(help[0].text.find("Controls.htm"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures on the way.
+
+TEST_F(NamingTest, ANameTheIdeRefusesIsReportedTheTextStillWrittenAndTheFlagCleared) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) {
+    f.txtText.SetText("Go");
+    f.txtName.SetText("1cmdGo");  // no forbidden character, but no identifier either
+    f.btmOK.UserClick();
+  });
+  auto button = Add(form, "VB.CommandButton");
+  EXPECT_EQ(button->Name(), "Command1");
+  EXPECT_EQ(Prop(button, "Caption"), "Go");
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find("\r\nin QuarnCode.Connect.ctrQuarnNerlixEvents_ItemAdded at line "),
+            std::string::npos)
+      << Warnings()[0];
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  EXPECT_EQ(refreshes.size(), 1u);
+}
+
+TEST_F(NamingTest, AClassNameWithAQuoteFindsItsRowAndAMissingDatabaseOffersThreeLetters) {
+  ControlTypes("('Tab''s', 'tab', 1)");
+  auto form = Form("frmMain");
+  OnNaming([](frmAddControl& f) { f.btmCansel.UserClick(); });
+  Add(form, "Quarn.Tab's");
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0].name, "tab");
+  EXPECT_TRUE(Warnings().empty());
+  // Without the personal database the lookup fails: reported, and the class name's start
+  // offered.
+  database.reset();
+  Add(form, "VB.CommandButton");
+  ASSERT_EQ(proposals.size(), 2u);
+  EXPECT_EQ(proposals[1].name, "ComCommand1");
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find("in QuarnCode.Connect.ctrQuarnNerlixEvents_ItemAdded at line 60"),
+            std::string::npos)
+      << Warnings()[0];
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The question after a rename.
+
+const char kCode[] =
+    "Private Sub Command1_Click()\r\n"
+    "    Command1.Caption = \"Go\"\r\n"
+    "    Set c = Me.Command1\r\n"
+    "End Sub";
+const char kRenamed[] =
+    "Private Sub cmdGo_Click()\r\n"
+    "    cmdGo.Caption = \"Go\"\r\n"
+    "    Set c = Me.cmdGo\r\n"
+    "End Sub";
+
+TEST_F(NamingTest, ARenameAsksAndYesUpdatesTheCodeNoLeavesIt) {
+  auto form = Form("frmMain", kCode);
+  connect->WindowsFormQuarnNerlix(true);  // the button comes in unnamed
+  auto button = Add(form, "VB.CommandButton");
+  connect->WindowsFormQuarnNerlix(false);
+  OnQuestion(false);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  EXPECT_EQ(ModuleText(form), kCode);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("Command1"));
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  EXPECT_EQ(ModuleText(form), kRenamed);
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{"Command1>cmdGo in frmMain", "cmdGo>Command1 in frmMain",
+                                      "Command1>cmdGo in frmMain"}));
+  EXPECT_TRUE(flagInside);
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  EXPECT_EQ(refreshes, (std::vector<bool>{true, true, true}));  // whatever the answer
+}
+
+TEST_F(NamingTest, AProjectGroupWithTwoForm1sTouchesOnlyTheControlsOwnForm) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto formA = Form("Form1", kCode);
+  auto other = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  auto formB = Form("Form1", kCode, other);
+  // The active project's Form1 holds cmdGo; the other's does not.
+  connect->WindowsFormQuarnNerlix(true);
+  Add(formA, "VB.CommandButton")->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  connect->WindowsFormQuarnNerlix(false);
+  ASSERT_EQ(vbe->ActiveVBProject(), project);
+  OnNaming([](frmAddControl& f) {
+    f.txtName.SetText("cmdGo");
+    f.btmOK.UserClick();
+  });
+  auto button = Add(formB, "VB.CommandButton");
+  EXPECT_EQ(button->Name(), "cmdGo");  // no duplicate on its own designer
+  EXPECT_TRUE(Warnings().empty());
+  // A rename in the other project's Form1 rewrites that module only.
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("Command1"));
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  EXPECT_EQ(ModuleText(formA), kCode);
+  EXPECT_EQ(ModuleText(formB), kRenamed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The manual rename.
+
+TEST_F(NamingTest, TheManualRenameTakesTheSelectedNameAndTheDesignersControls) {
+  auto form = Form("frmMain", kCode);
+  connect->WindowsFormQuarnNerlix(true);
+  Add(form, "VB.TextBox")->Properties()->Item("Name")->SetValue(vb::Variant("txtA"));
+  Add(form, "VB.CommandButton")->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  connect->WindowsFormQuarnNerlix(false);
+  auto pane = form->CodeModule()->CodePane();
+  pane->Show();
+  const struct {
+    int32_t sl, sc, el, ec;
+    const char* oldName;
+  } selections[] = {
+      {2, 5, 2, 13, "Command1"},
+      {3, 16, 3, 24, "Command1"},
+      {2, 5, 3, 5, ""},  // two lines
+      {2, 5, 2, 5, ""},  // nothing selected
+  };
+  for (const auto& s : selections) {
+    SCOPED_TRACE(s.sl * 1000 + s.sc);
+    pane->SetSelection(s.sl, s.sc, s.el, s.ec);
+    std::string oldName;
+    std::vector<std::string> listed;
+    std::string chosen;
+    WhenShown<frmUpdateControlName>("frmUpdateControlName", [&](frmUpdateControlName& f) {
+      oldName = f.txtOldName.Text();
+      for (int32_t i = 0; i < f.cmbNewName.ListCount(); ++i)
+        listed.push_back(f.cmbNewName.List(i));
+      chosen = f.cmbNewName.Text();
+      EXPECT_TRUE(connect->WindowsFormQuarnNerlix());
+      f.btmNo.UserClick();
+    });
+    connect->VBAUpdateControlName();
+    EXPECT_EQ(oldName, s.oldName);
+    EXPECT_EQ(listed, (std::vector<std::string>{"txtA", "cmdGo"}));
+    EXPECT_EQ(chosen, "txtA");
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  }
+  EXPECT_EQ(ModuleText(form), kCode);
+  // Yes with the second control chosen rewrites the code as a rename does.
+  pane->SetSelection(2, 5, 2, 13);
+  WhenShown<frmUpdateControlName>("frmUpdateControlName", [](frmUpdateControlName& f) {
+    f.cmbNewName.SetText("cmdGo");
+    f.btmYes.UserClick();
+  });
+  connect->VBAUpdateControlName();
+  EXPECT_EQ(ModuleText(form), kRenamed);
+  EXPECT_EQ(refreshes.size(), 5u);
+}
+
+TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {
+  auto form = Form("frmMain", kCode);
+  form->CodeModule()->CodePane()->Show();
+  const struct {
+    const char* typed;
+    const char* warning;
+  } cases[] = {{"", "It is required to fill in the filed: \"Old Name\""},
+               {"Command1(0)", "Impossible symbols in the field: \"Old Name\"  \"\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool stayedOpen = false;
+    WhenShown<frmUpdateControlName>("frmUpdateControlName", [&](frmUpdateControlName& f) {
+      f.txtOldName.SetText(c.typed);
+      f.btmYes.UserClick();
+      stayedOpen = f.IsLoaded();
+      f.btmNo.UserClick();
+    });
+    connect->VBAUpdateControlName();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(Warnings().empty());
+    EXPECT_EQ(Warnings().back(), c.warning);
+  }
+  EXPECT_EQ(ModuleText(form), kCode);
+}
+
+TEST_F(NamingTest, TheManualRenameOpensNothingWithoutAPaneOrADesigner) {
+  // No code pane at all.
+  connect->VBAUpdateControlName();
+  // A standard module's pane.
+  auto module = AddComponent(vbide::vbext_ct_StdModule, "modMain", "Sub Main()\r\nEnd Sub");
+  module->CodeModule()->CodePane()->Show();
+  connect->VBAUpdateControlName();
+  EXPECT_TRUE(person->EventsOfKind("ShowModal").empty());
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  // While a tool form is open it does nothing, and leaves the flag as it was.
+  auto form = Form("frmMain", kCode);
+  form->CodeModule()->CodePane()->Show();
+  connect->WindowsFormQuarnNerlix(true);
+  connect->VBAUpdateControlName();
+  EXPECT_TRUE(person->EventsOfKind("ShowModal").empty());
+  EXPECT_TRUE(connect->WindowsFormQuarnNerlix());
+  connect->WindowsFormQuarnNerlix(false);
+}
+
+}  // namespace
+}  // namespace zazav::test
