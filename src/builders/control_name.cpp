@@ -1,6 +1,8 @@
 #include "builders/control_name.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common/procedures.h"
@@ -21,6 +23,65 @@ bool IsNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
          u >= 0x80;
+}
+
+// Where `needle` starts in `text`, every place, overlapping ones included. A module's text is
+// full of the first letter of its control names, so the search looks for the whole needle.
+std::vector<size_t> FindAll(const std::string& text, std::string_view needle) {
+  std::vector<size_t> found;
+  if (needle.empty() || needle.size() > text.size()) return found;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* at = begin; at < end;) {
+    const void* hit = memmem(at, static_cast<size_t>(end - at), needle.data(), needle.size());
+    if (!hit) break;
+    const auto* p = static_cast<const char*>(hit);
+    found.push_back(static_cast<size_t>(p - begin));
+    at = p + 1;
+  }
+  return found;
+}
+
+bool IsName(std::string_view s) {
+  for (char c : s)
+    if (!IsNameChar(c)) return false;
+  return true;
+}
+
+// Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
+// whole identifier, in one pass over the occurrences of the old name. The renamed names are
+// whole identifiers again and none of them is another name of the list, so one pass gives what
+// renaming the procedures one after the other gives.
+std::string RenameEventProcedures(const std::string& text, const std::string& oldName,
+                                  const std::string& newName,
+                                  const std::vector<std::string>& events) {
+  std::vector<std::string_view> rests;  // "_Click" of oldName_Click
+  for (const std::string& procedure : events) {
+    const size_t underscore = procedure.rfind('_');
+    if (underscore == oldName.size() && procedure.compare(0, underscore, oldName) == 0)
+      rests.push_back(std::string_view(procedure).substr(underscore));
+  }
+  if (rests.empty()) return text;
+  std::string out;
+  size_t copied = 0;
+  for (size_t at : FindAll(text, oldName)) {
+    if (at < copied || (at > 0 && IsNameChar(text[at - 1]))) continue;
+    size_t end = at + oldName.size();
+    if (end >= text.size() || text[end] != '_') continue;
+    const size_t restAt = end;
+    while (end < text.size() && IsNameChar(text[end]))
+      ++end;
+    const std::string_view rest(text.data() + restAt, end - restAt);
+    if (std::find(rests.begin(), rests.end(), rest) == rests.end()) continue;
+    if (out.empty()) out.reserve(text.size() + 64);
+    out.append(text, copied, at - copied);
+    out.append(newName);
+    out.append(rest);
+    copied = end;
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, std::string::npos);
+  return out;
 }
 
 // Replaces every occurrence of `from` that no name character touches on either side.
@@ -56,9 +117,7 @@ constexpr Pass kPasses[] = {
 // between delimiters unless it equals it), and delimiters are never replaced; so the occurrences
 // are found once and the passes decide among them, in the text's own places.
 void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to) {
-  std::vector<size_t> found;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
-    found.push_back(at);
+  const std::vector<size_t> found = FindAll(text, from);
   if (found.empty()) return;
   std::vector<char> replaced(found.size(), 0);
   size_t count = 0;
@@ -98,13 +157,19 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
                                const std::vector<std::string>& eventProcedures) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
-  std::string code = text;
-  for (const std::string& procedure : eventProcedures) {
-    const size_t underscore = procedure.rfind('_');
-    if (underscore == std::string::npos || procedure.compare(0, underscore, oldName) != 0 ||
-        underscore != oldName.size())
-      continue;
-    code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore));
+  std::string code;
+  if (IsName(newName)) {
+    code = RenameEventProcedures(text, oldName, newName, eventProcedures);
+  } else {
+    // A new name that is no identifier could make a later procedure's name: one at a time.
+    code = text;
+    for (const std::string& procedure : eventProcedures) {
+      const size_t underscore = procedure.rfind('_');
+      if (underscore == std::string::npos || procedure.compare(0, underscore, oldName) != 0 ||
+          underscore != oldName.size())
+        continue;
+      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore));
+    }
   }
   ReplaceInPasses(code, oldName, newName);
   return code;

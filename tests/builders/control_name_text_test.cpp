@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,6 +147,47 @@ TEST(UpdateCodeNameText, AgreesWithSevenPlainReplaces) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
     EXPECT_EQ(UpdateCodeNameText(text, a, b, {}), SevenReplaces(text, a, b));
   }
+}
+
+// A whole identifier, the plain way: every occurrence that no letter, digit, "_" or byte above
+// 127 touches, one after the other.
+std::string ReplaceWhole(const std::string& text, const std::string& find,
+                         const std::string& with) {
+  const auto nameChar = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || u == '_' || u >= 0x80;
+  };
+  std::string out;
+  size_t copied = 0;
+  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + 1)) {
+    const size_t end = at + find.size();
+    if ((at > 0 && nameChar(text[at - 1])) || (end < text.size() && nameChar(text[end]))) continue;
+    out.append(text, copied, at - copied);
+    out += with;
+    copied = end;
+    at = end - 1;
+  }
+  return out + text.substr(copied);
+}
+
+TEST(UpdateCodeNameText, EventProceduresAgreeWithRenamingThemOneAtATime) {
+  int renamedProcedures = 0;
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    FormCodeGen g(seed);
+    std::vector<std::string> events;
+    const std::string text = g.Form(events);
+    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
+    std::string model = text;
+    for (const std::string& e : events) {
+      const size_t underscore = e.rfind('_');
+      if (underscore == a.size() && e.compare(0, underscore, a) == 0)
+        model = ReplaceWhole(model, e, b + e.substr(underscore));
+    }
+    renamedProcedures += model != text;
+    EXPECT_EQ(UpdateCodeNameText(text, a, b, events), SevenReplaces(model, a, b));
+  }
+  EXPECT_GT(renamedProcedures, 100);
 }
 
 TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
