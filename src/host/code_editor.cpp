@@ -91,7 +91,6 @@ CodeEditor::CodeEditor(std::shared_ptr<vbide::CodePane> pane, std::shared_ptr<vb
 
 CodeEditor::~CodeEditor() {
   if (pane_) pane_->OnSelectionChanged = nullptr;
-  if (window_) window_->SetVisible(false);
 }
 
 int32_t CodeEditor::Hwnd() const {
@@ -101,6 +100,9 @@ int32_t CodeEditor::Hwnd() const {
 void CodeEditor::SyncFromModel() {
   auto module = pane_->CodeModule();
   if (!module) return;
+  // The text is read again only after an edit of the module.
+  if (module->Revision() == shownRevision_) return;
+  shownRevision_ = module->Revision();
   const std::string text = ModuleText(*module);
   if (text == shown_) return;
   updating_ = true;
@@ -140,8 +142,10 @@ void CodeEditor::TextEdited() {
       module->InsertLines(static_cast<int32_t>(i) + 1, after[i]);
     }
     shown_ = ModuleText(*module);
+    shownRevision_ = module->Revision();
   } catch (const std::exception&) {
     shown_.clear();  // the next sync shows the module as it stands
+    shownRevision_ = ~uint64_t{0};
   }
   updating_ = false;
   CaretMoved();
@@ -166,6 +170,7 @@ void CodeEditor::CaretMoved() {
   } catch (const std::exception&) {
   }
   updating_ = false;
+  if (OnCaretMoved) OnCaretMoved();
 }
 
 void CodeEditor::ShowSelection() {
@@ -182,12 +187,14 @@ void CodeEditor::ShowSelection() {
   updating_ = true;
   setTextCursor(c);
   updating_ = false;
+  if (OnCaretMoved) OnCaretMoved();
 }
 
-// The win window of the pane hears what the person does in the editor.
+// The person working in the window makes it the IDE's active window, its pane the active pane
+// and its component the selected one.
 void CodeEditor::focusInEvent(QFocusEvent* e) {
   QPlainTextEdit::focusInEvent(e);
-  if (Hwnd()) win::SetFocus(Hwnd());
+  if (window_ && !window_->Closed()) window_->SetFocus();
 }
 
 void CodeEditor::keyReleaseEvent(QKeyEvent* e) {
@@ -199,7 +206,8 @@ void CodeEditor::keyReleaseEvent(QKeyEvent* e) {
 void CodeEditor::mousePressEvent(QMouseEvent* e) {
   QPlainTextEdit::mousePressEvent(e);
   if (Hwnd() && e->button() == Qt::LeftButton) {
-    win::MouseButton(Hwnd(), win::WM_LBUTTONDOWN, e->position().toPoint().x(),
+    const int32_t paneHwnd = win::CodeWindowPane(Hwnd());
+    win::MouseButton(paneHwnd ? paneHwnd : Hwnd(), win::WM_LBUTTONDOWN, e->position().toPoint().x(),
                      e->position().toPoint().y());
   }
 }

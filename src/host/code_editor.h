@@ -1,10 +1,16 @@
 #pragma once
 
-// A code window: an editable view of one code module whose caret and selection are the code
-// pane's, shown in the win layer as the pane's "VbaWindow" below the "MDIClient".
+// The text of a code window: an editable view of one code module whose caret and selection are
+// the code pane's. What the person does in it reaches the pane's windows in the win layer as the
+// IDE passes it on: the focus and key releases to the "VbaWindow", a left-button press to its code
+// pane (which tells the "VbaWindow" through WM_PARENTNOTIFY), a left-button release to the
+// "VbaWindow".
 
 #include <QPlainTextEdit>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace vbide {
 class CodePane;
@@ -25,6 +31,8 @@ class CodeEditor : public QPlainTextEdit {
   void SyncFromModel();
   const std::shared_ptr<vbide::CodePane>& Pane() const { return pane_; }
   int32_t Hwnd() const;
+  // Runs after the caret moved, by the person or by the model.
+  std::function<void()> OnCaretMoved;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -40,6 +48,7 @@ class CodeEditor : public QPlainTextEdit {
   std::shared_ptr<vbide::CodePane> pane_;
   std::shared_ptr<vbide::Window> window_;
   std::string shown_;  // the module text the editor shows (ANSI)
+  uint64_t shownRevision_ = ~uint64_t{0};
   bool updating_ = false;
 };
 

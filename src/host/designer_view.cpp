@@ -1,13 +1,14 @@
 #include "host/designer_view.h"
 
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "host/host_dialogs.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 
 namespace host {
@@ -24,6 +25,10 @@ std::shared_ptr<vbide::VBControl> FindControl(vbide::VBForm& form, const std::st
     if (Shown(*c) == shown) return c;
   }
   vb::Raise(9, "VBIDE", "No control " + shown);
+}
+
+void Warn(const std::string& text, const std::string& title) {
+  vb::person().MsgBox(text, vb::vbExclamation, title);
 }
 
 }  // namespace
@@ -44,41 +49,47 @@ DesignerView::DesignerView(std::shared_ptr<vbide::VBComponent> component, QWidge
   layout->addWidget(list_);
   auto* row = new QHBoxLayout();
   auto* add = new QPushButton("Add...", this);
+  add->setObjectName("Add");
   auto* rename = new QPushButton("Rename...", this);
+  rename->setObjectName("Rename");
   auto* remove = new QPushButton("Delete", this);
+  remove->setObjectName("Delete");
   row->addWidget(add);
   row->addWidget(rename);
   row->addWidget(remove);
   layout->addLayout(row);
 
   connect(add, &QPushButton::clicked, this, [this] {
-    QStringList items;
-    for (const auto& c : ControlClasses())
-      items << QString::fromStdString(c);
-    bool ok = false;
-    const QString cls = QInputDialog::getItem(this, "Add Control", "Class:", items, 0, false, &ok);
-    std::string error;
-    if (ok && !AddControl(cls.toStdString(), &error)) {
-      QMessageBox::warning(this, "Add Control", QString::fromUtf8(error.c_str()));
+    frmAddControl chooser;
+    chooser.Classes = ControlClasses();
+    try {
+      chooser.Show(forms::vbModal);
+    } catch (const std::exception& e) {
+      Warn(e.what(), "Add Control");
+      return;
     }
+    std::string error;
+    if (!chooser.Chosen.empty() && !AddControl(chooser.Chosen, &error)) Warn(error, "Add Control");
   });
   connect(rename, &QPushButton::clicked, this, [this] {
     auto* item = list_->currentItem();
     if (!item) return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, "Rename Control", "Name:", QLineEdit::Normal,
-                                               item->data(Qt::UserRole).toString(), &ok);
-    std::string error;
-    if (ok && !RenameControl(forms::FromQt(item->text()), forms::FromQt(name), &error)) {
-      QMessageBox::warning(this, "Rename Control", QString::fromUtf8(error.c_str()));
+    std::optional<std::string> name;
+    try {
+      name = vb::person().InputBox("Name:", "Rename Control",
+                                   forms::FromQt(item->data(Qt::UserRole).toString()));
+    } catch (const std::exception& e) {
+      Warn(e.what(), "Rename Control");
+      return;
     }
+    std::string error;
+    if (name && !RenameControl(forms::FromQt(item->text()), *name, &error))
+      Warn(error, "Rename Control");
   });
   connect(remove, &QPushButton::clicked, this, [this] {
     auto* item = list_->currentItem();
     std::string error;
-    if (item && !DeleteControl(forms::FromQt(item->text()), &error)) {
-      QMessageBox::warning(this, "Delete Control", QString::fromUtf8(error.c_str()));
-    }
+    if (item && !DeleteControl(forms::FromQt(item->text()), &error)) Warn(error, "Delete Control");
   });
   Reload();
 }

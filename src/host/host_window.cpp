@@ -2,29 +2,28 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDockWidget>
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "host/code_editor.h"
+#include "host/code_window.h"
 #include "host/designer_view.h"
 #include "host/faces.h"
+#include "host/host_dialogs.h"
+#include "host/project_window.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/path.h"
+#include "platform/vb/person.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/commandbars.h"
@@ -37,11 +36,7 @@ QString Q(const std::string& ansi) {
   return forms::ToQt(ansi);
 }
 
-// A menu caption with VB's "&" accelerator mark as Qt reads it (the same mark).
-QString Caption(const std::string& ansi) {
-  return Q(ansi);
-}
-
+// The Project menu's Add commands the host carries out (the others stay greyed).
 const std::pair<const char*, int32_t> kAddCommands[] = {
     {"Add Form", vbide::vbext_ct_VBForm},
     {"Add MDI Form", vbide::vbext_ct_VBMDIForm},
@@ -50,29 +45,72 @@ const std::pair<const char*, int32_t> kAddCommands[] = {
     {"Add User Control", vbide::vbext_ct_UserControl},
     {"Add Property Page", vbide::vbext_ct_PropPage},
     {"Add User Document", vbide::vbext_ct_DocObject},
-    {"Add Data Report", vbide::vbext_ct_ActiveXDesigner},
-    {"Add Data Environment", vbide::vbext_ct_ActiveXDesigner},
 };
 
-// The code pane a code window belongs to. The window's caption names the project and the module,
-// so only that module's pane is asked for its window (asking makes one when there is none).
-std::shared_ptr<vbide::CodePane> PaneOf(const vbide::VBE& vbe,
-                                        const std::shared_ptr<vbide::Window>& w) {
-  for (const auto& p : *vbe.VBProjects()) {
-    try {
-      for (const auto& c : *p->VBComponents()) {
-        if (w->Caption() != p->Name() + " - " + c->Name() + " (Code)") continue;
-        auto m = c->CodeModule();
-        if (m && m->CodePane()->Window() == w) return m->CodePane();
-      }
-    } catch (const std::exception&) {
-      // A protected project hides its components.
-    }
+// Commands of the IDE the host does not have: shown, greyed.
+const char* const kMissingCommands[] = {"Add Data Report", "Add Data Environment", "References...",
+                                        "Components...", "Project Properties..."};
+
+constexpr const char* kProjectFilter = "Project Files (*.vbp;*.vbg)|*.vbp;*.vbg";
+constexpr const char* kVbpFilter = "Project Files (*.vbp)|*.vbp";
+constexpr const char* kComponentFilter =
+    "VB Files (*.bas;*.cls;*.frm;*.ctl;*.pag;*.dob;*.dsr)|*.bas;*.cls;*.frm;*.ctl;*.pag;*.dob;"
+    "*.dsr";
+
+Qt::ToolBarArea AreaOf(int32_t position) {
+  switch (position) {
+    case win::msoBarLeft:
+      return Qt::LeftToolBarArea;
+    case win::msoBarRight:
+      return Qt::RightToolBarArea;
+    case win::msoBarBottom:
+      return Qt::BottomToolBarArea;
+    default:
+      return Qt::TopToolBarArea;
   }
-  return nullptr;
+}
+
+int32_t PositionOf(Qt::ToolBarArea area) {
+  switch (area) {
+    case Qt::LeftToolBarArea:
+      return win::msoBarLeft;
+    case Qt::RightToolBarArea:
+      return win::msoBarRight;
+    case Qt::BottomToolBarArea:
+      return win::msoBarBottom;
+    default:
+      return win::msoBarTop;
+  }
+}
+
+// Sets a control's caption and state only when they differ, so that no needless change notice
+// rebuilds the bars.
+void SetState(const std::shared_ptr<win::CommandBarControl>& c, bool enabled,
+              const std::string* caption = nullptr) {
+  if (!c || c->Deleted()) return;
+  if (caption && c->Caption() != *caption) c->Caption(*caption);
+  if (c->Enabled() != enabled) c->Enabled(enabled);
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+struct HostWindow::BarView {
+  std::weak_ptr<win::CommandBar> bar;
+  QPointer<QToolBar> toolBar;
+  bool contentDirty = true;
+  bool placeDirty = true;
+};
+
+struct HostWindow::DocumentView {
+  std::shared_ptr<vbide::Window> window;
+  QPointer<QMdiSubWindow> sub;
+  std::string title;
+};
 
 HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
     : QMainWindow(parent), vbe_(std::move(vbe)), addins_(vbe_) {
@@ -81,56 +119,46 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   resize(1100, 720);
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName("MDIClient");
+  // Closing the active window activates the one active before it, as the MDI client does.
+  mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (!sub || syncing_ || closingFromModel_) return;
+    for (const auto& [w, doc] : documents_) {
+      if (doc->sub != sub) continue;
+      if (!doc->window->Closed() && vbe_->ActiveWindow() != doc->window) doc->window->SetFocus();
+    }
+  });
 
   auto* projectDock = new QDockWidget("Project", this);
   projectDock->setObjectName("ProjectWindow");
-  tree_ = new QTreeWidget(projectDock);
-  tree_->setHeaderHidden(true);
-  projectDock->setWidget(tree_);
-  addDockWidget(Qt::RightDockWidgetArea, projectDock);
-  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
-    const QString project = item->data(0, Qt::UserRole).toString();
-    const QString component = item->data(0, Qt::UserRole + 1).toString();
-    if (component.isEmpty()) return;
-    try {
-      auto c = vbe_->VBProjects()
-                   ->Item(forms::FromQt(project))
-                   ->VBComponents()
-                   ->Item(forms::FromQt(component));
-      if (c->Designer()) {
-        OpenDesigner(c);
-      } else {
-        OpenCode(c);
-      }
-    } catch (const std::exception& e) {
-      statusBar()->showMessage(QString::fromUtf8(e.what()));
+  auto* projectPanel = new QWidget(projectDock);
+  auto* projectLayout = new QVBoxLayout(projectPanel);
+  projectLayout->setContentsMargins(0, 0, 0, 0);
+  auto* projectButtons = new QToolBar(projectPanel);
+  projectButtons->setObjectName("ProjectButtons");
+  projectButtons->addAction("View Code", this, [this] { CmdViewCode(); });
+  projectButtons->addAction("View Object", this, [this] { CmdViewObject(); });
+  tree_ = new ProjectWindow(vbe_, projectPanel);
+  tree_->OnOpen = [this](const std::shared_ptr<vbide::VBComponent>& c) {
+    if (c->Designer()) {
+      OpenDesigner(c);
+    } else {
+      OpenCode(c);
     }
-  });
-  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    QTreeWidgetItem* item = tree_->itemAt(pos);
-    if (!item || item->data(0, Qt::UserRole + 1).toString().isEmpty()) return;
-    QMenu menu;
-    QAction* code = menu.addAction("View Code");
-    QAction* object = menu.addAction("View Object");
-    QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(pos));
-    if (!chosen) return;
-    auto c = vbe_->VBProjects()
-                 ->Item(forms::FromQt(item->data(0, Qt::UserRole).toString()))
-                 ->VBComponents()
-                 ->Item(forms::FromQt(item->data(0, Qt::UserRole + 1).toString()));
-    if (chosen == code) OpenCode(c);
-    if (chosen == object && c->Designer()) OpenDesigner(c);
-  });
+  };
+  projectLayout->addWidget(projectButtons);
+  projectLayout->addWidget(tree_);
+  projectDock->setWidget(projectPanel);
+  addDockWidget(Qt::RightDockWidgetArea, projectDock);
 
   BuildHostCommands();
-  barTicket_ =
-      vbe_->CommandBars()->Subscribe([this](const win::CommandBarChange&) { barsDirty_ = true; });
+  barTicket_ = vbe_->CommandBars()->Subscribe(
+      [this](const win::CommandBarChange& change) { BarChanged(change); });
   statusBar()->showMessage("Ready");
 
-  // The object model changes under the add-ins' hands (new panes, tool windows, bars); the
-  // widgets follow it on the next turn of the loop.
+  // The object model changes under the add-ins' hands (new panes, tool windows, bars, edits);
+  // the widgets follow it on the next turn of the loop.
   sync_ = new QTimer(this);
   sync_->setInterval(100);
   connect(sync_, &QTimer::timeout, this, [this] { SyncWithModel(); });
@@ -141,6 +169,10 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
 HostWindow::~HostWindow() {
   ShutDownAddins();
   if (vbe_ && vbe_->CommandBars()) vbe_->CommandBars()->Unsubscribe(barTicket_);
+  // The sub-windows go before the map that knows them.
+  for (auto& [w, doc] : documents_) {
+    if (doc->sub) doc->sub->removeEventFilter(this);
+  }
 }
 
 void HostWindow::ShutDownAddins() {
@@ -151,16 +183,31 @@ void HostWindow::ShutDownAddins() {
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
+  if (!shutDown_) {
+    const std::vector<std::shared_ptr<vbide::VBProject>> all(vbe_->VBProjects()->begin(),
+                                                             vbe_->VBProjects()->end());
+    if (!SaveChangesFirst(all)) {
+      event->ignore();
+      return;
+    }
+  }
   ShutDownAddins();
   QMainWindow::closeEvent(event);
 }
+
+void HostWindow::Report(const std::string& text, const std::string& title) {
+  statusBar()->showMessage(Q(text));
+  vb::person().MsgBox(text, vb::vbExclamation, title);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
 
 // The IDE's own commands go into its command bar model, so that add-ins see them as they would
 // in the IDE; the host gives them their work.
 void HostWindow::BuildHostCommands() {
   auto bars = vbe_->CommandBars();
-  auto menu = bars->Item("Menu Bar");
-  auto file = menu->Controls()->Item("File")->Controls();
+  auto menu = bars->Item("Menu Bar")->Controls();
   auto add = [](const std::shared_ptr<win::CommandBarControls>& to, const std::string& caption,
                 bool group, std::function<void()> work) {
     auto item = to->Add(win::msoControlButton, 1);
@@ -169,54 +216,138 @@ void HostWindow::BuildHostCommands() {
     item->OnExecute(std::move(work));
     return item;
   };
-  add(file, "&Open Project...", false, [this] {
-    const QString path =
-        QFileDialog::getOpenFileName(this, "Open Project", QString(), "Projects (*.vbp *.vbg)");
-    if (path.isEmpty()) return;
-    std::string error;
-    if (!OpenProject(path.toStdString(), &error)) {
-      QMessageBox::warning(this, "Open Project", QString::fromStdString(error));
-    }
-  });
-  add(file, "&Save Project", false, [this] {
-    std::string error;
-    if (!SaveAll(&error)) QMessageBox::warning(this, "Save", QString::fromStdString(error));
-  });
+  auto file = menu->Item("File")->Controls();
+  add(file, "&Open Project...", false, [this] { CmdOpenProject(); });
+  add(file, "A&dd Project...", false, [this] { CmdAddProject(); });
+  needProject_.push_back(add(file, "Remo&ve Project", false, [this] { CmdRemoveProject(); }));
+  needProject_.push_back(add(file, "&Save Project", true, [this] { CmdSave(); }));
   add(file, "E&xit", true, [this] { close(); });
 
-  auto project = menu->Controls()->Item("Project")->Controls();
+  auto view = menu->Item("View")->Controls();
+  needCode_.push_back(add(view, "&Code", false, [this] { CmdViewCode(); }));
+  needDesigner_.push_back(add(view, "O&bject", false, [this] { CmdViewObject(); }));
+  toolbarsPopup_ = view->Add(win::msoControlPopup, 1);
+  toolbarsPopup_->Caption("&Toolbars");
+  toolbarsPopup_->BeginGroup(true);
+
+  auto project = menu->Item("Project")->Controls();
   for (const auto& [caption, type] : kAddCommands) {
     auto item = project->Find(caption);
     if (!item) continue;
     const int32_t t = type;
     item->OnExecute([this, t] { AddComponent(t); });
+    needProject_.push_back(item);
   }
   if (auto item = project->Find("Add File...")) {
-    item->OnExecute([this] {
-      auto p = vbe_->ActiveVBProject();
-      if (!p) return;
-      const QString path = QFileDialog::getOpenFileName(
-          this, "Add File", QString(), "VB files (*.bas *.cls *.frm *.ctl *.pag *.dob *.dsr)");
-      if (path.isEmpty()) return;
-      try {
-        p->VBComponents()->Import(path.toStdString());
-        RebuildProjectTree();
-      } catch (const std::exception& e) {
-        QMessageBox::warning(this, "Add File", QString::fromUtf8(e.what()));
-      }
-    });
+    item->OnExecute([this] { CmdAddFile(); });
+    needProject_.push_back(item);
   }
-  if (auto item = project->Find("Remove")) {
-    item->OnExecute([this] {
-      auto c = vbe_->SelectedVBComponent();
-      if (!c) return;
-      c->Collection()->Remove(c);
-      RebuildProjectTree();
-    });
+  removeItem_ = project->Find("Remove");
+  if (removeItem_) removeItem_->OnExecute([this] { CmdRemoveComponent(); });
+  for (const char* caption : kMissingCommands) {
+    if (auto item = project->Find(caption)) item->Enabled(false);
   }
 
-  auto addIns = menu->Controls()->Item("Add-Ins")->Controls();
+  auto addIns = menu->Item("Add-Ins")->Controls();
   add(addIns, "&Add-In Manager...", false, [this] { ShowAddinManager(); });
+
+  // The Standard toolbar holds the host's everyday commands.
+  if (auto standard = bars->Find("Standard")) {
+    auto controls = standard->Controls();
+    auto button = [&](const std::string& caption, bool group, std::function<void()> work) {
+      auto item = add(controls, caption, group, std::move(work));
+      item->Style(win::msoButtonCaption);
+      return item;
+    };
+    button("Open Project", false, [this] { CmdOpenProject(); });
+    needProject_.push_back(button("Save Project", false, [this] { CmdSave(); }));
+    needProject_.push_back(
+        button("Add Module", true, [this] { AddComponent(vbide::vbext_ct_StdModule); }));
+    needCode_.push_back(button("View Code", true, [this] { CmdViewCode(); }));
+    needDesigner_.push_back(button("View Object", false, [this] { CmdViewObject(); }));
+  }
+  UpdateCommandStates();
+}
+
+// Commands that need a project or a selected component are greyed without one; Remove names the
+// component it removes, as the IDE's does.
+void HostWindow::UpdateCommandStates() {
+  auto selected = vbe_->SelectedVBComponent();
+  auto active = vbe_->ActiveVBProject();
+  const std::string remove = selected ? "&Remove " + selected->Name() : "&Remove";
+  SetState(removeItem_, selected != nullptr, &remove);
+  const bool code = selected && selected->CodeModule();
+  const bool object = selected && selected->Designer();
+  for (const auto& c : needCode_)
+    SetState(c, code);
+  for (const auto& c : needDesigner_)
+    SetState(c, object);
+  for (const auto& c : needProject_)
+    SetState(c, active != nullptr);
+}
+
+void HostWindow::CmdOpenProject() {
+  auto path = ChooseFile(false, "Open Project", kProjectFilter);
+  if (!path) return;
+  std::string error;
+  if (!OpenProject(vb::NativePath(*path), &error) && !error.empty()) Report(error, "Open Project");
+}
+
+void HostWindow::CmdAddProject() {
+  auto path = ChooseFile(false, "Add Project", kVbpFilter);
+  if (!path) return;
+  std::string error;
+  if (!AddProject(vb::NativePath(*path), &error) && !error.empty()) Report(error, "Add Project");
+}
+
+void HostWindow::CmdRemoveProject() {
+  auto project = vbe_->ActiveVBProject();
+  if (!project || !SaveChangesFirst({project})) return;
+  vbe_->VBProjects()->Remove(project);
+  SyncWithModel();
+}
+
+void HostWindow::CmdSave() {
+  std::string error;
+  if (!SaveAll(&error) && !error.empty()) Report(error, "Save Project");
+}
+
+void HostWindow::CmdAddFile() {
+  auto p = vbe_->ActiveVBProject();
+  if (!p) return;
+  auto path = ChooseFile(false, "Add File", kComponentFilter);
+  if (!path) return;
+  try {
+    p->VBComponents()->Import(*path);
+    statusBar()->showMessage(Q("Added " + FileName(*path)));
+  } catch (const std::exception& e) {
+    Report(std::string("Cannot add ") + *path + ":\r\n" + e.what(), "Add File");
+  }
+  SyncWithModel();
+}
+
+void HostWindow::CmdRemoveComponent() {
+  auto c = vbe_->SelectedVBComponent();
+  if (!c) return;
+  std::string question = "Remove " + c->Name() + " from the project?";
+  if (!c->Saved()) question += "\r\n\r\nIts changes since it was last saved will be lost.";
+  if (vb::person().MsgBox(question, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2,
+                          kIdeTitle) != vb::vbYes)
+    return;
+  try {
+    c->Collection()->Remove(c);
+  } catch (const std::exception& e) {
+    Report(e.what(), "Remove");
+  }
+  SyncWithModel();
+}
+
+void HostWindow::CmdViewCode() {
+  if (auto c = vbe_->SelectedVBComponent(); c && c->CodeModule()) OpenCode(c);
+}
+
+void HostWindow::CmdViewObject() {
+  if (auto c = vbe_->SelectedVBComponent(); c && c->Designer()) OpenDesigner(c);
 }
 
 void HostWindow::AddComponent(int32_t type) {
@@ -224,158 +355,309 @@ void HostWindow::AddComponent(int32_t type) {
   if (!p) return;
   try {
     auto c = p->VBComponents()->Add(static_cast<vbide::vbext_ComponentType>(type));
-    RebuildProjectTree();
     if (c->Designer()) {
       OpenDesigner(c);
     } else {
       OpenCode(c);
     }
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, "Add", QString::fromUtf8(e.what()));
+    Report(e.what(), "Add");
   }
 }
 
-void HostWindow::ShowAddinManager() {
-  QDialog dialog(this);
-  dialog.setWindowTitle("Add-In Manager");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  const auto registered = RegisteredAddins();
-  for (const auto& a : registered) {
-    auto* item = new QListWidgetItem(Q(a.friendlyName) + "  (" + Q(a.description) + ")", list);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(addins_.IsLoaded(a.progId) ? Qt::Checked : Qt::Unchecked);
-  }
-  layout->addWidget(new QLabel("Loaded add-ins are checked:", &dialog));
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return;
-  for (int i = 0; i < list->count() && i < static_cast<int>(registered.size()); ++i) {
-    const bool want = list->item(i)->checkState() == Qt::Checked;
-    const auto& id = registered[static_cast<size_t>(i)].progId;
-    if (want && !addins_.IsLoaded(id)) addins_.Load(id, vbide::ext_cm_AfterStartup);
-    if (!want && addins_.IsLoaded(id)) addins_.Unload(id, vbide::ext_dm_UserClosed);
-  }
+void HostWindow::LoadStartupAddins() {
+  const size_t before = addins_.Errors().size();
+  addins_.LoadStartupAddins();
+  ReportAddinErrors(before);
   SyncWithModel();
 }
 
+void HostWindow::ReportAddinErrors(size_t from) {
+  const auto& errors = addins_.Errors();
+  for (size_t i = from; i < errors.size(); ++i)
+    Report("The add-in could not be loaded:\r\n" + errors[i], kIdeTitle);
+}
+
+void HostWindow::ShowAddinManager() {
+  frmAddInManager manager;
+  const auto registered = RegisteredAddins();
+  for (const auto& a : registered) {
+    manager.Names.push_back(a.friendlyName + "  (" + a.description + ")");
+    manager.Loaded.push_back(addins_.IsLoaded(a.progId));
+  }
+  try {
+    manager.Show(forms::vbModal);
+  } catch (const std::exception& e) {
+    Report(e.what(), "Add-In Manager");
+    return;
+  }
+  if (!manager.Accepted) return;
+  const size_t before = addins_.Errors().size();
+  for (size_t i = 0; i < registered.size() && i < manager.Loaded.size(); ++i) {
+    const bool want = manager.Loaded[i];
+    const auto& id = registered[i].progId;
+    if (want && !addins_.IsLoaded(id)) addins_.Load(id, vbide::ext_cm_AfterStartup);
+    if (!want && addins_.IsLoaded(id)) addins_.Unload(id, vbide::ext_dm_UserClosed);
+  }
+  ReportAddinErrors(before);
+  SyncWithModel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projects.
+
 bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* error) {
+  if (error) error->clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = "File not found: " + vb::AnsiPath(path.string());
+    return false;
+  }
+  const std::vector<std::shared_ptr<vbide::VBProject>> open(vbe_->VBProjects()->begin(),
+                                                            vbe_->VBProjects()->end());
+  if (!SaveChangesFirst(open)) return false;
+  vbe_->CloseProjects();
   try {
     auto project = vbe_->OpenProject(path);
     std::string problems;
-    for (const auto& e : project->LoadErrors())
+    for (const auto& e : vbe_->LoadErrors())
       problems += e + "\n";
+    for (const auto& p : *vbe_->VBProjects())
+      for (const auto& e : p->LoadErrors())
+        problems += e + "\n";
+    SyncWithModel();
+    if (!project) {
+      if (error)
+        *error =
+            "No project could be opened from " + vb::AnsiPath(path.string()) + ":\r\n" + problems;
+      return false;
+    }
+    // A project that opened with some files missing says so.
     if (!problems.empty()) statusBar()->showMessage(Q(problems));
     setWindowTitle(Q(project->Name()) + " - Microsoft Visual Basic [design]");
-    RebuildProjectTree();
     return true;
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
+    SyncWithModel();
+    return false;
+  }
+}
+
+bool HostWindow::AddProject(const std::filesystem::path& path, std::string* error) {
+  if (error) error->clear();
+  try {
+    auto project = vbe_->VBProjects()->AddFromFile(path);
+    for (const auto& e : project->LoadErrors())
+      statusBar()->showMessage(Q(e));
+    SyncWithModel();
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
+    return false;
+  }
+}
+
+bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject>>& projects,
+                              std::string* error) {
+  if (error) error->clear();
+  try {
+    for (const auto& p : projects) {
+      if (p->FileName().empty()) {
+        auto path = ChooseFile(true, "Save Project As", kVbpFilter, p->Name() + ".vbp");
+        if (!path) return false;
+        p->SaveAs(vb::NativePath(*path));
+      } else if (!p->Saved()) {
+        p->Save();
+      }
+    }
+    if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());
+    statusBar()->showMessage("Saved");
+    tree_->RefreshMarks();
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("The project could not be saved:\r\n") + e.what();
     return false;
   }
 }
 
 bool HostWindow::SaveAll(std::string* error) {
-  try {
-    for (const auto& p : *vbe_->VBProjects())
-      p->Save();
-    if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());
-    statusBar()->showMessage("Saved");
-    return true;
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return false;
-  }
+  const std::vector<std::shared_ptr<vbide::VBProject>> all(vbe_->VBProjects()->begin(),
+                                                           vbe_->VBProjects()->end());
+  return SaveProjects(all, error);
 }
 
-void HostWindow::RebuildProjectTree() {
-  tree_->clear();
-  for (const auto& p : *vbe_->VBProjects()) {
-    auto* top = new QTreeWidgetItem(tree_, QStringList(Q(p->Name())));
-    top->setData(0, Qt::UserRole, Q(p->Name()));
+bool HostWindow::SaveChangesFirst(const std::vector<std::shared_ptr<vbide::VBProject>>& projects) {
+  std::vector<std::shared_ptr<vbide::VBProject>> unsaved;
+  std::string files;
+  for (const auto& p : projects) {
+    if (p->Saved()) continue;
+    unsaved.push_back(p);
+    files += "\r\n" + (p->FileName().empty() ? p->Name() : FileName(p->FileName()));
     try {
       for (const auto& c : *p->VBComponents()) {
-        auto* item = new QTreeWidgetItem(top, QStringList(Q(c->Name())));
-        item->setData(0, Qt::UserRole, Q(p->Name()));
-        item->setData(0, Qt::UserRole + 1, Q(c->Name()));
+        if (!c->Saved())
+          files += "\r\n    " + (c->FileNames(1).empty() ? c->Name() : FileName(c->FileNames(1)));
       }
     } catch (const std::exception&) {
-      // A protected project shows no components.
+      // A protected project's components are not listed.
     }
-    top->setExpanded(true);
   }
+  if (unsaved.empty()) return true;
+  const int answer = vb::person().MsgBox("Save changes to the following files?\r\n" + files,
+                                         vb::vbYesNoCancel | vb::vbExclamation, kIdeTitle);
+  if (answer == vb::vbNo) return true;
+  if (answer != vb::vbYes) return false;
+  std::string error;
+  if (SaveProjects(unsaved, &error)) return true;
+  if (!error.empty()) Report(error, "Save Project");
+  return false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Windows.
 
 CodeEditor* HostWindow::OpenCode(const std::shared_ptr<vbide::VBComponent>& component) {
   auto module = component->CodeModule();
   if (!module) return nullptr;
   auto pane = module->CodePane();
-  pane->Show();  // visible and active: the next sync opens its editor
+  pane->Show();  // visible and active: the sync opens its window
   SyncWithModel();
-  auto window = pane->Window();
-  auto it = codeWindows_.find(window.get());
-  if (it == codeWindows_.end() || !it->second) return nullptr;
-  mdi_->setActiveSubWindow(it->second);
-  return qobject_cast<CodeEditor*>(it->second->widget());
+  auto* w = CodeWindowOf(pane->Window());
+  return w ? w->Editor() : nullptr;
 }
 
 DesignerView* HostWindow::OpenDesigner(const std::shared_ptr<vbide::VBComponent>& component) {
   auto designer = component->Designer();
   if (!designer) return nullptr;
-  auto& slot = designers_[component.get()];
-  if (!slot) {
-    auto* view = new DesignerView(component);
-    slot = mdi_->addSubWindow(view);
-    slot->setWindowTitle(Q(component->Name()) + " (Form)");
-    slot->resize(420, 320);
+  designer->Window()->SetFocus();
+  SyncWithModel();
+  auto* sub = SubWindowOf(designer->Window());
+  return sub ? qobject_cast<DesignerView*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* HostWindow::SubWindowOf(const std::shared_ptr<vbide::Window>& window) const {
+  auto it = window ? documents_.find(window.get()) : documents_.end();
+  return it == documents_.end() ? nullptr : it->second->sub.data();
+}
+
+CodeWindow* HostWindow::CodeWindowOf(const std::shared_ptr<vbide::Window>& window) const {
+  auto* sub = SubWindowOf(window);
+  return sub ? qobject_cast<CodeWindow*>(sub->widget()) : nullptr;
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && !closingFromModel_) {
+    // The person closes a code or designer window: it closes in the model, which destroys its
+    // window below the MDI client and activates the one before it.
+    for (const auto& [w, doc] : documents_) {
+      if (doc->sub != watched) continue;
+      if (!doc->window->Closed()) doc->window->Close();
+    }
   }
-  slot->show();
-  mdi_->setActiveSubWindow(slot);
-  vbe_->SetSelectedVBComponent(component);
-  return qobject_cast<DesignerView*>(slot->widget());
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+    for (auto& [bar, view] : bars_) {
+      if (view->toolBar == watched) WriteBack(*view, false, false);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void HostWindow::SyncWithModel() {
-  // Windows the model made since the last turn: code panes and tool windows. The walk is over
-  // a copy: finding a pane may make the model add windows.
+  SyncDocuments();
+  SyncToolWindows();
+  UpdateCommandStates();
+  SyncBars();
+  tree_->RefreshMarks();
+}
+
+void HostWindow::SyncDocuments() {
+  // Windows the model made since the last turn. The walk is over a copy: a new view may make
+  // the model add windows.
   const std::vector<std::shared_ptr<vbide::Window>> windows(vbe_->Windows()->begin(),
                                                             vbe_->Windows()->end());
+  syncing_ = true;
   for (const auto& w : windows) {
-    if (w->Type() == vbide::vbext_wt_CodeWindow) {
-      auto& slot = codeWindows_[w.get()];
-      if (!slot && w->Visible()) {
-        if (auto pane = PaneOf(*vbe_, w)) {
-          auto* editor = new CodeEditor(pane, w);
-          slot = mdi_->addSubWindow(editor);
-          slot->setWindowTitle(Q(w->Caption()));
-          slot->resize(640, 420);
-          slot->show();
-          mdi_->setActiveSubWindow(slot);
-        }
-      } else if (slot) {
-        if (auto* editor = qobject_cast<CodeEditor*>(slot->widget())) editor->SyncFromModel();
-        if (w->Visible() != slot->isVisible()) slot->setVisible(w->Visible());
+    if (!w->IsDocument()) continue;
+    auto& slot = documents_[w.get()];
+    if (!slot) slot = std::make_unique<DocumentView>();
+    DocumentView& doc = *slot;
+    doc.window = w;
+    if (!doc.sub) {
+      if (!w->Visible() || w->Closed()) continue;
+      QWidget* content = nullptr;
+      if (auto pane = w->Pane()) {
+        content = new CodeWindow(pane, w);
+      } else if (auto c = w->Component()) {
+        content = new DesignerView(c);
       }
-    } else if (w->Type() == vbide::vbext_wt_ToolWindow) {
-      auto& dock = docks_[w.get()];
-      if (!dock) {
-        dock = new QDockWidget(Q(w->Caption()), this);
-        dock->setObjectName(Q(w->GuidPosition()));
-        auto* view = dynamic_cast<vbide::ToolWindowDocument*>(w->DocObject().get());
-        QWidget* content = view ? view->Widget() : nullptr;
-        dock->setWidget(content ? content : new QWidget(dock));
-        addDockWidget(Qt::LeftDockWidgetArea, dock);
-        // The person closing the dock hides the tool window.
-        connect(dock, &QDockWidget::visibilityChanged, this, [w = std::weak_ptr(w), this](bool v) {
-          auto window = w.lock();
-          if (window && !v && window->Visible() && !isHidden()) window->SetVisible(false);
-        });
-      }
-      if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
+      if (!content) continue;
+      auto* sub = new QMdiSubWindow();
+      sub->setWidget(content);
+      sub->setAttribute(Qt::WA_DeleteOnClose);
+      sub->installEventFilter(this);
+      mdi_->addSubWindow(sub);
+      sub->resize(w->Pane() ? QSize(640, 420) : QSize(420, 320));
+      doc.sub = sub;
+      doc.title.clear();
+      sub->show();
     }
+    auto component = w->Component();
+    const std::string title =
+        w->Caption() + (component && !component->Saved() ? std::string(" *") : std::string());
+    if (title != doc.title) {
+      doc.title = title;
+      doc.sub->setWindowTitle(Q(title));
+    }
+    if (auto* code = qobject_cast<CodeWindow*>(doc.sub->widget())) code->SyncFromModel();
+    if (w->Visible() != doc.sub->isVisible() && isVisible()) doc.sub->setVisible(w->Visible());
+  }
+  syncing_ = false;
+  // Windows the model closed.
+  for (auto it = documents_.begin(); it != documents_.end();) {
+    const auto& w = it->second->window;
+    const bool open =
+        w && !w->Closed() && std::find(windows.begin(), windows.end(), w) != windows.end();
+    if (open) {
+      ++it;
+      continue;
+    }
+    if (QMdiSubWindow* sub = it->second->sub) {
+      closingFromModel_ = true;
+      sub->removeEventFilter(this);
+      sub->close();
+      closingFromModel_ = false;
+    }
+    it = documents_.erase(it);
+  }
+  // The model's active window is the MDI area's.
+  if (auto active = vbe_->ActiveWindow(); active && active->IsDocument()) {
+    QMdiSubWindow* sub = SubWindowOf(active);
+    if (sub && mdi_->activeSubWindow() != sub) {
+      syncing_ = true;
+      mdi_->setActiveSubWindow(sub);
+      syncing_ = false;
+    }
+  }
+}
+
+void HostWindow::SyncToolWindows() {
+  for (const auto& w : *vbe_->Windows()) {
+    if (w->Type() != vbide::vbext_wt_ToolWindow) continue;
+    auto& dock = docks_[w.get()];
+    if (!dock) {
+      dock = new QDockWidget(Q(w->Caption()), this);
+      dock->setObjectName(Q(w->GuidPosition()));
+      auto* view = dynamic_cast<vbide::ToolWindowDocument*>(w->DocObject().get());
+      QWidget* content = view ? view->Widget() : nullptr;
+      dock->setWidget(content ? content : new QWidget(dock));
+      addDockWidget(Qt::LeftDockWidgetArea, dock);
+      // The person closing the dock hides the tool window.
+      connect(dock, &QDockWidget::visibilityChanged, this, [w = std::weak_ptr(w), this](bool v) {
+        auto window = w.lock();
+        if (window && !v && window->Visible() && !isHidden()) window->SetVisible(false);
+      });
+    }
+    if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
   }
   // Tool windows that left the model.
   for (auto it = docks_.begin(); it != docks_.end();) {
@@ -389,12 +671,186 @@ void HostWindow::SyncWithModel() {
       ++it;
     }
   }
-  if (barsDirty_) RebuildBars();
+}
+
+QDockWidget* HostWindow::DockOf(const std::string& caption) const {
+  for (const auto& [w, dock] : docks_) {
+    if (dock && dock->windowTitle() == Q(caption)) return dock;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command bars.
+
+void HostWindow::BarChanged(const win::CommandBarChange& change) {
+  if (change.bar && change.bar->IsMenuBar()) {
+    menuDirty_ = true;
+    return;
+  }
+  if (!change.bar) {
+    // A control off any bar: a popup of the menu bar, or a deleted one.
+    menuDirty_ = true;
+    for (auto& [bar, view] : bars_)
+      view->contentDirty = true;
+    return;
+  }
+  auto it = bars_.find(change.bar);
+  if (it == bars_.end()) return;  // a new bar: the next sync makes its view
+  switch (change.kind) {
+    case win::CommandBarChange::BarChanged:
+      if (!writingBack_) it->second->placeDirty = true;
+      break;
+    case win::CommandBarChange::BarDeleted:
+      it->second->bar.reset();
+      break;
+    default:
+      it->second->contentDirty = true;
+      break;
+  }
+  // The Toolbars menu lists the bars.
+  if (change.kind != win::CommandBarChange::BarChanged) menuDirty_ = true;
+}
+
+void HostWindow::SyncBars() {
+  auto bars = vbe_->CommandBars();
+  for (const auto& bar : bars->All()) {
+    if (bar->IsMenuBar()) continue;
+    auto& slot = bars_[bar.get()];
+    if (!slot) {
+      slot = std::make_unique<BarView>();
+      slot->bar = bar;
+      auto* tb = new QToolBar(Q(bar->Name()), this);
+      tb->setObjectName(Q(bar->Name()));
+      tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      slot->toolBar = tb;
+      addToolBar(AreaOf(bar->Position()), tb);
+      BarView* view = slot.get();
+      // The person's own changes go back into the bar.
+      connect(tb->toggleViewAction(), &QAction::triggered, this,
+              [this, view](bool checked) { WriteBack(*view, true, checked); });
+      connect(tb, &QToolBar::topLevelChanged, this,
+              [this, view](bool) { WriteBack(*view, false, false); });
+      tb->installEventFilter(this);
+      menuDirty_ = true;
+    }
+    if (slot->contentDirty) FillToolBar(*slot);
+    if (slot->placeDirty) ApplyPlacement(*slot);
+  }
+  // Bars that went.
+  for (auto it = bars_.begin(); it != bars_.end();) {
+    auto bar = it->second->bar.lock();
+    if (bar && !bar->Deleted()) {
+      ++it;
+      continue;
+    }
+    if (QToolBar* tb = it->second->toolBar) {
+      tb->removeEventFilter(this);
+      removeToolBar(tb);
+      tb->deleteLater();
+    }
+    it = bars_.erase(it);
+    menuDirty_ = true;
+  }
+  if (menuDirty_) RebuildMenuBar();
+}
+
+void HostWindow::FillToolBar(BarView& view) {
+  view.contentDirty = false;
+  auto bar = view.bar.lock();
+  QToolBar* tb = view.toolBar;
+  if (!bar || !tb) return;
+  for (QAction* a : tb->actions()) {
+    tb->removeAction(a);
+    a->deleteLater();
+  }
+  for (const auto& c : bar->Controls()->All()) {
+    if (c->BeginGroup() && !tb->actions().isEmpty()) tb->addSeparator();
+    if (c->Type() == win::msoControlPopup) {
+      QMenu* menu = MenuFor(c, tb);
+      auto* button = new QToolButton(tb);
+      button->setText(Q(c->Caption()));
+      button->setObjectName(Q(c->Caption()));
+      button->setMenu(menu);
+      button->setPopupMode(QToolButton::InstantPopup);
+      QAction* a = tb->addWidget(button);
+      a->setVisible(c->Visible());
+    } else {
+      QAction* a = ActionFor(c, tb);
+      tb->addAction(a);
+      // A button with a face shows the face, its caption as the tip, as Office buttons do.
+      if (auto* w = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
+        w->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+      }
+    }
+  }
+}
+
+void HostWindow::ApplyPlacement(BarView& view) {
+  view.placeDirty = false;
+  auto bar = view.bar.lock();
+  QToolBar* tb = view.toolBar;
+  if (!bar || !tb) return;
+  applyingModel_ = true;
+  const int32_t position = bar->Position();
+  if (position == win::msoBarFloating) {
+    if (!tb->isFloating()) {
+      tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+      tb->adjustSize();
+    }
+    if (tb->pos() != QPoint(bar->Left(), bar->Top())) tb->move(bar->Left(), bar->Top());
+  } else {
+    const Qt::ToolBarArea area = AreaOf(position);
+    if (tb->isFloating()) {
+      tb->setWindowFlags(Qt::Widget);
+      addToolBar(area, tb);
+    } else if (toolBarArea(tb) != area) {
+      addToolBar(area, tb);
+    }
+  }
+  // Always explicit: a toolbar the layout has not shown yet would otherwise be shown by it.
+  tb->setVisible(bar->Visible());
+  applyingModel_ = false;
+}
+
+// What the person did with a toolbar goes into its bar, so that what an add-in reads (and saves
+// at shut-down) is where the person left it.
+void HostWindow::WriteBack(BarView& view, bool visibleFromPerson, bool visible) {
+  auto bar = view.bar.lock();
+  QToolBar* tb = view.toolBar;
+  if (applyingModel_ || !bar || bar->Deleted() || !tb) return;
+  writingBack_ = true;
+  try {
+    if (visibleFromPerson && bar->Visible() != visible) bar->Visible(visible);
+    if (tb->isFloating()) {
+      if (bar->Position() != win::msoBarFloating) bar->Position(win::msoBarFloating);
+      if (bar->Left() != tb->x()) bar->Left(tb->x());
+      if (bar->Top() != tb->y()) bar->Top(tb->y());
+    } else if (toolBarArea(tb) != Qt::NoToolBarArea) {
+      const int32_t position = PositionOf(toolBarArea(tb));
+      if (bar->Position() != position) bar->Position(position);
+      if (!tb->isHidden()) {
+        if (bar->Left() != tb->x()) bar->Left(tb->x());
+        if (bar->Top() != tb->y()) bar->Top(tb->y());
+      }
+    }
+  } catch (const std::exception& e) {
+    statusBar()->showMessage(Q(e.what()));
+  }
+  writingBack_ = false;
+  if (visibleFromPerson) menuDirty_ = true;
+}
+
+QToolBar* HostWindow::ToolBarOf(const std::string& barName) const {
+  auto bar = vbe_->CommandBars()->Find(barName);
+  if (!bar) return nullptr;
+  auto it = bars_.find(bar.get());
+  return it == bars_.end() ? nullptr : it->second->toolBar.data();
 }
 
 QAction* HostWindow::ActionFor(const std::shared_ptr<win::CommandBarControl>& control,
                                QObject* parent) {
-  auto* action = new QAction(Caption(control->Caption()), parent);
+  auto* action = new QAction(Q(control->Caption()), parent);
   action->setObjectName(Q(control->Caption()));
   action->setEnabled(control->Enabled());
   action->setVisible(control->Visible());
@@ -407,19 +863,27 @@ QAction* HostWindow::ActionFor(const std::shared_ptr<win::CommandBarControl>& co
     try {
       c->Execute();
     } catch (const std::exception& e) {
-      statusBar()->showMessage(QString::fromUtf8(e.what()));
+      Report(e.what(), kIdeTitle);
     }
-    SyncWithModel();
+    // The bars are rebuilt on the next turn, not under the action that is running.
+    QTimer::singleShot(0, this, [this] { SyncWithModel(); });
   });
   return action;
 }
 
 QMenu* HostWindow::MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent) {
-  auto* menu = new QMenu(Caption(popup->Caption()), parent);
+  auto* menu = new QMenu(Q(popup->Caption()), parent);
   menu->setObjectName(Q(popup->Caption()));
   menu->setEnabled(popup->Enabled());
+  if (popup == toolbarsPopup_) {
+    FillToolbarsMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillToolbarsMenu(menu); });
+    return menu;
+  }
+  bool any = false;
   for (const auto& c : popup->Controls()->All()) {
     if (c->BeginGroup() && !menu->isEmpty()) menu->addSeparator();
+    any = any || c->Visible();
     if (c->Type() == win::msoControlPopup) {
       QMenu* sub = MenuFor(c, menu);
       QAction* a = menu->addMenu(sub);
@@ -428,73 +892,62 @@ QMenu* HostWindow::MenuFor(const std::shared_ptr<win::CommandBarControl>& popup,
       menu->addAction(ActionFor(c, menu));
     }
   }
+  // A menu of commands the host does not have is shown greyed.
+  if (!any) menu->setEnabled(false);
   return menu;
 }
 
-void HostWindow::RebuildBars() {
-  barsDirty_ = false;
-  auto bars = vbe_->CommandBars();
-  // The menu bar.
+void HostWindow::FillToolbarsMenu(QMenu* menu) {
+  menu->clear();
+  for (const auto& bar : vbe_->CommandBars()->All()) {
+    auto it = bars_.find(bar.get());
+    if (bar->IsMenuBar() || it == bars_.end() || !it->second->toolBar) continue;
+    // The toolbar's own show/hide action: checked while the bar is shown.
+    QAction* toggle = it->second->toolBar->toggleViewAction();
+    toggle->setText(Q(bar->Name()));
+    {
+      // Only the mark: the toolbar itself follows its bar elsewhere.
+      const QSignalBlocker quiet(toggle);
+      toggle->setChecked(bar->Visible());
+    }
+    menu->addAction(toggle);
+  }
+}
+
+void HostWindow::RebuildMenuBar() {
+  menuDirty_ = false;
   QMenuBar* mb = menuBar();
   mb->clear();
-  if (auto menu = bars->Find("Menu Bar")) {
+  for (const auto& m : menus_) {
+    if (m) m->deleteLater();
+  }
+  menus_.clear();
+  if (auto menu = vbe_->CommandBars()->Find("Menu Bar")) {
     for (const auto& popup : menu->Controls()->All()) {
       if (popup->Type() != win::msoControlPopup) continue;
-      mb->addMenu(MenuFor(popup, mb));
+      QMenu* m = MenuFor(popup, mb);
+      menus_.push_back(m);
+      mb->addMenu(m);
     }
-  }
-  // Every other visible bar as a toolbar, in the order the bars were added.
-  for (QToolBar* tb : toolBars_) {
-    removeToolBar(tb);
-    tb->deleteLater();
-  }
-  toolBars_.clear();
-  barByName_.clear();
-  for (const auto& bar : bars->All()) {
-    if (bar->IsMenuBar() || !bar->Visible()) continue;
-    auto* tb = new QToolBar(Q(bar->Name()), this);
-    tb->setObjectName(Q(bar->Name()));
-    tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& c : bar->Controls()->All()) {
-      if (c->BeginGroup() && !tb->actions().isEmpty()) tb->addSeparator();
-      if (c->Type() == win::msoControlPopup) {
-        QMenu* menu = MenuFor(c, tb);
-        auto* button = new QToolButton(tb);
-        button->setText(Caption(c->Caption()));
-        button->setObjectName(Q(c->Caption()));
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        QAction* a = tb->addWidget(button);
-        a->setVisible(c->Visible());
-      } else {
-        QAction* a = ActionFor(c, tb);
-        // A button with a face shows the face, its caption as the tip, as Office buttons do.
-        tb->addAction(a);
-        if (auto* w = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
-          w->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                   : Qt::ToolButtonIconOnly);
-        }
-      }
-    }
-    const int position = bar->Position();
-    Qt::ToolBarArea area = position == win::msoBarLeft     ? Qt::LeftToolBarArea
-                           : position == win::msoBarRight  ? Qt::RightToolBarArea
-                           : position == win::msoBarBottom ? Qt::BottomToolBarArea
-                                                           : Qt::TopToolBarArea;
-    addToolBar(area, tb);
-    toolBars_.push_back(tb);
-    barByName_[bar->Name()] = tb;
   }
 }
 
-QToolBar* HostWindow::ToolBarOf(const std::string& barName) const {
-  auto it = barByName_.find(barName);
-  return it == barByName_.end() ? nullptr : it->second;
+QMenu* HostWindow::MenuOf(const std::string& caption) const {
+  const QString wanted = Q(caption);
+  for (const auto& m : menus_) {
+    if (m && QString(m->title()).remove('&') == wanted) return m;
+  }
+  return nullptr;
 }
 
-QDockWidget* HostWindow::DockOf(const std::string& caption) const {
-  for (const auto& [w, dock] : docks_) {
-    if (dock && dock->windowTitle() == Q(caption)) return dock;
+QMenu* HostWindow::ToolbarsMenu() {
+  QMenu* view = MenuOf("View");
+  if (!view) return nullptr;
+  for (QAction* a : view->actions()) {
+    if (a->menu() && QString(a->text()).remove('&') == "Toolbars") {
+      FillToolbarsMenu(a->menu());
+      return a->menu();
+    }
   }
   return nullptr;
 }

@@ -1,7 +1,18 @@
 #pragma once
 
 // The IDE host's main window: the project window, code windows and designers in the MDI area,
-// the IDE's menus and the add-ins' command bars as menus and toolbars, tool windows as docks.
+// the IDE's menus and the command bars as menus and toolbars, tool windows as docks.
+//
+// It behaves as the IDE does where add-ins depend on it:
+// - the window the person works in is VBE.ActiveWindow, a code window's pane VBE.ActiveCodePane
+//   and its component VBE.SelectedVBComponent; a closed code window is destroyed below the
+//   "MDIClient" and the window active before it becomes active again;
+// - the project window follows the object model's events;
+// - unsaved work is marked, and closing the host, removing a project or opening another asks
+//   Save / Don't Save / Cancel first;
+// - what the person does with a toolbar (move, dock, float, hide) is written back into its
+//   command bar, and View/Toolbars lists every bar;
+// - every dialog goes through the person seam, and every failure is reported.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,27 +26,31 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class QTreeWidget;
 class QToolBar;
 class QDockWidget;
 class QTimer;
+class QMenu;
+class QAction;
 
 namespace vbide {
 class VBE;
+class VBProject;
 class VBComponent;
-class CodePane;
 class Window;
 }  // namespace vbide
 
 namespace win {
 class CommandBar;
 class CommandBarControl;
+struct CommandBarChange;
 }  // namespace win
 
 namespace host {
 
 class CodeEditor;
+class CodeWindow;
 class DesignerView;
+class ProjectWindow;
 
 class HostWindow : public QMainWindow {
   Q_OBJECT
@@ -47,48 +62,96 @@ class HostWindow : public QMainWindow {
   const std::shared_ptr<vbide::VBE>& Vbe() const { return vbe_; }
   AddinManager& Addins() { return addins_; }
 
-  // File/Open: a .vbp or .vbg; false with the reason in `error`.
+  // Loads the add-ins registered to load at start-up; each one that fails is reported in a
+  // message box and in the status bar.
+  void LoadStartupAddins();
+  // File/Open Project: the open projects are closed first (unsaved work is asked about), then
+  // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);
-  // File/Save: every project (and the group, when one was opened).
+  // File/Add Project: one more project, beside those open (in the group).
+  bool AddProject(const std::filesystem::path& path, std::string* error);
+  // File/Save Project: every project with unsaved changes (and the group, when one is open).
+  // False with the reason in `error`; "" when the person cancelled a file chooser.
   bool SaveAll(std::string* error);
   // The code window of a component, opened (and shown) when needed.
   CodeEditor* OpenCode(const std::shared_ptr<vbide::VBComponent>& component);
   DesignerView* OpenDesigner(const std::shared_ptr<vbide::VBComponent>& component);
-  // Brings the widgets in step with the object model: new windows, bars, texts.
+  // The widget of an open code window of the model; nullptr when it has none.
+  CodeWindow* CodeWindowOf(const std::shared_ptr<vbide::Window>& window) const;
+  QMdiSubWindow* SubWindowOf(const std::shared_ptr<vbide::Window>& window) const;
+  // Brings the widgets in step with the object model: new windows, bars, texts, marks.
   void SyncWithModel();
-  // The toolbar showing a command bar; nullptr when the bar is not shown.
+  // The toolbar showing a command bar (hidden when the bar is); nullptr for no such bar.
   QToolBar* ToolBarOf(const std::string& barName) const;
   QDockWidget* DockOf(const std::string& caption) const;
   QMdiArea* Mdi() const { return mdi_; }
-  QTreeWidget* ProjectTree() const { return tree_; }
+  ProjectWindow* ProjectTree() const { return tree_; }
+  // The menu-bar menu of that caption ("View"), and View/Toolbars filled as when it opens.
+  QMenu* MenuOf(const std::string& caption) const;
+  QMenu* ToolbarsMenu();
   // Unloads the add-ins (as at exit); the window stays.
   void ShutDownAddins();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct BarView;
+  struct DocumentView;
+
   void BuildHostCommands();
-  void RebuildBars();
-  void RebuildProjectTree();
+  void UpdateCommandStates();
+  // The host's commands.
+  void CmdOpenProject();
+  void CmdAddProject();
+  void CmdRemoveProject();
+  void CmdSave();
+  void CmdAddFile();
+  void CmdRemoveComponent();
+  void CmdViewCode();
+  void CmdViewObject();
   void AddComponent(int32_t type);
   void ShowAddinManager();
+  void ReportAddinErrors(size_t from);
+  // Asks Save / Don't Save / Cancel when any of the projects has unsaved changes; saves on
+  // Save. False when the person cancels (or saving fails, which is reported).
+  bool SaveChangesFirst(const std::vector<std::shared_ptr<vbide::VBProject>>& projects);
+  bool SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject>>& projects,
+                    std::string* error);
+  void Report(const std::string& text, const std::string& title);
+
+  void SyncDocuments();
+  void SyncToolWindows();
+  void SyncBars();
+  void BarChanged(const win::CommandBarChange& change);
+  void RebuildMenuBar();
+  void FillToolBar(BarView& view);
+  void ApplyPlacement(BarView& view);
+  void WriteBack(BarView& view, bool visibleFromPerson, bool visible);
+  void FillToolbarsMenu(QMenu* menu);
   QMenu* MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent);
   QAction* ActionFor(const std::shared_ptr<win::CommandBarControl>& control, QObject* parent);
 
   std::shared_ptr<vbide::VBE> vbe_;
   AddinManager addins_;
   QMdiArea* mdi_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  ProjectWindow* tree_ = nullptr;
   QTimer* sync_ = nullptr;
-  bool barsDirty_ = true;
   int barTicket_ = 0;
-  std::vector<QToolBar*> toolBars_;
-  std::map<std::string, QToolBar*> barByName_;
-  std::map<const vbide::Window*, QPointer<QMdiSubWindow>> codeWindows_;
-  std::map<const vbide::VBComponent*, QPointer<QMdiSubWindow>> designers_;
+  bool menuDirty_ = true;
+  bool writingBack_ = false;    // the host is writing the person's change into a bar
+  bool applyingModel_ = false;  // the host is placing a toolbar as its bar says
+  bool syncing_ = false;        // new sub-windows are being made: activation follows the model
+  bool closingFromModel_ = false;
+  std::map<const win::CommandBar*, std::unique_ptr<BarView>> bars_;
+  std::map<const vbide::Window*, std::unique_ptr<DocumentView>> documents_;
   std::map<const vbide::Window*, QPointer<QDockWidget>> docks_;
-  std::vector<std::weak_ptr<vbide::Window>> knownWindows_;
+  std::vector<QPointer<QMenu>> menus_;
+  // The host's own controls in the IDE's menus.
+  std::shared_ptr<win::CommandBarControl> removeItem_, toolbarsPopup_;
+  // Greyed without a project open; without a selected component with code; with a designer.
+  std::vector<std::shared_ptr<win::CommandBarControl>> needProject_, needCode_, needDesigner_;
   bool shutDown_ = false;
 };
 

@@ -22,8 +22,10 @@
 
 #include "host/addin_loader.h"
 #include "host/code_editor.h"
+#include "host/code_window.h"
 #include "host/designer_view.h"
 #include "host/host_window.h"
+#include "host_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
@@ -41,62 +43,9 @@ namespace fs = std::filesystem;
 
 const char* kSettings = "Software\\RurivUR\\ZazavUV6\\Settings";
 
-fs::path Library() {
-  return zazav::test::BuildDir() / "addin" / "ZazavUV6.so";
-}
-
-// The project the README runs, copied so that saving cannot touch the sources.
-fs::path ExampleCopy() {
-  const fs::path to = zazav::test::TestHome() / "example";
-  fs::copy(zazav::test::SourceDir() / "examples", to, fs::copy_options::recursive);
-  return to / "Example.vbp";
-}
-
-class HostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    forms::EnsureApp();
-    person = std::make_shared<forms::ScriptedFormsPerson>();
-    person->DefaultMsgBoxAnswer(vb::vbOK);
-    vb::SetPerson(person);
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    vbe = vbide::VBE::Create();
-  }
-
-  // The toolbar's controls by their text: buttons' actions and popups' tool buttons.
-  static QAction* ActionOf(QToolBar* bar, const QString& text) {
-    for (QAction* a : bar->actions()) {
-      if (a->text() == text) return a;
-      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
-        if (button->text() == text) return a;
-      }
-    }
-    return nullptr;
-  }
-  static QMenu* PopupOf(QToolBar* bar, const QString& text) {
-    for (QAction* a : bar->actions()) {
-      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-      if (button && button->text() == text) return button->menu();
-    }
-    return nullptr;
-  }
-  static QStringList Texts(QMenu* menu) {
-    QStringList texts;
-    for (QAction* a : menu->actions()) {
-      if (!a->isSeparator()) texts << a->text();
-    }
-    return texts;
-  }
-  static QAction* ItemOf(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions()) {
-      if (a->text() == text) return a;
-    }
-    return nullptr;
-  }
-
-  std::shared_ptr<forms::ScriptedFormsPerson> person;
-  std::shared_ptr<vbide::VBE> vbe;
-};
+using test::ExampleCopy;
+using test::Library;
+using HostTest = test::HostFixture;
 
 TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
   std::string error;
@@ -268,8 +217,9 @@ TEST_F(HostTest, TheProjectMenuAddsComponentsAndFileSaveWritesThem) {
   auto module = vbe->ActiveVBProject()->VBComponents()->Item(added[0]);
   EXPECT_EQ(module->Type(), vbide::vbext_ct_StdModule);
   // The new module's code window is open; what is typed there is saved by File/Save.
-  auto* editor = qobject_cast<CodeEditor*>(window.Mdi()->activeSubWindow()->widget());
-  ASSERT_TRUE(editor);
+  auto* code = qobject_cast<CodeWindow*>(window.Mdi()->activeSubWindow()->widget());
+  ASSERT_TRUE(code);
+  CodeEditor* editor = code->Editor();
   editor->insertPlainText("Public Sub Hello()\nEnd Sub");
   auto file = vbe->CommandBars()->Item("Menu Bar")->Controls()->Item("File")->Controls();
   file->Item("Save Project")->Execute();

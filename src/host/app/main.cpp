@@ -6,6 +6,7 @@
 //   zazav-host --screenshot FILE [PROJECT]   starts, saves a picture of the window, and exits
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <string>
@@ -51,15 +52,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!window.OpenProject(project, &error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
-  window.Addins().LoadStartupAddins();
+  // A failing add-in is reported in a message box and the status bar, and here for the log.
+  window.LoadStartupAddins();
   for (const auto& e : window.Addins().Errors())
     std::fprintf(stderr, "%s\n", e.c_str());
-  window.SyncWithModel();
   window.show();
   if (!screenshot.empty()) {
     QTimer::singleShot(300, &window, [&] {
       window.SyncWithModel();
-      if (!window.grab().save(QString::fromStdString(screenshot))) {
+      if (!window.grab().save(QFile::decodeName(QByteArray::fromStdString(screenshot)))) {
         std::fprintf(stderr, "Cannot save %s\n", screenshot.c_str());
       }
       window.close();

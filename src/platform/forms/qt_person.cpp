@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "platform/forms/form.h"
@@ -126,7 +127,13 @@ void QtPerson::OpenUrl(const std::string& url) {
 }
 
 void QtPerson::OpenHelp(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(vb::NativePath(path))));
+  // A page that is missing, or that no viewer opens, is reported to the caller, never dropped.
+  const std::string native = vb::NativePath(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(native, ec))
+    vb::Raise(vb::err::kFileNotFound, "", "The help page is missing: " + path);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native))))
+    vb::Raise(vb::err::kPathFileAccessError, "", "No help viewer opens " + path);
 }
 
 void QtPerson::Beep() {

@@ -20,6 +20,7 @@ class QtPerson : public vb::Person, public FormsPerson {
   // Opens mailto:, http: and https: addresses only; anything else, or an address that no
   // program opens, raises.
   void OpenUrl(const std::string& url) override;
+  // A missing page raises 53, a page no viewer opens 75.
   void OpenHelp(const std::string& path) override;
   void Beep() override;
 

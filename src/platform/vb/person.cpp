@@ -57,6 +57,7 @@ void ScriptedPerson::OpenUrl(const std::string& url) {
 }
 void ScriptedPerson::OpenHelp(const std::string& path) {
   events_.push_back({"OpenHelp", path, "", 0});
+  if (helpFailure_ != 0) Raise(helpFailure_, "", helpFailureText_ + path);
 }
 void ScriptedPerson::Beep() {
   events_.push_back({"Beep", "", "", 0});

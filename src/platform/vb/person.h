@@ -87,6 +87,12 @@ class ScriptedPerson : public Person {
   void AnswerInputBox(std::optional<std::string> answer) { inputAnswers_.push_back(answer); }
   // Runs while a message box is shown (inside the "modal loop"), before it answers.
   void OnMsgBox(std::function<void(const PersonEvent&)> f) { onMsgBox_ = std::move(f); }
+  // From now on the person's help viewer cannot open a page: OpenHelp raises this error, as a
+  // viewer that fails reports it.
+  void FailHelpViewer(int number, std::string description) {
+    helpFailure_ = number;
+    helpFailureText_ = std::move(description);
+  }
 
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
   int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string& title) override;
@@ -107,6 +113,8 @@ class ScriptedPerson : public Person {
   std::optional<int> defaultMsgBox_;
   std::deque<std::optional<std::string>> inputAnswers_;
   std::function<void(const PersonEvent&)> onMsgBox_;
+  int helpFailure_ = 0;
+  std::string helpFailureText_;
   std::vector<PersonEvent> events_;
 };
 

@@ -55,6 +55,10 @@ const LineStore& CodeModule::Store() const {
   return Owner(parent_)->File().Code().Store();
 }
 
+uint64_t CodeModule::Revision() const {
+  return Owner(parent_)->File().Code().Revision();
+}
+
 const ProcIndex& CodeModule::Index() const {
   return Owner(parent_)->File().Code().Index();
 }
@@ -173,15 +177,21 @@ std::shared_ptr<vbide::Window> CodePane::Window() {
   if (!m) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
   auto c = m->Parent();
   auto vbe = VBE();
-  std::string project = c && c->Project() ? c->Project()->Name() : "";
-  std::string caption = project + " - " + m->Name() + " (Code)";
-  int32_t hwnd = vbe ? win::CreateCodeWindow(vbe->MdiClientHWnd(), caption) : 0;
-  window_ = std::make_shared<vbide::Window>(vbext_wt_CodeWindow, caption, hwnd);
+  const std::string caption = c ? c->WindowCaption(vbext_wt_CodeWindow) : m->Name() + " (Code)";
+  // The Window object is there before its window tells the MDI client, so that a hook called
+  // from WM_PARENTNOTIFY finds it.
+  window_ = std::make_shared<vbide::Window>(vbext_wt_CodeWindow, caption, 0);
+  window_->SetShown(shared_from_this(), c);
   if (vbe) {
     window_->SetVBE(vbe);
     vbe->Windows()->Add(window_);
+    window_->SetHWnd(win::CreateCodeWindow(vbe->MdiClientHWnd(), caption));
   }
   return window_;
+}
+
+void CodePane::ForgetWindow(const vbide::Window& w) {
+  if (window_.get() == &w) window_.reset();
 }
 
 namespace {
@@ -226,13 +236,8 @@ void CodePane::SetSelection(int32_t startLine, int32_t startColumn, int32_t endL
 void CodePane::Show() {
   auto m = module_.lock();
   if (!m) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
-  auto w = Window();
-  auto vbe = VBE();
-  if (vbe) {
-    vbe->SetActiveCodePane(shared_from_this());
-    vbe->SetSelectedVBComponent(m->Parent());
-  }
-  w->SetFocus();
+  // Focusing the window makes the pane active and selects its component.
+  Window()->SetFocus();
 }
 
 }  // namespace vbide

@@ -803,6 +803,7 @@ void CodeText::Insert(int32_t line, std::string_view text) {
   if (!kept) indexValid_ = false;
   ShiftAnchors(line, n, 0);
   changed_ = true;
+  ++revision_;
 }
 
 void CodeText::Delete(int32_t start, int32_t count) {
@@ -813,6 +814,7 @@ void CodeText::Delete(int32_t start, int32_t count) {
   if (!kept) indexValid_ = false;
   ShiftAnchors(start, -count, last);
   changed_ = true;
+  ++revision_;
 }
 
 void CodeText::Replace(int32_t line, std::string_view text) {

@@ -284,6 +284,8 @@ class CodeText {
 
   bool Changed() const { return changed_; }
   void SetChanged(bool c) { changed_ = c; }
+  // Counts the edits: a view of the text needs redrawing only when it moved on.
+  uint64_t Revision() const { return revision_; }
 
   // Appends the code section, with the hidden attributes in their places, to out.
   void Serialize(std::string& out) const;
@@ -302,6 +304,7 @@ class CodeText {
   mutable ProcIndex index_;
   mutable bool indexValid_ = false;
   bool changed_ = false;
+  uint64_t revision_ = 0;
 };
 
 // Whether word stands in line as a whole word (letter case ignored).

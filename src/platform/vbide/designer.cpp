@@ -238,17 +238,21 @@ std::shared_ptr<vbide::Controls> VBForm::Controls() {
 std::shared_ptr<vbide::Window> VBForm::Window() {
   if (window_) return window_;
   auto c = Parent();
+  if (!c) vb::Raise(vb::err::kObjectNotSet, "VBIDE");
   auto vbe = VBE();
-  std::string project = c && c->Project() ? c->Project()->Name() : "";
-  std::string kind = c && c->Type() == vbext_ct_UserControl ? "UserControl" : "Form";
-  std::string caption = project + " - " + (c ? c->Name() : "") + " (" + kind + ")";
-  int32_t hwnd = vbe ? win::CreateWindowExA(0, "DesignerWindow", caption, vbe->MdiClientHWnd()) : 0;
-  window_ = std::make_shared<vbide::Window>(vbext_wt_Designer, caption, hwnd);
+  const std::string caption = c->WindowCaption(vbext_wt_Designer);
+  window_ = std::make_shared<vbide::Window>(vbext_wt_Designer, caption, 0);
+  window_->SetShown(nullptr, c);
   if (vbe) {
     window_->SetVBE(vbe);
     vbe->Windows()->Add(window_);
+    window_->SetHWnd(win::CreateWindowExA(0, "DesignerWindow", caption, vbe->MdiClientHWnd()));
   }
   return window_;
+}
+
+void VBForm::ForgetWindow(const vbide::Window& w) {
+  if (window_.get() == &w) window_.reset();
 }
 
 std::shared_ptr<VBControl> VBForm::ControlFor(const std::shared_ptr<VBControl::Node>& node) {

@@ -199,6 +199,9 @@ void VBProject::SetName(const std::string& name) {
   std::string old = name_;
   name_ = name;
   nameChanged_ = true;
+  if (components_)
+    for (const auto& c : *components_)
+      c->RefreshWindowCaptions();
   if (!old.empty())
     if (auto vbe = vbe_.lock()) vbe->Events()->RaiseProjectRenamed(shared_from_this(), old);
 }
@@ -624,6 +627,7 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
   if (it == items_.end())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The component is not in this project");
   items_.erase(it);
+  component->CloseWindows();
   component->Detach();
   auto vbe = VBE();
   if (!vbe) return;
@@ -678,6 +682,7 @@ void VBComponent::SetName(const std::string& name) {
   }
   std::string old = Name();
   file_->SetName(name);
+  RefreshWindowCaptions();
   if (auto vbe = VBE()) vbe->Events()->RaiseComponentRenamed(shared_from_this(), old);
 }
 
@@ -694,7 +699,32 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
 }
 
 bool VBComponent::HasOpenDesigner() const {
-  return designer_ && designer_->Window() && designer_->Window()->Visible();
+  return designer_ && designer_->WindowIfOpen() && designer_->WindowIfOpen()->Visible();
+}
+
+std::string VBComponent::WindowCaption(vbext_WindowType type) const {
+  auto p = Project();
+  const std::string project = p ? p->Name() + " - " : "";
+  if (type == vbext_wt_CodeWindow) return project + Name() + " (Code)";
+  const std::string word = ObjectWordOf(Type());
+  return project + Name() + " (" + (word.empty() ? "Designer" : word) + ")";
+}
+
+void VBComponent::RefreshWindowCaptions() {
+  if (code_ && code_->PaneIfMade() && code_->PaneIfMade()->WindowIfOpen())
+    code_->PaneIfMade()->WindowIfOpen()->SetCaption(WindowCaption(vbext_wt_CodeWindow));
+  if (designer_ && designer_->WindowIfOpen())
+    designer_->WindowIfOpen()->SetCaption(WindowCaption(vbext_wt_Designer));
+}
+
+void VBComponent::CloseWindows() {
+  // Copies: closing drops the owner's reference.
+  if (code_ && code_->PaneIfMade()) {
+    if (auto w = code_->PaneIfMade()->WindowIfOpen()) w->Close();
+  }
+  if (designer_) {
+    if (auto w = designer_->WindowIfOpen()) w->Close();
+  }
 }
 
 void VBComponent::Activate() {

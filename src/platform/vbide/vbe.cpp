@@ -28,22 +28,72 @@ bool IsValidName(const std::string& name) {
   return true;
 }
 
+const char* ObjectWordOf(vbext_ComponentType type) {
+  switch (type) {
+    case vbext_ct_VBForm:
+      return "Form";
+    case vbext_ct_VBMDIForm:
+      return "MDIForm";
+    case vbext_ct_ClassModule:
+      return "Class";
+    case vbext_ct_UserControl:
+      return "UserControl";
+    case vbext_ct_PropPage:
+      return "PropertyPage";
+    case vbext_ct_DocObject:
+      return "UserDocument";
+    default:
+      return "";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows.
 
 Window::Window(vbext_WindowType type, std::string caption, int32_t hwnd)
     : type_(type), caption_(std::move(caption)), hwnd_(hwnd) {}
 
+void Window::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (hwnd_) win::SetWindowTextA(hwnd_, caption);
+}
+
 void Window::SetVisible(bool visible) {
-  if (visible_ == visible) return;
+  if (visible_ == visible || (visible && closed_)) return;
   visible_ = visible;
   if (OnVisibleChanged) OnVisibleChanged(*this);
 }
 
 void Window::SetFocus() {
+  if (closed_) return;
   SetVisible(true);
   if (hwnd_) win::SetFocus(hwnd_);
   if (auto vbe = vbe_.lock()) vbe->SetActiveWindow(shared_from_this());
+}
+
+void Window::SetShown(const std::shared_ptr<vbide::CodePane>& pane,
+                      const std::shared_ptr<VBComponent>& component) {
+  pane_ = pane;
+  component_ = component;
+}
+
+void Window::Close() {
+  if (!IsDocument()) {
+    SetVisible(false);
+    return;
+  }
+  if (closed_) return;
+  auto self = shared_from_this();
+  SetVisible(false);
+  closed_ = true;
+  if (auto pane = pane_.lock()) pane->ForgetWindow(*this);
+  if (auto c = component_.lock(); c && type_ == vbext_wt_Designer) {
+    if (auto d = c->Designer()) d->ForgetWindow(*this);
+  }
+  if (auto vbe = vbe_.lock()) vbe->ForgetWindow(self);
+  const int32_t hwnd = hwnd_;
+  hwnd_ = 0;
+  if (hwnd) win::DestroyWindow(hwnd);
 }
 
 std::shared_ptr<Window> Windows::Item(int32_t index) const {
@@ -255,6 +305,39 @@ void VBE::SetActiveCodePane(const std::shared_ptr<vbide::CodePane>& pane) {
   activePane_ = pane;
 }
 
+void VBE::SetActiveWindow(const std::shared_ptr<Window>& w) {
+  activeWindow_ = w;
+  if (!w) return;
+  if (w->IsDocument()) {
+    std::erase_if(documentOrder_, [&](const std::weak_ptr<Window>& o) {
+      auto open = o.lock();
+      return !open || open == w;
+    });
+    documentOrder_.insert(documentOrder_.begin(), w);
+  }
+  if (auto pane = w->Pane()) activePane_ = pane;
+  if (auto c = w->Component()) SetSelectedVBComponent(c);
+}
+
+void VBE::ForgetWindow(const std::shared_ptr<Window>& w) {
+  windows_->Remove(w);
+  std::erase_if(documentOrder_, [&](const std::weak_ptr<Window>& o) {
+    auto open = o.lock();
+    return !open || open == w;
+  });
+  if (auto pane = w->Pane(); pane && activePane_.lock() == pane) activePane_.reset();
+  if (activeWindow_.lock() != w) return;
+  activeWindow_.reset();
+  // The MDI client activates the window that was active before the closed one.
+  for (const auto& o : documentOrder_) {
+    auto next = o.lock();
+    if (next && next->Visible()) {
+      next->SetFocus();
+      return;
+    }
+  }
+}
+
 void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
   if (selected_.lock() == c) return;
   selected_ = c;
@@ -294,6 +377,7 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
     fs::path projectFile = ResolveReference(file.parent_path(), ref);
     try {
       auto p = projects_->AddFromFile(projectFile);
+      groupProjects_.push_back(p);
       if (SameText(key, "StartupProject") || !startup) startup = p;
     } catch (const vb::VbError& e) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
@@ -302,13 +386,48 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   }
   groupFile_ = file;
   groupText_ = text;
+  groupStartup_ = startup;
   if (startup) SetActiveVBProject(startup);
   return startup;
 }
 
 void VBE::SaveGroup(const fs::path& path) const {
   if (groupFile_.empty()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "No group is open");
-  WriteBytes(path, groupText_);
+  std::vector<std::shared_ptr<VBProject>> now(projects_->begin(), projects_->end());
+  bool same = now.size() == groupProjects_.size();
+  for (size_t i = 0; same && i < now.size(); ++i)
+    same = groupProjects_[i].lock() == now[i];
+  // A group file that already holds its bytes is left alone.
+  FileBatch batch;
+  if (same) {
+    batch.Add(path, groupText_);
+    batch.Commit();
+    return;
+  }
+  auto startup = groupStartup_.lock();
+  if (!startup || std::find(now.begin(), now.end(), startup) == now.end())
+    startup = now.empty() ? nullptr : now.front();
+  std::string text = "VBGROUP 5.0\r\n";
+  const fs::path dir = fs::absolute(path).lexically_normal().parent_path();
+  auto line = [&](const char* key, const VBProject& p) {
+    if (!p.FilePath().empty())
+      text += std::string(key) + "=" + RelativeReference(dir, p.FilePath()) + "\r\n";
+  };
+  if (startup) line("StartupProject", *startup);
+  for (const auto& p : now)
+    if (p != startup) line("Project", *p);
+  batch.Add(path, std::move(text));
+  batch.Commit();
+}
+
+void VBE::CloseProjects() {
+  while (projects_->Count() > 0)
+    projects_->Remove(projects_->Item(projects_->Count()));
+  groupFile_.clear();
+  groupText_.clear();
+  groupProjects_.clear();
+  groupStartup_.reset();
+  loadErrors_.clear();
 }
 
 namespace {
@@ -404,6 +523,12 @@ void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
   auto it = std::find(items_.begin(), items_.end(), project);
   if (it == items_.end()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
   items_.erase(it);
+  try {
+    for (const auto& c : *project->VBComponents())
+      c->CloseWindows();
+  } catch (const vb::VbError&) {
+    // A protected project's components are out of reach; their windows were never opened.
+  }
   auto vbe = vbe_.lock();
   if (!vbe) return;
   if (vbe->ActiveVBProject() == project)

@@ -130,8 +130,10 @@ class Window : public std::enable_shared_from_this<Window> {
 
   vbext_WindowType Type() const { return type_; }
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& caption) { caption_ = caption; }
+  // Also the text of its window in the win layer.
+  void SetCaption(const std::string& caption);
   bool Visible() const { return visible_; }
+  // A closed code or designer window stays hidden.
   void SetVisible(bool visible);
   // The handle of its window in the win layer (a win::HWND).
   int32_t HWnd() const { return hwnd_; }
@@ -142,22 +144,42 @@ class Window : public std::enable_shared_from_this<Window> {
   // The GUID a tool window was created under; "" otherwise.
   const std::string& GuidPosition() const { return guid_; }
   void SetGuidPosition(const std::string& guid) { guid_ = guid; }
-  void Close() { SetVisible(false); }
+  // A code or designer window closes as the IDE closes it: its window in the win layer is
+  // destroyed (the MDI client hears WM_PARENTNOTIFY), it leaves Windows, and neither
+  // VBE.ActiveWindow nor VBE.ActiveCodePane names it any more; when it was the active window,
+  // the window active before it becomes active again, as the MDI client does. Its pane or
+  // designer opens a new window when next shown. Any other window is only hidden.
+  void Close();
+  bool Closed() const { return closed_; }
+  // Makes the window visible, gives it the keyboard focus and makes it VBE.ActiveWindow (a code
+  // window's pane becomes VBE.ActiveCodePane, the component of a code or designer window
+  // VBE.SelectedVBComponent). Nothing for a closed window.
   void SetFocus();
 
   // Called whenever Visible changes (the host shows or hides its widget).
   std::function<void(Window&)> OnVisibleChanged;
 
   void SetVBE(const std::shared_ptr<VBE>& vbe) { vbe_ = vbe; }
+  // Internal: what a code window (its pane and component) or a designer window (its component)
+  // shows; none for other windows.
+  void SetShown(const std::shared_ptr<vbide::CodePane>& pane,
+                const std::shared_ptr<VBComponent>& component);
+  std::shared_ptr<vbide::CodePane> Pane() const { return pane_.lock(); }
+  std::shared_ptr<VBComponent> Component() const { return component_.lock(); }
+  // Code and designer windows: the MDI client's children.
+  bool IsDocument() const { return type_ == vbext_wt_CodeWindow || type_ == vbext_wt_Designer; }
 
  private:
   vbext_WindowType type_;
   std::string caption_;
   bool visible_ = false;
+  bool closed_ = false;
   int32_t hwnd_;
   std::shared_ptr<vb::Object> doc_;
   std::string guid_;
   std::weak_ptr<VBE> vbe_;
+  std::weak_ptr<vbide::CodePane> pane_;
+  std::weak_ptr<VBComponent> component_;
 };
 
 class Windows : public std::enable_shared_from_this<Windows> {
@@ -293,10 +315,14 @@ class VBE : public std::enable_shared_from_this<VBE> {
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
   // The group file a group was opened from; "" otherwise.
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
-  // Writes the open group file (if one was opened) back; projects are saved with Save().
+  // Writes the open group file (if one was opened) back; projects are saved with Save(). While
+  // the group holds the projects it was opened with, its bytes are written back as read;
+  // otherwise it lists the projects open now, the start-up project first.
   void SaveGroup(const std::filesystem::path& path) const;
   // The open group file's bytes, as read.
   const std::string& GroupText() const { return groupText_; }
+  // Removes every project (each raising the project-removed event) and forgets the group.
+  void CloseProjects();
 
   std::shared_ptr<VBProject> ActiveVBProject() const;
   void SetActiveVBProject(const std::shared_ptr<VBProject>& p);
@@ -308,7 +334,10 @@ class VBE : public std::enable_shared_from_this<VBE> {
 
   std::shared_ptr<Window> MainWindow() const { return mainWindow_; }
   std::shared_ptr<Window> ActiveWindow() const { return activeWindow_.lock(); }
-  void SetActiveWindow(const std::shared_ptr<Window>& w) { activeWindow_ = w; }
+  // The window the person works in now: a code window's pane becomes ActiveCodePane, the
+  // component of a code or designer window SelectedVBComponent (Window::SetFocus does this and
+  // gives the window the focus).
+  void SetActiveWindow(const std::shared_ptr<Window>& w);
   std::shared_ptr<vbide::Windows> Windows() const { return windows_; }
   std::shared_ptr<vbide::Events> Events() const { return events_; }
   // The IDE's menu bar and toolbars; add-ins add their own bars here.
@@ -318,6 +347,9 @@ class VBE : public std::enable_shared_from_this<VBE> {
   // Problems met while opening a group (a project file that is missing); each project lists
   // its own in VBProject::LoadErrors().
   const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+
+  // Internal: a closed window leaves the IDE (Window::Close).
+  void ForgetWindow(const std::shared_ptr<Window>& w);
 
  private:
   VBE() = default;
@@ -332,8 +364,12 @@ class VBE : public std::enable_shared_from_this<VBE> {
   std::weak_ptr<vbide::CodePane> activePane_;
   std::weak_ptr<VBComponent> selected_;
   std::weak_ptr<Window> activeWindow_;
+  // The open code and designer windows, the most recently active first (the MDI z-order).
+  std::vector<std::weak_ptr<Window>> documentOrder_;
   std::filesystem::path groupFile_;
   std::string groupText_;  // the group file's lines, kept for writing it back
+  std::vector<std::weak_ptr<VBProject>> groupProjects_;  // as the group listed them
+  std::weak_ptr<VBProject> groupStartup_;
 };
 
 class VBProjects : public std::enable_shared_from_this<VBProjects> {
@@ -514,6 +550,12 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void MarkSaved();
   void CheckUnlocked() const;
   void Detach() { owner_.reset(); }
+  // The caption of its code window or designer window ("Project1 - Form1 (Form)").
+  std::string WindowCaption(vbext_WindowType type) const;
+  // Its code and designer windows take the names as they are now.
+  void RefreshWindowCaptions();
+  // Closes its code and designer windows (the component leaves the IDE).
+  void CloseWindows();
 
  private:
   std::weak_ptr<VBComponents> owner_;
@@ -568,6 +610,10 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // Internal: the procedure index (built when first needed, kept in step with every edit).
   const ProcIndex& Index() const;
   const LineStore& Store() const;
+  // Grows with every edit of the text.
+  uint64_t Revision() const;
+  // The pane when one was made; none otherwise.
+  const std::shared_ptr<vbide::CodePane>& PaneIfMade() const { return pane_; }
 
  private:
   std::weak_ptr<VBComponent> parent_;
@@ -579,7 +625,11 @@ class CodePane : public std::enable_shared_from_this<CodePane> {
   explicit CodePane(const std::shared_ptr<vbide::CodeModule>& module);
 
   std::shared_ptr<vbide::CodeModule> CodeModule() const { return module_.lock(); }
+  // The pane's code window, opened (hidden) when it has none.
   std::shared_ptr<vbide::Window> Window();
+  // Internal: the open code window; none when the pane has none. ForgetWindow: it closed.
+  const std::shared_ptr<vbide::Window>& WindowIfOpen() const { return window_; }
+  void ForgetWindow(const vbide::Window& w);
   int32_t TopLine() const { return topLine_; }
   // Error 5 below 1; a line past the end scrolls to the last line.
   void SetTopLine(int32_t line);
@@ -733,10 +783,13 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
   std::shared_ptr<vbide::Controls> Controls();
   std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
   std::shared_ptr<vbide::VBE> VBE() const;
-  // The designer window (opened by Activate).
+  // The designer window (opened by Activate), opened (hidden) when it has none.
   std::shared_ptr<vbide::Window> Window();
 
   // Internal.
+  // The open designer window; none when there is none. ForgetWindow: it closed.
+  const std::shared_ptr<vbide::Window>& WindowIfOpen() const { return window_; }
+  void ForgetWindow(const vbide::Window& w);
   std::shared_ptr<VBControl> ControlFor(const std::shared_ptr<VBControl::Node>& node);
   void Forget(const VBControl::Node* node) { controlsByNode_.erase(node); }
 
@@ -755,5 +808,10 @@ void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 
 // Whether text is a valid VB identifier (a letter, then letters, digits and "_", at most 40).
 bool IsValidName(const std::string& name);
+
+// The word a component of the type goes by in its own event procedures (Form_Load,
+// Class_Initialize, UserControl_Paint) and in its designer window's caption: "Form", "MDIForm",
+// "Class", "UserControl", "PropertyPage", "UserDocument"; "" for the other types.
+const char* ObjectWordOf(vbext_ComponentType type);
 
 }  // namespace vbide

@@ -402,10 +402,20 @@ HWND CreateCodeWindow(HWND mdiClient, const std::string& caption) {
   return code;
 }
 
-HWND CodeWindowCombo(HWND codeWindow, int32_t id) {
-  for (HWND c = GetWindow(codeWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (ClassNameOf(c) == "ComboBox" && GetWindowLongA(c, GWL_ID) == id) return c;
+namespace {
+HWND ChildOf(HWND parent, const char* className, int32_t id) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (ClassNameOf(c) == className && GetWindowLongA(c, GWL_ID) == id) return c;
   return 0;
+}
+}  // namespace
+
+HWND CodeWindowCombo(HWND codeWindow, int32_t id) {
+  return ChildOf(codeWindow, "ComboBox", id);
+}
+
+HWND CodeWindowPane(HWND codeWindow) {
+  return ChildOf(codeWindow, "VbaCodePane", 3);
 }
 
 void ResetWindows() {

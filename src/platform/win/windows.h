@@ -149,6 +149,8 @@ IdeWindows CreateIdeWindows(
 HWND CreateCodeWindow(HWND mdiClient, const std::string& caption);
 // The two combo boxes of a code window: object (id 1) and procedure (id 2).
 HWND CodeWindowCombo(HWND codeWindow, int32_t id);
+// The code pane of a code window (the text area, id 3).
+HWND CodeWindowPane(HWND codeWindow);
 
 // Tests: all windows, procedures and queued messages go; the desktop stays.
 void ResetWindows();

@@ -9,6 +9,7 @@
 #include "platform/forms/panels.h"
 #include "platform/forms/qt_person.h"
 #include "platform/vb/error.h"
+#include "test_support.h"
 
 using namespace forms;
 using std::string_literals::operator""s;
@@ -140,6 +141,20 @@ TEST(QtPersonAddresses, OtherThanWebAndMailAddressesRaise) {
     } catch (const vb::VbError& e) {
       EXPECT_EQ(e.Number(), vb::err::kInvalidProcedureCall) << url;
     }
+  }
+}
+
+// A help page that is not there is reported, not passed over in silence.
+TEST(QtPersonHelp, AMissingHelpPageRaisesFileNotFound) {
+  QtPerson person;
+  zazav::test::TempDir dir;
+  const std::string missing = dir.str() + "/Help/NoSuchTopic.html";
+  try {
+    person.OpenHelp(missing);
+    ADD_FAILURE() << "opened " << missing;
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), vb::err::kFileNotFound);
+    EXPECT_NE(e.Description().find(missing), std::string::npos) << e.Description();
   }
 }
 

@@ -54,6 +54,58 @@ TEST(VbideFiles, SavingAnUnchangedProjectInPlaceChangesNoByte) {
   EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()), std::vector<std::string>{});
 }
 
+// Only what changed is written: an untouched file keeps its bytes and its time.
+TEST(VbideFiles, SavingWritesOnlyTheFilesThatChanged) {
+  TempDir dir;
+  test::CopyTree(test::Examples(), dir.path());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+    if (e.is_regular_file()) fs::last_write_time(e.path(), old);
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "Example.vbp");
+  auto main = p->VBComponents()->Item("mMain");
+  main->CodeModule()->InsertLines(1, "' edited");
+  EXPECT_FALSE(main->Saved());
+  EXPECT_FALSE(p->Saved());
+  p->Save();
+  EXPECT_TRUE(p->Saved());
+  std::vector<std::string> written;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+    if (e.is_regular_file() && fs::last_write_time(e.path()) != old)
+      written.push_back(e.path().lexically_relative(dir.path()).generic_string());
+  EXPECT_EQ(written, std::vector<std::string>{"mMain.bas"});
+  EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()),
+            std::vector<std::string>{"mMain.bas (differs)"});
+  // A new component is written, and the project file with it.
+  auto added = p->VBComponents()->Add(vbext_ct_StdModule);
+  p->Save();
+  EXPECT_TRUE(fs::exists(dir.path() / (added->Name() + ".bas")));
+  EXPECT_NE(ReadFileBytes(dir.path() / "Example.vbp").find("Module=" + added->Name()),
+            std::string::npos);
+}
+
+TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
+  TempDir dir;
+  test::CopyTree(test::Fixtures() / "group", dir.path());
+  auto vbe = VBE::Create();
+  vbe->OpenProject(dir.path() / "Both.vbg");
+  ASSERT_EQ(vbe->VBProjects()->Count(), 2);
+  auto lib = vbe->VBProjects()->Item(2);
+  vbe->VBProjects()->Remove(lib);
+  vbe->SaveGroup(vbe->GroupFileName());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Both.vbg"),
+            "VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\n");
+  vbe->VBProjects()->AddFromFile(dir.path() / "Lib" / "Lib.vbp");
+  vbe->SaveGroup(vbe->GroupFileName());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Both.vbg"),
+            "VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\nProject=Lib\\Lib.vbp\r\n");
+  // Closing every project forgets the group.
+  vbe->CloseProjects();
+  EXPECT_EQ(vbe->VBProjects()->Count(), 0);
+  EXPECT_TRUE(vbe->GroupFileName().empty());
+  EXPECT_FALSE(vbe->ActiveVBProject());
+}
+
 TEST(VbideFiles, ReferencesResolveAsOnWindows) {
   const fs::path root = test::Fixtures() / "group";
   struct Row {

@@ -1,0 +1,79 @@
+#pragma once
+
+// The project window, as VB6 shows it: every open project with its components grouped by kind in
+// folders (Forms, Modules, Class Modules, User Controls, Property Pages, User Documents,
+// Designers, Related Documents), each row the component's name with its file name beside it,
+// sorted by name within a folder. It follows the object model through its events: a component
+// added, removed or renamed by anyone (an add-in, an import, the host's own commands) shows,
+// goes or changes at once. Selecting a row makes its component the IDE's selected component, and
+// the row follows the selected component back. Unsaved work is marked with a trailing " *".
+
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace vbide {
+class VBE;
+class VBProject;
+class VBComponent;
+class VBProjectsEvents;
+class VBComponentsEvents;
+}  // namespace vbide
+
+namespace host {
+
+class ProjectWindow : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit ProjectWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent = nullptr);
+  ~ProjectWindow() override;
+
+  // The folder a component of that type goes into ("Forms" ...).
+  static const char* FolderOf(int32_t componentType);
+  // The row's text for a component: "frmMain (frmMain.frm)", or the name alone before the
+  // component has a file; " *" follows while it has unsaved changes.
+  static std::string RowText(const vbide::VBComponent& c);
+  static std::string RowText(const vbide::VBProject& p);
+
+  // The row of a component or project; nullptr when it has none.
+  QTreeWidgetItem* RowOf(const vbide::VBComponent* c) const;
+  QTreeWidgetItem* RowOf(const vbide::VBProject* p) const;
+  // The component a row stands for; none for project and folder rows.
+  std::shared_ptr<vbide::VBComponent> ComponentOf(const QTreeWidgetItem* row) const;
+  // Rows show the saved state as it is now (edits do not raise events; the host calls this on
+  // its turns).
+  void RefreshMarks();
+  // Runs when the person opens a row (double click, Enter): the host opens its designer or code.
+  std::function<void(const std::shared_ptr<vbide::VBComponent>&)> OnOpen;
+
+ private:
+  struct ProjectRow;
+  struct ComponentRow {
+    QTreeWidgetItem* item = nullptr;
+    std::weak_ptr<vbide::VBComponent> component;
+    bool savedShown = true;
+  };
+  void AddProject(const std::shared_ptr<vbide::VBProject>& p);
+  void RemoveProject(const vbide::VBProject* p);
+  void AddComponent(const std::shared_ptr<vbide::VBComponent>& c);
+  void RemoveComponent(const vbide::VBComponent* c);
+  QTreeWidgetItem* FolderFor(ProjectRow& project, int32_t componentType);
+  // Puts a row into its folder at its place by name.
+  void Place(QTreeWidgetItem* folder, QTreeWidgetItem* row);
+  void ShowSelected(const std::shared_ptr<vbide::VBComponent>& c);
+  void RowChosen(QTreeWidgetItem* row);
+
+  std::shared_ptr<vbide::VBE> vbe_;
+  std::shared_ptr<vbide::VBProjectsEvents> projectEvents_;
+  std::shared_ptr<vbide::VBComponentsEvents> componentEvents_;
+  std::unordered_map<const vbide::VBProject*, std::unique_ptr<ProjectRow>> projects_;
+  std::unordered_map<const vbide::VBComponent*, ComponentRow> components_;
+  std::unordered_map<const QTreeWidgetItem*, const vbide::VBComponent*> byItem_;
+  bool following_ = false;  // the row is being set from the model
+};
+
+}  // namespace host

@@ -1,0 +1,95 @@
+#include "host_fixture.h"
+
+#include <QToolButton>
+#include <fstream>
+#include <iterator>
+
+#include "platform/forms/qt_bridge.h"
+#include "platform/vb/path.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
+#include "test_support.h"
+
+namespace host::test {
+
+namespace fs = std::filesystem;
+
+fs::path Library() {
+  return zazav::test::BuildDir() / "addin" / "ZazavUV6.so";
+}
+
+fs::path ExampleCopy(const std::string& folder) {
+  const fs::path to = zazav::test::TestHome() / folder;
+  fs::copy(zazav::test::SourceDir() / "examples", to, fs::copy_options::recursive);
+  return to / "Example.vbp";
+}
+
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (e.is_regular_file())
+      files[e.path().lexically_relative(folder).generic_string()] =
+          zazav::test::ReadFileBytes(e.path());
+  }
+  return files;
+}
+
+forms::FileAnswer Picked(const fs::path& path) {
+  forms::FileAnswer a;
+  a.fileBuffer = vb::AnsiPath(path.string()) + std::string(1, '\0');
+  a.titleBuffer = vb::AnsiPath(path.filename().string()) + std::string(1, '\0');
+  return a;
+}
+
+void HostFixture::SetUp() {
+  forms::EnsureApp();
+  person = std::make_shared<forms::ScriptedFormsPerson>();
+  vb::SetPerson(person);
+  win::SetTimerService(std::make_shared<win::ManualTimerService>());
+  vbe = vbide::VBE::Create();
+}
+
+QAction* HostFixture::ActionOf(QToolBar* bar, const QString& text) {
+  for (QAction* a : bar->actions()) {
+    if (a->text() == text) return a;
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+      if (button->text() == text) return a;
+    }
+  }
+  return nullptr;
+}
+
+QMenu* HostFixture::PopupOf(QToolBar* bar, const QString& text) {
+  for (QAction* a : bar->actions()) {
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    if (button && button->text() == text) return button->menu();
+  }
+  return nullptr;
+}
+
+QStringList HostFixture::Texts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) texts << a->text();
+  }
+  return texts;
+}
+
+QAction* HostFixture::ItemOf(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == text) return a;
+  }
+  return nullptr;
+}
+
+void HostFixture::Click(const std::string& menu, const std::string& caption) {
+  vbe->CommandBars()
+      ->Item("Menu Bar")
+      ->Controls()
+      ->Item(menu)
+      ->Controls()
+      ->Item(caption)
+      ->Execute();
+}
+
+}  // namespace host::test

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the host's tests share: a fresh IDE on a scripted person and the manual clock, the
+// example project copied into the test's home, and lookups into the host's widgets.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+#include <QToolBar>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/forms/forms_person.h"
+
+namespace vbide {
+class VBE;
+}
+
+namespace host::test {
+
+// The add-in library the build made.
+std::filesystem::path Library();
+// The project the README runs, copied into the test's home under `folder`, so that saving
+// cannot touch the sources; answers the copy's Example.vbp.
+std::filesystem::path ExampleCopy(const std::string& folder = "example");
+// Every file below a folder with its bytes, by relative path.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder);
+// An answer of the file chooser: the path as the person picked it.
+forms::FileAnswer Picked(const std::filesystem::path& path);
+
+class HostFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The toolbar's controls by their text: buttons' actions and popups' tool buttons.
+  static QAction* ActionOf(QToolBar* bar, const QString& text);
+  static QMenu* PopupOf(QToolBar* bar, const QString& text);
+  static QStringList Texts(QMenu* menu);
+  static QAction* ItemOf(QMenu* menu, const QString& text);
+  // A command of the IDE's menu bar ("File", "Save Project"), as the person clicks it.
+  void Click(const std::string& menu, const std::string& caption);
+
+  std::shared_ptr<forms::ScriptedFormsPerson> person;
+  std::shared_ptr<vbide::VBE> vbe;
+};
+
+}  // namespace host::test

@@ -1,0 +1,350 @@
+// The host behaving as the IDE where the add-in's tools depend on it, offscreen, through the
+// person seam and the manual clock: the active pane follows the person, the project window
+// follows the object model, no work is lost, and code windows live and die below the MDI client.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QtTest/QTest>
+#include <filesystem>
+
+#include "host/code_editor.h"
+#include "host/code_window.h"
+#include "host/host_window.h"
+#include "host/project_window.h"
+#include "host_fixture.h"
+#include "platform/forms/qt_bridge.h"
+#include "platform/vbide/vbide.h"
+#include "platform/win/windows.h"
+#include "test_support.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExampleCopy;
+using test::FilesBelow;
+
+class HostIde : public test::HostFixture {
+ protected:
+  // A left click into the text of a code window, as the person makes it.
+  static void ClickInto(CodeEditor* editor) {
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    QApplication::processEvents();
+  }
+
+  // The code windows below the MDI client in the win layer.
+  int CodeWindowsUnderMdiClient() const {
+    int n = 0;
+    for (auto c = win::GetWindow(vbe->MdiClientHWnd(), win::GW_CHILD); c;
+         c = win::GetWindow(c, win::GW_HWNDNEXT)) {
+      if (win::ClassNameOf(c) == win::kCodeWindowClass) ++n;
+    }
+    return n;
+  }
+
+  std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const {
+    return vbe->ActiveVBProject()->VBComponents()->Item(name);
+  }
+
+  // The rows below a row, as their texts.
+  static std::vector<std::string> Children(const QTreeWidgetItem* row) {
+    std::vector<std::string> out;
+    for (int i = 0; i < row->childCount(); ++i)
+      out.push_back(forms::FromQt(row->child(i)->text(0)));
+    return out;
+  }
+};
+
+TEST_F(HostIde, TheActivePaneWindowAndComponentFollowThePersonAndAClosedWindow) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+  auto main = Component("mMain");
+  auto strings = Component("mStrings");
+  CodeEditor* first = window.OpenCode(main);
+  CodeEditor* second = window.OpenCode(strings);
+  ASSERT_TRUE(first && second);
+  auto firstPane = main->CodeModule()->CodePane();
+  auto secondPane = strings->CodeModule()->CodePane();
+  EXPECT_EQ(CodeWindowsUnderMdiClient(), 2);
+
+  // The MDI client hears a code window go (a hook detaches there).
+  std::vector<int32_t> destroyed;
+  const int32_t proc = win::RegisterWndProc(
+      [&](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+        if (msg == win::WM_PARENTNOTIFY && win::LoWordOf(w) == win::WM_DESTROY)
+          destroyed.push_back(l);
+        return 0;
+      });
+  win::SetWindowLongA(vbe->MdiClientHWnd(), win::GWL_WNDPROC, proc);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::shared_ptr<vbide::CodePane> pane;
+    std::shared_ptr<vbide::VBComponent> component;
+  };
+  const std::shared_ptr<vbide::Window> secondWindow = secondPane->Window();
+  const int32_t secondHwnd = secondWindow->HWnd();
+  const Step steps[] = {
+      {"click into the first", [&] { ClickInto(first); }, firstPane, main},
+      {"click into the second", [&] { ClickInto(second); }, secondPane, strings},
+      {"click into the first again", [&] { ClickInto(first); }, firstPane, main},
+      {"click into the second again", [&] { ClickInto(second); }, secondPane, strings},
+      {"close the second", [&] { window.SubWindowOf(secondWindow)->close(); }, firstPane, main},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    window.SyncWithModel();
+    EXPECT_EQ(vbe->ActiveCodePane(), step.pane) << step.what;
+    EXPECT_EQ(vbe->ActiveWindow(), step.pane->Window()) << step.what;
+    EXPECT_EQ(vbe->SelectedVBComponent(), step.component) << step.what;
+    EXPECT_EQ(window.Mdi()->activeSubWindow(), window.SubWindowOf(step.pane->Window()))
+        << step.what;
+    // The project window shows the selected component.
+    EXPECT_EQ(window.ProjectTree()->currentItem(),
+              window.ProjectTree()->RowOf(step.component.get()))
+        << step.what;
+  }
+  EXPECT_EQ(CodeWindowsUnderMdiClient(), 1);
+  EXPECT_EQ(destroyed, std::vector<int32_t>{secondHwnd});
+  EXPECT_TRUE(secondWindow->Closed());
+  EXPECT_EQ(window.Mdi()->subWindowList().size(), 1);
+  // Opening it again makes a new window below the MDI client.
+  ASSERT_TRUE(window.OpenCode(strings));
+  EXPECT_EQ(CodeWindowsUnderMdiClient(), 2);
+  EXPECT_EQ(vbe->ActiveCodePane(), secondPane);
+  win::ReleaseWndProc(proc);
+}
+
+TEST_F(HostIde, SelectingARowSelectsItsComponent) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  ProjectWindow* tree = window.ProjectTree();
+  auto items = Component("CItems");
+  tree->setCurrentItem(tree->RowOf(items.get()));
+  EXPECT_EQ(vbe->SelectedVBComponent(), items);
+  // A project or folder row selects no component.
+  tree->setCurrentItem(tree->RowOf(vbe->ActiveVBProject().get()));
+  EXPECT_FALSE(vbe->SelectedVBComponent());
+  // The model's selection shows in the window.
+  vbe->SetSelectedVBComponent(Component("ucLed"));
+  EXPECT_EQ(tree->currentItem(), tree->RowOf(Component("ucLed").get()));
+}
+
+TEST_F(HostIde, TheProjectWindowGroupsByKindAndFollowsTheObjectModel) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  ProjectWindow* tree = window.ProjectTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  const QTreeWidgetItem* project = tree->topLevelItem(0);
+  EXPECT_EQ(forms::FromQt(project->text(0)), "Example (Example.vbp)");
+  EXPECT_EQ(Children(project),
+            (std::vector<std::string>{"Forms", "Modules", "Class Modules", "User Controls"}));
+  EXPECT_EQ(Children(project->child(0)),
+            (std::vector<std::string>{"frmAbout (frmAbout.frm)", "frmMain (frmMain.frm)"}));
+  EXPECT_EQ(Children(project->child(1)),
+            (std::vector<std::string>{"mMain (mMain.bas)", "mStrings (mStrings.bas)"}));
+  EXPECT_EQ(Children(project->child(2)),
+            (std::vector<std::string>{"CItem (CItem.cls)", "CItems (CItems.cls)"}));
+  EXPECT_EQ(Children(project->child(3)), (std::vector<std::string>{"ucLed (ucLed.ctl)"}));
+
+  // Through VBComponents, as an add-in does: each change shows at once, without a sync.
+  auto components = vbe->ActiveVBProject()->VBComponents();
+  auto added = components->Add(vbide::vbext_ct_ClassModule);
+  QTreeWidgetItem* row = tree->RowOf(added.get());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(forms::FromQt(row->parent()->text(0)), "Class Modules");
+  EXPECT_EQ(Children(row->parent()),
+            (std::vector<std::string>{"CItem (CItem.cls)", "CItems (CItems.cls)", "Class1 *"}));
+  added->SetName("CAccount");
+  EXPECT_EQ(Children(row->parent()),
+            (std::vector<std::string>{"CAccount *", "CItem (CItem.cls)", "CItems (CItems.cls)"}));
+  components->Remove(added);
+  EXPECT_FALSE(tree->RowOf(added.get()));
+  EXPECT_EQ(Children(project->child(2)),
+            (std::vector<std::string>{"CItem (CItem.cls)", "CItems (CItems.cls)"}));
+
+  // A kind the project had not got gets its folder in its place, and loses it with its last row.
+  auto page = components->Add(vbide::vbext_ct_PropPage);
+  EXPECT_EQ(Children(project), (std::vector<std::string>{"Forms", "Modules", "Class Modules",
+                                                         "User Controls", "Property Pages"}));
+  auto doc = components->Add(vbide::vbext_ct_DocObject);
+  auto mdi = components->Add(vbide::vbext_ct_VBMDIForm);
+  EXPECT_EQ(Children(project),
+            (std::vector<std::string>{"Forms", "Modules", "Class Modules", "User Controls",
+                                      "Property Pages", "User Documents"}));
+  EXPECT_EQ(forms::FromQt(tree->RowOf(mdi.get())->parent()->text(0)), "Forms");
+  components->Remove(page);
+  components->Remove(doc);
+  EXPECT_EQ(Children(project),
+            (std::vector<std::string>{"Forms", "Modules", "Class Modules", "User Controls"}));
+
+  // An import shows with its file name; a second project gets its own tree.
+  fs::copy_file(ExampleCopy("other").parent_path() / "CItem.cls",
+                zazav::test::TestHome() / "CPart.cls");
+  std::string text = zazav::test::ReadFileBytes(zazav::test::TestHome() / "CPart.cls");
+  text.replace(text.find("\"CItem\""), 7, "\"CPart\"");
+  zazav::test::WriteFileBytes(zazav::test::TestHome() / "CPart.cls", text);
+  auto imported = components->Import((zazav::test::TestHome() / "CPart.cls").string());
+  EXPECT_EQ(forms::FromQt(tree->RowOf(imported.get())->text(0)), "CPart (CPart.cls) *");
+  ASSERT_TRUE(window.AddProject(zazav::test::TestHome() / "other" / "Example.vbp", &error))
+      << error;
+  EXPECT_EQ(tree->topLevelItemCount(), 2);
+}
+
+TEST_F(HostIde, ClosingWithUnsavedWorkAsksAndCancelDontSaveAndSaveDoWhatTheySay) {
+  const fs::path vbp = ExampleCopy();
+  const fs::path folder = vbp.parent_path();
+  const auto original = FilesBelow(folder);
+  auto typeInto = [&](HostWindow& window) {
+    CodeEditor* editor = window.OpenCode(Component("mMain"));
+    QTextCursor c = editor->textCursor();
+    c.movePosition(QTextCursor::End);
+    editor->setTextCursor(c);
+    editor->insertPlainText("\n' typed by the person");
+    window.SyncWithModel();
+  };
+  {
+    auto window = std::make_unique<HostWindow>(vbe);
+    std::string error;
+    ASSERT_TRUE(window->OpenProject(vbp, &error)) << error;
+    typeInto(*window);
+    // The unsaved edit is marked in the project window and on the code window.
+    auto* tree = window->ProjectTree();
+    EXPECT_EQ(forms::FromQt(tree->RowOf(Component("mMain").get())->text(0)), "mMain (mMain.bas) *");
+    EXPECT_EQ(forms::FromQt(tree->topLevelItem(0)->text(0)), "Example (Example.vbp) *");
+    auto pane = Component("mMain")->CodeModule()->CodePane();
+    EXPECT_EQ(forms::FromQt(window->SubWindowOf(pane->Window())->windowTitle()),
+              "Example - mMain (Code) *");
+
+    // Cancel: nothing closes, nothing is written, the edit stays.
+    person->AnswerMsgBox(vb::vbCancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
+    const auto asked = person->EventsOfKind("MsgBox")[0];
+    EXPECT_EQ(asked.buttons & 7, vb::vbYesNoCancel);
+    EXPECT_NE(asked.text.find("Save changes to the following files?"), std::string::npos);
+    EXPECT_NE(asked.text.find("mMain.bas"), std::string::npos);
+    EXPECT_EQ(asked.text.find("mStrings.bas"), std::string::npos);
+    EXPECT_EQ(FilesBelow(folder), original);
+    EXPECT_NE(Component("mMain")->CodeModule()->Lines(1, 999).find("' typed by the person"),
+              std::string::npos);
+    EXPECT_TRUE(window->Addins().Errors().empty());
+
+    // Don't Save: the host closes, and no file changes.
+    person->AnswerMsgBox(vb::vbNo);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(FilesBelow(folder), original);
+  }
+  // Save: the edited module is written, every other file keeps its bytes.
+  vbe = vbide::VBE::Create();
+  auto window = std::make_unique<HostWindow>(vbe);
+  std::string error;
+  ASSERT_TRUE(window->OpenProject(vbp, &error)) << error;
+  typeInto(*window);
+  person->AnswerMsgBox(vb::vbYes);
+  EXPECT_TRUE(window->close());
+  auto after = FilesBelow(folder);
+  EXPECT_NE(after["mMain.bas"].find("' typed by the person\r\n"), std::string::npos);
+  EXPECT_EQ(after["mMain.bas"].rfind(original.at("mMain.bas").substr(0, 40), 0), 0u);
+  after.erase("mMain.bas");
+  auto untouched = original;
+  untouched.erase("mMain.bas");
+  EXPECT_EQ(after, untouched);
+}
+
+TEST_F(HostIde, RemoveAsksAndRemovesTheSelectedComponentOnly) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  auto project = vbe->CommandBars()->Item("Menu Bar")->Controls()->Item("Project")->Controls();
+  auto remove = project->Find("Remove");
+  ASSERT_TRUE(remove);
+  EXPECT_FALSE(remove->Enabled());  // no selection
+
+  ProjectWindow* tree = window.ProjectTree();
+  auto strings = Component("mStrings");
+  tree->setCurrentItem(tree->RowOf(strings.get()));
+  window.SyncWithModel();
+  EXPECT_TRUE(remove->Enabled());
+  EXPECT_EQ(remove->Caption(), "&Remove mStrings");
+
+  person->AnswerMsgBox(vb::vbNo);
+  remove->Execute();
+  ASSERT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
+  EXPECT_EQ(person->EventsOfKind("MsgBox")[0].text, "Remove mStrings from the project?");
+  EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 7);
+
+  person->AnswerMsgBox(vb::vbYes);
+  remove->Execute();
+  auto components = vbe->ActiveVBProject()->VBComponents();
+  EXPECT_EQ(components->Count(), 6);
+  EXPECT_FALSE(components->Find("mStrings"));
+  for (const char* other : {"frmMain", "frmAbout", "mMain", "CItem", "CItems", "ucLed"})
+    EXPECT_TRUE(components->Find(other)) << other;
+  EXPECT_FALSE(tree->RowOf(strings.get()));
+  window.SyncWithModel();
+  EXPECT_FALSE(remove->Enabled());
+  EXPECT_EQ(remove->Caption(), "&Remove");
+}
+
+TEST_F(HostIde, OpenProjectReplacesTheProjectsAndAddProjectAddsOne) {
+  HostWindow window(vbe);
+  std::string error;
+  const fs::path first = ExampleCopy("first");
+  const fs::path second = ExampleCopy("second");
+  ASSERT_TRUE(window.OpenProject(first, &error)) << error;
+  // File/Add Project: two projects side by side.
+  person->AnswerFileDialog(test::Picked(second));
+  Click("File", "Add Project...");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 2);
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 2);
+  // File/Open Project: an unsaved change is asked about, then both go and the new one opens.
+  vbe->VBProjects()->Item(1)->VBComponents()->Item("mMain")->CodeModule()->InsertLines(1, "'x");
+  person->AnswerMsgBox(vb::vbNo);
+  person->AnswerFileDialog(test::Picked(second));
+  Click("File", "Open Project...");
+  EXPECT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
+  EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+  EXPECT_EQ(vbe->ActiveVBProject()->FileName(), second.string());
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+  // File/Remove Project closes it.
+  Click("File", "Remove Project");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 0);
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 0);
+}
+
+TEST_F(HostIde, ScreenshotOfTwoCodeWindowsAndTheGroupedProjectWindow) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.resize(1200, 760);
+  window.show();
+  ASSERT_TRUE(window.OpenCode(Component("frmMain")));
+  CodeWindow* form = window.CodeWindowOf(Component("frmMain")->CodeModule()->CodePane()->Window());
+  ASSERT_TRUE(form);
+  form->PickObject(form->ObjectBox()->findText("cmdAdd"));
+  ASSERT_TRUE(window.OpenCode(Component("CItems")));
+  window.Mdi()->tileSubWindows();
+  window.SyncWithModel();
+  QApplication::processEvents();
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(window.grab().save(QString::fromStdString((shots / "host_ide.png").string())));
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,169 @@
+// Code and designer windows as the IDE keeps them: the active window, pane and component follow
+// the window the person works in; closing a window destroys it below the MDI client, which
+// hears of it, and activates the window active before it; captions follow renames.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/win/windows.h"
+#include "test_support.h"
+#include "vbide_test_helpers.h"
+
+namespace vbide {
+namespace {
+
+// The children of the MDI client, and what it heard through WM_PARENTNOTIFY.
+struct MdiClientWatch {
+  explicit MdiClientWatch(int32_t mdi) : mdi(mdi) {
+    proc = win::RegisterWndProc(
+        [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+          if (msg == win::WM_PARENTNOTIFY) heard.push_back({win::LoWordOf(w), l});
+          return 0;
+        });
+    win::SetWindowLongA(mdi, win::GWL_WNDPROC, proc);
+  }
+  ~MdiClientWatch() { win::ReleaseWndProc(proc); }
+  int Children() const {
+    int n = 0;
+    for (auto c = win::GetWindow(mdi, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+      ++n;
+    return n;
+  }
+  struct Note {
+    int32_t what;
+    int32_t child;
+    bool operator==(const Note&) const = default;
+  };
+  int32_t mdi;
+  int32_t proc;
+  std::vector<Note> heard;
+};
+
+TEST(VbideWindows, TheActivePaneWindowAndComponentFollowTheWindowInFocus) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  auto main = p->VBComponents()->Item("mMain");
+  auto strings = p->VBComponents()->Item("mStrings");
+  auto form = p->VBComponents()->Item("frmMain");
+  auto first = main->CodeModule()->CodePane();
+  auto second = strings->CodeModule()->CodePane();
+  first->Show();
+  second->Show();
+  EXPECT_EQ(vbe->ActiveCodePane(), second);
+  EXPECT_EQ(vbe->ActiveWindow(), second->Window());
+  EXPECT_EQ(vbe->SelectedVBComponent(), strings);
+  EXPECT_EQ(win::GetFocus(), second->Window()->HWnd());
+
+  // The person clicks into the first window again.
+  first->Window()->SetFocus();
+  EXPECT_EQ(vbe->ActiveCodePane(), first);
+  EXPECT_EQ(vbe->ActiveWindow(), first->Window());
+  EXPECT_EQ(vbe->SelectedVBComponent(), main);
+  EXPECT_EQ(win::GetFocus(), first->Window()->HWnd());
+
+  // A designer window selects its component; the last code pane stays the active one.
+  form->Designer()->Window()->SetFocus();
+  EXPECT_EQ(vbe->ActiveWindow(), form->Designer()->Window());
+  EXPECT_EQ(vbe->SelectedVBComponent(), form);
+  EXPECT_EQ(vbe->ActiveCodePane(), first);
+}
+
+TEST(VbideWindows, ClosingAWindowDestroysItAndActivatesTheOneBefore) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  MdiClientWatch mdi(vbe->MdiClientHWnd());
+  auto main = p->VBComponents()->Item("mMain");
+  auto strings = p->VBComponents()->Item("mStrings");
+  auto first = main->CodeModule()->CodePane();
+  auto second = strings->CodeModule()->CodePane();
+  first->Show();
+  second->Show();
+  ASSERT_EQ(mdi.Children(), 2);
+  const auto firstWindow = first->Window();
+  const auto secondWindow = second->Window();
+  const int32_t secondHwnd = secondWindow->HWnd();
+  ASSERT_EQ(mdi.heard, (std::vector<MdiClientWatch::Note>{{win::WM_CREATE, firstWindow->HWnd()},
+                                                          {win::WM_CREATE, secondHwnd}}));
+  const int windows = vbe->Windows()->Count();
+
+  secondWindow->Close();
+  EXPECT_TRUE(secondWindow->Closed());
+  EXPECT_FALSE(secondWindow->Visible());
+  EXPECT_EQ(secondWindow->HWnd(), 0);
+  EXPECT_FALSE(win::IsWindow(secondHwnd));
+  EXPECT_EQ(mdi.Children(), 1);
+  EXPECT_EQ(mdi.heard.back(), (MdiClientWatch::Note{win::WM_DESTROY, secondHwnd}));
+  EXPECT_EQ(vbe->Windows()->Count(), windows - 1);
+  // The window before it is active again, with its pane and its component.
+  EXPECT_EQ(vbe->ActiveWindow(), firstWindow);
+  EXPECT_EQ(vbe->ActiveCodePane(), first);
+  EXPECT_EQ(vbe->SelectedVBComponent(), main);
+  EXPECT_EQ(win::GetFocus(), firstWindow->HWnd());
+
+  // A closed window stays closed; the pane opens a new one when shown.
+  secondWindow->SetVisible(true);
+  secondWindow->SetFocus();
+  EXPECT_FALSE(secondWindow->Visible());
+  second->Show();
+  EXPECT_NE(second->Window(), secondWindow);
+  EXPECT_EQ(mdi.heard.back(), (MdiClientWatch::Note{win::WM_CREATE, second->Window()->HWnd()}));
+  EXPECT_EQ(vbe->ActiveCodePane(), second);
+
+  // Closing the last windows leaves nothing active.
+  second->Window()->Close();
+  firstWindow->Close();
+  EXPECT_FALSE(vbe->ActiveWindow());
+  EXPECT_FALSE(vbe->ActiveCodePane());
+  EXPECT_EQ(mdi.Children(), 0);
+}
+
+TEST(VbideWindows, ClosingAWindowThatIsNotActiveLeavesTheActiveOne) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  auto first = p->VBComponents()->Item("mMain")->CodeModule()->CodePane();
+  auto second = p->VBComponents()->Item("mStrings")->CodeModule()->CodePane();
+  first->Show();
+  second->Show();
+  first->Window()->Close();
+  EXPECT_EQ(vbe->ActiveCodePane(), second);
+  EXPECT_EQ(vbe->ActiveWindow(), second->Window());
+}
+
+TEST(VbideWindows, RemovingAComponentOrAProjectClosesItsWindows) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  MdiClientWatch mdi(vbe->MdiClientHWnd());
+  auto form = p->VBComponents()->Item("frmMain");
+  auto module = p->VBComponents()->Item("mMain");
+  form->Activate();
+  form->CodeModule()->CodePane()->Show();
+  module->CodeModule()->CodePane()->Show();
+  ASSERT_EQ(mdi.Children(), 3);
+  p->VBComponents()->Remove(form);
+  EXPECT_EQ(mdi.Children(), 1);
+  EXPECT_EQ(vbe->ActiveCodePane(), module->CodeModule()->CodePane());
+  vbe->VBProjects()->Remove(p);
+  EXPECT_EQ(mdi.Children(), 0);
+  EXPECT_FALSE(vbe->ActiveWindow());
+  EXPECT_FALSE(vbe->ActiveCodePane());
+}
+
+TEST(VbideWindows, CaptionsFollowRenames) {
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+  auto module = p->VBComponents()->Item("mMain");
+  auto control = p->VBComponents()->Item("ucLed");
+  auto code = module->CodeModule()->CodePane()->Window();
+  auto designer = control->Designer()->Window();
+  EXPECT_EQ(code->Caption(), "Example - mMain (Code)");
+  EXPECT_EQ(designer->Caption(), "Example - ucLed (UserControl)");
+  module->SetName("mStart");
+  p->SetName("Sample");
+  EXPECT_EQ(code->Caption(), "Sample - mStart (Code)");
+  EXPECT_EQ(win::WindowTextOf(code->HWnd()), "Sample - mStart (Code)");
+  EXPECT_EQ(designer->Caption(), "Sample - ucLed (UserControl)");
+}
+
+}  // namespace
+}  // namespace vbide
