@@ -621,7 +621,7 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
   return c;
 }
 
-void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
+void VBComponents::Remove(std::shared_ptr<VBComponent> component) {
   if (auto p = project_.lock()) p->CheckUnlocked();
   auto it = std::find(items_.begin(), items_.end(), component);
   if (it == items_.end())

@@ -139,7 +139,7 @@ std::shared_ptr<Window> Windows::CreateToolWindow(const std::shared_ptr<vb::Obje
   return w;
 }
 
-void Windows::Remove(const std::shared_ptr<Window>& w) {
+void Windows::Remove(std::shared_ptr<Window> w) {
   items_.erase(std::remove(items_.begin(), items_.end(), w), items_.end());
 }
 
@@ -519,7 +519,7 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const fs::path& path) {
   return p;
 }
 
-void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
+void VBProjects::Remove(std::shared_ptr<VBProject> project) {
   auto it = std::find(items_.begin(), items_.end(), project);
   if (it == items_.end()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
   items_.erase(it);

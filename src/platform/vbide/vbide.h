@@ -204,7 +204,8 @@ class Windows : public std::enable_shared_from_this<Windows> {
 
   // Adds a window to the list (code panes and designers add theirs when first opened).
   void Add(const std::shared_ptr<Window>& w) { items_.push_back(w); }
-  void Remove(const std::shared_ptr<Window>& w);
+  // By value: a caller may pass a reference into this collection, which the removal erases.
+  void Remove(std::shared_ptr<Window> w);
   std::vector<std::shared_ptr<Window>>::const_iterator begin() const { return items_.begin(); }
   std::vector<std::shared_ptr<Window>>::const_iterator end() const { return items_.end(); }
 
@@ -386,7 +387,8 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
   std::shared_ptr<VBProject> Add(vbext_ProjectType type);
   // Loads a .vbp file as a new project; raises the project-added event.
   std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path);
-  void Remove(const std::shared_ptr<VBProject>& project);
+  // By value: a caller may pass a reference into this collection, which the removal erases.
+  void Remove(std::shared_ptr<VBProject> project);
   std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
 
   std::vector<std::shared_ptr<VBProject>>::const_iterator begin() const { return items_.begin(); }
@@ -489,7 +491,8 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   // it reads anything (failures of the IDE's own, such as 50058, that files cannot provoke).
   static void FailNextImport(int32_t number, std::string description);
   // Raises the component-removed event. Error 5 for a component of another project.
-  void Remove(const std::shared_ptr<VBComponent>& component);
+  // By value: a caller may pass a reference into this collection, which the removal erases.
+  void Remove(std::shared_ptr<VBComponent> component);
   std::shared_ptr<VBProject> Parent() const { return project_.lock(); }
   std::shared_ptr<vbide::VBE> VBE() const;
 

@@ -149,6 +149,42 @@ TEST(VbideWindows, RemovingAComponentOrAProjectClosesItsWindows) {
   EXPECT_FALSE(vbe->ActiveCodePane());
 }
 
+// A caller walking the collection hands Remove a reference into the collection itself, which the
+// removal erases first: the object must stay whole while its windows close and the IDE forgets it.
+TEST(VbideWindows, RemoveTakesAReferenceIntoTheCollectionItself) {
+  auto vbe = VBE::Create();
+  vbe->OpenProject(test::Examples() / "Example.vbp");
+  MdiClientWatch mdi(vbe->MdiClientHWnd());
+  std::vector<std::string> removed;
+  auto components = vbe->Events()->VBComponentsEvents();
+  components->ItemRemoved = [&](const std::shared_ptr<VBComponent>& c) {
+    removed.push_back(c->Name());
+  };
+  auto projects = vbe->Events()->VBProjectsEvents();
+  projects->ItemRemoved = [&](const std::shared_ptr<VBProject>& p) {
+    removed.push_back(p->Name());
+  };
+  {
+    auto p = vbe->ActiveVBProject();
+    auto comps = p->VBComponents();
+    auto last = comps->Item(comps->Count());
+    const std::string name = last->Name();
+    last->CodeModule()->CodePane()->Show();
+    last.reset();
+    comps->Remove(*std::prev(comps->end()));
+    EXPECT_EQ(removed, std::vector<std::string>{name});
+    EXPECT_FALSE(vbe->ActiveCodePane());
+    EXPECT_EQ(mdi.Children(), 0);
+    p->VBComponents()->Item("mMain")->CodeModule()->CodePane()->Show();
+  }
+  vbe->VBProjects()->Remove(*vbe->VBProjects()->begin());
+  EXPECT_EQ(removed.back(), "Example");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 0);
+  EXPECT_FALSE(vbe->ActiveVBProject());
+  EXPECT_FALSE(vbe->ActiveCodePane());
+  EXPECT_EQ(mdi.Children(), 0);
+}
+
 TEST(VbideWindows, CaptionsFollowRenames) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
