@@ -443,6 +443,14 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
   }
 }
 
+bool HostWindow::OpenStartupProject(const std::filesystem::path& path, std::string* error) {
+  std::string reason;
+  const bool opened = OpenProject(path, &reason);
+  if (!opened && !reason.empty()) Report(reason, kIdeTitle);
+  if (error) *error = reason;
+  return opened;
+}
+
 bool HostWindow::AddProject(const std::filesystem::path& path, std::string* error) {
   if (error) error->clear();
   try {

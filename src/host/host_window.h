@@ -68,6 +68,9 @@ class HostWindow : public QMainWindow {
   // File/Open Project: the open projects are closed first (unsaved work is asked about), then
   // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);
+  // The project named on the command line: as OpenProject, and a failure is shown to the person
+  // (a message box and the status bar) as the IDE shows it. False with the reason in `error`.
+  bool OpenStartupProject(const std::filesystem::path& path, std::string* error);
   // File/Add Project: one more project, beside those open (in the group).
   bool AddProject(const std::filesystem::path& path, std::string* error);
   // File/Save Project: every project with unsaved changes (and the group, when one is open).

@@ -1,6 +1,7 @@
 // The host's failures, each reported to the person with its reason: an Open Project or Add File
-// that fails, an add-in that cannot be loaded (a message box and the status bar, not only
-// standard error), help that cannot be opened. Commands the host does not have are greyed.
+// that fails, a project named on the command line that cannot be opened, an add-in that cannot
+// be loaded (a message box and the status bar, not only standard error), help that cannot be
+// opened. Commands the host does not have are greyed.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,13 @@ TEST_F(HostFailures, EachFailureIsReportedWithItsReason) {
          Click("File", "Open Project...");
        },
        "Open Project", "Gone.vbp"},
+      {"the project named on the command line is missing",
+       [&](HostWindow& w) {
+         std::string error;
+         EXPECT_FALSE(w.OpenStartupProject(home / "nowhere" / "Start.vbp", &error));
+         EXPECT_NE(error.find("Start.vbp"), std::string::npos) << error;
+       },
+       "Microsoft Visual Basic", "File not found: " + (home / "nowhere" / "Start.vbp").string()},
       {"Add File of a file that is no component",
        [&](HostWindow&) {
          person->AnswerFileDialog(Picked(home / "notes.txt"));

@@ -321,8 +321,16 @@ TEST_F(HostIde, OpenProjectReplacesTheProjectsAndAddProjectAddsOne) {
   EXPECT_EQ(vbe->VBProjects()->Count(), 1);
   EXPECT_EQ(vbe->ActiveVBProject()->FileName(), second.string());
   EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
-  // File/Remove Project closes it.
+  // File/Remove Project asks about an unsaved change: Cancel keeps it, Don't Save closes it.
+  vbe->ActiveVBProject()->VBComponents()->Item("mMain")->CodeModule()->InsertLines(1, "'y");
+  person->AnswerMsgBox(vb::vbCancel);
   Click("File", "Remove Project");
+  EXPECT_EQ(person->EventsOfKind("MsgBox").size(), 2u);
+  EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+  person->AnswerMsgBox(vb::vbNo);
+  Click("File", "Remove Project");
+  EXPECT_EQ(person->EventsOfKind("MsgBox").size(), 3u);
   EXPECT_EQ(vbe->VBProjects()->Count(), 0);
   EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 0);
 }

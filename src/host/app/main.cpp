@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   host::HostWindow window(session.Vbe());
   if (!project.empty()) {
     std::string error;
-    if (!window.OpenProject(project, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    // Shown to the person as the IDE shows it, and here for the log.
+    if (!window.OpenStartupProject(project, &error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
   // A failing add-in is reported in a message box and the status bar, and here for the log.
   window.LoadStartupAddins();
