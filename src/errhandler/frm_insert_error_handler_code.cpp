@@ -90,8 +90,6 @@ void frmInsertErrorHandlerCode::Design() {
 
   C1TTab1Tab2.Move(90, 600, kPageWidth + 90, kPageHeight + 420);
   C1TTab1Tab2.SetCaption("&Summary|&Module");
-  C1ESummary.Move(0, 0, kPageWidth, kPageHeight);
-  C1EModule.Move(0, 0, kPageWidth, kPageHeight);
   // The form is designed with the Module page in front.
   C1TTab1Tab2.SetCurrTab(1);
 

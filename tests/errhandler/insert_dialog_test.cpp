@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPoint>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
@@ -566,6 +567,9 @@ TEST_F(InsertDialogTest, Screenshots) {
     for (int16_t page : {kModule, kSummary}) {
       f.C1TTab1Tab2.SetCurrTab(page);
       QApplication::processEvents();
+      // The page stands below the tab headers, from the first frame on.
+      forms::SizingPanel& shown = page == kModule ? f.C1EModule : f.C1ESummary;
+      EXPECT_GT(shown.Widget()->mapTo(f.C1TTab1Tab2.Widget(), QPoint(0, 0)).y(), 0);
       const auto file = dir / (page == kModule ? "insert_error_handler_code.png"
                                                : "insert_error_handler_code_summary.png");
       EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString(file.string())));

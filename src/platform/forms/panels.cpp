@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/forms/form.h"
@@ -148,15 +147,36 @@ void SizingPanel::Reset() {
 
 // ---- TabPanel ----
 
+namespace {
+// The tab panel's frame: the bar on top, the pages below it. It places both itself at every
+// resize, so the bar shows from the first frame on, also inside a sizing panel, where a layout
+// of the frame was not yet in force when the form was first drawn.
+class TabBox : public QWidget {
+ public:
+  QTabBar* bar = nullptr;
+  QStackedWidget* stack = nullptr;
+  void Place() {
+    if (!bar || !stack) return;
+    const int h = bar->sizeHint().height();
+    bar->setGeometry(0, 0, width(), h);
+    stack->setGeometry(0, h, width(), std::max(0, height() - h));
+    for (int i = 0; i < stack->count(); ++i)
+      stack->widget(i)->setGeometry(stack->rect());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Place();
+  }
+};
+}  // namespace
+
 TabPanel::TabPanel(Container& parent, std::string name) : Control(parent, std::move(name)) {
-  box_ = new QWidget;
-  bar_ = new QTabBar(box_);
-  stack_ = new QStackedWidget(box_);
-  auto* lay = new QVBoxLayout(box_);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->setSpacing(0);
-  lay->addWidget(bar_);
-  lay->addWidget(stack_, 1);
+  auto* box = new TabBox;
+  box_ = box;
+  bar_ = box->bar = new QTabBar(box_);
+  stack_ = box->stack = new QStackedWidget(box_);
   QObject::connect(bar_, &QTabBar::tabBarClicked, [this](int i) {
     if (i >= 0) UserAction([&] { SetCurrTab(static_cast<int16_t>(i)); });
     SyncTabs();
@@ -192,6 +212,7 @@ void TabPanel::SyncTabs() {
   }
   if (current_ < bar_->count()) bar_->setCurrentIndex(current_);
   if (current_ < stack_->count()) stack_->setCurrentIndex(current_);
+  static_cast<TabBox*>(box_)->Place();
 }
 
 const std::string& TabPanel::Caption() const {
