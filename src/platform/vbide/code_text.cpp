@@ -673,6 +673,14 @@ void MoveProcs(ProcIndex& idx, size_t from, int32_t delta) {
   }
 }
 
+// Whether the procedure ends with an End line of its own (one that continues no line above).
+bool Closed(const LineStore& store, const ProcIndex::Proc& proc) {
+  const size_t last = static_cast<size_t>(proc.end) - 1;
+  if (last > 0 && (store.Class(last - 1).flags & scan::kContinued)) return false;
+  const scan::LineClass end = store.Class(last);
+  return end.kind == scan::kEnd || (end.flags & scan::kHasEnd);
+}
+
 // The procedure whose declaration begins at the line, or -1.
 int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
   auto at = std::lower_bound(idx.procs.begin(), idx.procs.end(), line,
@@ -684,7 +692,9 @@ int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
 }  // namespace
 
 // Edits inside one procedure's body that bring no header, End or continued line keep every
-// range; the procedures below only move. That keeps big edits from rescanning the module.
+// range; the procedures below only move. So do blank and comment lines put in or taken out of
+// the lines that lead into a header (a scheme marker above it): the header moves with them.
+// That keeps big edits from rescanning the module.
 bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
                              const std::vector<std::string_view>& added, int32_t deletedEnd) {
   if (!indexValid_) return false;
@@ -692,12 +702,19 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
   int p = idx.AtLine(line);
   if (p < 0) return false;
   ProcIndex::Proc& proc = idx.procs[p];
-  if (line <= proc.headerLast || line > proc.end) return false;
+  const bool leading = line <= proc.body && (delta > 0 || deletedEnd < proc.body);
+  // Below a procedure left open, the lines that lead into a header run on in that procedure.
+  if (leading && p > 0 && !Closed(store_, idx.procs[static_cast<size_t>(p) - 1])) return false;
+  if (!leading && (line <= proc.headerLast || line > proc.end)) return false;
   if (delta < 0 && deletedEnd >= proc.end) return false;
   // The line before must end its statement, or the new lines would continue it.
-  if (store_.Class(static_cast<size_t>(line) - 2).flags & scan::kContinued) return false;
-  auto plain = [](scan::LineClass c) {
-    return c.flags == 0 && c.kind != scan::kHeader && c.kind != scan::kEnd;
+  if (line > 1 && (store_.Class(static_cast<size_t>(line) - 2).flags & scan::kContinued))
+    return false;
+  // Leading lines stay out of the declarations only as blank or comment lines.
+  auto plain = [leading](scan::LineClass c) {
+    if (c.flags != 0) return false;
+    return leading ? c.kind == scan::kBlank || c.kind == scan::kComment
+                   : c.kind != scan::kHeader && c.kind != scan::kEnd;
   };
   if (delta > 0) {
     for (std::string_view l : added)
@@ -705,6 +722,10 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
   } else {
     for (int32_t k = line; k <= deletedEnd; ++k)
       if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
+  }
+  if (leading) {
+    proc.body += delta;
+    proc.headerLast += delta;
   }
   proc.end += delta;
   MoveProcs(idx, static_cast<size_t>(p) + 1, delta);
@@ -723,6 +744,8 @@ bool CodeText::TrySpliceInsert(int32_t line, int32_t n) {
   const int found = ProcWithHeaderAt(idx, line);
   if (found < 0) return false;
   const size_t p = static_cast<size_t>(found);
+  // Below a procedure left open, the new block's leading lines would run on in it.
+  if (p > 0 && !Closed(store_, idx.procs[p - 1])) return false;
   const size_t begin = static_cast<size_t>(line) - 1;
   const size_t end = begin + static_cast<size_t>(n);
   if (line > 1 && (store_.Class(begin - 1).flags & scan::kContinued)) return false;
@@ -766,11 +789,7 @@ bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
   const bool lastProc = q + 1 == idx.procs.size();
   // Both it and the procedure above must end with their End lines: an open one above would run
   // on into what follows.
-  auto closed = [&](const ProcIndex::Proc& proc) {
-    const scan::LineClass end = store_.Class(static_cast<size_t>(proc.end) - 1);
-    return end.kind == scan::kEnd || (end.flags & scan::kHasEnd);
-  };
-  if (!closed(idx.procs[q]) || !closed(idx.procs[q - 1])) return false;
+  if (!Closed(store_, idx.procs[q]) || !Closed(store_, idx.procs[q - 1])) return false;
   if (last != (lastProc ? Count() : idx.procs[q].end)) return false;
   if (store_.Class(static_cast<size_t>(start) - 2).flags & scan::kContinued) return false;
   const int32_t count = last - start + 1;

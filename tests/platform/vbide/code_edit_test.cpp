@@ -290,6 +290,76 @@ TEST(VbideCodeEdit, TheIndexKeptInStepEqualsAFullRescan) {
   }
 }
 
+// Scheme markers written above headers and on line 1, replaced and taken out again, as the
+// Modifiers items and the engine do: the index follows them, also where the line above runs on.
+TEST(VbideCodeEdit, CommentLinesAboveHeadersKeepTheIndexInStep) {
+  Ide ide;
+  auto m = test::ModuleWith(
+      ide.project, {"Public Sub A()", "    x = 1", "End Sub", "", "' about B _", "  still about B",
+                    "Public Sub B()", "End Sub", "Private Function C() As Long", "End Function"});
+  int step = 0;
+  const auto header = [&](const char* name) { return m->ProcBodyLine(name, vbext_pk_Proc); };
+  m->InsertLines(1, "'errMarker: Standard");  // line 1 of a module without declarations
+  ExpectIndexAsRescanned(m, ++step);
+  EXPECT_EQ(m->CountOfDeclarationLines(), 0);
+  EXPECT_EQ(header("A"), 2);
+  for (const char* name : {"A", "B", "C"}) {
+    m->InsertLines(header(name), "'errMarker: Skip");
+    ExpectIndexAsRescanned(m, ++step);
+    m->ReplaceLine(header(name) - 1, "'errMarker: Standard");
+    ExpectIndexAsRescanned(m, ++step);
+    m->InsertLines(header(name), "\r\n' two lines");
+    ExpectIndexAsRescanned(m, ++step);
+  }
+  EXPECT_EQ(header("C"), 19);
+  EXPECT_EQ(m->ProcStartLine("C", vbext_pk_Proc), 16);
+  // A comment put in below a line that runs on joins that line.
+  m->InsertLines(10, "' joins the comment above");
+  ExpectIndexAsRescanned(m, ++step);
+  for (const char* name : {"C", "B", "A"}) {
+    m->DeleteLines(header(name) - 3, 3);
+    ExpectIndexAsRescanned(m, ++step);
+  }
+  m->DeleteLines(1, 1);
+  ExpectIndexAsRescanned(m, ++step);
+  EXPECT_EQ(header("A"), 1);
+  EXPECT_EQ(header("C"), 10);
+}
+
+// Below a procedure left open (no End line, or an End line that continues the line above it),
+// the lines put in above the next header run on in the open procedure.
+TEST(VbideCodeEdit, LinesAboveAHeaderBelowAnOpenProcedureKeepTheIndexInStep) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int32_t at;
+    const char* text;
+  } cases[] = {
+      {"a comment, no End above", {"Sub A()", "    x = 1", "Sub B()", "End Sub"}, 3, "' c"},
+      {"a procedure, no End above",
+       {"Sub A()", "    x = 1", "Sub B()", "End Sub"},
+       3,
+       "\r\nSub One(): End Sub"},
+      {"a comment, the End continuing a line",
+       {"Sub A()", "    a = b _", "End Sub", "Sub B()", "End Sub"},
+       4,
+       "' c"},
+      {"a procedure, the End continuing a line",
+       {"Sub A()", "    a = b _", "End Sub", "Sub B()", "End Sub"},
+       4,
+       "\r\nSub One(): End Sub"},
+  };
+  int step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ide ide;
+    auto m = test::ModuleWith(ide.project, c.lines);
+    m->Index();  // built before the edit, so the edit has an index to keep
+    m->InsertLines(c.at, c.text);
+    ExpectIndexAsRescanned(m, ++step);
+  }
+}
+
 // Whole procedures written anew, as the error-handler engine does it (the new text in at the
 // header line, then the old procedure deleted from its header to its End line), among other
 // edits; the index follows without a rescan and equals one.
