@@ -28,6 +28,7 @@
 #include "host_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
+#include "platform/forms/intrinsic.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
 #include "platform/vbide/addin_contract.h"
@@ -181,6 +182,66 @@ TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
   EXPECT_EQ(window->Addins().CanUnloadNow("ZazavUV6.Connect"), vbide::S_OK);
   window->SyncWithModel();
   EXPECT_FALSE(window->ToolBarOf("ZazavUV6"));
+}
+
+// The Code Formatter from the host's toolbar, on the example project: the dialog opens over the
+// add-in's own databases, Run formats the procedure at the caret, saves the eleven options in
+// their order and gives the commands back.
+TEST_F(HostTest, TheCodeFormatterRunsFromTheToolbar) {
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
+  HostWindow window(vbe);
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.Addins().LoadStartupAddins();
+  ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
+  auto component = vbe->ActiveVBProject()->VBComponents()->Item("mStrings");
+  ASSERT_TRUE(window.OpenCode(component));
+  auto module = component->CodeModule();
+  const std::string before = module->Lines(1, module->CountOfLines());
+  module->CodePane()->SetSelection(13, 1, 13, 1);  // in Pad
+  window.SyncWithModel();
+  QAction* formatter = ActionOf(window.ToolBarOf("ZazavUV6"), "Code Formatter");
+  ASSERT_TRUE(formatter);
+  std::string scope;
+  bool greyInside = false;
+  person->OnShowModal("frmFormatText", [&](forms::Form& f) {
+    window.SyncWithModel();
+    greyInside = !ActionOf(window.ToolBarOf("ZazavUV6"), "Code Formatter")->isEnabled();
+    for (forms::Control* c : f.Controls()) {
+      if (c->Name() == "ComModule") scope = static_cast<forms::ComboBox*>(c)->Text();
+      if (c->Name() == "OptSpaceCharacters") static_cast<forms::OptionButton*>(c)->SetValue(true);
+      if (c->Name() == "txtPcs") static_cast<forms::TextBox*>(c)->SetText("3");
+    }
+    for (forms::Control* c : f.Controls())
+      if (c->Name() == "btmRun") c->UserClick();
+  });
+  formatter->trigger();
+  EXPECT_TRUE(greyInside);
+  EXPECT_EQ(scope, "Current Method    [Pad]");
+  const std::string after = module->Lines(1, module->CountOfLines());
+  EXPECT_NE(after, before);
+  // Pad's body three blanks a level; the other procedure kept its text.
+  EXPECT_NE(after.find("\r\n   If Len(Text) >= Width Then\r\n      Pad = Text\r\n"),
+            std::string::npos)
+      << after;
+  const std::string quote =
+      "Public Function Quote(ByVal Text As String) As String: Quote = \"\"\"\" & Text & "
+      "\"\"\"\": End Function";
+  EXPECT_NE(after.find(quote), std::string::npos) << after;
+  auto saved = reg::Key::Open(reg::HKEY_CURRENT_USER,
+                              "Software\\RurivUR\\ZazavUV6\\Settings\\Nerlix\\frmFormatText");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->ValueNames(),
+            (std::vector<std::string>{"chkEnableCodeLines", "chkInsertBlank", "chkIndentCase",
+                                      "chkIndentEntire", "txtPcs", "OptCompactWrapped",
+                                      "OptWrapCode", "OptTabChfracters", "OptSpaceCharacters",
+                                      "txtCharacrers", "txtAdditionalTabs"}));
+  EXPECT_EQ(saved->GetString("txtPcs"), "3");
+  EXPECT_EQ(saved->GetString("OptSpaceCharacters"), "1");
+  window.SyncWithModel();
+  EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Code Formatter")->isEnabled());
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window.ShutDownAddins();
 }
 
 TEST_F(HostTest, TheAddInsMenuUnloadsAndLoadsTheAddInAgain) {
