@@ -283,7 +283,9 @@ TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
       [](frmSettings& f) { f.btmCancel.UserClick(); },
       [](frmSettings& f) { f.CloseBox(); },
   };
+  int round = 0;
   for (const auto& close : closers) {
+    const std::string prefix = "lng" + std::to_string(++round);
     person->AnswerFontDialog(
         forms::FontAnswer{.faceName = "Arial", .pointSize10 = 120, .weight = 700, .bold = true});
     Open([&](frmSettings& f) {
@@ -291,9 +293,11 @@ TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
       f.chkAutoPosition.SetValue(0);
       f.btmRicViewEnumBuilder.UserClick();
       EXPECT_EQ(f.txtRicViewEnumBuilder.Text(), "Arial");
+      EXPECT_TRUE(f.fgTable.UserEdit(2, 2, prefix));  // Long's prefix, pending in the table
       close(f);
     });
     EXPECT_EQ(Hives(), before);
+    EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), prefix);
   }
 }
 
