@@ -109,12 +109,13 @@ std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& k
                                 const std::string& text, const std::string& companion) {
   if (*kind.companion && (kind.companionAlways || !companion.empty()))
     vb::WriteFileAtomically(vb::NativePath(folder.FileIn(name + kind.companion)), companion,
-                            vb::NewFileAccess::Private);
+                            vb::NewFileAccess::Private, vb::Durability::Transient);
   const std::string file = folder.FileIn(name + kind.extension);
   std::string bytes;
   bytes.reserve(head.size() + text.size());
   bytes.append(head).append(text);
-  vb::WriteFileAtomically(vb::NativePath(file), bytes, vb::NewFileAccess::Private);
+  vb::WriteFileAtomically(vb::NativePath(file), bytes, vb::NewFileAccess::Private,
+                          vb::Durability::Transient);
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/vb/error.h"
 
@@ -98,6 +99,10 @@ struct CodePageState {
   bool singleByte = false;                // when false, only the ASCII case tables are filled
   std::array<char32_t, 256> toUnicode{};  // single-byte: code point of each byte
   std::unordered_map<char32_t, unsigned char> fromUnicode;
+  // The same two maps as direct tables, for converting long texts: each byte's UTF-8 form
+  // (length in [3]) and, for the Basic Multilingual Plane, each code point's byte (-1: none).
+  std::array<std::array<char, 4>, 256> utf8Of{};
+  std::vector<int16_t> byteOfBmp;
   std::array<char, 256> upper{};  // case tables of the page's letters
   std::array<char, 256> lower{};
 };
@@ -182,6 +187,17 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
       for (int b = 0; b < 256; ++b)
         if (defined[b] == (pass == 0))
           st->fromUnicode.emplace(st->toUnicode[b], static_cast<unsigned char>(b));
+    st->byteOfBmp.assign(0x10000, -1);
+    for (const auto& [cp, b] : st->fromUnicode)
+      if (cp < 0x10000) st->byteOfBmp[cp] = b;
+    for (int b = 0; b < 256; ++b) {
+      std::string enc;
+      AppendUtf8(enc, st->toUnicode[b]);
+      auto& slot = st->utf8Of[b];
+      for (size_t k = 0; k < enc.size() && k < 3; ++k)
+        slot[k] = enc[k];
+      slot[3] = static_cast<char>(enc.size());  // code points of a byte are in the BMP: at most 3
+    }
   }
   BuildCaseTables(*st);
   return st;
@@ -243,10 +259,19 @@ std::string AnsiToUtf8(const std::string& ansi) {
   if (IsAscii(ansi)) return ansi;
   const auto st = Current();
   if (!st->singleByte) return IconvConvert(st->name, "UTF-8", ansi, false);
-  std::string out;
-  out.reserve(ansi.size() + ansi.size() / 2);
-  for (unsigned char c : ansi)
-    AppendUtf8(out, st->toUnicode[c]);
+  std::string out(ansi.size() * 3, '\0');
+  char* o = out.data();
+  for (unsigned char c : ansi) {
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+      continue;
+    }
+    const auto& enc = st->utf8Of[c];
+    const int n = enc[3];
+    for (int k = 0; k < n; ++k)
+      *o++ = enc[k];
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -254,18 +279,41 @@ std::string Utf8ToAnsi(const std::string& utf8) {
   if (IsAscii(utf8)) return utf8;
   const auto st = Current();
   if (!st->singleByte) return IconvConvert("UTF-8", st->name, utf8, true);
-  std::string out;
-  out.reserve(utf8.size());
+  // Never longer than the UTF-8 text: one byte for each character.
+  std::string out(utf8.size(), '\0');
+  char* o = out.data();
   size_t i = 0;
   while (i < utf8.size()) {
-    char32_t cp;
-    if (!DecodeUtf8(utf8, i, cp)) {
-      out += '?';
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    if (b0 < 0x80) {
+      *o++ = static_cast<char>(b0);
+      ++i;
       continue;
     }
-    const auto it = st->fromUnicode.find(cp);
-    out += it == st->fromUnicode.end() ? '?' : static_cast<char>(it->second);
+    // Two bytes (most letters of the Latin pages), decoded here without the general path.
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < utf8.size()) {
+      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+      if ((b1 & 0xC0) == 0x80) {
+        const int byte = st->byteOfBmp[((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu)];
+        *o++ = byte < 0 ? '?' : static_cast<char>(byte);
+        i += 2;
+        continue;
+      }
+    }
+    char32_t cp;
+    if (!DecodeUtf8(utf8, i, cp)) {
+      *o++ = '?';
+      continue;
+    }
+    int byte = -1;
+    if (cp < 0x10000) {
+      byte = st->byteOfBmp[cp];
+    } else if (const auto it = st->fromUnicode.find(cp); it != st->fromUnicode.end()) {
+      byte = it->second;
+    }
+    *o++ = byte < 0 ? '?' : static_cast<char>(byte);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

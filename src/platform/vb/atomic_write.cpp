@@ -99,7 +99,8 @@ class Temporary {
 
 }  // namespace
 
-void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access) {
+void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access,
+                         Durability durability) {
   Fault fault;
   {
     std::lock_guard lock(gSeamMutex);
@@ -149,13 +150,14 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
 
   // Flush: the bytes are on the disk before the name points at them.
   if (const int e = InjectedError(fault, WriteStep::Flush)) Fail(e, file);
-  if (::fsync(fd) != 0) Fail(errno, file);
+  if (durability == Durability::Lasting && ::fsync(fd) != 0) Fail(errno, file);
   if (const int e = temp.Close()) Fail(e, file);
 
   // Rename over the target, then flush the folder so the new name lasts.
   if (const int e = InjectedError(fault, WriteStep::Rename)) Fail(e, file);
   if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(errno, file);
   temp.Renamed();
+  if (durability == Durability::Transient) return;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);  // some file systems cannot flush a folder; the rename stands all the same

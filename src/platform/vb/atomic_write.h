@@ -13,6 +13,11 @@ enum class NewFileAccess {
   Private,  // this user only: 0600 (settings, anything that may hold a secret)
 };
 
+// Whether the file must outlast a crash of the machine. A transient file (one written into a
+// private work folder for another program to read at once, then deleted) skips the flushes to
+// disk; it is still written under a temporary name and renamed, so it is never seen half-written.
+enum class Durability { Lasting, Transient };
+
 // The one writer of a whole file. Every caller that replaces a file's whole content uses it:
 //
 //   vb::WriteFileAtomically(vb::NativePath(fileName), text);           // an add-in path
@@ -30,7 +35,8 @@ enum class NewFileAccess {
 // quota is full; 75 "Path/File access error" for any other failure (no right to write there,
 // the target is a folder). The description names the file.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         NewFileAccess access = NewFileAccess::Shared);
+                         NewFileAccess access = NewFileAccess::Shared,
+                         Durability durability = Durability::Lasting);
 
 // For tests: the steps of the writer, and a failure to inject at one of them.
 enum class WriteStep { Create, Write, Flush, Rename };

@@ -66,20 +66,26 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
       {"flush fails", WriteStep::Flush, EIO, 75},
       {"rename fails", WriteStep::Rename, EXDEV, 75},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    const fs::path file = dir.path() / "Project1.vbp";
-    WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
-    FailNextWrite(c.step, c.error);
-    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n"); }),
-              c.number);
-    EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
-    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
-    // The fault was used up: the next write goes through.
-    WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n");
-    EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"New\"\r\n");
-  }
+  // A transient file skips the flushes to disk, but is no less whole.
+  for (const Durability durability : {Durability::Lasting, Durability::Transient})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(durability == Durability::Lasting ? "lasting" : "transient");
+      TempDir dir;
+      const fs::path file = dir.path() / "Project1.vbp";
+      WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
+      FailNextWrite(c.step, c.error);
+      EXPECT_EQ(ErrorNumberOf([&] {
+                  WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared,
+                                      durability);
+                }),
+                c.number);
+      EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
+      EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
+      // The fault was used up: the next write goes through.
+      WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared, durability);
+      EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"New\"\r\n");
+    }
   // An empty text fails at the write step too.
   TempDir dir;
   WriteFileBytes(dir.path() / "a.txt", "old");
