@@ -121,7 +121,7 @@ void StoreText(const char* p, size_t n, StoredValue& out, TextStore& texts) {
     out.number = texts.Add(p, n);
     out.length = static_cast<uint32_t>(n);
   } else {
-    const std::string ansi = vb::Utf8ToAnsi(std::string(p, n));
+    const std::string ansi = vb::Utf8ToAnsi(std::string_view(p, n));
     out.number = texts.Add(ansi.data(), ansi.size());
     out.length = static_cast<uint32_t>(ansi.size());
   }

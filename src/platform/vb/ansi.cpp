@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,7 @@
 namespace vb {
 namespace {
 
-bool IsAscii(const std::string& s) {
+bool IsAscii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
   return true;
@@ -43,7 +44,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // Decodes one UTF-8 character at s[i]; advances i. Returns false (advancing one byte) on a
 // malformed, overlong or surrogate sequence.
-bool DecodeUtf8(const std::string& s, size_t& i, char32_t& cp) {
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int extra;
   char32_t min;
@@ -216,10 +217,10 @@ std::shared_ptr<const CodePageState> Current() {
 }
 
 // iconv over a whole string; every character it cannot convert becomes '?'.
-std::string IconvConvert(const std::string& from, const std::string& to, const std::string& in,
+std::string IconvConvert(const std::string& from, const std::string& to, std::string_view in,
                          bool inputIsUtf8) {
   IconvHandle cd(iconv_open(to.c_str(), from.c_str()));
-  if (!cd.ok()) return in;
+  if (!cd.ok()) return std::string(in);
   std::string out;
   out.reserve(in.size() * 2);
   char* ip = const_cast<char*>(in.data());
@@ -235,10 +236,9 @@ std::string IconvConvert(const std::string& from, const std::string& to, const s
     // An unconvertible or incomplete character: skip it whole and mark it.
     size_t skip = 1;
     if (inputIsUtf8) {
-      const std::string rest(ip, il);
       size_t i = 0;
       char32_t cp;
-      DecodeUtf8(rest, i, cp);
+      DecodeUtf8(std::string_view(ip, il), i, cp);
       skip = i;
     }
     ip += skip;
@@ -275,8 +275,8 @@ std::string AnsiToUtf8(const std::string& ansi) {
   return out;
 }
 
-std::string Utf8ToAnsi(const std::string& utf8) {
-  if (IsAscii(utf8)) return utf8;
+std::string Utf8ToAnsi(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   const auto st = Current();
   if (!st->singleByte) return IconvConvert("UTF-8", st->name, utf8, true);
   // Never longer than the UTF-8 text: one byte for each character.

@@ -14,7 +14,7 @@ namespace vb {
 std::string AnsiToUtf8(const std::string& ansi);
 
 // UTF-8 to ANSI bytes. Characters the code page cannot hold, and malformed UTF-8, become '?'.
-std::string Utf8ToAnsi(const std::string& utf8);
+std::string Utf8ToAnsi(std::string_view utf8);
 
 // The code page, by its iconv name. "WINDOWS-1252" until set. An unknown name raises error 5
 // and leaves the code page as it was.
