@@ -206,6 +206,11 @@ ado::Connection& CSQLTree::Need() const {
   return *connection_;
 }
 
+const CSQLTree::Commands& CSQLTree::Cmds() const {
+  Need();
+  return *commands_;
+}
+
 std::shared_ptr<ado::Recordset> CSQLTree::Run(const std::shared_ptr<ado::Command>& cmd,
                                               std::initializer_list<vb::Variant> values) {
   Need();
@@ -227,7 +232,7 @@ int32_t CSQLTree::AddNode(const std::string& sName, int32_t Parent, int32_t Befo
   if (Characters(sName) > kMaxName) return 0;
   return LeaveQuietly(int32_t{0}, [&] {
     Change change(Need());
-    const Commands& c = *commands_;
+    const Commands& c = Cmds();
     // The new node's lft: the first case that applies decides; the node looked up must be a
     // folder.
     int32_t p = 0;
@@ -259,7 +264,7 @@ bool CSQLTree::DeleteNode(int32_t NodeID) {
   if (NodeID <= 1) return false;
   return LeaveQuietly(false, [&] {
     Change change(Need());
-    const Commands& c = *commands_;
+    const Commands& c = Cmds();
     auto node = Run(c.cmdNodeByID, {NodeID});
     if (node->Eof()) return false;
     const int32_t l = Long(node->Fields("lft").Value());
@@ -276,7 +281,7 @@ bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
   if (Characters(sNewName) > kMaxName) return false;
   return LeaveQuietly(false, [&] {
     Change change(Need());
-    if (RunChange(commands_->cmdRename, {vb::Variant(sNewName), NodeID}) != 1) return false;
+    if (RunChange(Cmds().cmdRename, {vb::Variant(sNewName), NodeID}) != 1) return false;
     change.Commit();
     return true;
   });
@@ -286,7 +291,7 @@ bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
 
 vb::Variant CSQLTree::ListNodes(bool withList) {
   return LeaveQuietly(vb::Variant(), [&] {
-    auto rs = Run(commands_->cmdNodesInOrder, {});
+    auto rs = Run(Cmds().cmdNodesInOrder, {});
     std::vector<NodeRow> all;
     RangeCounter ranges;
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -319,7 +324,7 @@ vb::Variant CSQLTree::ListNodes(bool withList) {
       ++next;
     }
     if (withList) {
-      auto list = Run(commands_->cmdListNames, {});
+      auto list = Run(Cmds().cmdListNames, {});
       for (; !list->Eof(); list->MoveNext()) {
         const vb::Variant& id = list->Fields("Id").Value();
         if (id.IsNull() || Long(id) <= 1) continue;
@@ -343,7 +348,7 @@ vb::Variant CSQLTree::GetNodesAndList() {
 
 vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
   return LeaveQuietly(vb::Variant(), [&] {
-    auto rs = Run(commands_->cmdNodesInOrder, {});
+    auto rs = Run(Cmds().cmdNodesInOrder, {});
     std::vector<NodeRow> all;
     for (; !rs->Eof(); rs->MoveNext())
       all.push_back({rs->Fields(0).Value(), rs->Fields(1).Value(), Long(rs->Fields(2).Value()),
@@ -375,7 +380,7 @@ vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
 
 std::string CSQLTree::GetNameRootTree() {
   return LeaveQuietly(std::string(kDefaultCaption), [&] {
-    auto rs = Run(commands_->cmdCaption, {});
+    auto rs = Run(Cmds().cmdCaption, {});
     if (rs->Eof()) return std::string(kDefaultCaption);
     const vb::Variant& name = rs->Fields("Name").Value();
     return name.IsNull() ? std::string(kDefaultCaption) : vb::TextOf(name);
@@ -385,51 +390,51 @@ std::string CSQLTree::GetNameRootTree() {
 // --- the private queries of the moves ---
 
 int32_t CSQLTree::LevelNode(int32_t id) {
-  auto rs = Run(commands_->cmdNodeDepth, {id});
+  auto rs = Run(Cmds().cmdNodeDepth, {id});
   return rs->Eof() ? 0 : Long(rs->Fields("indentation").Value());
 }
 
 std::pair<int32_t, int32_t> CSQLTree::LevelNodeDown(int32_t id, int32_t kind) {
-  auto rs = Run(commands_->cmdNextSibling, {id, kind});
+  auto rs = Run(Cmds().cmdNextSibling, {id, kind});
   if (rs->Eof()) return {0, 0};
   const int32_t next = Long(rs->Fields("ReturnID").Value());
   return {next, LevelNode(next)};
 }
 
 std::pair<int32_t, int32_t> CSQLTree::LevelNodeUp(int32_t id, int32_t kind) {
-  auto rs = Run(commands_->cmdPreviousSibling, {id, kind});
+  auto rs = Run(Cmds().cmdPreviousSibling, {id, kind});
   if (rs->Eof()) return {0, 0};
   const int32_t previous = Long(rs->Fields("ReturnID").Value());
   return {previous, LevelNode(previous)};
 }
 
 CSQLTree::Bounds CSQLTree::GetNodeID(int32_t id) {
-  auto rs = Run(commands_->cmdNodeBounds, {id});
+  auto rs = Run(Cmds().cmdNodeBounds, {id});
   if (rs->Eof()) return {};
   return {Long(rs->Fields("lft").Value()), Long(rs->Fields("rgt").Value())};
 }
 
 int32_t CSQLTree::GetParentID(int32_t id) {
-  auto rs = Run(commands_->cmdParent, {id});
+  auto rs = Run(Cmds().cmdParent, {id});
   return rs->Eof() ? 0 : Long(rs->Fields("ReturnID").Value());
 }
 
 int32_t CSQLTree::GetChildrenID(int32_t id) {
-  auto rs = Run(commands_->cmdFirstFolder, {id});
+  auto rs = Run(Cmds().cmdFirstFolder, {id});
   return rs->Eof() ? 0 : Long(rs->Fields("ReturnID").Value());
 }
 
 void CSQLTree::SwapBlocks(int32_t low, int32_t first, int32_t mid, int32_t last) {
   // The root's rgt is twice the row count: wide blocks span over half the rows.
   const bool wide = 2 * (last - low + 1) > GetNodeID(1).rgt;
-  RunChange(wide ? commands_->cmdSwapWideBlocks : commands_->cmdSwapBlocks,
+  RunChange(wide ? Cmds().cmdSwapWideBlocks : Cmds().cmdSwapBlocks,
             {first, mid, last - mid, last, first - mid - 1, low});
 }
 
 CSQLTree::Bounds CSQLTree::StartMove(int32_t id) {
   const Bounds node = GetNodeID(id);
   if (!node) return node;
-  if (Long(Run(commands_->cmdRowCount, {})->Fields("N").Value()) > kMaxMoveRows)
+  if (Long(Run(Cmds().cmdRowCount, {})->Fields("N").Value()) > kMaxMoveRows)
     vb::Raise(kError, "", kFailure);
   return node;
 }
@@ -519,7 +524,7 @@ bool CSQLTree::GetRecordsetFromList(int32_t id, std::string& Text, std::string& 
   bool found = false;
   OnErrorGoTo(
       [&] {
-        auto rs = Run(commands_ ? commands_->cmdListRow : nullptr, {id});
+        auto rs = Run(Cmds().cmdListRow, {id});
         if (rs->Eof()) {
           for (std::string* out : outputs)
             out->clear();
@@ -537,12 +542,12 @@ bool CSQLTree::GetRecordsetFromList(int32_t id, std::string& Text, std::string& 
 }
 
 bool CSQLTree::CheckIdTableList(int32_t id) {
-  return !Run(commands_->cmdListRowExists, {id})->Eof();
+  return !Run(Cmds().cmdListRowExists, {id})->Eof();
 }
 
 void CSQLTree::InsertIdTableList(int32_t id) {
   if (CheckIdTableList(id)) return;
-  RunChange(commands_->cmdInsertListRow, {id});
+  RunChange(Cmds().cmdInsertListRow, {id});
 }
 
 void CSQLTree::UpdateListFragment(int32_t id, const SnippetRecordUpdate& values) {
@@ -561,7 +566,7 @@ void CSQLTree::UpdateListFragment(int32_t id, const SnippetRecordUpdate& values)
       bound.push_back(f->has_value() && !(*f)->empty() ? vb::Variant(**f) : vb::Variant::Null());
     }
     bound.emplace_back(id);
-    if (any) commands_->cmdUpdateListRow->Execute(bound);
+    if (any) Cmds().cmdUpdateListRow->Execute(bound);
     change.Commit();
   });
 }

@@ -142,6 +142,8 @@ class CSQLTree {
 
   void PrepareCommands();
   ado::Connection& Need() const;
+  // The prepared commands; error 91 before the table is set, as Need.
+  const Commands& Cmds() const;
   std::shared_ptr<ado::Recordset> Run(const std::shared_ptr<ado::Command>& cmd,
                                       std::initializer_list<vb::Variant> values);
   int32_t RunChange(const std::shared_ptr<ado::Command>& cmd,
