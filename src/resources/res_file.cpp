@@ -19,6 +19,136 @@ namespace {
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 
+// A page with a folded corner and a band of colour: a component of one type.
+void Page(QPainter& p, const QColor& band) {
+  const QColor ink(20, 40, 120), paper(250, 250, 240);
+  p.fillRect(3, 1, 10, 14, paper);
+  p.setPen(ink);
+  p.drawRect(3, 1, 10, 14);
+  p.fillRect(4, 2, 9, 3, band);
+}
+
+void Folder(QPainter& p, bool open) {
+  const QColor ink(120, 90, 20), body(230, 190, 60);
+  p.setPen(ink);
+  p.fillRect(1, 3, 6, 2, body);
+  p.fillRect(1, 5, 14, 9, body);
+  p.drawRect(1, 5, 14, 9);
+  if (open) {
+    p.fillRect(3, 8, 13, 6, QColor(245, 215, 110));
+    p.drawLine(3, 8, 15, 8);
+  }
+}
+
+// The explorer's outline pictures (112 to 135) and its button faces (150 to 157).
+void DrawExplorer(int32_t id, QPainter& p) {
+  const QColor ink(20, 40, 120), paper(250, 250, 240), accent(30, 140, 60), warn(190, 40, 30);
+  const QColor kinds[] = {QColor(60, 110, 200), QColor(160, 60, 170), QColor(30, 140, 60),
+                          QColor(200, 120, 30), QColor(40, 160, 170), QColor(110, 70, 30),
+                          QColor(190, 40, 30),  QColor(90, 90, 90)};
+  switch (id) {
+    case 112:
+    case 113:
+    case 114:
+    case 115:  // forms, designers, classes, modules
+    case 116:
+    case 117:
+    case 118:
+    case 119:  // user controls, MDI forms, documents, pages
+      Page(p, kinds[id - 112]);
+      p.setPen(ink);
+      p.drawLine(5, 8, 11, 8);
+      p.drawLine(5, 11, 10, 11);
+      break;
+    case 120:
+    case 121:
+    case 122: {  // Property Set, Let and Get: a hand of a colour each
+      const QColor c = id == 120 ? warn : id == 121 ? accent : QColor(60, 110, 200);
+      p.setPen(ink);
+      p.setBrush(c);
+      p.drawRect(2, 5, 8, 6);
+      p.drawLine(10, 8, 14, 8);
+      break;
+    }
+    case 123:  // Sub or Function: a purple block
+      p.setPen(ink);
+      p.setBrush(QColor(160, 60, 170));
+      p.drawPolygon(QPolygon{{2, 8}, {8, 3}, {14, 8}, {8, 13}});
+      break;
+    case 124:  // closed folder, and a project of another kind
+      Folder(p, false);
+      break;
+    case 135:  // open folder
+      Folder(p, true);
+      break;
+    case 126:  // a protected project: a key
+      p.setPen(ink);
+      p.setBrush(QColor(230, 190, 60));
+      p.drawEllipse(1, 4, 7, 7);
+      p.drawLine(8, 7, 14, 7);
+      p.drawLine(12, 7, 12, 10);
+      p.drawLine(14, 7, 14, 10);
+      break;
+    case 129:  // event procedure of a control: a lightning bolt
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(230, 170, 20));
+      p.drawPolygon(QPolygon{{9, 1}, {3, 9}, {7, 9}, {5, 15}, {12, 6}, {8, 6}});
+      break;
+    case 130:
+    case 131:
+    case 132:
+    case 133: {  // control, DLL, EXE and standard projects
+      const QColor c = kinds[id - 130];
+      p.setPen(ink);
+      p.fillRect(1, 2, 14, 12, paper);
+      p.drawRect(1, 2, 14, 12);
+      p.fillRect(2, 3, 13, 3, c);
+      p.fillRect(3, 8, 4, 4, c);
+      break;
+    }
+    case 150:  // View Code: lines of text
+      p.setPen(ink);
+      p.fillRect(2, 1, 12, 14, paper);
+      p.drawRect(2, 1, 12, 14);
+      for (int y = 4; y <= 12; y += 3)
+        p.drawLine(4, y, y % 2 ? 11 : 9, y);
+      break;
+    case 151:  // View Object: a window with a button
+      p.setPen(ink);
+      p.fillRect(1, 2, 14, 12, QColor(210, 210, 210));
+      p.drawRect(1, 2, 14, 12);
+      p.fillRect(2, 3, 13, 2, QColor(60, 110, 200));
+      p.drawRect(4, 8, 7, 3);
+      break;
+    case 152:  // event procedures
+      DrawExplorer(129, p);
+      break;
+    case 153:  // standard procedures
+      DrawExplorer(123, p);
+      break;
+    case 154:  // property procedures
+      DrawExplorer(122, p);
+      break;
+    case 155:  // Refresh: a circular arrow
+      p.setPen(QPen(accent, 2));
+      p.drawArc(3, 3, 10, 10, 30 * 16, 280 * 16);
+      p.setPen(Qt::NoPen);
+      p.setBrush(accent);
+      p.drawPolygon(QPolygon{{10, 1}, {15, 4}, {10, 7}});
+      break;
+    case 156:  // Expand all: a plus
+    case 157:  // Collapse all: a minus
+      p.setPen(ink);
+      p.fillRect(2, 2, 12, 12, paper);
+      p.drawRect(2, 2, 12, 12);
+      p.drawLine(5, 8, 11, 8);
+      if (id == 156) p.drawLine(8, 5, 8, 11);
+      break;
+    default:
+      break;
+  }
+}
+
 // Each face drawn on a magenta ground.
 void Draw(int32_t id, QPainter& p) {
   const QColor ink(20, 40, 120), paper(250, 250, 240), accent(30, 140, 60), warn(190, 40, 30);
@@ -93,6 +223,7 @@ void Draw(int32_t id, QPainter& p) {
       p.drawLine(2, 12, 9, 12);
       break;
     default:
+      DrawExplorer(id, p);
       break;
   }
 }
@@ -106,14 +237,26 @@ std::string LoadResData(int32_t id, const std::string& type) {
   return std::string(resources::EmptySnippetDatabase());
 }
 
-std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id) {
-  if (id < kFirstFaceBitmap || id > kLastFaceBitmap) NotFound(id);
+bool HasResBitmap(int32_t id) {
+  if (id >= kFirstFaceBitmap && id <= kLastFaceBitmap) return true;
+  if (id >= 112 && id <= 124) return true;
+  if (id == 126 || id == 135 || (id >= 129 && id <= 133)) return true;
+  return id >= kFirstExplorerButtonFace && id < kFirstExplorerButtonFace + 8;
+}
+
+QImage ResBitmapImage(int32_t id) {
+  if (!HasResBitmap(id)) NotFound(id);
   QImage image(16, 16, QImage::Format_RGB32);
   image.fill(kMagenta);
   {
     QPainter p(&image);
     Draw(id, p);
   }
+  return image;
+}
+
+std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id) {
+  const QImage image = ResBitmapImage(id);
   std::vector<uint32_t> pixels;
   pixels.reserve(256);
   for (int y = 0; y < 16; ++y) {

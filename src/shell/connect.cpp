@@ -211,6 +211,8 @@ void Connect::ShutDownRest() {
       vbide::Need(gAppSettings)
           .SaveSetting("Settings", "ProjectExplorerWindow",
                        std::string(explorerWindow_->Visible() ? "1" : "0"));
+      // The IDE destroys the tool windows of an add-in that disconnects.
+      explorerWindow_->Destroy();
       explorerWindow_.reset();
     } else {
       if (gAppSettings)

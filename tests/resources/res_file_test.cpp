@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/vb/error.h"
 #include "resources/empty_snippet_db.h"
@@ -20,7 +21,17 @@ TEST(ResFile, TheSnippetTemplateIsDataOfItsOwnType) {
 }
 
 TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
-  for (int32_t id = kFirstFaceBitmap; id <= kLastFaceBitmap; ++id) {
+  // The toolbar faces, the explorer's outline pictures and its button faces.
+  std::vector<int32_t> ids;
+  for (int32_t id = kFirstFaceBitmap; id <= kLastFaceBitmap; ++id)
+    ids.push_back(id);
+  for (int32_t id : {112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
+                     122, 123, 124, 126, 129, 130, 131, 132, 133, 135})
+    ids.push_back(id);
+  for (int32_t id = kFirstExplorerButtonFace; id < kFirstExplorerButtonFace + 8; ++id)
+    ids.push_back(id);
+  for (int32_t id : ids) {
+    EXPECT_TRUE(HasResBitmap(id));
     SCOPED_TRACE(id);
     const auto picture = LoadResPicture(id);
     ASSERT_TRUE(picture);
@@ -51,8 +62,11 @@ TEST(ResFile, AnythingElseIsError326AsVbRaisesIt) {
        "Resource with identifier '101' not found"},
       {"the template as a picture", [] { LoadResPicture(101); },
        "Resource with identifier '101' not found"},
-      {"a bitmap past the faces", [] { LoadResPicture(kLastFaceBitmap + 1); },
-       "Resource with identifier '112' not found"},
+      {"a bitmap between the faces and the outline pictures", [] { LoadResPicture(125); },
+       "Resource with identifier '125' not found"},
+      {"a bitmap past the explorer's button faces",
+       [] { LoadResPicture(kFirstExplorerButtonFace + 8); },
+       "Resource with identifier '158' not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -61,6 +61,23 @@ class GridView : public QTableWidget {
     return QTableWidget::edit(index, trigger, event);
   }
   void mousePressEvent(QMouseEvent* e) override {
+    {
+      int16_t button = 0;
+      if (e->button() == Qt::LeftButton) button = 1;
+      if (e->button() == Qt::RightButton) button = 2;
+      if (e->button() == Qt::MiddleButton) button = 4;
+      int16_t shift = 0;
+      if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+      if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+      if (e->modifiers() & Qt::AltModifier) shift |= 4;
+      const QPointF at = e->position();
+      UserAction([&] {
+        grid_->UserMouseDown(button, shift,
+                             static_cast<float>(at.x() * TwipsPerUnit(vbPixels, true)),
+                             static_cast<float>(at.y() * TwipsPerUnit(vbPixels, false)));
+      });
+      if (button == 2) return;
+    }
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid()) {
       const int r = idx.row(), c = idx.column();
@@ -635,6 +652,20 @@ void OutlineGrid::UserPoint(int32_t row, int32_t col, float x, float y) {
   mouseRow_ = row;
   mouseCol_ = col;
   Raise(MouseMove, int16_t{0}, int16_t{0}, x, y);
+}
+
+void OutlineGrid::UserMouseDown(int16_t button, int16_t shift, float x, float y) {
+  Touch();
+  Raise(MouseDown, button, shift, x, y);
+}
+
+int32_t OutlineGrid::CellTextWidth(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  const CellT& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+  QFont font = FontValue().ToQFont();
+  font.setBold(font.bold() || cell.bold);
+  return PixelsToTwips(QFontMetrics(font).horizontalAdvance(ToQt(cell.text)));
 }
 
 void OutlineGrid::UserSelect(int32_t row, int32_t col) {

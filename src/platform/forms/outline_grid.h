@@ -142,6 +142,11 @@ class OutlineGrid : public Control {
   // The pointer over a cell (x and y in twips within the grid): raises MouseMove.
   void UserPoint(int32_t row, int32_t col, float x = 0, float y = 0);
   void UserSelect(int32_t row, int32_t col);
+  // A mouse button pressed over the grid (button bits 1 left, 2 right, 4 middle; x and y in
+  // twips from the grid's top-left corner): raises MouseDown. A right press selects nothing.
+  void UserMouseDown(int16_t button, int16_t shift, float x, float y);
+  // The width of the cell's text in the cell's font (bold included), in twips.
+  int32_t CellTextWidth(int32_t row, int32_t col) const;
 
   // Binds the grid to a data source: a heading row of field names and one row per record;
   // edits go into the source. nullptr unbinds.
@@ -155,6 +160,7 @@ class OutlineGrid : public Control {
   Event<int32_t, int32_t, int32_t, int32_t> AfterSelChange;  // old row, old col, new row, new col
   Event<int32_t, int16_t> AfterCollapse;                     // row, new state
   Event<int16_t, int16_t, float, float> MouseMove;           // button, shift, x, y (twips)
+  Event<int16_t, int16_t, float, float> MouseDown;           // button, shift, x, y (twips)
 
   void Reset() override;
 

@@ -391,4 +391,74 @@ void DropDownButton::Reset() {
   Sync();
 }
 
+// ---- ButtonPlus ----
+
+ButtonPlus::ButtonPlus(Container& parent, std::string name) : Control(parent, std::move(name)) {
+  button_ = new QToolButton;
+  button_->setAutoRaise(true);
+  button_->setIconSize(QSize(16, 16));
+  QObject::connect(button_, &QToolButton::clicked, [this] {
+    Sync();  // the person's click does not change the pressed state
+    UserAction([&] { UserClick(); });
+  });
+  SetWidget(button_);
+}
+
+void ButtonPlus::Sync() {
+  QSignalBlocker b(button_);
+  button_->setIcon(picture_ ? QIcon(forms::Picture(picture_)) : QIcon());
+  button_->setCheckable(toggle_);
+  button_->setChecked(toggle_ && value_);
+}
+int32_t ButtonPlus::Picture() const {
+  Touch();
+  return picture_;
+}
+void ButtonPlus::SetPicture(int32_t id) {
+  Touch();
+  picture_ = id;
+  Sync();
+}
+bool ButtonPlus::Toggle() const {
+  Touch();
+  return toggle_;
+}
+void ButtonPlus::SetToggle(bool v) {
+  Touch();
+  toggle_ = v;
+  Sync();
+}
+bool ButtonPlus::Value() const {
+  Touch();
+  return value_;
+}
+void ButtonPlus::SetValue(bool v) {
+  Touch();
+  value_ = v;
+  Sync();
+}
+bool ButtonPlus::Value2() const {
+  Touch();
+  return value2_;
+}
+void ButtonPlus::SetValue2(bool v) {
+  Touch();
+  value2_ = v;
+}
+int ButtonPlus::BorderStyle() const {
+  Touch();
+  return borderStyle_;
+}
+void ButtonPlus::SetBorderStyle(int v) {
+  Touch();
+  borderStyle_ = v;
+}
+void ButtonPlus::Reset() {
+  Control::Reset();
+  picture_ = 0;
+  toggle_ = value_ = value2_ = false;
+  borderStyle_ = 0;
+  Sync();
+}
+
 }  // namespace forms

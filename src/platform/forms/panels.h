@@ -128,4 +128,30 @@ class DropDownButton : public Control {
   QMenu* menu_;
 };
 
+// A picture button (ButtonPlus). A toggle button shows its pressed state (Value) sunken; the
+// state changes only from code: a person's click raises Click and nothing else, and the handler
+// decides. Value2 is a second pressed state that the button only keeps.
+class ButtonPlus : public Control {
+ public:
+  ButtonPlus(Container& parent, std::string name);
+  int32_t Picture() const;
+  void SetPicture(int32_t id);
+  bool Toggle() const;
+  void SetToggle(bool v);
+  bool Value() const;
+  void SetValue(bool v);
+  bool Value2() const;
+  void SetValue2(bool v);
+  int BorderStyle() const;
+  void SetBorderStyle(int v);
+  void Reset() override;
+
+ private:
+  void Sync();
+  int32_t picture_ = 0;
+  bool toggle_ = false, value_ = false, value2_ = false;
+  int borderStyle_ = 0;
+  QToolButton* button_;
+};
+
 }  // namespace forms

@@ -94,6 +94,10 @@ class ToolWindowDocument {
  public:
   virtual ~ToolWindowDocument() = default;
   virtual QWidget* Widget() = 0;
+  // The window became visible or invisible, whoever changed it (code or the dock's close box).
+  virtual void VisibleChanged(bool /*visible*/) {}
+  // The window is being destroyed.
+  virtual void Terminate() {}
 };
 
 }  // namespace vbide

@@ -5,6 +5,7 @@
 
 #include "platform/vb/ansi.h"
 
+#include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
@@ -62,6 +63,16 @@ void Window::SetVisible(bool visible) {
   if (visible_ == visible || (visible && closed_)) return;
   visible_ = visible;
   if (OnVisibleChanged) OnVisibleChanged(*this);
+}
+
+void Window::Destroy() {
+  std::shared_ptr<vb::Object> doc = std::move(doc_);
+  doc_.reset();
+  OnVisibleChanged = nullptr;
+  if (auto* d = dynamic_cast<ToolWindowDocument*>(doc.get())) d->Terminate();
+  if (auto vbe = vbe_.lock()) {
+    if (vbe->Windows()) vbe->Windows()->Remove(shared_from_this());
+  }
 }
 
 void Window::SetFocus() {
@@ -133,6 +144,12 @@ std::shared_ptr<Window> Windows::CreateToolWindow(const std::shared_ptr<vb::Obje
                                     win::CreateWindowExA(0, "DockingView", caption, parent));
   w->SetDocObject(doc);
   w->SetGuidPosition(guidPosition);
+  // The document hears of every change of the window's visibility.
+  w->OnVisibleChanged = [doc = std::weak_ptr<vb::Object>(doc)](Window& window) {
+    auto d = doc.lock();
+    if (auto* view = dynamic_cast<ToolWindowDocument*>(d.get()))
+      view->VisibleChanged(window.Visible());
+  };
   if (vbe) w->SetVBE(vbe);
   items_.push_back(w);
   docObj = doc;

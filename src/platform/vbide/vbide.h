@@ -168,6 +168,9 @@ class Window : public std::enable_shared_from_this<Window> {
   std::shared_ptr<VBComponent> Component() const { return component_.lock(); }
   // Code and designer windows: the MDI client's children.
   bool IsDocument() const { return type_ == vbext_wt_CodeWindow || type_ == vbext_wt_Designer; }
+  // The IDE destroys the window (a tool window when its add-in disconnects): it leaves the
+  // IDE's list and its document, told first, is released.
+  void Destroy();
 
  private:
   vbext_WindowType type_;
