@@ -6,6 +6,7 @@
 //     goal at most 0.5 times the line scan of the project's code;
 //   Reconciliations: ConformityAllProject, ConformityComponent and ConformityActiveComponent
 //     on the unchanged project, as a project refresh runs them; goal at most 0.5 times the scan.
+//   CodeRefresh: one code refresh of the explorer window; goal at most 1 time the scan.
 // The ratios come from runs that alternate with the scan in one process (*ToScanRatio).
 
 #include <benchmark/benchmark.h>
@@ -20,9 +21,12 @@
 #include <vector>
 
 #include "explorer/project_explorer_core.h"
+#include "explorer/ud_project_explorer.h"
 #include "line_scan.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
+#include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "vb_code_gen.h"
 
@@ -193,6 +197,46 @@ void BM_ReconciliationsToScanRatio(benchmark::State& state) {
       state, [&] { Reconcile(explorer); }, [] {});
 }
 BENCHMARK(BM_ReconciliationsToScanRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One code refresh of the explorer window (the Tree handler's code branch): the active
+// component read again, the whole outline of about 20,000 rows loaded again, and the procedure
+// at the caret selected; goal at most 1 time the line scan of the project's code.
+zazav::udProjectExplorer& Window() {
+  static zazav::udProjectExplorer* window = [] {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    forms::EnsureApp();
+    Project& p = Generated();
+    // AutoPosition is read at each refresh; the user's settings answer it.
+    zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
+    zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
+    auto* w = new zazav::udProjectExplorer();
+    w->VBInstance(p.vbe);
+    auto selected = p.vbe->SelectedVBComponent();
+    auto pane = selected->CodeModule()->CodePane();
+    pane->SetSelection(kLines / 2, 1, kLines / 2, 1);
+    p.vbe->SetActiveCodePane(pane);
+    w->ProjectTree();
+    w->LoadTree();
+    return w;
+  }();
+  return *window;
+}
+
+void BM_CodeRefresh(benchmark::State& state) {
+  zazav::udProjectExplorer& w = Window();
+  for (auto _ : state)
+    w.cTreeVBA_Tree(2, 1);
+  state.counters["rows"] = static_cast<double>(w.fgTree.Rows());
+}
+BENCHMARK(BM_CodeRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_CodeRefreshToScanRatio(benchmark::State& state) {
+  zazav::udProjectExplorer& w = Window();
+  Ratio(
+      state, [&] { w.cTreeVBA_Tree(2, 1); }, [] {});
+  state.counters["rows"] = static_cast<double>(w.fgTree.Rows());
+}
+BENCHMARK(BM_CodeRefreshToScanRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -5,11 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include <QPixmap>
+
 #include "builders/control_naming.h"
 #include "errhandler/sql_error_handler.h"
+#include "explorer/event_code.h"
 #include "explorer/explorer_hooks.h"
+#include "explorer/ud_project_explorer.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/app.h"
 #include "platform/vb/path.h"
+#include "platform/vbide/vbide.h"
+#include "resources/res_file.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
 #include "shell/tool_forms.h"
@@ -56,6 +63,29 @@ const bool kWired = [] {
   zazav::Services().ControlAdded = zazav::ControlNaming::ItemAdded;
   zazav::Services().ShowControlName = zazav::ControlNaming::ShowControlName;
   zazav::Services().UpdateControlName = zazav::ControlNaming::VBAUpdateControlName;
+  // The explorer's tool window: its document, and what ShowProjectExplorer hands it.
+  vbide::Windows::RegisterToolWindowClass(zazav::kExplorerProgId, [] {
+    auto document = std::make_shared<zazav::udProjectExplorer>();
+    document->UserDocument_Initialize();
+    return document;
+  });
+  zazav::Services().BindExplorerDocument = [](const std::shared_ptr<vb::Object>& document,
+                                              zazav::Connect& connect) {
+    auto* explorer = dynamic_cast<zazav::udProjectExplorer*>(document.get());
+    if (!explorer) return;
+    explorer->VBInstance(connect.VBInstance);
+    explorer->SetTreeVBA(zazav::gEventCODE);
+    explorer->mConnect = &connect;
+  };
+  // Controls draw the add-in's bitmaps by number, magenta showing what lies behind.
+  forms::SetPictureProvider([](int32_t id) {
+    if (!zazav::HasResBitmap(id)) return QPixmap();
+    QImage image = zazav::ResBitmapImage(id).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFFu) == 0xFF00FFu) image.setPixel(x, y, 0);
+    return QPixmap::fromImage(image);
+  });
   return true;
 }();
 

@@ -95,6 +95,12 @@ class KeyedCollection {
       out.push_back(At(i).item);
     return out;
   }
+  // Calls f with each child in collection order; f must not add or remove children.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (size_t i = 0; i < Size(); ++i)
+      f(At(i).item);
+  }
 
  private:
   static constexpr size_t kStraight = 8;
@@ -176,6 +182,15 @@ class CollectionClass {
   void Clear() { children_.Clear(); }
   void Reserve(size_t n) { children_.Reserve(n); }
   std::vector<std::shared_ptr<Child>> NewEnum() const { return children_.Items(); }
+  // The child under the key (any letter case), or none; unlike `item`, it creates nothing.
+  std::shared_ptr<Child> Find(const vb::Variant& VarIndex) const {
+    return children_.FindFolded(FoldKey(KeyText(VarIndex)));
+  }
+  // Walks the children in order without a snapshot; f must not add or remove children.
+  template <class F>
+  void ForEach(F&& f) const {
+    children_.ForEach(std::forward<F>(f));
+  }
 
  protected:
   // The child under the key (any letter case), or the one `make` creates from the key's text,

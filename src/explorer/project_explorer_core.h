@@ -88,6 +88,7 @@ class udProjectExplorerCore {
   int32_t PRBsi() const { return mPRBsi; }
   void PRBsi(int32_t n);
   int32_t PRBCount() const { return mPRBCount; }
+  void PRBCount(int32_t v) { mPRBCount = v; }
   std::function<void(int16_t percent)> ProgressSink;
 
   // The host kind of a host process name: 1 Excel, 2 Access, 5 Publisher, 6 Word, 7 Outlook, 0

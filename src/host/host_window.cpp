@@ -658,6 +658,7 @@ void HostWindow::SyncToolWindows() {
       auto* view = dynamic_cast<vbide::ToolWindowDocument*>(w->DocObject().get());
       QWidget* content = view ? view->Widget() : nullptr;
       dock->setWidget(content ? content : new QWidget(dock));
+      dock->widget()->show();
       addDockWidget(Qt::LeftDockWidgetArea, dock);
       // The person closing the dock hides the tool window.
       connect(dock, &QDockWidget::visibilityChanged, this, [w = std::weak_ptr(w), this](bool v) {

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -416,6 +417,70 @@ TEST_F(HostTest, AToolWindowIsADockThatFollowsItsVisibility) {
   dock->close();
   EXPECT_FALSE(tool->Visible());
   vbide::Windows::UnregisterToolWindowClass("Test.Document");
+}
+
+// The explorer docked in the host follows the caret: a key released in a code window selects
+// the procedure at the caret 100 ms later.
+TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
+  auto timers = std::make_shared<win::ManualTimerService>();
+  win::SetTimerService(timers);
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
+  auto window = std::make_unique<HostWindow>(vbe);
+  ASSERT_TRUE(window->OpenProject(ExampleCopy(), &error)) << error;
+  window->Addins().LoadStartupAddins();
+  ASSERT_TRUE(window->Addins().Errors().empty()) << window->Addins().Errors().front();
+  window->resize(1100, 700);
+  window->show();
+  window->SyncWithModel();
+
+  // The Project Explorer command shows the docked explorer with the project's outline.
+  QAction* command = ActionOf(window->ToolBarOf("ZazavUV6"), "Project Explorer");
+  ASSERT_TRUE(command);
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  window->SyncWithModel();
+  QDockWidget* dock = window->DockOf("ZazavUV6 Project Explorer");
+  ASSERT_TRUE(dock);
+  EXPECT_TRUE(dock->isVisible());
+  auto* grid = dock->findChild<QTableWidget*>();
+  ASSERT_TRUE(grid);
+  QApplication::processEvents();
+  ASSERT_GT(grid->rowCount(), 0);
+  // The view marks node rows with their outline button ("+ " or "- ") before the text.
+  EXPECT_TRUE(grid->item(0, 0)->text().endsWith(" Example[Example.vbp]"))
+      << grid->item(0, 0)->text().toStdString();
+
+  // The code window of mMain opens (its hook starts a project refresh), then a key is released
+  // with the caret in Elapsed.
+  auto module = vbe->ActiveVBProject()->VBComponents()->Item("mMain");
+  CodeEditor* editor = window->OpenCode(module);
+  ASSERT_TRUE(editor);
+  window->SyncWithModel();
+  timers->RunFor(1000);
+  module->CodeModule()->CodePane()->SetSelection(21, 5, 21, 5);
+  editor->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
+  const auto current = [&] {
+    QApplication::processEvents();
+    return grid->currentItem() ? grid->currentItem()->text() : QString();
+  };
+  timers->RunFor(99);
+  EXPECT_FALSE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+  timers->RunFor(1);
+  EXPECT_TRUE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+
+  // A picture of the host with the explorer docked.
+  window->SyncWithModel();
+  QApplication::processEvents();
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(window->grab().save(QString::fromStdString((shots / "host_explorer.png").string())));
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window->ShutDownAddins();
 }
 
 }  // namespace
