@@ -210,6 +210,7 @@ zazav::udProjectExplorer& Window() {
     zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
     zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
     auto* w = new zazav::udProjectExplorer();
+    w->UserDocument_Initialize();  // the three filters as the settings have them
     w->VBInstance(p.vbe);
     auto selected = p.vbe->SelectedVBComponent();
     auto pane = selected->CodeModule()->CodePane();
