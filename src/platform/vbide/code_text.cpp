@@ -607,8 +607,8 @@ bool ContainsWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-std::vector<std::string_view> SplitInsertText(std::string_view text) {
-  std::vector<std::string_view> out;
+void SplitInsertText(std::string_view text, std::vector<std::string_view>& out) {
+  out.clear();
   out.reserve(text.size() / 32 + 1);
   const char* base = text.data();
   const size_t n = text.size();
@@ -639,7 +639,6 @@ std::vector<std::string_view> SplitInsertText(std::string_view text) {
     ++k;
   }
   if (start < n || out.empty()) out.push_back(text.substr(start));
-  return out;
 }
 
 const ProcIndex& CodeText::Index() const {
@@ -811,7 +810,9 @@ void CodeText::RecountIndex(int32_t total) {
 }
 
 void CodeText::Insert(int32_t line, std::string_view text) {
-  std::vector<std::string_view> lines = SplitInsertText(text);
+  // One list for every insertion: its memory stays warm from one module to the next.
+  thread_local std::vector<std::string_view> lines;
+  SplitInsertText(text, lines);
   const int32_t n = static_cast<int32_t>(lines.size());
   if (line > Count()) line = Count() + 1;
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
@@ -823,6 +824,7 @@ void CodeText::Insert(int32_t line, std::string_view text) {
   ShiftAnchors(line, n, 0);
   changed_ = true;
   ++revision_;
+  if (lines.capacity() > 65536) std::vector<std::string_view>().swap(lines);  // a huge paste
 }
 
 void CodeText::Delete(int32_t start, int32_t count) {

@@ -312,7 +312,7 @@ bool ContainsWord(std::string_view line, std::string_view word);
 
 // Splits text for InsertLines: CR LF, lone CR and lone LF break lines; a final break adds no
 // empty line; an empty text is one empty line.
-std::vector<std::string_view> SplitInsertText(std::string_view text);
+void SplitInsertText(std::string_view text, std::vector<std::string_view>& out);
 
 // ---------------------------------------------------------------------------------------------
 
