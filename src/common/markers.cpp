@@ -104,9 +104,17 @@ std::string PlaceholderTemplate::Expand(const PlaceholderValues& v) const {
   // A value that holds a brace could make a placeholder with the text around it: then the
   // replacement one placeholder after the other decides, as ExpandPlaceholders does.
   if (!plain_) return ExpandPlaceholders(text_, v);
-  for (const auto member : kValues)
-    if ((v.*member).find_first_of("{}") != std::string::npos) return ExpandPlaceholders(text_, v);
+  // Only the values the text takes in can bring a brace into it.
+  size_t size = 0;
+  for (const auto& [literal, value] : parts_) {
+    size += literal.size();
+    if (value < 0) continue;
+    const std::string& s = v.*kValues[value];
+    if (s.find_first_of("{}") != std::string::npos) return ExpandPlaceholders(text_, v);
+    size += s.size();
+  }
   std::string out;
+  out.reserve(size);
   for (const auto& [literal, value] : parts_) {
     out += literal;
     if (value >= 0) out += v.*kValues[value];

@@ -36,6 +36,8 @@ bool EqualsText(std::string_view a, std::string_view b);
 // The first place at or after `from` where the text holds the needle, ASCII letter case
 // ignored; npos when there is none.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
+// The same with letter case kept: text.find, faster on long texts.
+size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
 inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
   return FindNoCase(text, needle) != std::string_view::npos;
 }

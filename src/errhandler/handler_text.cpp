@@ -604,8 +604,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   // The lines holding "On Error GoTo ".
   marks_.assign(n, 0);
   bool anyOnError = false;
-  for (size_t at = text.find(errscan::kOnErrorGoTo); at != std::string_view::npos;
-       at = text.find(errscan::kOnErrorGoTo, at + 1)) {
+  for (size_t at = errscan::FindText(text, errscan::kOnErrorGoTo); at != std::string_view::npos;
+       at = errscan::FindText(text, errscan::kOnErrorGoTo, at + 1)) {
     marks_[static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) -
                                starts.begin()) -
            1] = 1;
@@ -829,11 +829,16 @@ std::string GetMemberType(std::string_view text) {
     }
     end = br + 2;
   }
-  std::string joined = mFunctions::JoinContinuedLines(std::string(text.substr(0, end)));
-  joined = joined.substr(0, joined.find(kCrLf));
-  if (joined.size() > 100) joined.resize(100);
+  // A declaration on one line is read in place.
+  std::string joined;
+  std::string_view rest = text.substr(0, end);
+  if (rest.find(kCrLf) != std::string_view::npos) {
+    joined = mFunctions::JoinContinuedLines(std::string(rest));
+    rest = joined;
+    rest = rest.substr(0, rest.find(kCrLf));
+  }
+  rest = rest.substr(0, 100);
 
-  std::string_view rest = joined;
   auto next = [&]() {
     size_t b = 0;
     while (b < rest.size() && IsBlank(rest[b]))

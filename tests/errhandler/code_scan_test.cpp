@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,49 @@ TEST(CodeScan, LabelsStringsAndOnErrorStatements) {
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(line.substr(t[0].at, t[0].length), "0");
   EXPECT_EQ(line.substr(t[1].at, t[1].length), "Lbl");
+}
+
+// The searches against the plain ones, over texts and needles of every length: needles cut from
+// the text (with their letter case changed for the folding search) and made up, each searched
+// from every start.
+TEST(CodeScan, SearchesFindWhatAPlainSearchFinds) {
+  const uint32_t seed = 7177;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  const std::string alphabet = "aAbBeE O\r\n:_\xC4\xE4";
+  auto fold = [](std::string s) {
+    for (char& c : s)
+      c = FoldAscii(c);
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const size_t size = rng() % 80;
+    for (size_t k = 0; k < size; ++k)
+      text += alphabet[rng() % alphabet.size()];
+    std::string needle;
+    if (!text.empty() && rng() % 2) {
+      const size_t at = rng() % text.size();
+      needle = text.substr(at, 1 + rng() % std::min<size_t>(20, text.size() - at));
+    } else {
+      for (size_t k = 1 + rng() % 4; k > 0; --k)
+        needle += alphabet[rng() % alphabet.size()];
+    }
+    std::string changed = needle;
+    for (char& c : changed)
+      if (rng() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const std::string folded = fold(text);
+    for (size_t from = 0; from <= text.size() + 1; ++from) {
+      const size_t plain =
+          from <= text.size() ? std::string_view(text).find(needle, from) : std::string_view::npos;
+      ASSERT_EQ(FindText(text, needle, from), plain)
+          << "'" << text << "' '" << needle << "' " << from;
+      const size_t noCase = from <= text.size() ? std::string_view(folded).find(fold(changed), from)
+                                                : std::string_view::npos;
+      ASSERT_EQ(FindNoCase(text, changed, from), noCase)
+          << "'" << text << "' '" << changed << "' " << from;
+    }
+  }
 }
 
 }  // namespace
