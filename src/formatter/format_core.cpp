@@ -860,6 +860,31 @@ namespace {
 // The logical lines of a block, one after another: continued lines joined, trimmed, blank ones
 // skipped. Joining only shortens the text, so `joined` never outgrows what it reserves and the
 // lines handed out stay valid.
+// The next CR LF at or after pos, or npos. Lines are short: the LF is looked for sixteen bytes at
+// a time, inline, which beats a library call per line.
+size_t FindCrLf(std::string_view text, size_t pos) {
+  const char* base = text.data();
+  const size_t n = text.size();
+  size_t i = pos + 1;  // where the LF of a break at pos or later can stand
+  while (i < n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (n - i >= 16) {
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), lf)));
+      if (mask) break;
+      i += 16;
+    }
+#endif
+    while (i < n && base[i] != '\n')
+      ++i;
+    if (i >= n) break;
+    if (base[i - 1] == '\r') return i - 1;
+    ++i;
+  }
+  return npos;
+}
+
 class LogicalLines {
  public:
   explicit LogicalLines(std::string_view text) : text_(text) {}
@@ -868,7 +893,7 @@ class LogicalLines {
   bool Next(std::string_view& line) {
     const size_t n = text_.size();
     while (pos_ <= n) {
-      size_t nl = text_.find("\r\n", pos_);
+      size_t nl = FindCrLf(text_, pos_);
       std::string_view l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
       size_t next = nl == npos ? n + 1 : nl + 2;
       size_t cut = nl == npos ? npos : ContinuationAt(l);
@@ -880,7 +905,7 @@ class LogicalLines {
           joined_.append(l.substr(0, cut));
           joined_ += ' ';
           pos_ = next;
-          nl = text_.find("\r\n", pos_);
+          nl = FindCrLf(text_, pos_);
           l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
           next = nl == npos ? n + 1 : nl + 2;
           size_t b = 0;
