@@ -550,23 +550,13 @@ void frmStoreToNerlix::DeleteFolder(const std::string& NameConnect) {
       }))
     return;
   if (i >= fgTreeNext.Rows() || id <= 1) return;
-  int answer = vb::vbNo;
-  if (!proc.Step(20, [&] {
-        answer = vb::person().MsgBox("Are you sure to delete folder '" + text + "' and subfolders?",
-                                     vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2,
-                                     vb::App::Title());
-      }))
-    return;
-  if (answer != vb::vbYes) return;
+  bool yes = false;
+  if (!proc.Step(20, [&] { yes = AskDeleteNode(text); })) return;
+  if (!yes) return;
   bool deleted = false;
   if (!proc.Step(30, [&] { deleted = Trees->item(NameConnect)->DeleteNode(id); })) return;
   if (!deleted) return;  // the rows stay while the database keeps the folder
-  proc.Step(40, [&] {
-    const int16_t level = fgTreeNext.RowOutlineLevel(i);
-    fgTreeNext.RemoveItem(i);
-    while (i < fgTreeNext.Rows() && fgTreeNext.RowOutlineLevel(i) > level)
-      fgTreeNext.RemoveItem(i);
-  });
+  proc.Step(40, [&] { RemoveNodeRows(fgTreeNext, i); });
 }
 
 void frmStoreToNerlix::btmAddFolder_Click() {
@@ -638,15 +628,7 @@ void frmStoreToNerlix::fgTreeNext_MouseMove(int16_t, int16_t, float, float) {
   if (row == lastMouseRow_) return;
   lastMouseRow_ = row;
   if (row < 0 || row >= fgTreeNext.Rows()) return;
-  const std::string text = fgTreeNext.TextMatrix(row, 0);
-  QFont font = fgTreeNext.Font().ToQFont();
-  font.setBold(fgTreeNext.CellFontBold(row, 0));
-  const double textTwips =
-      QFontMetricsF(font).horizontalAdvance(QString::fromStdString(vb::AnsiToUtf8(text))) *
-      forms::TwipsPerUnit(forms::vbPixels, true);
-  const double needed =
-      std::nearbyint((fgTreeNext.RowOutlineLevel(row) + 2) * 195.0 + textTwips + 110.0);
-  fgTreeNext.SetToolTipText(needed > fgTreeNext.ColWidth(0) ? text : "");
+  fgTreeNext.SetToolTipText(RowNameTooltip(fgTreeNext, row, 110.0));
 }
 
 // --- the store run ---

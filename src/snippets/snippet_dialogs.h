@@ -24,6 +24,15 @@ inline constexpr int32_t kOpenFolderPicture = 135;
 // A row's folder picture after the user collapsed or expanded it: closed while collapsed.
 void ShowFolderState(forms::OutlineGrid& grid, int32_t row);
 
+// Asks whether to delete a node named `text` with everything below it: True for Yes.
+bool AskDeleteNode(const std::string& text);
+// Removes the row and the rows of its subtree (those after it at deeper levels).
+void RemoveNodeRows(forms::OutlineGrid& grid, int32_t row);
+
+// The tooltip of an outline row's name (column 0): the name when the row's indent, the name in
+// the cell's font and `extraTwips` need more width than the column has, else "".
+std::string RowNameTooltip(forms::OutlineGrid& grid, int32_t row, double extraTwips);
+
 // The open snippet databases of gConnectionMDBs as the dialogs show them: the main database
 // first (when it is open), then the others in the collection's order; never the personal one.
 // None without gConnectionMDBs.

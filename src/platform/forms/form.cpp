@@ -282,6 +282,8 @@ void Form::ResetDesign() {
   caption_.clear();
   tag_.clear();
   windowState_ = vbNormal;
+  mousePointer_ = vbDefault;
+  window_->unsetCursor();
   enabled_ = true;
   window_->setEnabled(true);
   window_->setWindowTitle({});
@@ -380,6 +382,18 @@ void Form::SetCaption(const std::string& v) {
   caption_ = v;
   window_->setWindowTitle(ToQt(v));
   if (hwnd_) win::SetWindowTextA(hwnd_, v);
+}
+int16_t Form::MousePointer() {
+  Touch();
+  return mousePointer_;
+}
+void Form::SetMousePointer(int16_t v) {
+  Touch();
+  mousePointer_ = v;
+  if (v == vbHourglass)
+    window_->setCursor(Qt::WaitCursor);
+  else
+    window_->unsetCursor();
 }
 const std::string& Form::Tag() {
   Touch();

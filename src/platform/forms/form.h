@@ -104,6 +104,7 @@ enum QueryUnloadConstants : int {
   vbAppTaskManager = 3,
   vbFormMDIForm = 4
 };
+enum MousePointerConstants : int16_t { vbDefault = 0, vbHourglass = 11 };
 enum StartUpPositionConstants : int {
   vbStartUpManual = 0,
   vbStartUpOwner = 1,
@@ -177,6 +178,9 @@ class Form : public Container {
   double ScaleY(double value, int fromScale = vbHimetric, int toScale = -1);
   StdFont& Font();
   void SetFont(const StdFont& f);
+  // The pointer over the form's window: vbDefault or vbHourglass.
+  int16_t MousePointer();
+  void SetMousePointer(int16_t v);
   int32_t hWnd();
   Control* ActiveControl() const { return activeControl_; }
   // The form's controls in the order they were declared (VB's Controls collection).
@@ -244,6 +248,7 @@ class Form : public Container {
   int startUpPosition_ = vbStartUpWindowsDefault;
   int windowState_ = vbNormal;
   int scaleMode_ = vbTwips;
+  int16_t mousePointer_ = vbDefault;
   PixelRect normal_{0, 0, 320, 240};
   StdFont font_;
   int32_t hwnd_ = 0;

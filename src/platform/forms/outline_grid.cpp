@@ -1,10 +1,13 @@
 #include "platform/forms/outline_grid.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/strings.h"
 
 namespace forms {
@@ -44,6 +48,9 @@ class GridView : public QTableWidget {
     connect(this, &QTableWidget::currentCellChanged, [this](int r, int c, int, int) {
       if (!updating_ && r >= 0) UserAction([&] { grid_->UserSelect(r, c); });
     });
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
   }
   bool updating_ = false;
 
@@ -113,6 +120,21 @@ class GridView : public QTableWidget {
       return;
     }
     QTableWidget::keyPressEvent(e);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    std::vector<std::string> files;
+    for (const QUrl& url : e->mimeData()->urls())
+      if (url.isLocalFile()) files.push_back(vb::AnsiPath(url.toLocalFile().toStdString()));
+    if (files.empty()) return;
+    e->acceptProposedAction();
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    UserAction([&] { grid_->UserDropFiles(idx.isValid() ? idx.row() : -1, files); });
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTableWidget::mouseDoubleClickEvent(e);
@@ -666,6 +688,12 @@ int32_t OutlineGrid::CellTextWidth(int32_t row, int32_t col) const {
   QFont font = FontValue().ToQFont();
   font.setBold(font.bold() || cell.bold);
   return PixelsToTwips(QFontMetrics(font).horizontalAdvance(ToQt(cell.text)));
+}
+
+void OutlineGrid::UserDropFiles(int32_t row, const std::vector<std::string>& files) {
+  Touch();
+  mouseRow_ = row;
+  Raise(OLEDragDrop, files);
 }
 
 void OutlineGrid::UserSelect(int32_t row, int32_t col) {

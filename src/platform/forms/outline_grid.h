@@ -147,6 +147,9 @@ class OutlineGrid : public Control {
   void UserMouseDown(int16_t button, int16_t shift, float x, float y);
   // The width of the cell's text in the cell's font (bold included), in twips.
   int32_t CellTextWidth(int32_t row, int32_t col) const;
+  // Files dropped on the grid with the pointer over `row` (-1: over no row): MouseRow becomes
+  // that row, then OLEDragDrop runs with the files' paths (add-in paths).
+  void UserDropFiles(int32_t row, const std::vector<std::string>& files);
 
   // Binds the grid to a data source: a heading row of field names and one row per record;
   // edits go into the source. nullptr unbinds.
@@ -161,6 +164,7 @@ class OutlineGrid : public Control {
   Event<int32_t, int16_t> AfterCollapse;                     // row, new state
   Event<int16_t, int16_t, float, float> MouseMove;           // button, shift, x, y (twips)
   Event<int16_t, int16_t, float, float> MouseDown;           // button, shift, x, y (twips)
+  Event<const std::vector<std::string>&> OLEDragDrop;        // the dropped files
 
   void Reset() override;
 

@@ -36,6 +36,9 @@ struct Locale {
   std::string longTime = "h:mm:ss tt";
   std::string am = "AM";
   std::string pm = "PM";
+  // The number separators: the decimal point and the digit-group separator.
+  std::string decimal = ".";
+  std::string thousands = ",";
 };
 
 // Installs a clock (nullptr: the system clock back); returns the one it replaces.

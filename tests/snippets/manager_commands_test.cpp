@@ -1,0 +1,666 @@
+// The Snippet Manager's commands: editing the outline, the databases, insertion, loading files
+// and the drop of a component.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/connect_reestr.h"
+#include "manager_fixture.h"
+#include "platform/vb/strings.h"
+#include "resources/res_file.h"
+#include "runtime/app_settings.h"
+#include "snippets/component_record.h"
+#include "tree_fixture.h"
+
+namespace transfertest {
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::frmFragmentBuilder;
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const auto& l : lines)
+    out += l + "\r\n";
+  return out;
+}
+
+// The texts of the rows, top to bottom, with their levels.
+std::vector<std::string> Outline(zazav::frmFragmentBuilder& f) {
+  std::vector<std::string> out;
+  for (int32_t r = 0; r < f.fgTree.Rows(); ++r)
+    out.push_back(std::to_string(f.fgTree.RowOutlineLevel(r)) + " " + f.fgTree.TextMatrix(r, 0));
+  return out;
+}
+
+class EditingTest : public ManagerTest {
+ public:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    OpenBoth();
+  }
+  // The window anew over both databases as they were made.
+  void Fresh() {
+    if (f.IsLoaded()) f.Unload();
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    zazav::gConnectReestr->DeleteConnection(main);
+    zazav::gConnectReestr->DeleteConnection(user);
+    MakeDatabases();
+    OpenBoth();
+  }
+};
+
+TEST_F(EditingTest, AddPlacesTheRowWhereTheReloadPutsIt) {
+  struct Case {
+    const char* on;
+    bool folder;
+    int32_t row;  // of the new row
+    int16_t level;
+    const char* tag;
+  } cases[] = {
+      {"Main Library", true, 1, 1, "ViduzAZI.1"},   // first top-level folder
+      {"Forms", true, 2, 2, "ViduzAZI.1"},          // nested: first child
+      {"Forms", false, 4, 2, "ViduzAZI.0"},         // after the folder's records
+      {"Code", false, 8, 2, "ViduzAZI.0"},          // before the next database
+      {"Helpers", false, 11, 2, "UserConnect1.0"},  // at the end of the grid
+      {"Team Snippets", false, 11, 1, "UserConnect1.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.on) + (c.folder ? " folder" : " record"));
+    Fresh();
+    f.fgTree.SetRow(RowOf(c.on));
+    (c.folder ? f.btmAddFolder : f.btmAddRecord).UserClick();
+    EXPECT_EQ(f.fgTree.Row(), c.row);
+    EXPECT_EQ(f.fgTree.TextMatrix(c.row, 0), c.folder ? "New Folder" : "New Record");
+    EXPECT_EQ(f.fgTree.RowOutlineLevel(c.row), c.level);
+    EXPECT_EQ(vb::TextOf(f.fgTree.CellData(c.row, 0)), c.tag);
+    EXPECT_EQ(f.fgTree.CellPicture(c.row, 0), c.folder ? 135 : 0);
+    EXPECT_EQ(vb::CLng(f.fgTree.RowData(c.row)),
+              Count(std::string(c.tag).starts_with("ViduzAZI") ? main : user,
+                    "SELECT MAX(ID) FROM Tree"));
+    // The new row is shown: a record's pages, a folder's nothing.
+    EXPECT_EQ(f.C1TCodeObject.Visible(), !c.folder);
+    ExpectMatchesReload();
+  }
+}
+
+TEST_F(EditingTest, AddWithoutATaggedCurrentRowAddsNothing) {
+  f.fgTree.SetRow(-1);
+  f.btmAddFolder.UserClick();
+  f.btmAddRecord.UserClick();
+  f.Unload();
+  zazav::gConnectionMDBs->Remove("ViduzAZI");
+  f.Load();  // row 0 is the empty row now
+  ASSERT_EQ(f.fgTree.Row(), 0);
+  const auto before = Grid();
+  f.AddFolder("UserConnect1", 0, 1, "", "");
+  f.btmAddRecord.UserClick();
+  EXPECT_EQ(Grid(), before);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+  EXPECT_EQ(Count(user, "SELECT COUNT(*) FROM Tree"), 3);
+}
+
+TEST_F(EditingTest, AddRefusedByTheStoreInsertsNoRow) {
+  f.fgTree.SetRow(RowOf("Code"));
+  const auto before = Grid();
+  person->AnswerMsgBox(vb::vbOK);
+  f.AddFolder("ViduzAZI", 0, 0, std::string(300, 'x'), "");  // too long for Tree.Name
+  EXPECT_EQ(Grid(), before);
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("refused"), std::string::npos);
+}
+
+TEST_F(EditingTest, DeleteRemovesTheSubtreeAndShowsTheNextRow) {
+  f.fgTree.SetRow(RowOf("Code"));
+  person->AnswerMsgBox(vb::vbYes);
+  f.btmDeleteFolder.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "Are you sure to delete folder 'Code' and subfolders?");
+  EXPECT_EQ(MsgBoxes()[0].buttons, vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2);
+  EXPECT_EQ(f.fgTree.Row(), 4);
+  EXPECT_EQ(f.fgTree.TextMatrix(4, 0), "Team Snippets");
+  EXPECT_TRUE(f.C1EMDB.Visible());
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 4);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM List WHERE Id IN (6, 7)"), 0);
+  ExpectMatchesReload();
+}
+
+TEST_F(EditingTest, DeleteOfARecordShowsTheRecordThatTakesItsPlace) {
+  f.fgTree.SetRow(RowOf("Start-up"));
+  EXPECT_EQ(f.lblNameObject.Caption(), "mMain");
+  person->AnswerMsgBox(vb::vbYes);
+  f.btmDeleteRecord.UserClick();
+  EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), "Thing");
+  EXPECT_EQ(f.lblNameObject.Caption(), "cThing");
+  EXPECT_EQ(f.ShownRecord.NameObj, "cThing");
+  ExpectMatchesReload();
+}
+
+TEST_F(EditingTest, DeleteAnsweredNoChangesNothing) {
+  f.fgTree.SetRow(RowOf("Forms"));
+  const auto before = Grid();
+  person->AnswerMsgBox(vb::vbNo);
+  f.btmDeleteFolder.UserClick();
+  EXPECT_EQ(Grid(), before);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+}
+
+TEST_F(EditingTest, RenameStoresAnyTextAndPutsARefusedOneBack) {
+  const int32_t row = RowOf("Thing");
+  f.fgTree.SetRow(row);
+  EXPECT_TRUE(f.fgTree.UserEdit(row, 0, ""));
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE ID = 7 AND Name = ''"), 1);
+  EXPECT_TRUE(MsgBoxes().empty());
+  f.fgTree.UserEdit(row, 0, "  Spaced  ");
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = '  Spaced  '"), 1);
+  person->AnswerMsgBox(vb::vbOK);
+  f.fgTree.UserEdit(row, 0, std::string(300, 'y'));
+  EXPECT_EQ(f.fgTree.TextMatrix(row, 0), "  Spaced  ");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  ExpectMatchesReload();
+  // Root rows and row 0 get no edit box.
+  EXPECT_FALSE(f.fgTree.UserEdit(RowOf("Team Snippets"), 0, "x"));
+  EXPECT_FALSE(f.fgTree.UserEdit(0, 0, "x"));
+}
+
+TEST_F(EditingTest, EachMoveReloadsAndSelectsTheSameNode) {
+  struct Case {
+    const char* node;
+    forms::DropDownButton frmFragmentBuilder::*button;
+    std::vector<std::string> main;
+  } cases[] = {
+      {"Forms",
+       &frmFragmentBuilder::btmMoveDown,
+       {"0 Main Library", "1 Code", "2 Start-up", "2 Thing", "2 Broken", "1 Forms", "2 Main form",
+        "2 Reading list"}},
+      {"Thing",
+       &frmFragmentBuilder::btmMoveUp,
+       {"0 Main Library", "1 Forms", "2 Main form", "2 Reading list", "1 Code", "2 Thing",
+        "2 Start-up", "2 Broken"}},
+      {"Code",
+       &frmFragmentBuilder::btmMoveRight,
+       {"0 Main Library", "1 Forms", "2 Code", "3 Start-up", "3 Thing", "3 Broken", "2 Main form",
+        "2 Reading list"}},
+      {"Start-up",
+       &frmFragmentBuilder::btmMoveLeft,
+       {"0 Main Library", "1 Forms", "2 Main form", "2 Reading list", "1 Code", "2 Thing",
+        "2 Broken", "1 Start-up"}},
+      {"Forms",  // the first child: nothing to move past
+       &frmFragmentBuilder::btmMoveUp,
+       {"0 Main Library", "1 Forms", "2 Main form", "2 Reading list", "1 Code", "2 Start-up",
+        "2 Thing", "2 Broken"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    Fresh();
+    f.fgTree.SetRow(RowOf(c.node));
+    (f.*c.button).UserClick();
+    auto rows = Outline(f);
+    rows.resize(8);
+    EXPECT_EQ(rows, c.main);
+    EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), c.node);
+    EXPECT_EQ(f.fgTree.TopRow(), f.fgTree.Row());
+    EXPECT_NE(TreeButtons(), "0000000000");  // the selection was shown
+    ExpectMatchesReload();
+  }
+}
+
+TEST_F(EditingTest, CollapseAndExpandSwitchThePictureAndSelectTheRow) {
+  const int32_t code = RowOf("Code");
+  f.fgTree.UserToggleNode(code);
+  EXPECT_EQ(f.fgTree.CellPicture(code, 0), 124);
+  EXPECT_EQ(f.fgTree.Row(), code);
+  EXPECT_EQ(TreeButtons(), "1111001111");
+  f.fgTree.UserToggleNode(code);
+  EXPECT_EQ(f.fgTree.CellPicture(code, 0), 135);
+  f.btmCollapse.UserClick();
+  EXPECT_FALSE(f.fgTree.RowIsVisible(RowOf("Forms")));
+  EXPECT_TRUE(f.fgTree.RowIsVisible(RowOf("Team Snippets")));
+  f.btmExpand.UserClick();
+  EXPECT_TRUE(f.fgTree.RowIsVisible(RowOf("Helper")));
+}
+
+// --- databases ---
+
+class DatabaseTest : public ManagerTest {
+ public:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    Open("ViduzAZI", main);
+    Open("UserConnect1", user);
+    f.Load();
+  }
+};
+
+TEST_F(DatabaseTest, NewWritesTheTemplateAndSelectsItsRoot) {
+  zazav::gConnectReestr->SaveConnect("UserConnect3", (dataDir / "Other.MDB").string());
+  const std::string path = (dataDir / "Fresh.mdb").string();
+  zazav::test::WriteFileBytes(path, std::string(300000, 'z'));  // replaced whole
+  Choose(path);
+  f.btmFile.ChooseItem("NEWDATABASE");
+  EXPECT_EQ(zazav::test::ReadFileBytes(path),
+            zazav::LoadResData(zazav::kSnippetTemplateId, zazav::kSnippetTemplateType));
+  const auto registered = Registered();
+  EXPECT_NE(std::find(registered.begin(), registered.end(), "UserConnect2=" + path),
+            registered.end());
+  EXPECT_EQ(f.fgTree.Row(), f.fgTree.Rows() - 1);
+  EXPECT_EQ(Grid().back(), "0 User Database|135|1|UserConnect2.1|bold");
+  EXPECT_TRUE(f.C1EMDB.Visible());
+  EXPECT_EQ(f.lblName.Caption(), "Fresh");
+  ExpectMatchesReload();
+}
+
+TEST_F(DatabaseTest, NewOverARegisteredFileIsRefusedBeforeAnythingIsWritten) {
+  const std::string before = zazav::test::ReadFileBytes(user);
+  const auto rows = Grid();
+  for (const std::string& chosen : {user, (dataDir / ".." / "data" / "TEAM.MDB").string()}) {
+    SCOPED_TRACE(chosen);
+    const size_t shown = MsgBoxes().size();
+    person->AnswerMsgBox(vb::vbOK);
+    Choose(chosen);
+    f.btmFile.ChooseItem("NEWDATABASE");
+    ASSERT_EQ(MsgBoxes().size(), shown + 1);
+    EXPECT_EQ(MsgBoxes().back().text,
+              "File with the name: \"" + chosen + "\" is already opened, choose another file");
+  }
+  EXPECT_EQ(zazav::test::ReadFileBytes(user), before);
+  EXPECT_EQ(Grid(), rows);
+  EXPECT_EQ(Registered().size(), 2u);
+}
+
+TEST_F(DatabaseTest, OpenOfARegisteredPathInOtherLetterCaseIsRefused) {
+  std::string upper = user;
+  upper.replace(upper.size() - 8, 8, "team.mdb");
+  person->AnswerMsgBox(vb::vbOK);
+  Choose(upper);
+  f.btmFile.ChooseItem("OPENDATABASE");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find(upper), std::string::npos);
+  EXPECT_EQ(Registered().size(), 2u);
+}
+
+TEST_F(DatabaseTest, OpenOfAFileWithoutTheSnippetTablesRegistersNothing) {
+  const std::string other = (dataDir / "Other.mdb").string();
+  Sql(other,
+      "CREATE TABLE Tree (ID INTEGER, Name TEXT, lft INTEGER, rgt INTEGER, "
+      "Root INTEGER);");
+  const auto rows = Grid();
+  person->AnswerMsgBox(vb::vbOK);
+  Choose(other);
+  f.btmFile.ChooseItem("OPENDATABASE");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("Other.mdb"), std::string::npos);
+  EXPECT_NE(MsgBoxes()[0].text.find("List"), std::string::npos);
+  EXPECT_EQ(Registered().size(), 2u);
+  EXPECT_EQ(zazav::gConnectionMDBs->Count(), 2);
+  EXPECT_EQ(Grid(), rows);  // reloaded without it
+}
+
+TEST_F(DatabaseTest, OpenShowsTheDatabaseAtTheBottom) {
+  Choose(empty);
+  f.btmFile.ChooseItem("OPENDATABASE");
+  EXPECT_TRUE(MsgBoxes().empty());
+  EXPECT_EQ(Grid().back(), "0 User Database|135|1|UserConnect2.1|bold");
+  EXPECT_EQ(f.Trees->Count(), 3);
+}
+
+TEST_F(DatabaseTest, CloseRemovesEverythingOfAUserDatabase) {
+  f.fgTree.Outline(100);
+  f.fgTree.SetRow(RowOf("Helper"));
+  f.btmFile.ChooseItem("CLOSECURRENTDATABASE");
+  EXPECT_EQ(Grid().size(), 8u);
+  EXPECT_EQ(Registered(), std::vector<std::string>{"ViduzAZI=" + main});
+  EXPECT_EQ(f.Trees->Count(), 1);
+  EXPECT_EQ(zazav::gConnectionMDBs->Count(), 1);
+  EXPECT_EQ(f.fgTree.Row(), 0);
+  EXPECT_TRUE(f.C1EMDB.Visible());
+  EXPECT_EQ(f.lblName.Caption(), "Nerlix");
+  ExpectMatchesReload();
+}
+
+TEST_F(DatabaseTest, CloseKeepsTheEmptyRowZero) {
+  f.Unload();
+  zazav::gConnectionMDBs->Remove("ViduzAZI");
+  Open("UserConnect2", empty);
+  f.Load();
+  f.fgTree.SetRow(RowOf("Team Snippets"));
+  f.btmFile.ChooseItem("CLOSECURRENTDATABASE");
+  EXPECT_EQ(Grid(),
+            (std::vector<std::string>{"0 |0||", "0 User Database|135|1|UserConnect2.1|bold"}));
+  EXPECT_EQ(f.fgTree.Row(), 0);
+  ExpectMatchesReload();
+}
+
+TEST_F(DatabaseTest, CloseOfTheMainDatabaseIsRefused) {
+  f.fgTree.SetRow(RowOf("Main Library"));
+  const auto rows = Grid();
+  person->AnswerMsgBox(vb::vbOK);
+  f.btmFile.ChooseItem("CLOSECURRENTDATABASE");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "It is not possible to close Data Base: \"ViduzAZI\"");
+  EXPECT_EQ(Grid(), rows);
+  EXPECT_EQ(Registered().size(), 2u);
+  // With no current row nothing is closed.
+  f.fgTree.SetRow(-1);
+  f.btmFile.ChooseItem("CLOSECURRENTDATABASE");
+  EXPECT_EQ(Grid(), rows);
+}
+
+// --- insertion ---
+
+class InsertTest : public ManagerTest {
+ public:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    Open("ViduzAZI", main);
+  }
+  std::shared_ptr<vbide::CodeModule> Module(const std::string& name) {
+    return project->VBComponents()->Item(name)->CodeModule();
+  }
+  int Refreshes() {
+    return static_cast<int>(
+        std::count(connect.calls.begin(), connect.calls.end(), "RefreshTreeExplorer"));
+  }
+};
+
+TEST_F(InsertTest, AppendOfTheExampleIntoANewOrAnExistingModule) {
+  AddComponent(vbide::vbext_ct_StdModule, "Module1");
+  Module("Module1")->AddFromString("Option Explicit\r\nPublic A As Long");
+  vbe->SetSelectedVBComponent(project->VBComponents()->Item("Module1"));
+  f.Load();
+  EXPECT_EQ(f.ComListObject.ListCount(), 2);
+  EXPECT_EQ(f.ComListObject.Text(), "Module1");
+  f.RicCodeFragmentBuilder.SetText("Public Sub B()\r\nEnd Sub");
+  f.btmInsert.UserClick();
+  EXPECT_EQ(Module("Module1")->Lines(1, Module("Module1")->CountOfLines()),
+            "Option Explicit\r\nPublic A As Long\r\nPublic Sub B()\r\nEnd Sub");
+  f.ComListObject.SetText("New Module");
+  f.btmInsert.UserClick();
+  ASSERT_NE(project->VBComponents()->Item("NewModule"), nullptr);
+  EXPECT_EQ(Module("NewModule")->Lines(1, 2), "Public Sub B()\r\nEnd Sub");
+  EXPECT_EQ(Refreshes(), 2);
+}
+
+TEST_F(InsertTest, AppendWithNoProjectInsertsNothingButRefreshes) {
+  vbe->SetActiveVBProject(nullptr);
+  f.Load();
+  EXPECT_EQ(f.ComListObject.ListCount(), 0);
+  f.RicCodeFragmentBuilder.SetText("Public Sub B()\r\nEnd Sub");
+  f.btmInsert.UserClick();
+  EXPECT_EQ(project->VBComponents()->Count(), 0);
+  EXPECT_EQ(Refreshes(), 1);
+}
+
+TEST_F(InsertTest, AppendSelectedGoesBeforeTheCaretLine) {
+  AddComponent(vbide::vbext_ct_StdModule, "Module1");
+  std::string text;
+  for (int i = 1; i <= 15; ++i)
+    text += "' line " + std::to_string(i) + (i < 15 ? "\r\n" : "");
+  Module("Module1")->AddFromString(text);
+  const auto pane = Module("Module1")->CodePane();
+  pane->SetSelection(10, 5, 12, 3);
+  vbe->SetActiveCodePane(pane);
+  f.Load();
+  f.fgTree.SetRow(RowOf("Start-up"));
+  // Nothing selected: no call at all.
+  f.RicCodeObjectFragmentBuilder.SetSelLength(0);
+  f.btmInsertSelected.UserClick();
+  EXPECT_EQ(Module("Module1")->CountOfLines(), 15);
+  EXPECT_EQ(Refreshes(), 0);
+  f.RicCodeFragmentBuilder.SetText("Dim a As Long\r\na = 1");
+  f.RicCodeFragmentBuilder.SetSelStart(0);
+  f.RicCodeFragmentBuilder.SetSelLength(
+      static_cast<int32_t>(f.RicCodeFragmentBuilder.Text().size()));
+  f.btmInsertSelectedsExample.UserClick();
+  EXPECT_EQ(Module("Module1")->Lines(9, 4), "' line 9\r\nDim a As Long\r\na = 1\r\n' line 10");
+  EXPECT_EQ(Refreshes(), 1);
+  // Without a code pane only the refresh runs.
+  vbe->SetActiveCodePane(nullptr);
+  f.btmInsertSelectedsExample.UserClick();
+  EXPECT_EQ(Module("Module1")->CountOfLines(), 17);
+  EXPECT_EQ(Refreshes(), 2);
+}
+
+TEST_F(InsertTest, AppendOfAStoredComponentAsksBeforeARename) {
+  AddComponent(vbide::vbext_ct_StdModule, "mMain");
+  f.Load();
+  f.fgTree.Outline(100);
+  f.fgTree.SetRow(RowOf("Start-up"));
+  ASSERT_TRUE(f.btmInsertObject.Enabled());
+  person->AnswerMsgBox(vb::vbNo);
+  f.btmInsertObject.UserClick();
+  EXPECT_EQ(ComponentNames(), std::vector<std::string>{"mMain"});
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("\"mMain1\""), std::string::npos);
+  person->AnswerMsgBox(vb::vbYes);
+  f.btmInsertObject.UserClick();
+  EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"mMain", "mMain1"}));
+  EXPECT_EQ(MsgBoxes().size(), 2u);  // the question only: no failure box
+  EXPECT_EQ(Refreshes(), 2);
+}
+
+TEST_F(InsertTest, AFailureTextIsShownInACriticalBox) {
+  PutRecord(main, 8, "Attribute VB_Name = \"9bad\"\r\n", "Sub X()\r\nEnd Sub\r\n", "", "9bad",
+            "BAS");
+  f.Load();
+  f.fgTree.SetRow(RowOf("Broken"));
+  person->AnswerMsgBox(vb::vbOK);
+  f.btmInsertObject.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].buttons, vb::vbCritical);
+  EXPECT_EQ(MsgBoxes()[0].title, "ZazavUV6");
+  EXPECT_EQ(MsgBoxes()[0].text.rfind("Object : ", 0), 0u);
+  EXPECT_TRUE(ComponentNames().empty());
+  EXPECT_EQ(Refreshes(), 1);
+}
+
+// --- Load ---
+
+class LoadTest : public ManagerTest {
+ public:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    Open("ViduzAZI", main);
+    f.Load();
+    fs::create_directories(root / "files");
+  }
+};
+
+TEST_F(LoadTest, ComponentAndTextFilesFillTheRecord) {
+  struct Case {
+    const char* name;
+    ComponentFiles file;
+    const char* record;
+    forms::CommandButton frmFragmentBuilder::*button;
+    int32_t picture;
+    const char* label;
+  } cases[] = {
+      {"module", Module("mLoaded"), "Reading list", &frmFragmentBuilder::btmImportObject, 115,
+       "Module"},
+      {"class", ClassModule("cLoaded"), "Broken", &frmFragmentBuilder::btmImportObject, 114,
+       "Class"},
+      {"text",
+       {"", "", "notes.txt", "Debug.Print 42\r\n", "", ""},
+       "Start-up",
+       &frmFragmentBuilder::btmImportCode,
+       115,
+       "Module"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteComponent(root / "files", c.file);
+    f.fgTree.SetRow(RowOf(c.record));
+    Choose(path);
+    (f.*c.button).UserClick();
+    const int32_t row = RowOf(c.record);
+    EXPECT_EQ(f.fgTree.CellPicture(row, 0), c.picture);
+    EXPECT_EQ(f.lblType.Caption(), c.label);
+    if (c.file.code.empty()) {
+      EXPECT_EQ(f.ShownRecord.Text, c.file.text);
+    } else {
+      EXPECT_EQ(f.lblNameObject.Caption(), c.file.name);
+      EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj, c.file.text);
+      f.C1TCodeObject.SetCurrTab(0);
+      EXPECT_EQ(f.RicCodeObjectFragmentBuilder.Text(), f.ShownRecord.TextObj);
+    }
+    EXPECT_TRUE(MsgBoxes().empty());
+    ExpectMatchesReload();
+  }
+}
+
+TEST_F(LoadTest, AComponentFileWithoutItsMarkerStoresNothing) {
+  const std::string path = (root / "files" / "broken.bas").string();
+  zazav::test::WriteFileBytes(path, "Option Explicit\r\nSub A()\r\nEnd Sub\r\n");
+  f.fgTree.SetRow(RowOf("Reading list"));
+  Choose(path);
+  person->AnswerMsgBox(vb::vbOK);
+  f.btmImportObject.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "File: \"" + path + "\" holds no component to store");
+  EXPECT_EQ(f.fgTree.CellPicture(RowOf("Reading list"), 0), 0);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM List WHERE Id = 4"), 0);
+}
+
+TEST_F(LoadTest, ACancelledDialogChangesNothing) {
+  f.fgTree.SetRow(RowOf("Reading list"));
+  const auto rows = Grid();
+  person->AnswerFileDialog(std::nullopt);
+  f.btmImportObject.UserClick();
+  EXPECT_EQ(Grid(), rows);
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// --- the drop ---
+
+std::string OleForm(const std::string& name, const std::string& companion) {
+  return Lines({"VERSION 5.00", "Begin VB.Form " + name + " ", "   Caption         =   \"Drop\"",
+                "   Begin VB.OLE oleThing ", "      OleObjectBlob   =   \"" + companion + "\":0000",
+                "   End", "   Begin VB.Label lblClass ", "      Caption         =   \"CLASS\"",
+                "   End", "End", "Attribute VB_Name = \"" + name + "\"",
+                "Attribute VB_GlobalNameSpace = False", "Attribute VB_Creatable = False",
+                "Attribute VB_PredeclaredId = True", "Attribute VB_Exposed = False",
+                "Option Explicit"});
+}
+
+class DropTest : public ManagerTest {
+ public:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    OpenBoth();
+    drop = root / "drop";
+    fs::create_directories(drop);
+  }
+  std::string Put(const std::string& name, const std::string& bytes) {
+    zazav::test::WriteFileBytes(drop / name, bytes);
+    return (drop / name).string();
+  }
+  fs::path drop;
+};
+
+TEST_F(DropTest, ComponentsBecomeRecordsUnderTheDropRow) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;
+    const char* on;
+    const char* parent;  // the folder the record lands in
+    const char* code;
+    int32_t picture;
+    bool companion;
+  } cases[] = {
+      {"module", "mDrop.tmp", Module("mDrop").text, "Code", "Code", "BAS", 115, false},
+      {"TMP in capitals", "mDrop.TMP", Module("mDrop").text, "Team Snippets", "Team Snippets",
+       "BAS", 115, false},
+      {"class", "cDrop.tmp", ClassModule("cDrop").text, "Forms", "Forms", "CLS", 114, false},
+      {"form with OleObjectBlob and lblClass", "frmDrop.tmp", OleForm("frmDrop", "old name.frx"),
+       "Helpers", "Helpers", "FRM", 112, true},
+      {"form without OleObjectBlob", "frmPlain.tmp", Form("frmPlain", false).text, "Code", "Code",
+       "FRM", 112, false},
+      {"on a record row", "mOnRecord.tmp", Module("mOnRecord").text, "Thing", "Code", "BAS", 115,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Put(c.file, c.text);
+    if (c.companion) Put("old name.frx", BinaryBytes());
+    const std::string name = zazav::HeadComponentName(c.text);
+    const int32_t parentRow = RowOf(c.parent);
+    const int16_t parentLevel = f.fgTree.RowOutlineLevel(parentRow);
+    f.fgTree.UserDropFiles(RowOf(c.on), {file});
+    const int32_t row = f.fgTree.Row();
+    EXPECT_EQ(f.fgTree.TextMatrix(row, 0), name);
+    EXPECT_EQ(f.fgTree.RowOutlineLevel(row), parentLevel + 1);
+    EXPECT_EQ(ParentRowText(row), c.parent);
+    EXPECT_EQ(f.fgTree.CellPicture(row, 0), c.picture);
+    EXPECT_EQ(f.ShownRecord.ClassObj, c.code);
+    EXPECT_EQ(f.ShownRecord.NameObj, name);
+    EXPECT_EQ(f.C1TCodeObject.CurrTab(), 0);
+    EXPECT_TRUE(f.btmInsertObject.Enabled());
+    if (c.companion) {
+      EXPECT_EQ(f.ShownRecord.CompObj, BinaryBytes());
+      EXPECT_NE(f.ShownRecord.TitleObj.find("\"frmDrop.frx\":0000"), std::string::npos);
+      EXPECT_EQ(f.ShownRecord.TitleObj.find("old name"), std::string::npos);
+    } else {
+      EXPECT_EQ(f.ShownRecord.CompObj, "");
+    }
+    EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj,
+              c.companion ? OleForm("frmDrop", "frmDrop.frx") : c.text);
+    EXPECT_TRUE(fs::exists(file));  // the dropped file stays where it was
+    EXPECT_TRUE(WorkFolders().empty());
+    EXPECT_TRUE(MsgBoxes().empty());
+    ExpectMatchesReload();
+    f.fgTree.Outline(100);
+  }
+}
+
+TEST_F(DropTest, WhatTheDropDoesNotTakeIsIgnoredBeforeAnyFileWork) {
+  const std::string bin = BinaryBytes();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;
+    int32_t row;  // -1: no row under the pointer
+  } cases[] = {
+      {"no Attribute VB_Name", "x.tmp", "Option Explicit\r\n", 1},
+      {"a .bas file", "mBas.bas", Module("mBas").text, 1},
+      {"no point", "mNoPoint", Module("mNoPoint").text, 1},
+      {"drop on no row", "mNoRow.tmp", Module("mNoRow").text, -1},
+      {"name ..\\x", "h1.tmp", "Attribute VB_Name = \"..\\x\"\r\nOption Explicit\r\n", 1},
+      {"name a/b", "h2.tmp", "Attribute VB_Name = \"a/b\"\r\nOption Explicit\r\n", 1},
+      {"empty name", "h3.tmp", "Attribute VB_Name = \"\"\r\nOption Explicit\r\n", 1},
+      {"41 characters", "h4.tmp",
+       "Attribute VB_Name = \"" + std::string(41, 'm') + "\"\r\nOption Explicit\r\n", 1},
+      {"companion ..\\secret", "h5.tmp", OleForm("frmEvil", "..\\secret"), 1},
+      {"companion not in the folder", "h6.tmp", OleForm("frmLost", "lost.frx"), 1},
+      {"another head", "h7.tmp",
+       "VERSION 5.00\r\nBegin VB.UserControl ucX\r\nEnd\r\nAttribute VB_Name = \"ucX\"\r\n", 1},
+  };
+  fs::create_directories(root / "secret");
+  zazav::test::WriteFileBytes(root / "secret" / "data", "private");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Put(c.file, c.text);
+    const auto rows = Grid();
+    const std::string listing = Listing(root);
+    f.fgTree.UserDropFiles(c.row, {file});
+    EXPECT_EQ(Grid(), rows);
+    EXPECT_EQ(Listing(root), listing);
+    EXPECT_TRUE(MsgBoxes().empty());
+  }
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+  EXPECT_EQ(Count(user, "SELECT COUNT(*) FROM Tree"), 3);
+}
+
+TEST_F(DropTest, OnlyTheFirstFileIsTaken) {
+  const std::string first = Put("mFirst.tmp", Module("mFirst").text);
+  const std::string second = Put("mSecond.tmp", Module("mSecond").text);
+  f.fgTree.UserDropFiles(RowOf("Code"), {first, second});
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = 'mFirst'"), 1);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = 'mSecond'"), 0);
+}
+
+}  // namespace
+}  // namespace transfertest
