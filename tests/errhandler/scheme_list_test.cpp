@@ -4,7 +4,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWindow>
 #include <functional>
 
@@ -279,7 +279,7 @@ TEST_F(SchemeEditorTest, SwitchingSchemesLeavesTheStoredValuesUnchanged) {
 
 // The click as the person makes it: a mouse press on the list's cell, delivered to the window
 // as the window system delivers it (the window gives the focus, then the view gets the press).
-void ClickCell(QTableWidget* view, int row) {
+void ClickCell(QTableView* view, int row) {
   QApplication::processEvents();
   const QRect cell = view->visualRect(view->model()->index(row, 1));
   ASSERT_TRUE(cell.isValid());
@@ -334,7 +334,7 @@ TEST_F(SchemeEditorTest, AFieldLeftByClickingAnotherSchemeIsSavedToItsOwnScheme)
     UseAlphaBetaGamma();
     Open();
     auto& f = *editor;
-    auto* view = qobject_cast<QTableWidget*>(f.VSFErrorHandler.Widget());
+    auto* view = qobject_cast<QTableView*>(f.VSFErrorHandler.Widget());
     ASSERT_TRUE(view);
     // The offscreen platform activates no window by itself; the click needs an active one.
     QApplication::setActiveWindow(f.Window());

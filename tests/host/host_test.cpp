@@ -15,7 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -443,13 +443,13 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   QDockWidget* dock = window->DockOf("ZazavUV6 Project Explorer");
   ASSERT_TRUE(dock);
   EXPECT_TRUE(dock->isVisible());
-  auto* grid = dock->findChild<QTableWidget*>();
+  auto* grid = dock->findChild<QTableView*>();
   ASSERT_TRUE(grid);
   QApplication::processEvents();
-  ASSERT_GT(grid->rowCount(), 0);
+  ASSERT_GT(grid->model()->rowCount(), 0);
   // The view marks node rows with their outline button ("+ " or "- ") before the text.
-  EXPECT_TRUE(grid->item(0, 0)->text().endsWith(" Example[Example.vbp]"))
-      << grid->item(0, 0)->text().toStdString();
+  const QString top = grid->model()->index(0, 0).data().toString();
+  EXPECT_TRUE(top.endsWith(" Example[Example.vbp]")) << top.toStdString();
 
   // The code window of mMain opens (its hook starts a project refresh), then a key is released
   // with the caret in Elapsed.
@@ -466,7 +466,7 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   QApplication::sendEvent(editor, &release);
   const auto current = [&] {
     QApplication::processEvents();
-    return grid->currentItem() ? grid->currentItem()->text() : QString();
+    return grid->currentIndex().data().toString();
   };
   timers->RunFor(99);
   EXPECT_FALSE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();

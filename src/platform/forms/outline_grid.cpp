@@ -1,17 +1,18 @@
 #include "platform/forms/outline_grid.h"
 
+#include <QAbstractTableModel>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <unordered_map>
 
 #include "platform/forms/form.h"
 #include "platform/forms/pictures.h"
@@ -26,28 +27,146 @@ namespace {
 constexpr int kIndentPixels = 16;
 }  // namespace
 
+// The grid's cells as the view reads them: straight from the grid's own rows, so nothing is made
+// per cell until the view paints it. The view learns of a new shape and of changed cells only in
+// Refresh, from the grid's posted update.
+class GridModel : public QAbstractTableModel {
+ public:
+  GridModel(OutlineGrid* g, QObject* parent) : QAbstractTableModel(parent), grid_(g) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : rows_;
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : cols_;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const OutlineGrid::CellT* cell = Cell(index);
+    if (!cell) return {};
+    const int32_t r = index.row(), c = index.column();
+    const bool boolCell = BoolCell(r, c);
+    switch (role) {
+      case Qt::DisplayRole: {
+        if (boolCell && !cell->text.empty()) return {};  // the check box shows the value
+        QString t = ToQt(cell->text);
+        const auto& row = grid_->rows_[static_cast<size_t>(r)];
+        if (c == grid_->outlineCol_ && r >= grid_->fixedRows_ && row.subtotal)
+          t.prepend(row.collapsed == flexOutlineExpanded ? "- " : "+ ");
+        return t;
+      }
+      case Qt::EditRole:  // the editor starts from the cell's own text, without the node mark
+        return boolCell ? QVariant() : QVariant(ToQt(cell->text));
+      case Qt::CheckStateRole:
+        if (!boolCell || cell->text.empty()) return {};
+        return static_cast<int>(OutlineGrid::IsTrueText(cell->text) ? Qt::Checked : Qt::Unchecked);
+      case Qt::FontRole:
+        return cell->bold ? bold_ : regular_;
+      case Qt::DecorationRole: {
+        if (!cell->picture) return {};
+        auto it = icons_.find(cell->picture);
+        if (it == icons_.end())
+          it = icons_.emplace(cell->picture, QIcon(Picture(cell->picture))).first;
+        return it->second;
+      }
+      case Qt::BackgroundRole:
+        if (r < grid_->fixedRows_ || c < grid_->fixedCols_) return fixedBrush_;
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!Cell(index)) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int32_t r = index.row(), c = index.column();
+    if ((grid_->editable_ != flexEDNone || grid_->forceEdit_) && r >= grid_->fixedRows_ &&
+        c >= grid_->fixedCols_ && !BoolCell(r, c))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  // The in-place editor's text goes through the grid's own edit, events and all. An unchanged
+  // text is no edit.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    const OutlineGrid::CellT* cell = Cell(index);
+    if (!cell || role != Qt::EditRole || BoolCell(index.row(), index.column())) return false;
+    const std::string text = FromQt(value.toString());
+    if (text == cell->text) return false;
+    UserAction([&] { grid_->CommitEdit(index.row(), index.column(), text); });
+    grid_->ScheduleView();  // a refused value shows the cell's own text again
+    return true;
+  }
+
+  // Brings the view to the grid's shape (rows and columns come and go at the end, as the view's
+  // scroll place and current cell expect), then marks every cell as changed in one notice.
+  void Refresh(const QFont& regular, const QFont& bold, const QBrush& fixed) {
+    regular_ = regular;
+    bold_ = bold;
+    fixedBrush_ = fixed;
+    icons_.clear();  // the pictures may come from a new provider
+    const int rows = static_cast<int>(grid_->rows_.size()), cols = grid_->cols_;
+    if (cols < cols_) {
+      beginRemoveColumns({}, cols, cols_ - 1);
+      cols_ = cols;
+      endRemoveColumns();
+    }
+    if (rows < rows_) {
+      beginRemoveRows({}, rows, rows_ - 1);
+      rows_ = rows;
+      endRemoveRows();
+    }
+    if (cols > cols_) {
+      beginInsertColumns({}, cols_, cols - 1);
+      cols_ = cols;
+      endInsertColumns();
+    }
+    if (rows > rows_) {
+      beginInsertRows({}, rows_, rows - 1);
+      rows_ = rows;
+      endInsertRows();
+    }
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  }
+
+ private:
+  // The grid's cell behind an index; null where the grid has shrunk before the view has caught up.
+  const OutlineGrid::CellT* Cell(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    const auto r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
+    if (r >= grid_->rows_.size() || c >= grid_->rows_[r].cells.size()) return nullptr;
+    return &grid_->rows_[r].cells[c];
+  }
+  bool BoolCell(int32_t r, int32_t c) const {
+    return r >= grid_->fixedRows_ && static_cast<size_t>(c) < grid_->colTypes_.size() &&
+           grid_->colTypes_[static_cast<size_t>(c)] == flexDTBoolean;
+  }
+
+  OutlineGrid* grid_;
+  int rows_ = 0, cols_ = 0;  // the shape the view knows
+  QFont regular_, bold_;
+  QBrush fixedBrush_;
+  mutable std::unordered_map<int32_t, QIcon> icons_;
+};
+
 // The Qt face of the grid: edits, check boxes and outline buttons go back to the grid's user
 // actions, so the events run the same way as when tests drive them.
-class GridView : public QTableWidget {
+class GridView : public QTableView {
  public:
-  explicit GridView(OutlineGrid* g) : grid_(g) {
+  GridView(OutlineGrid* g, GridModel* model) : grid_(g) {
+    setModel(model);
     setMouseTracking(true);
     verticalHeader()->hide();
     horizontalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    connect(this, &QTableWidget::itemChanged, [this](QTableWidgetItem* it) {
-      if (updating_) return;
-      const std::string text = FromQt(it->text());
-      if (grid_->ColDataType(it->column()) == flexDTBoolean) return;
-      // BeforeEdit ran when editing began.
-      UserAction([&] { grid_->CommitEdit(it->row(), it->column(), text); });
-      grid_->ScheduleView();  // a refused value shows the cell's own text again
-    });
-    connect(this, &QTableWidget::currentCellChanged, [this](int r, int c, int, int) {
-      if (!updating_ && r >= 0) UserAction([&] { grid_->UserSelect(r, c); });
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged,
+            [this](const QModelIndex& current, const QModelIndex&) {
+              if (!updating_ && current.isValid())
+                UserAction([&] { grid_->UserSelect(current.row(), current.column()); });
+            });
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -56,7 +175,7 @@ class GridView : public QTableWidget {
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    if (updating_ || !index.isValid()) return QTableWidget::edit(index, trigger, event);
+    if (updating_ || !index.isValid()) return QTableView::edit(index, trigger, event);
     const int r = index.row(), c = index.column();
     if (r < grid_->FixedRows() || c < grid_->FixedCols() ||
         (grid_->Editable() == flexEDNone && !grid_->forceEdit_))
@@ -65,7 +184,7 @@ class GridView : public QTableWidget {
     bool cancel = false;
     UserAction([&] { grid_->Raise(grid_->BeforeEdit, r, c, cancel); });
     if (cancel) return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
   }
   void mousePressEvent(QMouseEvent* e) override {
     {
@@ -95,12 +214,12 @@ class GridView : public QTableWidget {
         return;
       }
       if (grid_->ColDataType(c) == flexDTBoolean && r >= grid_->FixedRows()) {
-        QTableWidget::mousePressEvent(e);
+        QTableView::mousePressEvent(e);
         UserAction([&] { grid_->UserToggleCheck(r, c); });
         return;
       }
     }
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QModelIndex idx = indexAt(e->position().toPoint());
@@ -110,7 +229,7 @@ class GridView : public QTableWidget {
                        static_cast<float>(at.x() * TwipsPerUnit(vbPixels, true)),
                        static_cast<float>(at.y() * TwipsPerUnit(vbPixels, false)));
     });
-    QTableWidget::mouseMoveEvent(e);
+    QTableView::mouseMoveEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
     const int32_t r = grid_->Row(), c = grid_->Col();
@@ -119,7 +238,7 @@ class GridView : public QTableWidget {
       UserAction([&] { grid_->UserToggleCheck(r, c); });
       return;
     }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
   }
   void dragEnterEvent(QDragEnterEvent* e) override {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();
@@ -137,11 +256,11 @@ class GridView : public QTableWidget {
     UserAction([&] { grid_->UserDropFiles(idx.isValid() ? idx.row() : -1, files); });
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
-    QTableWidget::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     UserAction([&] { grid_->Raise(grid_->DblClick); });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    QTableWidget::mouseReleaseEvent(e);
+    QTableView::mouseReleaseEvent(e);
     UserAction([&] { grid_->Raise(grid_->Click); });
   }
 
@@ -150,7 +269,9 @@ class GridView : public QTableWidget {
 };
 
 OutlineGrid::OutlineGrid(Container& parent, std::string name) : Control(parent, std::move(name)) {
-  view_ = new GridView(this);
+  model_ = new GridModel(this, nullptr);
+  view_ = new GridView(this, model_);
+  model_->setParent(view_);
   SetWidget(view_);
   rows_.resize(2);
   for (auto& r : rows_)
@@ -519,7 +640,7 @@ void OutlineGrid::SetTopRow(int32_t v) {
   CheckRow(v);
   topRow_ = std::max(v, fixedRows_);
   if (view_ && redraw_)
-    view_->scrollToItem(view_->item(topRow_, 0), QAbstractItemView::PositionAtTop);
+    view_->scrollTo(model_->index(topRow_, 0), QAbstractItemView::PositionAtTop);
 }
 int32_t OutlineGrid::MouseRow() const {
   Touch();
@@ -611,14 +732,10 @@ void OutlineGrid::EditCell() {
       colTypes_[static_cast<size_t>(col_)] == flexDTBoolean)
     return;
   if (viewPending_) UpdateView();
-  QTableWidgetItem* it = view_->item(row_, col_);
-  if (!it) return;
-  auto* v = static_cast<GridView*>(view_);
-  v->updating_ = true;  // a change of flags is no edit
-  it->setFlags(it->flags() | Qt::ItemIsEditable);
-  v->updating_ = false;
-  forceEdit_ = true;
-  view_->editItem(it);  // BeforeEdit runs as the editor opens
+  const QModelIndex index = model_->index(row_, col_);
+  if (!index.isValid()) return;
+  forceEdit_ = true;   // the cell is editable while the editor opens
+  view_->edit(index);  // BeforeEdit runs as the editor opens
   forceEdit_ = false;
 }
 
@@ -780,56 +897,13 @@ void OutlineGrid::UpdateView() {
   viewPending_ = false;
   auto* v = static_cast<GridView*>(view_);
   v->updating_ = true;
-  v->setRowCount(static_cast<int>(rows_.size()));
-  v->setColumnCount(cols_);
   const QFont base = FontValue().ToQFont();
   QFont regular = base, bold = base;
   regular.setBold(false);
   bold.setBold(true);
-  const QFont tableFont = v->font();
+  model_->Refresh(regular, bold, v->palette().button());
   const std::vector<bool> visible = VisibleRows();
   const int32_t rowCount = static_cast<int32_t>(rows_.size());
-  // The model tells the view of its cells once, after all of them are set, instead of once per
-  // cell: a bound table of thousands of rows would otherwise spend most of its time there.
-  QAbstractItemModel* model = v->model();
-  std::optional<QSignalBlocker> quiet(std::in_place, model);
-  for (int32_t r = 0; r < rowCount; ++r) {
-    const RowT& row = rows_[static_cast<size_t>(r)];
-    for (int32_t c = 0; c < cols_; ++c) {
-      const CellT& cell = row.cells[static_cast<size_t>(c)];
-      auto* it = v->item(r, c);
-      const bool fresh = !it;
-      if (fresh) it = new QTableWidgetItem;
-      const bool boolCell = colTypes_[static_cast<size_t>(c)] == flexDTBoolean && r >= fixedRows_;
-      // A new item shows no text and the table's font until told otherwise, so it is told only
-      // what differs: most cells of a large table need one text and nothing more.
-      if (boolCell && !cell.text.empty()) {
-        if (!fresh) it->setText({});
-        it->setCheckState(IsTrueText(cell.text) ? Qt::Checked : Qt::Unchecked);
-      } else {
-        QString t = ToQt(cell.text);
-        if (c == outlineCol_ && r >= fixedRows_ && row.subtotal)
-          t = QString(row.collapsed == flexOutlineExpanded ? "- " : "+ ") + t;
-        if (!fresh || !t.isEmpty()) it->setText(t);
-      }
-      const QFont& f = cell.bold ? bold : regular;
-      const bool ownFont = it->data(Qt::FontRole).isValid();
-      if (ownFont ? it->font() != f : f != tableFont) it->setFont(f);
-      if (cell.picture)
-        it->setIcon(QIcon(Picture(cell.picture)));
-      else if (!fresh && it->data(Qt::DecorationRole).isValid())
-        it->setIcon(QIcon());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (editable_ != flexEDNone && r >= fixedRows_ && c >= fixedCols_ && !boolCell)
-        flags |= Qt::ItemIsEditable;
-      if (fresh || it->flags() != flags) it->setFlags(flags);
-      if (r < fixedRows_ || c < fixedCols_) it->setBackground(v->palette().button());
-      if (fresh) v->setItem(r, c, it);
-    }
-  }
-  quiet.reset();
-  if (rowCount > 0 && cols_ > 0)
-    emit model->dataChanged(model->index(0, 0), model->index(rowCount - 1, cols_ - 1));
   for (int32_t r = 0; r < rowCount; ++r) {
     const RowT& row = rows_[static_cast<size_t>(r)];
     const bool hidden = !visible[static_cast<size_t>(r)];
@@ -839,8 +913,8 @@ void OutlineGrid::UpdateView() {
   for (int32_t c = 0; c < cols_; ++c)
     if (colWidths_[static_cast<size_t>(c)] >= 0)
       v->setColumnWidth(c, TwipsToPixels(colWidths_[static_cast<size_t>(c)]));
-  if (row_ >= 0 && col_ >= 0 && row_ < v->rowCount() && col_ < v->columnCount())
-    v->setCurrentCell(row_, col_);
+  if (row_ >= 0 && col_ >= 0 && row_ < rowCount && col_ < cols_)
+    v->setCurrentIndex(model_->index(row_, col_));
   v->updating_ = false;
 }
 

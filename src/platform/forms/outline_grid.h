@@ -23,9 +23,11 @@
 #include "platform/forms/control.h"
 #include "platform/vb/variant.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace forms {
+
+class GridModel;
 
 enum OutlineStates : int16_t {
   flexOutlineExpanded = 0,
@@ -205,8 +207,10 @@ class OutlineGrid : public Control {
   int32_t outlineCol_ = 0;
   bool redraw_ = true, viewPending_ = false, forceEdit_ = false;
   std::shared_ptr<GridDataSource> source_;
-  QTableWidget* view_;
+  QTableView* view_;
+  GridModel* model_;
   friend class GridView;
+  friend class GridModel;
 };
 
 }  // namespace forms

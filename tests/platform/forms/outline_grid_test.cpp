@@ -3,8 +3,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -211,12 +212,65 @@ TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
   f.Unload();
 }
 
+// The person's in-place editor starts from the cell's own text, without the node mark the view
+// shows before it, and what is typed goes through ValidateEdit and AfterEdit into the cell; a
+// refused or unchanged text leaves the cell as it was.
+TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
+  auto& g = f.fgTree;
+  g.BeforeEdit.Clear();
+  bool refuse = false;
+  g.ValidateEdit += [&](int32_t, int32_t, const std::string& text, bool& refused) {
+    f.log.push_back("ValidateEdit " + text);
+    refused = refuse;
+  };
+  g.SetEditable(flexEDKbdMouse);
+  f.Show();
+  auto* view = qobject_cast<QTableView*>(g.Widget());
+  ASSERT_TRUE(view);
+  struct Case {
+    const char* typed;
+    bool refused;
+    const char* stored;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"Module9", false, "Module9", {"ValidateEdit Module9", "AfterEdit 6,0"}},
+      {"Other", true, "Module9", {"ValidateEdit Other"}},
+      {"Module9", false, "Module9", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    refuse = c.refused;
+    g.Select(6, 0);  // Module1, a node row
+    QApplication::processEvents();
+    const std::string before = g.TextMatrix(6, 0);
+    f.log.clear();
+    g.EditCell();
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text().toStdString(), before);
+    editor->setText(c.typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(6, 0), c.stored);
+    EXPECT_EQ(f.log, c.log);
+    EXPECT_EQ(view->model()->index(6, 0).data().toString().toStdString(),
+              std::string("- ") + c.stored);
+    // The closed editor goes, so the next case finds only its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->findChild<QLineEdit*>());
+  }
+  f.Unload();
+}
+
 // The view shows the grid once the posted update has run: texts with the node marks, bold and
 // plain fonts, pictures, check boxes and hidden rows, also after cells change back.
 TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
   auto& g = f.fgTree;
-  auto* view = qobject_cast<QTableWidget*>(g.Widget());
+  auto* view = qobject_cast<QTableView*>(g.Widget());
   ASSERT_TRUE(view);
+  const QAbstractItemModel* model = view->model();
   SetPictureProvider([](int32_t) {
     QPixmap p(16, 16);
     p.fill(Qt::red);
@@ -228,25 +282,29 @@ TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
   const auto check = [&](const char* step) {
     SCOPED_TRACE(step);
     QApplication::processEvents();
-    ASSERT_EQ(view->rowCount(), g.Rows());
-    ASSERT_EQ(view->columnCount(), g.Cols());
+    ASSERT_EQ(model->rowCount(), g.Rows());
+    ASSERT_EQ(model->columnCount(), g.Cols());
     for (int32_t r = 0; r < g.Rows(); ++r) {
       EXPECT_EQ(view->isRowHidden(r), !g.RowIsVisible(r)) << "row " << r;
       for (int32_t c = 0; c < g.Cols(); ++c) {
-        const QTableWidgetItem* it = view->item(r, c);
-        ASSERT_TRUE(it) << r << "," << c;
+        const QModelIndex it = model->index(r, c);
+        ASSERT_TRUE(it.isValid()) << r << "," << c;
         std::string text = g.TextMatrix(r, c);
         if (c == 0 && g.IsSubtotal(r)) text = (g.IsCollapsed(r) ? "+ " : "- ") + text;
         if (g.ColDataType(c) == flexDTBoolean && !text.empty()) {
-          EXPECT_EQ(it->checkState(),
+          EXPECT_EQ(it.data(Qt::CheckStateRole).toInt(),
                     g.CellValue(r, c) == vb::Variant(true) ? Qt::Checked : Qt::Unchecked);
           text.clear();
+        } else {
+          EXPECT_FALSE(it.data(Qt::CheckStateRole).isValid()) << r << "," << c;
         }
-        EXPECT_EQ(it->text().toStdString(), text) << r << "," << c;
-        // What the view draws the cell with: the item's own font, or the table's.
-        const QFont drawn = it->data(Qt::FontRole).isValid() ? it->font() : view->font();
+        EXPECT_EQ(it.data(Qt::DisplayRole).toString().toStdString(), text) << r << "," << c;
+        // What the view draws the cell with: the cell's own font, or the table's.
+        const QFont drawn =
+            it.data(Qt::FontRole).isValid() ? it.data(Qt::FontRole).value<QFont>() : view->font();
         EXPECT_EQ(drawn.bold(), g.CellFontBold(r, c)) << r << "," << c;
-        EXPECT_EQ(!it->icon().isNull(), g.CellPicture(r, c) != 0) << r << "," << c;
+        EXPECT_EQ(!it.data(Qt::DecorationRole).value<QIcon>().isNull(), g.CellPicture(r, c) != 0)
+            << r << "," << c;
       }
     }
   };
