@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/person.h"
+#include "ratio_reporter.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "snippets/frm_fragment_builder.h"
@@ -159,26 +159,6 @@ void BM_RunLoadTree(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double base = medians_["BM_SqliteSelectTree"];
-    if (base <= 0 || !medians_.count("BM_RunLoadTree")) return;
-    std::printf("\nRunLoadTree of %d nodes: %.2fx the plain SELECT (median %.2f ms; goal <= 10x)\n",
-                kNodes, medians_["BM_RunLoadTree"] / base, base);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_SqliteSelectTree)
@@ -191,7 +171,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   Data();
-  RatioReporter reporter;
+  bench::RatioReporter reporter("BM_SqliteSelectTree",
+                                "a plain SELECT of the same 20,000 nodes through SQLite",
+                                {{"BM_RunLoadTree", 10}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ado/connection.h"
+#include "ratio_reporter.h"
 #include "runtime/file_system.h"
 #include "snippets/snippet_db_format.h"
 #include "snippets/sql_tree.h"
@@ -248,33 +249,6 @@ void BM_MoveRightNode(benchmark::State& state) {
 }
 
 // Keeps each benchmark's median and prints every change as a ratio to the yardstick.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double base = medians_["BM_FullTableShift"];
-    if (base <= 0) return;
-    std::printf("\nRatio to one full-table shift (median %.2f ms):\n", base);
-    const std::pair<const char*, double> goals[] = {{"BM_AddFolderAsTheRootsFirstChild", 2},
-                                                    {"BM_AddRecordInTheMiddle", 2},
-                                                    {"BM_MoveUpNode", 3},
-                                                    {"BM_MoveDownNode", 3},
-                                                    {"BM_MoveLeftNode", 3},
-                                                    {"BM_MoveRightNode", 3}};
-    for (const auto& [name, goal] : goals)
-      if (medians_.count(name))
-        std::printf("  %-36s %5.2fx (goal <= %.0fx)\n", name, medians_[name] / base, goal);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
@@ -295,7 +269,13 @@ BENCHMARK(BM_MoveRightNode)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Data();
-  RatioReporter reporter;
+  bench::RatioReporter reporter("BM_FullTableShift", "one full-table shift",
+                                {{"BM_AddFolderAsTheRootsFirstChild", 2},
+                                 {"BM_AddRecordInTheMiddle", 2},
+                                 {"BM_MoveUpNode", 3},
+                                 {"BM_MoveDownNode", 3},
+                                 {"BM_MoveLeftNode", 3},
+                                 {"BM_MoveRightNode", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -10,12 +10,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ado/connection.h"
+#include "ratio_reporter.h"
 #include "runtime/error_handler.h"
 #include "runtime/file_system.h"
 #include "snippets/component_record.h"
@@ -172,31 +172,6 @@ void BM_WriteRecordIntoWorkFolder(benchmark::State& state) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double base = medians_["BM_ReadAndWriteOneFile"];
-    if (base <= 0) return;
-    std::printf(
-        "\nRatio to reading both files and writing their bytes to one file with fsync "
-        "(median %.2f ms):\n",
-        base);
-    for (const char* name : {"BM_StoreFormIntoRecord", "BM_WriteRecordIntoWorkFolder"})
-      if (medians_.count(name))
-        std::printf("  %-32s %5.2fx (goal <= 3x)\n", name, medians_[name] / base);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_ReadAndWriteOneFile)
@@ -215,7 +190,9 @@ BENCHMARK(BM_WriteRecordIntoWorkFolder)
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   D();
-  RatioReporter reporter;
+  bench::RatioReporter reporter(
+      "BM_ReadAndWriteOneFile", "reading both files and writing their bytes to one file with fsync",
+      {{"BM_StoreFormIntoRecord", 3}, {"BM_WriteRecordIntoWorkFolder", 3}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -63,6 +63,10 @@ size_t Characters(const std::string& ansi) {
 // counts (K1.lft <= point <= K1.rgt), found by two binary searches instead of a join.
 class RangeCounter {
  public:
+  void Reserve(size_t n) {
+    lefts_.reserve(n);
+    rights_.reserve(n);
+  }
   void Add(int32_t lft, int32_t rgt) {
     if (lft > rgt) return;  // holds no point
     lefts_.push_back(lft);
@@ -292,46 +296,56 @@ bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
 vb::Variant CSQLTree::ListNodes(bool withList) {
   return LeaveQuietly(vb::Variant(), [&] {
     auto rs = Run(Cmds().cmdNodesInOrder, {});
-    std::vector<NodeRow> all;
+    // Two passes over the read rows: the ranges first, then the array straight from the rows,
+    // so no copy of the whole table is made in between.
+    const auto count = static_cast<size_t>(std::max(rs->RecordCount(), 0));
+    std::vector<int32_t> lfts;
+    lfts.reserve(count);
     RangeCounter ranges;
+    ranges.Reserve(count);
     for (; !rs->Eof(); rs->MoveNext()) {
-      NodeRow n{rs->Fields(0).Value(), rs->Fields(1).Value(), Long(rs->Fields(2).Value()),
-                Long(rs->Fields(3).Value()), rs->Fields(4).Value()};
-      ranges.Add(n.lft, n.rgt);
-      all.push_back(std::move(n));
+      const int32_t lft = Long(rs->Fields(2).Value());
+      ranges.Add(lft, Long(rs->Fields(3).Value()));
+      lfts.push_back(lft);
     }
     ranges.Seal();
     // The rows of the grouped query: every node some range holds, with the count as lvl.
-    std::vector<std::pair<const NodeRow*, size_t>> rows;
-    for (const NodeRow& n : all) {
-      const size_t lvl = ranges.Holding(n.lft);
-      if (lvl > 0) rows.emplace_back(&n, lvl);
+    std::vector<int32_t> levels(lfts.size());
+    size_t held = 0;
+    for (size_t i = 0; i < lfts.size(); ++i) {
+      levels[i] = static_cast<int32_t>(ranges.Holding(lfts[i]));
+      if (levels[i] > 0) ++held;
     }
-    if (rows.size() < 2) return vb::Variant();
-    const auto last = static_cast<int32_t>(rows.size()) - 2;
+    if (held < 2) return vb::Variant();
+    const auto last = static_cast<int32_t>(held) - 2;
     vb::Array nodes(0, last, 0, withList ? 5 : 3);
     std::unordered_map<int32_t, int32_t> rowOfId;
+    if (withList) rowOfId.reserve(held);
     int32_t next = 0;
-    for (const auto& [n, lvl] : rows) {
-      if (Long(n->id) <= 1) continue;  // the hidden root
+    rs->MoveFirst();
+    for (size_t i = 0; i < levels.size(); ++i, rs->MoveNext()) {
+      if (levels[i] == 0) continue;
+      const vb::Variant& id = rs->Fields(0).Value();
+      const int32_t idValue = Long(id);
+      if (idValue <= 1) continue;  // the hidden root
       // More rows than the array holds (a tree without its root) is a failure.
       if (next > last) vb::Raise(vb::err::kSubscriptOutOfRange);
-      nodes(next, 0) = n->id;
-      nodes(next, 1) = n->name;
-      nodes(next, 2) = vb::Variant(static_cast<int32_t>(lvl) - 1);
-      nodes(next, 3) = n->root;
-      rowOfId.emplace(Long(n->id), next);
+      nodes(next, 0) = id;
+      nodes(next, 1) = rs->Fields(1).Value();
+      nodes(next, 2) = vb::Variant(levels[i] - 1);
+      nodes(next, 3) = rs->Fields(4).Value();
+      if (withList) rowOfId.emplace(idValue, next);
       ++next;
     }
     if (withList) {
       auto list = Run(Cmds().cmdListNames, {});
       for (; !list->Eof(); list->MoveNext()) {
-        const vb::Variant& id = list->Fields("Id").Value();
+        const vb::Variant& id = list->Fields(0).Value();
         if (id.IsNull() || Long(id) <= 1) continue;
         const auto at = rowOfId.find(Long(id));
         if (at == rowOfId.end()) continue;
-        nodes(at->second, 4) = list->Fields("NameObj").Value();
-        nodes(at->second, 5) = list->Fields("ClassObj").Value();
+        nodes(at->second, 4) = list->Fields(1).Value();
+        nodes(at->second, 5) = list->Fields(2).Value();
       }
     }
     return vb::Variant(std::move(nodes));
@@ -350,6 +364,7 @@ vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
   return LeaveQuietly(vb::Variant(), [&] {
     auto rs = Run(Cmds().cmdNodesInOrder, {});
     std::vector<NodeRow> all;
+    all.reserve(static_cast<size_t>(std::max(rs->RecordCount(), 0)));
     for (; !rs->Eof(); rs->MoveNext())
       all.push_back({rs->Fields(0).Value(), rs->Fields(1).Value(), Long(rs->Fields(2).Value()),
                      Long(rs->Fields(3).Value()), rs->Fields(4).Value()});

@@ -111,13 +111,15 @@ const Variant& Array::operator()(int32_t i, int32_t j) const { return data_[Inde
 void Array::Redim(int32_t lower, int32_t upper) {
   if (upper < lower - 1) Raise(err::kSubscriptOutOfRange);
   dims_ = {Dim{lower, upper}};
-  data_.assign(dims_[0].Count(), Variant());
+  data_.clear();
+  data_.resize(dims_[0].Count());  // made in place: no copy of an Empty per element
 }
 
 void Array::Redim(int32_t lower1, int32_t upper1, int32_t lower2, int32_t upper2) {
   if (upper1 < lower1 - 1 || upper2 < lower2 - 1) Raise(err::kSubscriptOutOfRange);
   dims_ = {Dim{lower1, upper1}, Dim{lower2, upper2}};
-  data_.assign(dims_[0].Count() * dims_[1].Count(), Variant());
+  data_.clear();
+  data_.resize(dims_[0].Count() * dims_[1].Count());
 }
 
 void Array::RedimPreserve(int32_t newUpper) {
