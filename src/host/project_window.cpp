@@ -1,11 +1,18 @@
 #include "host/project_window.h"
 
+#include <stdlib.h>
+
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/ansi.h"
+#include "platform/vb/error.h"
+#include "platform/vb/path.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 
 namespace host {
@@ -94,6 +101,8 @@ ProjectWindow::ProjectWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   setObjectName("ProjectTree");
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
 
   projectEvents_ = vbe_->Events()->VBProjectsEvents();
   projectEvents_->ItemAdded = [this](const std::shared_ptr<vbide::VBProject>& p) { AddProject(p); };
@@ -146,6 +155,45 @@ ProjectWindow::~ProjectWindow() {
   // The sinks go with the window: no event reaches it any more.
   projectEvents_.reset();
   componentEvents_.reset();
+  for (const auto& folder : dragFolders_) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);  // removes links, never follows them
+  }
+}
+
+std::string ProjectWindow::ExportForDrag(const std::shared_ptr<vbide::VBComponent>& c) const {
+  const vbide::VBComponent& component = vbide::Need(c);
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "zazav-drag-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data()))
+    vb::Raise(vb::err::kPathFileAccessError, "ProjectWindow", "Path/File access error");
+  dragFolders_.emplace_back(pattern);
+  // Exported under its kind's extension, so that the companion gets its usual name, then
+  // renamed: the head keeps naming the companion beside it.
+  const std::string base = vb::AnsiPath(pattern) + "/" + component.Name();
+  const std::string exported = base + vbide::ComponentFile::ExtensionOf(component.Type());
+  c->Export(exported);
+  std::filesystem::rename(vb::NativePath(exported), vb::NativePath(base + ".tmp"), ec);
+  if (ec) vb::Raise(vb::err::kPathFileAccessError, "ProjectWindow", "Path/File access error");
+  return base + ".tmp";
+}
+
+QStringList ProjectWindow::mimeTypes() const {
+  return {"text/uri-list"};
+}
+
+QMimeData* ProjectWindow::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  if (items.size() != 1) return nullptr;
+  auto c = ComponentOf(items.front());
+  if (!c) return nullptr;
+  try {
+    const std::string file = ExportForDrag(c);
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(vb::NativePath(file)))});
+    return data;
+  } catch (const std::exception&) {
+    return nullptr;  // nothing to drag
+  }
 }
 
 QTreeWidgetItem* ProjectWindow::RowOf(const vbide::VBComponent* c) const {

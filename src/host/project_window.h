@@ -7,13 +7,18 @@
 // added, removed or renamed by anyone (an add-in, an import, the host's own commands) shows,
 // goes or changes at once. Selecting a row makes its component the IDE's selected component, and
 // the row follows the selected component back. Unsaved work is marked with a trailing " *".
+// A component row can be dragged out, as its exported file: into a window that takes dropped
+// files (the Snippet Manager's outline) it arrives as "<name>.tmp" in a private folder of its
+// own, with its companion beside it under the name its head references.
 
 #include <QTreeWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vbide {
 class VBE;
@@ -49,6 +54,17 @@ class ProjectWindow : public QTreeWidget {
   void RefreshMarks();
   // Runs when the person opens a row (double click, Enter): the host opens its designer or code.
   std::function<void(const std::shared_ptr<vbide::VBComponent>&)> OnOpen;
+  // The component exported for a drag: into a new private folder (mkdtemp, mode 0700) as
+  // "<name>.tmp", a companion beside it under its usual name, so the head still names it.
+  // Answers the file's path (an add-in path); raises the IDE's error when the export fails. The
+  // folders go with the window.
+  std::string ExportForDrag(const std::shared_ptr<vbide::VBComponent>& c) const;
+
+ protected:
+  QStringList mimeTypes() const override;
+  // A component row's drag: its exported file as a local file's URL; nothing for other rows or
+  // when the export fails.
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
  private:
   struct ProjectRow;
@@ -74,6 +90,8 @@ class ProjectWindow : public QTreeWidget {
   std::unordered_map<const vbide::VBComponent*, ComponentRow> components_;
   std::unordered_map<const QTreeWidgetItem*, const vbide::VBComponent*> byItem_;
   bool following_ = false;  // the row is being set from the model
+  // The drags' folders: a drag changes nothing the window shows.
+  mutable std::vector<std::filesystem::path> dragFolders_;
 };
 
 }  // namespace host

@@ -8,10 +8,14 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QUrl>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "host/code_editor.h"
 #include "host/code_window.h"
@@ -203,6 +207,78 @@ TEST_F(HostIde, TheProjectWindowGroupsByKindAndFollowsTheObjectModel) {
   ASSERT_TRUE(window.AddProject(zazav::test::TestHome() / "other" / "Example.vbp", &error))
       << error;
   EXPECT_EQ(tree->topLevelItemCount(), 2);
+}
+
+// The data a drag of the row carries, as the view asks its model for it when the drag starts;
+// nothing when the row gives none.
+std::unique_ptr<QMimeData> DragOf(ProjectWindow* tree, const QTreeWidgetItem* row) {
+  std::vector<int> path;
+  for (const QTreeWidgetItem* r = row; r; r = r->parent())
+    path.insert(path.begin(), r->parent()
+                                  ? r->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(r))
+                                  : tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(r)));
+  QModelIndex index;
+  for (int at : path)
+    index = tree->model()->index(at, 0, index);
+  return std::unique_ptr<QMimeData>(tree->model()->mimeData({index}));
+}
+
+TEST_F(HostIde, AComponentDraggedOutArrivesAsATmpFileWithItsCompanionBeside) {
+  const fs::path source = ExampleCopy();
+  std::vector<fs::path> folders;
+  {
+    HostWindow window(vbe);
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(source, &error)) << error;
+    ProjectWindow* tree = window.ProjectTree();
+    EXPECT_EQ(tree->dragDropMode(), QAbstractItemView::DragOnly);
+    const struct {
+      const char* component;
+      const char* head;       // what the file starts with
+      const char* companion;  // the companion's name beside it, or nullptr
+    } cases[] = {{"mMain", "Attribute VB_Name = \"mMain\"", nullptr},
+                 {"CItem", "VERSION 1.0 CLASS\r\n", nullptr},
+                 {"frmMain", "VERSION 5.00\r\nBegin VB.Form frmMain ", "frmMain.frx"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.component);
+      auto data = DragOf(tree, tree->RowOf(Component(c.component).get()));
+      ASSERT_TRUE(data);
+      ASSERT_EQ(data->urls().size(), 1);
+      ASSERT_TRUE(data->urls()[0].isLocalFile());
+      const fs::path file = data->urls()[0].toLocalFile().toStdString();
+      EXPECT_EQ(file.filename(), std::string(c.component) + ".tmp");
+      // A private folder of its own for each drag.
+      const fs::path folder = file.parent_path();
+      EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+      EXPECT_EQ(std::count(folders.begin(), folders.end(), folder), 0);
+      folders.push_back(folder);
+      const std::string text = zazav::test::ReadFileBytes(file);
+      EXPECT_EQ(text.rfind(c.head, 0), 0u) << text.substr(0, 60);
+      EXPECT_NE(text.find("Attribute VB_Name = \"" + std::string(c.component) + "\""),
+                std::string::npos);
+      std::vector<std::string> beside;
+      for (const auto& e : fs::directory_iterator(folder))
+        beside.push_back(e.path().filename().string());
+      std::sort(beside.begin(), beside.end());
+      if (c.companion) {
+        // The head names the companion that lies beside the file.
+        EXPECT_NE(text.find("\"" + std::string(c.companion) + "\":0000"), std::string::npos);
+        EXPECT_EQ(beside, (std::vector<std::string>{c.companion, file.filename().string()}));
+        EXPECT_EQ(zazav::test::ReadFileBytes(folder / c.companion),
+                  zazav::test::ReadFileBytes(source.parent_path() / c.companion));
+      } else {
+        EXPECT_EQ(beside, std::vector<std::string>{file.filename().string()});
+      }
+    }
+    // Project and folder rows carry nothing.
+    const QTreeWidgetItem* project = tree->RowOf(vbe->ActiveVBProject().get());
+    EXPECT_FALSE(DragOf(tree, project));
+    EXPECT_FALSE(DragOf(tree, project->child(0)));
+    // The drag exported a copy: the project's own files are as they were.
+    EXPECT_EQ(FilesBelow(source.parent_path()), FilesBelow(ExampleCopy("again").parent_path()));
+  }
+  for (const fs::path& folder : folders)
+    EXPECT_FALSE(fs::exists(folder)) << folder;  // gone with the window
 }
 
 TEST_F(HostIde, ClosingWithUnsavedWorkAsksAndCancelDontSaveAndSaveDoWhatTheySay) {
