@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -22,7 +24,10 @@
 #include "host/host_window.h"
 #include "host/project_window.h"
 #include "host_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/outline_grid.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
 #include "test_support.h"
@@ -279,6 +284,52 @@ TEST_F(HostIde, AComponentDraggedOutArrivesAsATmpFileWithItsCompanionBeside) {
   }
   for (const fs::path& folder : folders)
     EXPECT_FALSE(fs::exists(folder)) << folder;  // gone with the window
+}
+
+// A window with an outline grid that takes dropped files, as the Snippet Manager's does.
+class frmDropTarget : public forms::Form {
+ public:
+  frmDropTarget() : Form("frmDropTarget") {
+    fgTree.OLEDragDrop += [this](const std::vector<std::string>& files) {
+      dropped = files;
+      droppedOnRow = fgTree.MouseRow();
+    };
+  }
+  forms::OutlineGrid fgTree{*this, "fgTree"};
+  std::vector<std::string> dropped;
+  int32_t droppedOnRow = -2;
+
+ protected:
+  void Design() override {
+    SetClientSize(4800, 3000);
+    fgTree.Move(0, 0, 4800, 3000);
+  }
+};
+
+TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  auto data = DragOf(window.ProjectTree(), window.ProjectTree()->RowOf(Component("mMain").get()));
+  ASSERT_TRUE(data);
+  frmDropTarget target;
+  target.Show(forms::vbModeless);
+  target.fgTree.SetRows(3);
+  QApplication::processEvents();
+  auto* view = qobject_cast<QAbstractItemView*>(target.fgTree.Widget());
+  ASSERT_TRUE(view);
+  // Over the second row.
+  const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  ASSERT_EQ(target.dropped.size(), 1u);
+  EXPECT_EQ(target.dropped[0], vb::AnsiPath(data->urls()[0].toLocalFile().toStdString()));
+  EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
+  EXPECT_EQ(target.droppedOnRow, 1);  // the row under the pointer
+  target.Unload();
 }
 
 TEST_F(HostIde, ClosingWithUnsavedWorkAsksAndCancelDontSaveAndSaveDoWhatTheySay) {
