@@ -119,6 +119,24 @@ void BM_InsertOnly20000(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertOnly20000)->Unit(benchmark::kMicrosecond);
 
+// The removal alone, over the procedures as the insertion left them.
+void BM_RemoveOnly20000(benchmark::State& state) {
+  const ModuleFixture& f = Module20000();
+  const PreparedScheme scheme = Standard();
+  zazav::mFunctions::PlaceholderValues values{"Project1", "Module1", "",         "",        "",
+                                              "PC1",      "ann",     "1/2/2024", "10:20:30"};
+  std::vector<std::string> inserted;
+  for (const auto& p : f.procedures) {
+    values.memberName = p.name;
+    Rewrite r = WorkTextComponentMember(p.text, &scheme, values);
+    inserted.push_back(r.text ? *r.text : p.text);
+  }
+  for (auto _ : state)
+    for (const std::string& text : inserted)
+      benchmark::DoNotOptimize(RemoveErrorHandlerScheme(text, "ErrHandler"));
+}
+BENCHMARK(BM_RemoveOnly20000)->Unit(benchmark::kMicrosecond);
+
 void BM_LineScan20000(benchmark::State& state) {
   const ModuleFixture& f = Module20000();
   for (auto _ : state)

@@ -1,6 +1,7 @@
 #include "errhandler/handler_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -64,30 +65,44 @@ const char* FindDigit(const char* p, const char* end) {
   return p;
 }
 
-// Splits at CR LF; a lone CR or LF stays inside its line.
-void SplitLines(std::string_view text, std::vector<std::string_view>& lines,
-                std::vector<uint32_t>& starts) {
-  lines.clear();
+// Where each line starts: lines end at CR LF; a lone CR or LF stays inside its line.
+void SplitLines(std::string_view text, std::vector<uint32_t>& starts) {
   starts.clear();
   const char* base = text.data();
   const char* end = base + text.size();
   const char* start = base;
   for (const char* p = FindLf(base, end); p < end; p = FindLf(p + 1, end)) {
     if (p > start && p[-1] == '\r') {
-      lines.emplace_back(start, static_cast<size_t>(p - 1 - start));
       starts.push_back(static_cast<uint32_t>(start - base));
       start = p + 1;
     }
   }
-  lines.emplace_back(start, static_cast<size_t>(end - start));
   starts.push_back(static_cast<uint32_t>(start - base));
 }
 
+// Line i of a text split by SplitLines.
+std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& starts, size_t i) {
+  const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
+  return text.substr(starts[i], end - starts[i]);
+}
+
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
-  size_t i = from;
-  while (i < s.size() && s[i] == ' ')
-    ++i;
-  return i - from;
+  const char* const begin = s.data() + from;
+  const char* const end = s.data() + s.size();
+  const char* p = begin;
+  // Indents run to a dozen spaces and more: eight bytes at a time.
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t other = word ^ 0x2020202020202020ull;
+      if (other) return static_cast<size_t>(p - begin) + (__builtin_ctzll(other) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && *p == ' ')
+    ++p;
+  return static_cast<size_t>(p - begin);
 }
 
 bool IsNameStart(unsigned char c) {
@@ -97,9 +112,9 @@ bool IsNameStart(unsigned char c) {
 // What the engine needs to know of one line, from one look at its head and its end. Words are
 // separated by a space or a tab; the line is trimmed of both.
 struct Facts {
-  uint32_t first = 0;               // the first character that is no blank; the length if none
-  uint32_t w1End = 0;               // the first word is [first, w1End)
-  uint32_t w2Begin = 0, w2End = 0;  // the second word (may be empty)
+  uint32_t first = 0;      // the first character that is no blank; the length if none
+  uint32_t w1End = 0;      // the first word is [first, w1End)
+  uint32_t end = 0;        // the end of the trimmed line
   uint32_t label = 0;      // the length of a label at `first`: a name before ":", or a number
   bool second = false;     // the trimmed line goes on after its first word
   bool colonWord = false;  // the first word ends with ":"
@@ -121,38 +136,30 @@ Facts Look(std::string_view s) {
   f.continued = s[end - 1] == '_';
   while (end > i && IsBlank(s[end - 1]))
     --end;
+  f.end = static_cast<uint32_t>(end);
+  // The label at the head, then the rest of the first word from where the label's scan stopped
+  // (names and digits hold no blank, so that scan never passes the word's end).
   size_t j = i;
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (IsDigit(c)) {
+    while (j < n && IsDigit(static_cast<unsigned char>(s[j])))
+      ++j;
+    if (j == n || IsBlank(s[j]) || s[j] == ':') {
+      f.label = static_cast<uint32_t>(j - i);
+      f.numericLabel = true;
+    }
+  } else if (IsNameStart(c)) {
+    while (j < n && errscan::IsNameByte(static_cast<unsigned char>(s[j])))
+      ++j;
+    if (j < n && s[j] == ':' && !(j + 1 < n && s[j + 1] == '=') &&
+        !EqualsNoCase(s.substr(i, j - i), "rem"))
+      f.label = static_cast<uint32_t>(j - i);
+  }
   while (j < end && !IsBlank(s[j]))
     ++j;
   f.w1End = static_cast<uint32_t>(j);
   f.colonWord = s[j - 1] == ':';
-  if (j < end) {
-    f.second = true;
-    size_t k = j + 1;
-    f.w2Begin = static_cast<uint32_t>(k);
-    while (k < end && !IsBlank(s[k]))
-      ++k;
-    f.w2End = static_cast<uint32_t>(k);
-  } else {
-    f.w2Begin = f.w2End = static_cast<uint32_t>(j);
-  }
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (IsDigit(c)) {
-    size_t t = i;
-    while (t < n && IsDigit(static_cast<unsigned char>(s[t])))
-      ++t;
-    if (t == n || IsBlank(s[t]) || s[t] == ':') {
-      f.label = static_cast<uint32_t>(t - i);
-      f.numericLabel = true;
-    }
-  } else if (IsNameStart(c)) {
-    size_t t = i;
-    while (t < n && errscan::IsNameByte(static_cast<unsigned char>(s[t])))
-      ++t;
-    if (t < n && s[t] == ':' && !(t + 1 < n && s[t + 1] == '=') &&
-        !EqualsNoCase(s.substr(i, t - i), "rem"))
-      f.label = static_cast<uint32_t>(t - i);
-  }
+  f.second = j < end;
   return f;
 }
 
@@ -162,8 +169,15 @@ bool Blank(std::string_view s, const Facts& f) {
 std::string_view Word1(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.w1End - f.first);
 }
+// The second word begins right after the first blank (so it is empty after two blanks); read
+// only when the classifier needs it.
 std::string_view Word2(std::string_view s, const Facts& f) {
-  return s.substr(f.w2Begin, f.w2End - f.w2Begin);
+  if (!f.second) return s.substr(f.w1End, 0);
+  const size_t begin = f.w1End + 1;
+  size_t k = begin;
+  while (k < f.end && !IsBlank(s[k]))
+    ++k;
+  return s.substr(begin, k - begin);
 }
 std::string_view LabelOf(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.label);
@@ -179,12 +193,10 @@ bool Is(std::string_view word, std::string_view lower) {
 // The width of a line number at the very start of the line that a space follows; 0 when
 // there is none.
 size_t NumberWidth(std::string_view line) {
-  if (line.empty() || !IsDigit(static_cast<unsigned char>(line[0]))) return 0;
-  const size_t space = line.find(' ');
-  if (space == std::string_view::npos) return 0;
-  for (size_t i = 0; i < space; ++i)
-    if (!IsDigit(static_cast<unsigned char>(line[i]))) return 0;
-  return space;
+  size_t i = 0;
+  while (i < line.size() && IsDigit(static_cast<unsigned char>(line[i])))
+    ++i;
+  return i > 0 && i < line.size() && line[i] == ' ' ? i : 0;
 }
 
 // The first word of a statement, as the classifier tells them apart.
@@ -211,10 +223,24 @@ enum class Word {
   kWith,
 };
 
+// A word of at most eight bytes packed into one number, each byte with its 0x20 bit set. For the
+// keywords, all lower-case letters, that folds exactly the ASCII letter case: the only other byte
+// that gains the bit and meets a lower-case letter is that letter in upper case.
+uint64_t Packed(std::string_view w) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < w.size(); ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i]) | 0x20) << (8 * i);
+  return v;
+}
+constexpr uint64_t Key(std::string_view lower) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < lower.size(); ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(lower[i])) << (8 * i);
+  return v;
+}
+
 Word WordOf(std::string_view w) {
-  // Folded to lower case into a small buffer; longer words are none of these, and neither are
-  // words that start with another letter.
-  char low[8];
+  // Longer words are none of these, and neither are words that start with another letter.
   if (w.size() < 2 || w.size() > 8) return Word::kOther;
   switch (errscan::FoldAscii(w[0])) {
     case 'c':
@@ -232,42 +258,40 @@ Word WordOf(std::string_view w) {
     default:
       return Word::kOther;
   }
-  for (size_t i = 0; i < w.size(); ++i)
-    low[i] = errscan::FoldAscii(w[i]);
-  const std::string_view l(low, w.size());
+  const uint64_t l = Packed(w);
   switch (w.size()) {
     case 2:
-      if (l == "on") return Word::kOn;
-      if (l == "if") return Word::kIf;
+      if (l == Key("on")) return Word::kOn;
+      if (l == Key("if")) return Word::kIf;
       break;
     case 3:
-      if (l == "sub") return Word::kSub;
-      if (l == "dim") return Word::kDim;
-      if (l == "end") return Word::kEnd;
-      if (l == "rem") return Word::kRem;
+      if (l == Key("sub")) return Word::kSub;
+      if (l == Key("dim")) return Word::kDim;
+      if (l == Key("end")) return Word::kEnd;
+      if (l == Key("rem")) return Word::kRem;
       break;
     case 4:
-      if (l == "case") return Word::kCase;
-      if (l == "else") return Word::kElse;
-      if (l == "next") return Word::kNext;
-      if (l == "with") return Word::kWith;
+      if (l == Key("case")) return Word::kCase;
+      if (l == Key("else")) return Word::kElse;
+      if (l == Key("next")) return Word::kNext;
+      if (l == Key("with")) return Word::kWith;
       break;
     case 5:
-      if (l == "redim") return Word::kReDim;
-      if (l == "const") return Word::kConst;
+      if (l == Key("redim")) return Word::kReDim;
+      if (l == Key("const")) return Word::kConst;
       break;
     case 6:
-      if (l == "public") return Word::kPublic;
-      if (l == "static") return Word::kStatic;
-      if (l == "friend") return Word::kFriend;
-      if (l == "select") return Word::kSelect;
+      if (l == Key("public")) return Word::kPublic;
+      if (l == Key("static")) return Word::kStatic;
+      if (l == Key("friend")) return Word::kFriend;
+      if (l == Key("select")) return Word::kSelect;
       break;
     case 7:
-      if (l == "private") return Word::kPrivate;
+      if (l == Key("private")) return Word::kPrivate;
       break;
     case 8:
-      if (l == "function") return Word::kFunction;
-      if (l == "property") return Word::kProperty;
+      if (l == Key("function")) return Word::kFunction;
+      if (l == Key("property")) return Word::kProperty;
       break;
     default:
       break;
@@ -414,9 +438,12 @@ bool MayJumpToNumber(std::string_view s, bool statementStart) {
     while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
       --w;
     const std::string_view word = s.substr(w, b - w);
-    if (b < i && (Is(word, "goto") || Is(word, "gosub") || Is(word, "resume") || Is(word, "then") ||
-                  Is(word, "else")))
-      return true;
+    if (b < i && word.size() >= 4 && word.size() <= 6) {
+      const uint64_t k = Packed(word);
+      if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
+          k == Key("else"))
+        return true;
+    }
     while (i + 1 < s.size() && IsDigit(static_cast<unsigned char>(s[i + 1])))
       ++i;
   }
@@ -504,21 +531,27 @@ class Cleaner {
   std::vector<errscan::OnErrorTarget> targets;
 
   std::string Joined() const {
-    size_t size = 0;
+    if (kept.empty()) return std::string();
+    size_t size = 2 * (kept.size() - 1);
     for (const KeptLine& k : kept)
-      size += k.indent + k.s.size() + 2;
-    std::string out;
-    out.reserve(size);
-    for (const KeptLine& k : kept) {
-      if (!out.empty()) out += kCrLf;
-      out.append(k.indent, ' ');
-      out += k.Body();
+      size += k.indent + k.s.size() - k.lead;
+    std::string out(size, ' ');
+    char* p = out.data();
+    for (size_t j = 0; j < kept.size(); ++j) {
+      const KeptLine& k = kept[j];
+      if (j > 0) {
+        *p++ = '\r';
+        *p++ = '\n';
+      }
+      p += k.indent;  // already spaces
+      const std::string_view body = k.Body();
+      std::memcpy(p, body.data(), body.size());
+      p += body.size();
     }
     return out;
   }
 
  private:
-  std::vector<std::string_view> lines_;
   std::vector<uint8_t> dropped_;
   std::vector<uint8_t> marks_;
   std::deque<std::string> rewritten_;
@@ -537,8 +570,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   removedLabels.clear();
   onErrorTargets.clear();
   rewritten_.clear();
-  SplitLines(text, lines_, starts);
-  const size_t n = lines_.size();
+  SplitLines(text, starts);
+  const size_t n = starts.size();
+  auto sourceLine = [&](size_t i) { return LineAt(text, starts, i); };
 
   // The fenced blocks. An opening fence without its closing fence below drops its own line
   // only, and the End line always stays.
@@ -550,16 +584,16 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
         1;
     if (tagged.empty() || tagged.back().first != line) {
-      const uint8_t tags = TagsOf(lines_[line]);
+      const uint8_t tags = TagsOf(LineAt(text, starts, line));
       if (tags) tagged.emplace_back(static_cast<uint32_t>(line), tags);
     }
-    const size_t next = starts[line] + lines_[line].size();
+    const size_t next = line + 1 < n ? starts[line + 1] : text.size();
     lt = next < text.size() ? std::memchr(text.data() + next, '<', text.size() - next) : nullptr;
   }
   if (!tagged.empty()) {
     size_t endIndex = n;
     for (size_t i = n; i-- > 1;) {
-      std::string_view s = lines_[i];
+      std::string_view s = sourceLine(i);
       s.remove_prefix(NumberWidth(s));
       if (IsEndStatement(s, Look(s))) {
         endIndex = i;
@@ -596,8 +630,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     }
     for (size_t i = 0; i < n; ++i) {
       if (!dropped_[i]) continue;
-      const Facts f = Look(lines_[i]);
-      if (f.label) removedLabels.emplace_back(LabelOf(lines_[i], f));
+      const std::string_view s = sourceLine(i);
+      const Facts f = Look(s);
+      if (f.label) removedLabels.emplace_back(LabelOf(s, f));
     }
   }
 
@@ -621,7 +656,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     if (anyDropped && dropped_[i]) continue;
     KeptLine k{};
     k.source = static_cast<uint32_t>(i);
-    k.s = lines_[i];
+    k.s = sourceLine(i);
     k.statementStart = !continued;
     k.inComment = commentGoesOn;
     k.onError = marks_[i] != 0;
@@ -739,7 +774,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     k.indent = move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)
                    ? k.lead - static_cast<uint32_t>(commonIndent)
                    : k.lead;
-    kept[w++] = k;
+    if (w != j) kept[w] = k;
+    ++w;
   }
   kept.resize(w);
   return true;
@@ -1129,15 +1165,15 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (!ContainsLabel(c.labels, l) && !ContainsLabel(blockLabels, l) && !ContainsLabel(lost, l))
       lost.emplace_back(l);
   if (!lost.empty()) {
-    std::vector<std::string_view> outLines;
     std::vector<uint32_t> outStarts;
-    SplitLines(out, outLines, outStarts);
-    b.marks.assign(outLines.size(), 0);
+    SplitLines(out, outStarts);
+    b.marks.assign(outStarts.size(), 0);
     bool any = false;
     for (std::string_view l : lost)
       MarkLinesNaming(out, outStarts, l, [&](size_t line) { b.marks[line] = 1, any = true; });
     std::string name;
-    if (any && AnyJump([&](size_t j) { return outLines[j]; }, outLines.size(), b.marks, c.jumps,
+    if (any && AnyJump([&](size_t j) { return LineAt(out, outStarts, j); }, outStarts.size(),
+                       b.marks, c.jumps,
                        [&](const errscan::Jump& j) {
                          if (j.numeric || !ContainsLabel(lost, j.target)) return false;
                          name = std::string(j.target);
