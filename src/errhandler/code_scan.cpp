@@ -124,14 +124,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool EqualsText(std::string_view a, std::string_view b) {
+  // The code page folds one byte to one byte: texts of two lengths never compare equal.
+  if (a.size() != b.size()) return false;
   bool high = false;
-  if (a.size() == b.size()) {
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (static_cast<unsigned char>(a[i]) >= 0x80) high = true;
-      if (!high && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    if (!high) return true;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (static_cast<unsigned char>(a[i]) >= 0x80) high = true;
+    if (!high && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
+  if (!high) return true;
   return vb::StrComp(std::string(a), std::string(b), vb::CompareMethod::Text) == 0;
 }
 

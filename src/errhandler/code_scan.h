@@ -5,6 +5,7 @@
 // comments lie, and the "On Error GoTo <label>" statements. Pure functions over ANSI text; no
 // error service, settings or IDE.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,10 +14,17 @@
 
 namespace zazav::errscan {
 
-// A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page.
+// A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page. Read
+// from a table: names are scanned on every line.
+inline constexpr auto kNameBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
+  return t;
+}();
 inline bool IsNameByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c >= 0x80;
+  return kNameBytes[c];
 }
 inline bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';

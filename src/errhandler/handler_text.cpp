@@ -1111,8 +1111,23 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
       Fence(footerText, scheme->footer.empty(), pad, kFooterOpen, kFooterClose);
 
   // The new text.
-  std::string out;
-  out.reserve(text.size() + count * (padWidth + 1) + header.size() + footer.size() + 16);
+  // Written in place: the cleaned lines are no longer than the text, so the first size nearly
+  // always holds everything.
+  std::string out(text.size() + count * (padWidth + 2) + header.size() + footer.size() + 16, ' ');
+  size_t used = 0;
+  auto room = [&](size_t more) {
+    if (used + more > out.size()) out.resize(std::max(out.size() * 2, used + more), ' ');
+  };
+  auto put = [&](std::string_view piece) {
+    room(piece.size());
+    std::memcpy(out.data() + used, piece.data(), piece.size());
+    used += piece.size();
+  };
+  auto spaces = [&](size_t n) {
+    room(n);
+    std::memset(out.data() + used, ' ', n);
+    used += n;
+  };
   char digits[24];
   for (size_t i = 0; i < count; ++i) {
     const KeptLine& k = c.kept[i];
@@ -1133,10 +1148,10 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         body = b.changed;
       }
     }
-    if (i > 0) out += kCrLf;
-    if (i == endLine) out += footer;
+    if (i > 0) put(kCrLf);
+    if (i == endLine) put(footer);
     if (!k.statementStart || b.cls[i] == kClassUnnumbered) {
-      out += pad;
+      spaces(padWidth);
     } else if (b.cls[i] == kClassNumbered) {
       if (b.numbers[i] >= 0) {
         char* end = digits + sizeof digits;
@@ -1145,19 +1160,20 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
           *--p = static_cast<char>('0' + v % 10);
           if (v < 10) break;
         }
-        out.append(p, static_cast<size_t>(end - p));
-        out.append(padWidth - static_cast<size_t>(end - p), ' ');
+        put(std::string_view(p, static_cast<size_t>(end - p)));
+        spaces(padWidth - static_cast<size_t>(end - p));
       } else {
-        out += pad;
+        spaces(padWidth);
       }
     }
-    out.append(k.indent, ' ');
-    out += body;
+    spaces(k.indent);
+    put(body);
     if (b.cls[i] == kClassDeclaration && !k.f.continued) {
-      out += kCrLf;
-      out += header;
+      put(kCrLf);
+      put(header);
     }
   }
+  out.resize(used);
 
   // Labels that only the old blocks defined must not be left behind as jump targets.
   std::vector<std::string_view> lost;
