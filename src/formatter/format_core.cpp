@@ -41,10 +41,57 @@ bool EqualsNoCase(std::string_view a, std::string_view upper) {
   return true;
 }
 
+// The first c at or after i in s, or n. Strings and lines are short: sixteen bytes at a time,
+// inline, which beats a library call for each.
+size_t FindChar(const char* s, size_t i, size_t n, char c) {
+  if (i >= n) return n;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  auto hits = [&](const char* p) {
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted)));
+  };
+  while (n - i >= 16) {
+    if (const unsigned mask = hits(s + i)) return i + static_cast<size_t>(__builtin_ctz(mask));
+    i += 16;
+  }
+  // The rest, under 16 bytes: the last 16 of the text, the part already seen masked off.
+  if (i < n && n >= 16) {
+    const unsigned mask = hits(s + n - 16) >> (16 - (n - i));
+    return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : n;
+  }
+#endif
+  while (i < n && s[i] != c)
+    ++i;
+  return i;
+}
+
+// Like string_view::find(c, from), inline.
+size_t Find(std::string_view s, char c, size_t from) {
+  const size_t at = FindChar(s.data(), from, s.size(), c);
+  return at == s.size() ? npos : at;
+}
+
+// The first character at or after `i` that is no blank, or n. Sixteen at a time: the
+// indentation of a line is often longer than a few blanks.
+size_t SkipBlanks(const char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  while (n - i >= 16) {
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), blank))) &
+                           0xFFFFu;
+    if (other) return i + static_cast<size_t>(__builtin_ctz(other));
+    i += 16;
+  }
+#endif
+  while (i < n && s[i] == ' ')
+    ++i;
+  return i;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ')
-    ++b;
+  size_t b = SkipBlanks(s.data(), 0, s.size()), e = s.size();
   while (e > b && s[e - 1] == ' ')
     --e;
   return s.substr(b, e - b);
@@ -330,7 +377,17 @@ class Emitter {
  public:
   explicit Emitter(std::string& out) : out_(out) {}
   void Append(std::string_view s) { out_.append(s.data(), s.size()); }
-  void Append(size_t n, char c) { out_.append(n, c); }
+  void Append(size_t n, char c) {
+    // Runs of blanks and tabs are short: copied from a row of them, not filled one by one.
+    static constexpr char kBlanks[] = "                                                  ";
+    static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    const char* row = c == ' ' ? kBlanks : c == '\t' ? kTabs : nullptr;
+    const size_t rowLength = c == ' ' ? sizeof kBlanks - 1 : sizeof kTabs - 1;
+    if (row && n <= rowLength)
+      out_.append(row, n);
+    else
+      out_.append(n, c);
+  }
   void EndLine() {
     if (out_.size() - lineStart_ > kMaxLineLength) tooLong_ = true;
     out_ += "\r\n";
@@ -503,7 +560,7 @@ Context Context::Make(const Options& options, const RuleList& rules, int32_t ide
 
 bool DateLiteralAt(std::string_view s, size_t at, size_t& end) {
   if (at >= s.size() || s[at] != '#' || !TokenStart(s, at)) return false;
-  const size_t close = s.find('#', at + 1);
+  const size_t close = Find(s, '#', at + 1);
   if (close == npos || !ReadsAsDate(s.substr(at + 1, close - at - 1))) return false;
   end = close;
   return true;
@@ -554,12 +611,12 @@ void ScanLine(std::string_view s, LineScan& scan) {
     const char c = s[i];
     switch (c) {
       case '"': {
-        const size_t q = s.find('"', i + 1);
+        const size_t q = Find(s, '"', i + 1);
         i = q == npos ? n : q + 1;
         break;
       }
       case '[': {
-        const size_t q = s.find(']', i + 1);
+        const size_t q = Find(s, ']', i + 1);
         i = q == npos ? n : q + 1;
         break;
       }
@@ -609,10 +666,10 @@ void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
   while (i < n) {
     const char c = s[i];
     if (c == '"') {
-      const size_t q = s.find('"', i + 1);
+      const size_t q = Find(s, '"', i + 1);
       i = q == npos ? n : q + 1;
     } else if (c == '[') {
-      const size_t q = s.find(']', i + 1);
+      const size_t q = Find(s, ']', i + 1);
       i = q == npos ? n : q + 1;
     } else if (c == '#') {
       size_t end;
@@ -857,34 +914,19 @@ std::string JoinContinuations(std::string_view text) {
 
 namespace {
 
-// The logical lines of a block, one after another: continued lines joined, trimmed, blank ones
-// skipped. Joining only shortens the text, so `joined` never outgrows what it reserves and the
-// lines handed out stay valid.
-// The next CR LF at or after pos, or npos. Lines are short: the LF is looked for sixteen bytes at
-// a time, inline, which beats a library call per line.
+// The next CR LF at or after pos, or npos.
 size_t FindCrLf(std::string_view text, size_t pos) {
   const char* base = text.data();
   const size_t n = text.size();
-  size_t i = pos + 1;  // where the LF of a break at pos or later can stand
-  while (i < n) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (n - i >= 16) {
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), lf)));
-      if (mask) break;
-      i += 16;
-    }
-#endif
-    while (i < n && base[i] != '\n')
-      ++i;
-    if (i >= n) break;
+  // From where the LF of a break at pos or later can stand.
+  for (size_t i = FindChar(base, pos + 1, n, '\n'); i < n; i = FindChar(base, i + 1, n, '\n'))
     if (base[i - 1] == '\r') return i - 1;
-    ++i;
-  }
   return npos;
 }
 
+// The logical lines of a block, one after another: continued lines joined, trimmed, blank ones
+// skipped. Joining only shortens the text, so `joined` never outgrows what it reserves and the
+// lines handed out stay valid.
 class LogicalLines {
  public:
   explicit LogicalLines(std::string_view text) : text_(text) {}

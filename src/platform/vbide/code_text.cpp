@@ -256,7 +256,7 @@ void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), Span{});
   Span* span = lines_.data() + at;
   for (std::string_view l : lines) {
-    scan::LineClass cls = scan::ClassifyFast(l, l.find(':') != std::string_view::npos);
+    scan::LineClass cls = scan::ClassifyFast(l, HasColon(l));
     const size_t off = c.text.size();
     c.text.append(l);
     *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), l.size(), cls, kCrLf);

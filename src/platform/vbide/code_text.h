@@ -247,6 +247,28 @@ inline const char* FindNewline(const char* p, const char* end, bool& colon) {
   return nullptr;
 }
 
+// Whether a ":" stands in the line. Sixteen bytes at a time, inline, like FindNewline.
+inline bool HasColon(std::string_view line) {
+  const char* p = line.data();
+  const size_t n = line.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i co = _mm_set1_epi8(':');
+  auto colons = [&](const char* at) {
+    return _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), co));
+  };
+  if (n >= 16) {
+    for (; n - i >= 16; i += 16)
+      if (colons(p + i)) return true;
+    return i < n && colons(p + n - 16);  // the rest: the last 16 bytes
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == ':') return true;
+  return false;
+}
+
 // Builds the index of the lines of a store.
 ProcIndex BuildIndex(const LineStore& store);
 // The index of the store's lines [begin, end) alone, numbered from 1 at begin.
