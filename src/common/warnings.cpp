@@ -62,7 +62,7 @@ void AddListInCombobox(forms::ComboBox& combo, const vb::Variant& list,
   if (!proc.Step(10, [&] { combo.Clear(); })) return;
   if (list.IsArray()) {
     const vb::Array& a = list.GetArray();
-    int32_t found = -1, added = 0;
+    int32_t found = -1;
     std::string wanted;
     if (selectText && !proc.Step(20, [&] { wanted = vb::CStr(*selectText); })) return;
     int32_t lower = 0, upper = -1;  // an array without elements has no bounds to ask for
@@ -71,17 +71,30 @@ void AddListInCombobox(forms::ComboBox& combo, const vb::Variant& list,
           upper = a.UBound();
         }))
       return;
+    // The texts go into the list together: a list of thousands of types is told once.
+    std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(std::max(0, upper - lower + 1)));
+    bool left = false;
     for (int32_t i = lower; i <= upper; ++i) {
       std::string item;
+      bool taken = false;
       if (!proc.Step(30, [&] {
             item = vb::CStr(a(i));
-            combo.AddItem(item);
-          }))
-        return;
+            taken = true;
+          })) {
+        left = true;
+        break;
+      }
+      if (!taken) continue;  // an element passed over is not in the list
       if (selectText && found < 0 && vb::StrComp(item, wanted, vb::CompareMethod::Text) == 0)
-        found = added;
-      ++added;
+        found = static_cast<int32_t>(items.size());
+      items.push_back(std::move(item));
     }
+    if (left) {  // the procedure ends; the elements before the failure stay in the list
+      ResumeNext([&] { combo.AddItems(items); });
+      return;
+    }
+    if (!proc.Step(35, [&] { combo.AddItems(items); })) return;
     proc.Step(40, [&] {
       if (selectText) {
         if (found >= 0) combo.SetListIndex(found);

@@ -99,6 +99,34 @@ TEST_F(WarningsTest, AddListInComboboxSelectsByTextWithoutCase) {
   }
 }
 
+// An element that is no text is reported at its step. Ignore leaves it out, and the choice still
+// selects its own item; Abort ends the fill with the elements before it in the list.
+TEST_F(WarningsTest, AddListInComboboxPassesOverAnElementThatIsNoText) {
+  frmCombo f;
+  vb::Array list(0, 2);
+  list(0) = vb::Variant("A");
+  list(1) = vb::Variant::Null();
+  list(2) = vb::Variant("B");
+  struct Case {
+    int answer;
+    std::vector<std::string> items;
+    int32_t index;
+  };
+  const std::vector<Case> cases = {{vb::vbIgnore, {"A", "B"}, 1}, {vb::vbAbort, {"A"}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    person->AnswerMsgBox(c.answer);
+    mFunctions::AddListInCombobox(f.ComModule, vb::Variant(list), vb::Variant("b"));
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < f.ComModule.ListCount(); ++i)
+      items.push_back(f.ComModule.List(i));
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(f.ComModule.ListIndex(), c.index);
+    EXPECT_THAT(LastBox(),
+                ::testing::HasSubstr("ZazavUV6.mFunctions.AddListInCombobox at line 30"));
+  }
+}
+
 TEST_F(WarningsTest, TransMatrixSwapsBoundsAndElements) {
   vb::Array a(0, 1, 1, 3);
   for (int i = 0; i <= 1; ++i)

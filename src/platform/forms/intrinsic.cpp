@@ -510,6 +510,21 @@ void ListControl::AddItem(const std::string& item, int32_t index) {
   newIndex_ = index;
   SyncInserted(index);
 }
+void ListControl::AddItems(const std::vector<std::string>& items) {
+  Touch();
+  if (items.empty()) return;
+  if (sorted_) {  // each item finds its own place
+    for (const auto& item : items)
+      AddItem(item);
+    return;
+  }
+  const auto first = static_cast<int32_t>(items_.size());
+  items_.reserve(items_.size() + items.size());
+  for (const auto& item : items)
+    items_.push_back(Item{item, 0, false});
+  newIndex_ = static_cast<int32_t>(items_.size()) - 1;
+  SyncAppended(first);
+}
 void ListControl::RemoveItem(int32_t index) {
   Touch();
   CheckIndex(index, items_.size(), Name());
@@ -626,6 +641,23 @@ void ComboBox::SyncInserted(int32_t index) {
     combo_->insertItem(index, ToQt(items_[static_cast<size_t>(index)].text));
   }
   // The widget selects the first item of a drop-down list on its own; the items decide.
+  SyncSelection();
+}
+
+void ComboBox::SyncAppended(int32_t first) {
+  const bool editable = style_ != vbComboDropdownList;
+  if (combo_->isEditable() != editable || combo_->count() != first) {
+    Sync();
+    return;
+  }
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items_.size()) - first);
+  for (size_t i = static_cast<size_t>(first); i < items_.size(); ++i)
+    texts.push_back(ToQt(items_[i].text));
+  {
+    QSignalBlocker b(combo_);
+    combo_->insertItems(first, texts);
+  }
   SyncSelection();
 }
 

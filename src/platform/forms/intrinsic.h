@@ -156,6 +156,8 @@ class ListControl : public Control {
  public:
   ListControl(Container& parent, std::string name) : Control(parent, std::move(name)) {}
   void AddItem(const std::string& item, int32_t index = -1);
+  // AddItem of each text at the end, in order, with the widget told once.
+  void AddItems(const std::vector<std::string>& items);
   void RemoveItem(int32_t index);
   void Clear();
   int32_t ListCount() const;
@@ -180,6 +182,8 @@ class ListControl : public Control {
   // The widget follows one item inserted at index; filling a list item by item stays linear
   // instead of rebuilding the widget for every item.
   virtual void SyncInserted(int32_t /*index*/) { Sync(); }
+  // The widget follows the items appended from index first on.
+  virtual void SyncAppended(int32_t /*first*/) { Sync(); }
   // The selected item was removed (or the list cleared) / renamed.
   virtual void SelectedItemGone(bool /*listCleared*/) {}
   virtual void SelectedItemRenamed(const std::string&) {}
@@ -211,6 +215,7 @@ class ComboBox : public ListControl {
  protected:
   void Sync() override;
   void SyncInserted(int32_t index) override;
+  void SyncAppended(int32_t first) override;
   void SelectedItemGone(bool listCleared) override;
   void SelectedItemRenamed(const std::string& text) override;
 

@@ -229,6 +229,11 @@ TEST_F(FormRuntimeTest, ListWidgetsShowTheListAfterEveryChange) {
       {"added inside the selection", [](ListControl& c) { c.AddItem("Gamma", 1); }},
       {"renamed", [](ListControl& c) { c.SetList(0, "Aleph"); }},
       {"removed before the selection", [](ListControl& c) { c.RemoveItem(0); }},
+      {"appended together after the selection",
+       [](ListControl& c) {
+         c.AddItems({"Epsilon", "Zeta"});
+         EXPECT_EQ(c.List(c.NewIndex()), "Zeta");
+       }},
       {"cleared", [](ListControl& c) { c.Clear(); }},
       {"filled again",
        [](ListControl& c) {
@@ -250,6 +255,11 @@ TEST_F(FormRuntimeTest, ListWidgetsShowTheListAfterEveryChange) {
   f.cboList.AddItem("Four");
   f.cboStyle.AddItem("Zero", 0);
   check("sorted and in front of the selection");
+  EXPECT_EQ(f.cboList.Text(), "Two");
+  f.cboList.AddItems({"Zulu", "Alpha"});  // a sorted list places each
+  check("appended together into a sorted list");
+  EXPECT_EQ(f.cboList.List(0), "Alpha");
+  EXPECT_EQ(f.cboList.List(f.cboList.ListCount() - 1), "Zulu");
   EXPECT_EQ(f.cboList.Text(), "Two");
   EXPECT_EQ(f.cboStyle.Text(), "Three");
 }
