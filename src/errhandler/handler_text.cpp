@@ -225,14 +225,29 @@ enum class Word {
 
 // A word of at most eight bytes packed into one number, each byte with its 0x20 bit set. For the
 // keywords, all lower-case letters, that folds exactly the ASCII letter case: the only other byte
-// that gains the bit and meets a lower-case letter is that letter in upper case.
+// that gains the bit and meets a lower-case letter is that letter in upper case. `w` holds one
+// to eight bytes.
 uint64_t Packed(std::string_view w) {
+  const size_t n = w.size();
   uint64_t v = 0;
-  for (size_t i = 0; i < w.size(); ++i)
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two loads that may overlap: the bytes they share land in the same place.
+    if (n >= 4) {
+      uint32_t lo, hi;
+      std::memcpy(&lo, w.data(), 4);
+      std::memcpy(&hi, w.data() + n - 4, 4);
+      v = lo | static_cast<uint64_t>(hi) << (8 * (n - 4));
+    } else {
+      for (size_t i = 0; i < n; ++i)
+        v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i])) << (8 * i);
+    }
+    return v | (0x2020202020202020ull >> (8 * (8 - n)));
+  }
+  for (size_t i = 0; i < n; ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i]) | 0x20) << (8 * i);
   return v;
 }
-constexpr uint64_t Key(std::string_view lower) {
+consteval uint64_t Key(std::string_view lower) {
   uint64_t v = 0;
   for (size_t i = 0; i < lower.size(); ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(lower[i])) << (8 * i);
@@ -554,6 +569,10 @@ class Cleaner {
  private:
   std::vector<uint8_t> dropped_;
   std::vector<uint8_t> marks_;
+  // Kept between runs for their room.
+  std::vector<std::pair<uint32_t, uint8_t>> tagged_;
+  std::vector<std::string_view> keptNames_, turnBack_, lost_;
+  std::vector<uint8_t> lineMarks_;
   std::deque<std::string> rewritten_;
 };
 
@@ -577,7 +596,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   // The fenced blocks. An opening fence without its closing fence below drops its own line
   // only, and the End line always stays.
   bool anyDropped = false;
-  std::vector<std::pair<uint32_t, uint8_t>> tagged;
+  tagged_.clear();
+  std::vector<std::pair<uint32_t, uint8_t>>& tagged = tagged_;
   for (const void* lt = std::memchr(text.data(), '<', text.size()); lt;) {
     const size_t at = static_cast<size_t>(static_cast<const char*>(lt) - text.data());
     const size_t line =
@@ -651,7 +671,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   int32_t commonIndent = kNoIndent;
   bool definesNumbers = false;
   bool continued = false, commentGoesOn = false;
-  std::vector<std::string_view> keptNames;
+  keptNames_.clear();
+  std::vector<std::string_view>& keptNames = keptNames_;
   for (size_t i = 0; i < n; ++i) {
     if (anyDropped && dropped_[i]) continue;
     KeptLine k{};
@@ -687,7 +708,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
 
   // "On Error GoTo <label>" turned back, for the given label and the labels that only the
   // dropped blocks define.
-  std::vector<std::string_view> turnBack;
+  turnBack_.clear();
+  std::vector<std::string_view>& turnBack = turnBack_;
   if (!label.empty() && !ContainsLabel(keptNames, label)) turnBack.push_back(label);
   for (const std::string& l : removedLabels)
     if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
@@ -744,10 +766,12 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
 
   // A removal that would leave a jump to a label of the removed blocks keeps them.
   if (removal && !removedLabels.empty()) {
-    std::vector<std::string_view> lost;
+    std::vector<std::string_view>& lost = lost_;
+    lost.clear();
     for (const std::string& l : removedLabels)
       if (!ContainsLabel(keptNames, l) && !ContainsLabel(lost, l)) lost.emplace_back(l);
-    std::vector<uint8_t> lineMarks(n, 0);
+    std::vector<uint8_t>& lineMarks = lineMarks_;
+    lineMarks.assign(n, 0);
     for (std::string_view l : lost)
       MarkLinesNaming(text, starts, l, [&](size_t line) { lineMarks[line] = 1; });
     marks_.assign(kept.size(), 0);
@@ -807,6 +831,7 @@ size_t DecimalWidth(int64_t v) {
 std::string Fence(const std::string& expanded, bool plainEmpty, const std::string& indent,
                   std::string_view openTag, std::string_view closeTag) {
   std::string block;
+  block.reserve(expanded.size() + 2 * indent.size() + openTag.size() + closeTag.size() + 6);
   if (!plainEmpty) {
     block += indent;
     block += openTag;
