@@ -20,6 +20,7 @@
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/person.h"
+#include "platform/vbide/vbide.h"
 #include "ratio_reporter.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
@@ -119,6 +120,7 @@ struct Fixture {
     item->OpenConnection();
     zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kMain);
     form = std::make_unique<zazav::frmFragmentBuilder>();
+    form->VBInstance = vbide::VBE::Create();  // as the add-in opens it: an IDE behind it
     form->Load();
   }
 };
