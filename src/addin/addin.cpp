@@ -80,11 +80,7 @@ const bool kWired = [] {
   // Controls draw the add-in's bitmaps by number, magenta showing what lies behind.
   forms::SetPictureProvider([](int32_t id) {
     if (!zazav::HasResBitmap(id)) return QPixmap();
-    QImage image = zazav::ResBitmapImage(id).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, y) & 0xFFFFFFu) == 0xFF00FFu) image.setPixel(x, y, 0);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(zazav::ResBitmapMasked(id));
   });
   return true;
 }();

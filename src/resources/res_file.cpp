@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QTransform>
 #include <vector>
 
 #include "platform/vb/error.h"
@@ -149,6 +150,91 @@ void DrawExplorer(int32_t id, QPainter& p) {
   }
 }
 
+// A mark in the bottom-right corner of a face: a plus, a pencil or a cross.
+void Mark(QPainter& p, int32_t kind) {
+  const QColor add(30, 140, 60), edit(40, 40, 40), remove(190, 40, 30);
+  switch (kind) {
+    case 0:
+      p.setPen(QPen(add, 2));
+      p.drawLine(9, 12, 15, 12);
+      p.drawLine(12, 9, 12, 15);
+      break;
+    case 1:
+      p.setPen(QPen(edit, 2));
+      p.drawLine(9, 15, 15, 9);
+      p.setPen(QColor(230, 170, 20));
+      p.drawLine(9, 14, 14, 9);
+      break;
+    default:
+      p.setPen(QPen(remove, 2));
+      p.drawLine(9, 9, 15, 15);
+      p.drawLine(15, 9, 9, 15);
+      break;
+  }
+}
+
+// An arrow across the face: 0 left, 1 up, 2 down, 3 right.
+void Arrow(QPainter& p, int32_t direction) {
+  QPolygon right{{2, 6}, {8, 6}, {8, 3}, {14, 8}, {8, 13}, {8, 10}, {2, 10}};
+  QTransform turn;
+  turn.translate(8, 8);
+  turn.rotate(direction == 0 ? 180 : direction == 1 ? 270 : direction == 2 ? 90 : 0);
+  turn.translate(-8, -8);
+  p.setPen(QColor(20, 40, 120));
+  p.setBrush(QColor(60, 110, 200));
+  p.drawPolygon(turn.map(right));
+}
+
+// The Snippet Manager's toolbar faces (160 to 171).
+void DrawManager(int32_t id, QPainter& p) {
+  const QColor ink(20, 40, 120), paper(250, 250, 240);
+  switch (id) {
+    case 160:
+    case 161:
+    case 162:  // Add, Edit and Delete Folder
+      p.save();
+      p.scale(0.8, 0.8);
+      Folder(p, false);
+      p.restore();
+      Mark(p, id - 160);
+      break;
+    case 163:
+    case 164:
+    case 165:  // Add, Edit and Delete Record
+      p.fillRect(2, 1, 9, 12, paper);
+      p.setPen(ink);
+      p.drawRect(2, 1, 9, 12);
+      p.drawLine(4, 4, 9, 4);
+      p.drawLine(4, 7, 8, 7);
+      Mark(p, id - 163);
+      break;
+    case 166:
+    case 167:
+    case 168:
+    case 169:  // Move Left, Up, Down and Right
+      Arrow(p, id - 166);
+      break;
+    case 170:  // Help: a question mark in a circle
+      p.setPen(ink);
+      p.setBrush(QColor(60, 110, 200));
+      p.drawEllipse(1, 1, 13, 13);
+      p.setPen(QPen(QColor(255, 255, 255), 2));
+      p.drawArc(5, 3, 6, 5, -90 * 16, 270 * 16);
+      p.drawLine(8, 8, 8, 9);
+      p.drawPoint(8, 12);
+      break;
+    case 171:  // Exit: a door left open
+      p.setPen(ink);
+      p.fillRect(3, 1, 10, 14, QColor(200, 160, 100));
+      p.drawRect(3, 1, 10, 14);
+      p.setBrush(QColor(120, 80, 30));
+      p.drawPolygon(QPolygon{{3, 1}, {9, 3}, {9, 15}, {3, 15}});
+      break;
+    default:
+      break;
+  }
+}
+
 // Each face drawn on a magenta ground.
 void Draw(int32_t id, QPainter& p) {
   const QColor ink(20, 40, 120), paper(250, 250, 240), accent(30, 140, 60), warn(190, 40, 30);
@@ -223,7 +309,11 @@ void Draw(int32_t id, QPainter& p) {
       p.drawLine(2, 12, 9, 12);
       break;
     default:
-      DrawExplorer(id, p);
+      if (id >= kFirstManagerButtonFace) {
+        DrawManager(id, p);
+      } else {
+        DrawExplorer(id, p);
+      }
       break;
   }
 }
@@ -241,7 +331,8 @@ bool HasResBitmap(int32_t id) {
   if (id >= kFirstFaceBitmap && id <= kLastFaceBitmap) return true;
   if (id >= 112 && id <= 124) return true;
   if (id == 126 || id == 135 || (id >= 129 && id <= 133)) return true;
-  return id >= kFirstExplorerButtonFace && id < kFirstExplorerButtonFace + 8;
+  if (id >= kFirstExplorerButtonFace && id < kFirstExplorerButtonFace + 8) return true;
+  return id >= kFirstManagerButtonFace && id <= kLastManagerButtonFace;
 }
 
 QImage ResBitmapImage(int32_t id) {
@@ -252,6 +343,14 @@ QImage ResBitmapImage(int32_t id) {
     QPainter p(&image);
     Draw(id, p);
   }
+  return image;
+}
+
+QImage ResBitmapMasked(int32_t id) {
+  QImage image = ResBitmapImage(id).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) == 0xFF00FFu) image.setPixel(x, y, 0);
   return image;
 }
 

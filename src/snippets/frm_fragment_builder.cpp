@@ -19,6 +19,7 @@
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "runtime/proc_guard.h"
 #include "snippets/component_record.h"
@@ -253,27 +254,28 @@ void frmFragmentBuilder::Design() {
   font.SetName("MS Sans Serif");
   font.SetSize(8.25);
   font.SetCharset(204);
-  // The toolbar: x, button, tooltip, and the short face it shows.
+  // The toolbar: x, button, tooltip, and the face it shows (the explorer's faces for Collapse
+  // and Expand, which do the same there).
   const struct {
     forms::DropDownButton& button;
     int32_t left;
     const char* tooltip;
-    const char* face;
+    int32_t face;
   } tools[] = {
-      {btmAddFolder, 840, "Add Folder", "+F"},
-      {btmEditFolder, 1215, "Edit Folder", "eF"},
-      {btmDeleteFolder, 1590, "Delete Folder", "-F"},
-      {btmAddRecord, 2070, "Add Record", "+R"},
-      {btmEditRecord, 2445, "Edit Record", "eR"},
-      {btmDeleteRecord, 2820, "Delete Record", "-R"},
-      {btmCollapse, 3300, "Collapse all projects", "[-]"},
-      {btmExpand, 3675, "Expand all projects", "[+]"},
-      {btmMoveLeft, 4155, "Move Left", "<"},
-      {btmMoveUp, 4530, "Move Up", "^"},
-      {btmMoveDown, 4905, "Move Down", "v"},
-      {btmMoveRight, 5280, "Move Right", ">"},
-      {btmHelp, 5760, "", "?"},
-      {btmExit, 6240, "", "X"},
+      {btmAddFolder, 840, "Add Folder", kFirstManagerButtonFace},
+      {btmEditFolder, 1215, "Edit Folder", kFirstManagerButtonFace + 1},
+      {btmDeleteFolder, 1590, "Delete Folder", kFirstManagerButtonFace + 2},
+      {btmAddRecord, 2070, "Add Record", kFirstManagerButtonFace + 3},
+      {btmEditRecord, 2445, "Edit Record", kFirstManagerButtonFace + 4},
+      {btmDeleteRecord, 2820, "Delete Record", kFirstManagerButtonFace + 5},
+      {btmCollapse, 3300, "Collapse all projects", kFirstExplorerButtonFace + 7},
+      {btmExpand, 3675, "Expand all projects", kFirstExplorerButtonFace + 6},
+      {btmMoveLeft, 4155, "Move Left", kFirstManagerButtonFace + 6},
+      {btmMoveUp, 4530, "Move Up", kFirstManagerButtonFace + 7},
+      {btmMoveDown, 4905, "Move Down", kFirstManagerButtonFace + 8},
+      {btmMoveRight, 5280, "Move Right", kFirstManagerButtonFace + 9},
+      {btmHelp, 5760, "", kFirstManagerButtonFace + 10},
+      {btmExit, 6240, "", kLastManagerButtonFace},
   };
   btmFile.SetCaption("File");
   btmFile.SetDropdownOnly(true);
@@ -281,7 +283,8 @@ void frmFragmentBuilder::Design() {
   btmFile.SetFont(font);
   for (const auto& t : tools) {
     t.button.Move(t.left, 0, 375, 360);
-    t.button.SetCaption(t.face);
+    t.button.SetCaption("");
+    t.button.SetPicture(t.face);
     t.button.SetToolTipText(t.tooltip);
     t.button.SetFont(font);
   }
@@ -852,8 +855,7 @@ void frmFragmentBuilder::DeleteFolder(const std::string& nameConnect, int32_t /*
     proc.Step(35, [&] { mFunctions::myBreak(21, text, "", ""); });
     return;
   }
-  if (!proc.Step(40, [&] { RemoveNodeRows(fgTree, r); }))
-    return;
+  if (!proc.Step(40, [&] { RemoveNodeRows(fgTree, r); })) return;
   // The row that took the node's place is shown; no panel keeps the deleted record.
   proc.Step(50, [&] { Select(std::min(r, fgTree.Rows() - 1)); });
 }

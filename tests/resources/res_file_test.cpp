@@ -21,7 +21,8 @@ TEST(ResFile, TheSnippetTemplateIsDataOfItsOwnType) {
 }
 
 TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
-  // The toolbar faces, the explorer's outline pictures and its button faces.
+  // The toolbar faces, the explorer's outline pictures and its button faces, the Snippet
+  // Manager's button faces.
   std::vector<int32_t> ids;
   for (int32_t id = kFirstFaceBitmap; id <= kLastFaceBitmap; ++id)
     ids.push_back(id);
@@ -29,6 +30,8 @@ TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
                      122, 123, 124, 126, 129, 130, 131, 132, 133, 135})
     ids.push_back(id);
   for (int32_t id = kFirstExplorerButtonFace; id < kFirstExplorerButtonFace + 8; ++id)
+    ids.push_back(id);
+  for (int32_t id = kFirstManagerButtonFace; id <= kLastManagerButtonFace; ++id)
     ids.push_back(id);
   for (int32_t id : ids) {
     EXPECT_TRUE(HasResBitmap(id));
@@ -50,6 +53,24 @@ TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
   }
 }
 
+TEST(ResFile, TheMaskedImageIsClearExactlyWhereTheBitmapIsMagenta) {
+  for (int32_t id : {kFirstFaceBitmap, 115, kFirstManagerButtonFace, kLastManagerButtonFace}) {
+    SCOPED_TRACE(id);
+    const QImage plain = ResBitmapImage(id);
+    const QImage masked = ResBitmapMasked(id);
+    ASSERT_EQ(masked.size(), plain.size());
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) {
+        const QRgb p = plain.pixel(x, y), m = masked.pixel(x, y);
+        if ((p & 0xFFFFFFu) == 0xFF00FFu) {
+          EXPECT_EQ(qAlpha(m), 0) << x << "," << y;
+        } else {
+          EXPECT_EQ(m, p | 0xFF000000u) << x << "," << y;
+        }
+      }
+  }
+}
+
 TEST(ResFile, AnythingElseIsError326AsVbRaisesIt) {
   struct Case {
     const char* what;
@@ -67,6 +88,12 @@ TEST(ResFile, AnythingElseIsError326AsVbRaisesIt) {
       {"a bitmap past the explorer's button faces",
        [] { LoadResPicture(kFirstExplorerButtonFace + 8); },
        "Resource with identifier '158' not found"},
+      {"a bitmap between the explorer's and the Snippet Manager's faces",
+       [] { LoadResPicture(kFirstManagerButtonFace - 1); },
+       "Resource with identifier '159' not found"},
+      {"a bitmap past the Snippet Manager's faces",
+       [] { LoadResPicture(kLastManagerButtonFace + 1); },
+       "Resource with identifier '172' not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

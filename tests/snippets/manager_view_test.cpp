@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/connect_reestr.h"
 #include "manager_fixture.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/path.h"
 #include "platform/vb/strings.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 
 namespace transfertest {
@@ -140,6 +144,35 @@ TEST_F(ManagerTest, TreeButtonsStartDisabledAndTheEmptyRowChangesNothing) {
   f.fgTree.SetRow(0);
   EXPECT_EQ(TreeButtons(), "0000111111");  // as the record left them
   EXPECT_TRUE(f.C1TCodeObject.Visible());
+}
+
+TEST_F(ManagerTest, ToolbarButtonsShowFacesOfTheirOwnAndFileItsCaption) {
+  f.Load();
+  EXPECT_EQ(f.btmFile.Caption(), "File");
+  const std::pair<forms::DropDownButton*, const char*> buttons[] = {
+      {&f.btmAddFolder, "Add Folder"},
+      {&f.btmEditFolder, "Edit Folder"},
+      {&f.btmDeleteFolder, "Delete Folder"},
+      {&f.btmAddRecord, "Add Record"},
+      {&f.btmEditRecord, "Edit Record"},
+      {&f.btmDeleteRecord, "Delete Record"},
+      {&f.btmCollapse, "Collapse all projects"},
+      {&f.btmExpand, "Expand all projects"},
+      {&f.btmMoveLeft, "Move Left"},
+      {&f.btmMoveUp, "Move Up"},
+      {&f.btmMoveDown, "Move Down"},
+      {&f.btmMoveRight, "Move Right"},
+      {&f.btmHelp, ""},
+      {&f.btmExit, ""}};
+  std::set<int32_t> faces;
+  for (const auto& [button, tooltip] : buttons) {
+    SCOPED_TRACE(button->Name());
+    EXPECT_EQ(button->Caption(), "");
+    EXPECT_EQ(button->ToolTipText(), tooltip);
+    EXPECT_TRUE(zazav::HasResBitmap(button->Picture()));
+    faces.insert(button->Picture());
+  }
+  EXPECT_EQ(faces.size(), std::size(buttons));  // no two alike
 }
 
 TEST(KindLabel, ByClassObj) {
@@ -416,15 +449,21 @@ TEST_F(ManagerTest, ToolFormFlagStaysSetWhileOpenAndTheIdeStaysUsable) {
 }
 
 TEST_F(ManagerTest, ScreenshotWithTwoDatabases) {
+  // The buttons' faces, as the add-in library hands them to the controls.
+  forms::SetPictureProvider([](int32_t id) {
+    return zazav::HasResBitmap(id) ? QPixmap::fromImage(zazav::ResBitmapMasked(id)) : QPixmap();
+  });
   Open("ViduzAZI", main);
   Open("UserConnect1", user);
   f.Show(forms::vbModeless);
   f.fgTree.Outline(100);
   f.fgTree.SetRow(RowOf("Start-up"));
+  QCoreApplication::processEvents();  // the grid draws what it holds
   const auto dir = zazav::test::BuildDir() / "screenshots";
   fs::create_directories(dir);
   const QPixmap shot = f.Window()->grab();
   ASSERT_FALSE(shot.isNull());
+  forms::SetPictureProvider(nullptr);
   EXPECT_TRUE(shot.save(QString::fromStdString((dir / "snippet_manager.png").string())));
 }
 
