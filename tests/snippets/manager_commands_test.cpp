@@ -616,6 +616,38 @@ TEST_F(DropTest, ComponentsBecomeRecordsUnderTheDropRow) {
   }
 }
 
+TEST_F(DropTest, ComponentsExportedByTheIdeAndRenamedAsADragHandsThemOverBecomeRecords) {
+  const struct {
+    vbide::vbext_ComponentType type;
+    const char* name;
+    const char* code;
+    int32_t picture;
+  } cases[] = {{vbide::vbext_ct_StdModule, "mExported", "BAS", 115},
+               {vbide::vbext_ct_ClassModule, "cExported", "CLS", 114}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddComponent(c.type, c.name);
+    auto component = vbe->ActiveVBProject()->VBComponents()->Item(c.name);
+    component->CodeModule()->AddFromString("Public Sub Work()\r\n    Debug.Print 1\r\nEnd Sub");
+    const std::string exported = (drop / (std::string(c.name) + ".x")).string();
+    component->Export(exported);
+    const fs::path file = drop / (std::string(c.name) + ".tmp");
+    fs::rename(exported, file);
+    const std::string text = zazav::test::ReadFileBytes(file);
+    f.fgTree.UserDropFiles(RowOf("Code"), {file.string()});
+    const int32_t row = f.fgTree.Row();
+    EXPECT_EQ(f.fgTree.TextMatrix(row, 0), c.name);
+    EXPECT_EQ(ParentRowText(row), "Code");
+    EXPECT_EQ(f.fgTree.CellPicture(row, 0), c.picture);
+    EXPECT_EQ(f.ShownRecord.ClassObj, c.code);
+    EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj, text);
+    EXPECT_NE(f.ShownRecord.TextObj.find("Debug.Print 1"), std::string::npos);
+    EXPECT_TRUE(MsgBoxes().empty());
+    ExpectMatchesReload();
+    f.fgTree.Outline(100);
+  }
+}
+
 TEST_F(DropTest, WhatTheDropDoesNotTakeIsIgnoredBeforeAnyFileWork) {
   const std::string bin = BinaryBytes();
   struct Case {
