@@ -1,5 +1,6 @@
 #include "platform/forms/intrinsic.h"
 
+#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
@@ -595,8 +597,52 @@ void ListControl::Reset() {
 
 // ---- ComboBox ----
 
+namespace {
+
+// A combo's items as its drop-down reads them: straight from the control's own list, so a list of
+// thousands of items makes nothing per item until the drop-down shows it. The widget hears of
+// items only through Reset and Inserted.
+class ComboItems : public QAbstractListModel {
+ public:
+  ComboItems(std::function<int()> count, std::function<const std::string&(int)> text,
+             QObject* parent)
+      : QAbstractListModel(parent), count_(std::move(count)), text_(std::move(text)) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : known_;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= count_()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return ToQt(text_(index.row()));
+  }
+  void Reset() {
+    beginResetModel();
+    known_ = count_();
+    endResetModel();
+  }
+  void Inserted(int first, int n) {
+    beginInsertRows({}, first, first + n - 1);
+    known_ += n;
+    endInsertRows();
+  }
+
+ private:
+  std::function<int()> count_;
+  std::function<const std::string&(int)> text_;
+  int known_ = 0;  // the items the widget knows of
+};
+
+ComboItems& ItemsOf(QComboBox* combo) {
+  return *static_cast<ComboItems*>(combo->model());
+}
+
+}  // namespace
+
 ComboBox::ComboBox(Container& parent, std::string name) : ListControl(parent, std::move(name)) {
   combo_ = new QComboBox;
+  combo_->setModel(new ComboItems(
+      [this] { return static_cast<int>(items_.size()); },
+      [this](int i) -> const std::string& { return items_[static_cast<size_t>(i)].text; }, combo_));
   combo_->setEditable(true);
   QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { UserAction([&] { UserSelect(i); }); });
@@ -622,9 +668,7 @@ void ComboBox::Sync() {
   QSignalBlocker b(combo_);
   const bool editable = style_ != vbComboDropdownList;
   if (combo_->isEditable() != editable) combo_->setEditable(editable);
-  combo_->clear();
-  for (const auto& it : items_)
-    combo_->addItem(ToQt(it.text));
+  ItemsOf(combo_).Reset();
   combo_->setCurrentIndex(listIndex_);
   if (editable) combo_->setEditText(ToQt(editText_));
   HookEdit();
@@ -638,7 +682,7 @@ void ComboBox::SyncInserted(int32_t index) {
   }
   {
     QSignalBlocker b(combo_);
-    combo_->insertItem(index, ToQt(items_[static_cast<size_t>(index)].text));
+    ItemsOf(combo_).Inserted(index, 1);
   }
   // The widget selects the first item of a drop-down list on its own; the items decide.
   SyncSelection();
@@ -650,13 +694,9 @@ void ComboBox::SyncAppended(int32_t first) {
     Sync();
     return;
   }
-  QStringList texts;
-  texts.reserve(static_cast<qsizetype>(items_.size()) - first);
-  for (size_t i = static_cast<size_t>(first); i < items_.size(); ++i)
-    texts.push_back(ToQt(items_[i].text));
   {
     QSignalBlocker b(combo_);
-    combo_->insertItems(first, texts);
+    ItemsOf(combo_).Inserted(first, static_cast<int>(items_.size()) - first);
   }
   SyncSelection();
 }
