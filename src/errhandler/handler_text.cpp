@@ -81,9 +81,11 @@ void SplitLines(std::string_view text, std::vector<uint32_t>& starts) {
 }
 
 // Line i of a text split by SplitLines.
-std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& starts, size_t i) {
+[[gnu::always_inline]] inline std::string_view LineAt(std::string_view text,
+                                                      const std::vector<uint32_t>& starts,
+                                                      size_t i) {
   const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
-  return text.substr(starts[i], end - starts[i]);
+  return std::string_view(text.data() + starts[i], end - starts[i]);
 }
 
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
@@ -315,7 +317,7 @@ Word WordOf(std::string_view w) {
 }
 
 bool IsEndStatement(std::string_view s, const Facts& f) {
-  if (!f.second || f.w1End - f.first != 3 || WordOf(Word1(s, f)) != Word::kEnd) return false;
+  if (!f.second || f.w1End - f.first != 3 || Packed(Word1(s, f)) != Key("end")) return false;
   const Word w2 = WordOf(Word2(s, f));
   return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
 }
