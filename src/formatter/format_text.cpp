@@ -1,6 +1,8 @@
 #include "formatter/format_text.h"
 
-#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/markers.h"
 #include "common/progress_bar_window.h"
@@ -326,9 +328,22 @@ bool SameText(const std::string& a, const std::string& b) {
   return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
 }
 
-// The lines of a text that ends every line with CR LF.
+// The lines of a text that ends every line with CR LF. Sixteen bytes at a time: a whole module's
+// text is counted before it is written back.
 int32_t CountLines(const std::string& text) {
-  return static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  int64_t lines = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; n - i >= 16; i += 16)
+    lines += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
+#endif
+  for (; i < n; ++i)
+    lines += p[i] == '\n';
+  return static_cast<int32_t>(lines);
 }
 
 bool IsBlank(const std::string& line) {
