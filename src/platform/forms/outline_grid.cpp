@@ -678,10 +678,26 @@ void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
   Touch();
   if (col2 < 0) col2 = col1;
   const QFontMetrics fm(FontValue().ToQFont());
+  // Plain ASCII text is measured as the platform's grid measures it, by adding up each
+  // character's advance; shaping every cell's text whole made a reload of a large outline spend
+  // most of its time here. Other text is measured whole, since a byte is not a character in
+  // every code page.
+  int ascii[128];
+  for (int b = 0; b < 128; ++b)
+    ascii[b] = fm.horizontalAdvance(QChar(b));
+  const auto textWidth = [&](const std::string& text) {
+    int w = 0;
+    for (const char ch : text) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (b >= 128) return fm.horizontalAdvance(ToQt(text));
+      w += ascii[b];
+    }
+    return w;
+  };
   for (int32_t c = std::max(0, col1); c <= col2 && c < cols_; ++c) {
     int px = 0;
     for (const auto& r : rows_) {
-      int w = fm.horizontalAdvance(ToQt(r.cells[static_cast<size_t>(c)].text)) + 8;
+      int w = textWidth(r.cells[static_cast<size_t>(c)].text) + 8;
       if (c == outlineCol_) w += kIndentPixels * (r.level + 1);
       if (r.cells[static_cast<size_t>(c)].picture) w += 18;
       px = std::max(px, w);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/pictures.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
 
 using namespace forms;
@@ -266,6 +268,32 @@ TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
 
 // The view shows the grid once the posted update has run: texts with the node marks, bold and
 // plain fonts, pictures, check boxes and hidden rows, also after cells change back.
+// Widths of plain text are added up per character; other text is measured whole. Both must fit
+// the text: a column sized to the widest cell, deeper rows of the outline column wider still.
+TEST_F(OutlineGridTest, AutoSizeFitsTheWidestCellOfEachColumn) {
+  auto& g = f.fgTree;
+  const QFontMetrics fm(g.Font().ToQFont());
+  const auto sized = [&](int32_t col) {
+    g.AutoSize(col);
+    return g.ColWidth(col) / kTwipsPerPixel;
+  };
+  const std::string plain(40, 'E');
+  const std::string accented(40, '\xC9');  // É in Windows-1252: the same glyph width as E
+  g.SetTextMatrix(8, 1, plain);
+  const int plainWidth = sized(1);
+  EXPECT_GE(plainWidth, fm.horizontalAdvance(QString(40, QChar('E'))));
+  EXPECT_LE(plainWidth, fm.horizontalAdvance(QString(40, QChar('E'))) + 12);
+  g.SetTextMatrix(8, 1, accented);
+  EXPECT_NEAR(sized(1), plainWidth, 4);
+  g.SetTextMatrix(8, 1, plain + "W");
+  EXPECT_GT(sized(1), plainWidth);
+
+  g.SetTextMatrix(9, 0, plain);  // a row of level 0
+  const int topLevel = sized(0);
+  g.SetRowOutlineLevel(9, 3);
+  EXPECT_GT(sized(0), topLevel);
+}
+
 TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
   auto& g = f.fgTree;
   auto* view = qobject_cast<QTableView*>(g.Widget());
