@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -25,6 +26,34 @@ namespace forms {
 
 namespace {
 constexpr int kIndentPixels = 16;
+// The model's role for a cell's picture alignment.
+constexpr int kPictureAlignmentRole = Qt::UserRole + 1;
+
+// Draws each cell's picture where the cell's picture alignment puts it.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant v = index.data(kPictureAlignmentRole);
+    if (!v.isValid()) return;
+    int a = v.toInt();
+    if (a > flexPicAlignRightBottom) a = flexPicAlignCenterCenter;  // stretch and tile
+    static constexpr Qt::Alignment kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    if (a < flexPicAlignCenterTop) {
+      option->decorationPosition = QStyleOptionViewItem::Left;
+      option->decorationAlignment = Qt::AlignLeft | kVertical[a % 3];
+    } else if (a < flexPicAlignRightTop) {
+      option->decorationPosition = QStyleOptionViewItem::Top;
+      option->decorationAlignment = Qt::AlignHCenter | kVertical[a % 3];
+    } else {
+      option->decorationPosition = QStyleOptionViewItem::Right;
+      option->decorationAlignment = Qt::AlignRight | kVertical[a % 3];
+    }
+  }
+};
 }  // namespace
 
 // The grid's cells as the view reads them: straight from the grid's own rows, so nothing is made
@@ -69,6 +98,8 @@ class GridModel : public QAbstractTableModel {
           it = icons_.emplace(cell->picture, QIcon(Picture(cell->picture))).first;
         return it->second;
       }
+      case kPictureAlignmentRole:
+        return cell->picture ? QVariant(static_cast<int>(cell->pictureAlignment)) : QVariant();
       case Qt::BackgroundRole:
         if (r < grid_->fixedRows_ || c < grid_->fixedCols_) return fixedBrush_;
         return {};
@@ -156,6 +187,7 @@ class GridView : public QTableView {
  public:
   GridView(OutlineGrid* g, GridModel* model) : grid_(g) {
     setModel(model);
+    setItemDelegate(new GridDelegate(this));
     setMouseTracking(true);
     verticalHeader()->hide();
     horizontalHeader()->hide();
@@ -423,6 +455,19 @@ void OutlineGrid::SetCellPicture(int32_t row, int32_t col, int32_t picture) {
   Touch();
   CheckCell(row, col);
   rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].picture = picture;
+  ScheduleView();
+}
+int16_t OutlineGrid::CellPictureAlignment(int32_t row, int32_t col) const {
+  Touch();
+  CheckCell(row, col);
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].pictureAlignment;
+}
+void OutlineGrid::SetCellPictureAlignment(int32_t row, int32_t col, int16_t v) {
+  Touch();
+  CheckCell(row, col);
+  if (v < flexPicAlignLeftTop || v > flexPicAlignTile)
+    vb::Raise(vb::err::kInvalidPropertyValue, Name());
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].pictureAlignment = v;
   ScheduleView();
 }
 bool OutlineGrid::CellFontBold(int32_t row, int32_t col) const {

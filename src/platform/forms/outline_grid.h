@@ -44,6 +44,19 @@ enum NodeTypes : int16_t {
   flexNTNextSibling = 6,
   flexNTPreviousSibling = 7
 };
+enum PictureAlignmentSettings : int16_t {
+  flexPicAlignLeftTop = 0,
+  flexPicAlignLeftCenter = 1,
+  flexPicAlignLeftBottom = 2,
+  flexPicAlignCenterTop = 3,
+  flexPicAlignCenterCenter = 4,
+  flexPicAlignCenterBottom = 5,
+  flexPicAlignRightTop = 6,
+  flexPicAlignRightCenter = 7,
+  flexPicAlignRightBottom = 8,
+  flexPicAlignStretch = 9,
+  flexPicAlignTile = 10
+};
 enum EditableSettings : int { flexEDNone = 0, flexEDKbd = 1, flexEDKbdMouse = 2 };
 enum DataTypeSettings : int { flexDTString = 8, flexDTBoolean = 11 };
 
@@ -86,6 +99,10 @@ class OutlineGrid : public Control {
   void SetCellData(int32_t row, int32_t col, const vb::Variant& v);
   int32_t CellPicture(int32_t row, int32_t col) const;  // picture number; 0: none
   void SetCellPicture(int32_t row, int32_t col, int32_t picture);
+  // Where the picture sits in its cell (PictureAlignmentSettings; stretch and tile draw it
+  // centred).
+  int16_t CellPictureAlignment(int32_t row, int32_t col) const;
+  void SetCellPictureAlignment(int32_t row, int32_t col, int16_t v);
   bool CellFontBold(int32_t row, int32_t col) const;
   void SetCellFontBold(int32_t row, int32_t col, bool v);
   vb::Variant RowData(int32_t row) const;
@@ -175,6 +192,7 @@ class OutlineGrid : public Control {
     std::string text;
     vb::Variant data;
     int32_t picture = 0;
+    int16_t pictureAlignment = flexPicAlignLeftCenter;
     bool bold = false;
   };
   struct RowT {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -51,6 +52,18 @@ const std::vector<RowSpec> kTree = {
     {"Project1", 0, true},    {"Forms", 1, true},    {"Form1", 2, true},   {"Load [Ctl]", 3, true},
     {"Click [Ctl]", 3, true}, {"Modules", 1, true},  {"Module1", 2, true}, {"Main [Proc]", 3, true},
     {"note", 3, false},       {"Project2", 0, true},
+};
+
+// Every picture a red square while it lives.
+struct RedPictures {
+  RedPictures() {
+    SetPictureProvider([](int32_t) {
+      QPixmap p(16, 16);
+      p.fill(Qt::red);
+      return p;
+    });
+  }
+  ~RedPictures() { SetPictureProvider(nullptr); }
 };
 
 class OutlineGridTest : public ::testing::Test {
@@ -299,14 +312,7 @@ TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
   auto* view = qobject_cast<QTableView*>(g.Widget());
   ASSERT_TRUE(view);
   const QAbstractItemModel* model = view->model();
-  SetPictureProvider([](int32_t) {
-    QPixmap p(16, 16);
-    p.fill(Qt::red);
-    return p;
-  });
-  struct NoPictures {
-    ~NoPictures() { SetPictureProvider(nullptr); }
-  } restore;
+  const RedPictures pictures;
   const auto check = [&](const char* step) {
     SCOPED_TRACE(step);
     QApplication::processEvents();
@@ -351,6 +357,48 @@ TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
   g.SetCellFontBold(3, 1, false);
   g.SetTextMatrix(6, 1, "False");
   check("changed back");
+}
+
+// A cell's picture is drawn where its picture alignment puts it, on the left or the right, at
+// the top or the bottom of a tall row.
+TEST_F(OutlineGridTest, PicturesSitWhereTheirAlignmentPutsThem) {
+  auto& g = f.fgTree;
+  const RedPictures pictures;
+  EXPECT_EQ(g.CellPictureAlignment(1, 0), flexPicAlignLeftCenter);
+  EXPECT_THROW(g.SetCellPictureAlignment(1, 0, 11), vb::VbError);
+  EXPECT_THROW(g.SetCellPictureAlignment(1, 0, -1), vb::VbError);
+  g.SetCellPicture(1, 0, 130);
+  g.SetRowHeight(1, PixelsToTwips(80));
+  g.SetColWidth(0, PixelsToTwips(300));
+  f.Show();
+  auto* view = qobject_cast<QTableView*>(g.Widget());
+  ASSERT_TRUE(view);
+  view->resize(500, 400);
+  struct Case {
+    int16_t alignment;
+    bool right, bottom;
+  };
+  const std::vector<Case> cases = {{flexPicAlignLeftTop, false, false},
+                                   {flexPicAlignLeftBottom, false, true},
+                                   {flexPicAlignRightTop, true, false},
+                                   {flexPicAlignRightBottom, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    g.SetCellPictureAlignment(1, 0, c.alignment);
+    EXPECT_EQ(g.CellPictureAlignment(1, 0), c.alignment);
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(view->model()->index(1, 0));
+    ASSERT_TRUE(cell.isValid());
+    const QImage image = view->viewport()->grab(cell).toImage();
+    QRect red;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(Qt::red)) red |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_EQ(red.center().x() > image.width() / 2, c.right) << red.center().x();
+    EXPECT_EQ(red.center().y() > image.height() / 2, c.bottom) << red.center().y();
+  }
+  f.Unload();
 }
 
 // A table in memory standing in for a recordset.
