@@ -336,10 +336,24 @@ int32_t CountLines(const std::string& text) {
   size_t i = 0;
   int64_t lines = 0;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; n - i >= 16; i += 16)
-    lines += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
+  // Each byte lane counts its line breaks; the lanes are added up before one can overflow.
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  auto addLanes = [&](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  };
+  __m128i counts = zero;
+  int rounds = 0;
+  for (; n - i >= 16; i += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(w, lf));
+    if (++rounds == 255) {
+      addLanes(counts);
+      counts = zero;
+      rounds = 0;
+    }
+  }
+  addLanes(counts);
 #endif
   for (; i < n; ++i)
     lines += p[i] == '\n';
