@@ -1,5 +1,6 @@
 #include "common/sql_data_type.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ vb::Variant CSQLDataType::Read(const char* query, const std::string& pDefault,
     return vb::Variant::Null();
   }
   std::vector<std::pair<vb::Variant, vb::Variant>> rows;
+  // The static cursor has every row already: one allocation instead of a copy at each growth.
+  rows.reserve(static_cast<size_t>(std::max(rs->RecordCount(), 0)) + 1);
   if (!pDefault.empty()) rows.emplace_back(vb::Variant(pDefault), vb::Variant(std::string()));
   for (; !rs->Eof(); rs->MoveNext()) {
     const vb::Variant& name = rs->Fields("Name").Value();
