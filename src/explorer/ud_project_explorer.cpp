@@ -1,7 +1,9 @@
 #include "explorer/ud_project_explorer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/help_topics.h"
 #include "common/preview_colouring.h"
@@ -453,7 +455,9 @@ void udProjectExplorer::LoadTree_Component(cComponentes& component, const std::s
                                            int32_t picture, const std::string& fullFileName,
                                            int32_t rowCode) {
   ProcGuard proc(kObject, "LoadTree_Component");
-  const std::string key = projectName + kCrLf + fullFileName + kCrLf + component.Name();
+  std::string key;
+  key.reserve(projectName.size() + fullFileName.size() + component.Name().size() + 4);
+  key.append(projectName).append(kCrLf).append(fullFileName).append(kCrLf).append(component.Name());
   if (!proc.Step(10, [&] {
         fgTree.AddItem(component.Name());
         component.Row(fgTree.Rows() - 1);
@@ -481,8 +485,15 @@ void udProjectExplorer::LoadTree_Component(cComponentes& component, const std::s
                                                        : showProperty;
       if (!shown) return;
       go = proc.Step(30, [&] {
-        AddItemInTree(name->Name() + k->suffix, k->picture, 3,
-                      key + kCrLf + std::to_string(kind->ProcBodyLine()), rowCode);
+        // Each row's own texts, made at their final size.
+        char line[16];
+        char* end = std::to_chars(line, line + sizeof line, kind->ProcBodyLine()).ptr;
+        std::string caption, rowKey;
+        caption.reserve(name->Name().size() + std::strlen(k->suffix));
+        caption.append(name->Name()).append(k->suffix);
+        rowKey.reserve(key.size() + 2 + static_cast<size_t>(end - line));
+        rowKey.append(key).append(kCrLf).append(line, static_cast<size_t>(end - line));
+        AddItemInTree(caption, k->picture, 3, std::move(rowKey), rowCode);
         kind->Row(fgTree.Rows() - 1);
       });
     });
@@ -490,7 +501,7 @@ void udProjectExplorer::LoadTree_Component(cComponentes& component, const std::s
 }
 
 void udProjectExplorer::AddItemInTree(const std::string& caption, int32_t picture, int16_t level,
-                                      const std::string& key, int32_t rowCode) {
+                                      std::string key, int32_t rowCode) {
   ProcGuard proc(kObject, "AddItemInTree");
   proc.Step(10, [&] {
     fgTree.AddItem(caption);
@@ -498,7 +509,7 @@ void udProjectExplorer::AddItemInTree(const std::string& caption, int32_t pictur
     fgTree.SetCellPicture(row, 0, picture);
     fgTree.SetRowOutlineLevel(row, level);
     fgTree.SetIsSubtotal(row, true);
-    fgTree.SetCellData(row, 0, key);
+    fgTree.SetCellData(row, 0, vb::Variant(std::move(key)));
     fgTree.SetRowData(row, rowCode);
   });
 }

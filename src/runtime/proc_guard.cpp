@@ -5,23 +5,36 @@
 namespace zazav {
 
 namespace {
-std::string MakeLocation(std::string_view word, std::string_view object,
-                         std::string_view procedure) {
-  std::string s(word);
+void MakeLocation(std::string& s, std::string_view word, std::string_view object,
+                  std::string_view procedure) {
+  s.clear();
+  s.reserve(word.size() + object.size() + procedure.size() + 2);
+  s += word;
   s += '.';
   s += object;
   s += '.';
   s += procedure;
+}
+std::string MakeLocation(std::string_view word, std::string_view object,
+                         std::string_view procedure) {
+  std::string s;
+  MakeLocation(s, word, object, procedure);
   return s;
 }
 }  // namespace
 
 ProcGuard::ProcGuard(std::string_view object, std::string_view procedure)
-    : location_(MakeLocation("ZazavUV6", object, procedure)),
-      uncaught_(std::uncaught_exceptions()) {
+    : uncaught_(std::uncaught_exceptions()) {
   if (!gErrorHandler) throw vb::VbError(vb::err::kObjectNotSet);
-  // The trap is armed before the push, so a failing push is reported like any other step.
-  Step(0, [&] { gErrorHandler->CallStackPush(location_, ""); });
+  // The trap is armed before the push, so a failing push is reported like any other step. The
+  // stack keeps its own copy of the location, so the text is made in a buffer that the thread
+  // keeps: a guard costs no allocation of its own. It is made again on a retry, since the
+  // report's dialog may have run other guards meanwhile.
+  Step(0, [&] {
+    thread_local std::string location;
+    MakeLocation(location, "ZazavUV6", object, procedure);
+    gErrorHandler->CallStackPush(location, "");
+  });
 }
 
 ProcGuard::~ProcGuard() {

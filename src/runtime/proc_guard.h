@@ -88,12 +88,10 @@ class ProcGuard {
 
   // True once an abort (or an unknown answer) has ended the procedure.
   bool Ended() const { return ended_; }
-  const std::string& Location() const { return location_; }
 
  private:
   int32_t Handle(int32_t line, const std::exception& e);
 
-  std::string location_;
   int uncaught_;
   bool ended_ = false;
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/forms/form.h"
@@ -26,6 +27,7 @@ namespace forms {
 
 namespace {
 constexpr int kIndentPixels = 16;
+constexpr int32_t kDefaultRowHeight = 255;  // twips: a text line of the default font
 // The model's role for a cell's picture alignment.
 constexpr int kPictureAlignmentRole = Qt::UserRole + 1;
 
@@ -305,6 +307,8 @@ OutlineGrid::OutlineGrid(Container& parent, std::string name) : Control(parent, 
   view_ = new GridView(this, model_);
   model_->setParent(view_);
   SetWidget(view_);
+  // Rows are drawn as tall as RowHeight answers, so a point's row can be found from the heights.
+  view_->verticalHeader()->setDefaultSectionSize(TwipsToPixels(kDefaultRowHeight));
   rows_.resize(2);
   for (auto& r : rows_)
     r.cells.resize(static_cast<size_t>(cols_));
@@ -445,6 +449,11 @@ void OutlineGrid::SetCellData(int32_t row, int32_t col, const vb::Variant& v) {
   Touch();
   CheckCell(row, col);
   rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].data = v;
+}
+void OutlineGrid::SetCellData(int32_t row, int32_t col, vb::Variant&& v) {
+  Touch();
+  CheckCell(row, col);
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].data = std::move(v);
 }
 int32_t OutlineGrid::CellPicture(int32_t row, int32_t col) const {
   Touch();
@@ -678,6 +687,12 @@ void OutlineGrid::MoveSelection(int32_t row, int32_t col, int32_t rowSel, int32_
 }
 int32_t OutlineGrid::TopRow() const {
   Touch();
+  // A shown grid answers the row at the top of its view: a view cannot scroll a row near the
+  // end up to the top.
+  if (view_ && view_->isVisible() && !viewPending_) {
+    const int top = view_->rowAt(0);
+    if (top >= 0) return top;
+  }
   return topRow_;
 }
 void OutlineGrid::SetTopRow(int32_t v) {
@@ -699,7 +714,7 @@ int32_t OutlineGrid::RowHeight(int32_t row) const {
   Touch();
   CheckRow(row);
   const int32_t h = rows_[static_cast<size_t>(row)].height;
-  return h > 0 ? h : 255;  // a text line of the default font
+  return h > 0 ? h : kDefaultRowHeight;
 }
 void OutlineGrid::SetRowHeight(int32_t row, int32_t twips) {
   Touch();
@@ -722,29 +737,37 @@ void OutlineGrid::SetColWidth(int32_t col, int32_t twips) {
 void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
   Touch();
   if (col2 < 0) col2 = col1;
-  const QFontMetrics fm(FontValue().ToQFont());
+  // Bold cells are measured in the bold face.
+  QFont regular = FontValue().ToQFont(), bold = regular;
+  bold.setBold(true);
+  std::optional<QFontMetrics> metrics[2];
+  int ascii[2][128];
   // Plain ASCII text is measured as the platform's grid measures it, by adding up each
   // character's advance; shaping every cell's text whole made a reload of a large outline spend
   // most of its time here. Other text is measured whole, since a byte is not a character in
   // every code page.
-  int ascii[128];
-  for (int b = 0; b < 128; ++b)
-    ascii[b] = fm.horizontalAdvance(QChar(b));
-  const auto textWidth = [&](const std::string& text) {
+  const auto textWidth = [&](const CellT& cell) {
+    const int weight = cell.bold && !regular.bold() ? 1 : 0;
+    if (!metrics[weight]) {
+      const QFontMetrics& fm = metrics[weight].emplace(weight ? bold : regular);
+      for (int b = 0; b < 128; ++b)
+        ascii[weight][b] = fm.horizontalAdvance(QChar(b));
+    }
     int w = 0;
-    for (const char ch : text) {
+    for (const char ch : cell.text) {
       const auto b = static_cast<unsigned char>(ch);
-      if (b >= 128) return fm.horizontalAdvance(ToQt(text));
-      w += ascii[b];
+      if (b >= 128) return metrics[weight]->horizontalAdvance(ToQt(cell.text));
+      w += ascii[weight][b];
     }
     return w;
   };
   for (int32_t c = std::max(0, col1); c <= col2 && c < cols_; ++c) {
     int px = 0;
     for (const auto& r : rows_) {
-      int w = textWidth(r.cells[static_cast<size_t>(c)].text) + 8;
+      const CellT& cell = r.cells[static_cast<size_t>(c)];
+      int w = textWidth(cell) + 8;
       if (c == outlineCol_) w += kIndentPixels * (r.level + 1);
-      if (r.cells[static_cast<size_t>(c)].picture) w += 18;
+      if (cell.picture) w += 18;
       px = std::max(px, w);
     }
     colWidths_[static_cast<size_t>(c)] = PixelsToTwips(px);

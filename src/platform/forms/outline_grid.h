@@ -97,6 +97,7 @@ class OutlineGrid : public Control {
   vb::Variant CellValue(int32_t row, int32_t col) const;
   vb::Variant CellData(int32_t row, int32_t col) const;
   void SetCellData(int32_t row, int32_t col, const vb::Variant& v);
+  void SetCellData(int32_t row, int32_t col, vb::Variant&& v);
   int32_t CellPicture(int32_t row, int32_t col) const;  // picture number; 0: none
   void SetCellPicture(int32_t row, int32_t col, int32_t picture);
   // Where the picture sits in its cell (PictureAlignmentSettings; stretch and tile draw it

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTableView>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,65 @@ TEST_F(OutlineGridTest, ThePointerRaisesMouseMove) {
   g.UserPoint(3, 0, 150, 45);
   g.UserPoint(-1, -1);
   EXPECT_THAT(moves, ::testing::ElementsAre("3@150,45", "-1@0,0"));
+}
+
+// After each change a grid that has sized its columns before sizes them as a grid measuring its
+// cells for the first time does, and every text fits; a bold cell is measured in bold.
+TEST_F(OutlineGridTest, AutoSizeAfterChangesSizesAsAFreshGrid) {
+  auto& g = f.fgTree;
+  const auto freshWidths = [&] {
+    frmGrid fresh;
+    auto& h = fresh.fgTree;
+    h.SetRows(0);
+    h.SetCols(g.Cols());
+    h.SetFixedRows(0);
+    h.SetFixedCols(0);
+    h.Font().SetSize(g.Font().Size());
+    for (int32_t r = 0; r < g.Rows(); ++r) {
+      h.AddItem(g.TextMatrix(r, 0) + "\t" + g.TextMatrix(r, 1));
+      h.SetRowOutlineLevel(r, g.RowOutlineLevel(r));
+      h.SetIsSubtotal(r, g.IsSubtotal(r));
+      for (int32_t c = 0; c < g.Cols(); ++c) {
+        h.SetCellFontBold(r, c, g.CellFontBold(r, c));
+        h.SetCellPicture(r, c, g.CellPicture(r, c));
+      }
+    }
+    h.AutoSize(0, h.Cols() - 1);
+    return std::vector<int32_t>{h.ColWidth(0), h.ColWidth(1)};
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"unchanged", [] {}},
+      {"a longer text",
+       [&] { g.SetTextMatrix(4, 0, "Click [Ctl] of a control with a long name"); }},
+      {"that text shorter again", [&] { g.SetTextMatrix(4, 0, "Click [Ctl]"); }},
+      {"the widest text made bold",
+       [&] {
+         g.SetTextMatrix(9, 0, "Project2 with a name longer than the rest");
+         g.SetCellFontBold(9, 0, true);
+       }},
+      {"a row put in at the top", [&] { g.AddItem("Inserted above the others\tand a note", 0); }},
+      {"that row taken out", [&] { g.RemoveItem(0); }},
+      {"a larger font", [&] { g.Font().SetSize(g.Font().Size() + 6); }},
+  };
+  g.AutoSize(0, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    g.AutoSize(0, 1);
+    EXPECT_THAT((std::vector<int32_t>{g.ColWidth(0), g.ColWidth(1)}),
+                ::testing::ElementsAreArray(freshWidths()));
+    // Every text fits its column, a bold one in bold.
+    for (int32_t r = 0; r < g.Rows(); ++r)
+      EXPECT_LT(g.CellTextWidth(r, 0), g.ColWidth(0)) << "row " << r;
+  }
+  // The widest text takes less room once it is no longer bold.
+  const int32_t boldWidth = g.ColWidth(0);
+  g.SetCellFontBold(9, 0, false);
+  g.AutoSize(0, 1);
+  EXPECT_LT(g.ColWidth(0), boldWidth);
 }
 
 TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
