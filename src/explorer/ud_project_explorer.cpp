@@ -268,21 +268,24 @@ void udProjectExplorer::Design() {
 }
 
 QWidget* udProjectExplorer::Widget() {
-  Load();
-  QWidget* w = Window();
-  // Docked as a child of the IDE's dock, not a window of its own.
-  w->setWindowFlags(Qt::Widget);
+  // Docked as a child of the IDE's dock, whose size it takes.
+  QWidget* w = DocumentWidget();
   w->setMinimumWidth(220);
   return w;
 }
 
 void udProjectExplorer::Form_Resize() {
-  // The panels follow the tool window: the grid and the button rows take its width.
+  // The panels follow the tool window: the button rows, the progress panel and the grid take its
+  // width, and the grid the height below the progress panel.
   LeaveQuietly([&] {
     const int32_t width = static_cast<int32_t>(ScaleWidth());
     const int32_t height = static_cast<int32_t>(ScaleHeight());
+    const int32_t inner = std::max(0, width - 120);
     elaControls.Move(0, 0, width, height);
-    fgTree.Move(60, 975, std::max(0, width - 120), std::max(0, height - 1035));
+    C1ElasticObjCode.Move(60, 60, inner, 345);
+    elaButtons.Move(60, 435, inner, 345);
+    C1ElaProgressBar.Move(60, 810, inner, 135);
+    fgTree.Move(60, 975, inner, std::max(0, height - 1035));
   });
 }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -283,6 +287,50 @@ TEST_F(ExplorerDocTest, TheToolWindowsVisibilityRunsShowAndHide) {
   window->Destroy();
   EXPECT_EQ(vbe->Windows()->Count(), windows);
   vbide::Windows::UnregisterToolWindowClass(kExplorerProgId);
+}
+
+// Docked, the window takes the size of its dock: the grid fills the height below the progress
+// panel and, like the button rows and the panel, the width, as the dock grows and shrinks.
+TEST_F(ExplorerDocTest, TheLayoutFollowsTheDocksSize) {
+  OpenTestProjects();
+  QWidget dock;
+  auto* layout = new QVBoxLayout(&dock);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(doc->Widget());
+  // The document's window belongs to the document: it leaves the dock before the dock goes.
+  struct Undock {
+    QWidget* w;
+    ~Undock() { w->setParent(nullptr); }
+  } undock{doc->Window()};
+  dock.show();
+  Show();
+  const struct {
+    int width, height;  // pixels
+  } sizes[] = {{300, 700}, {520, 900}, {240, 400}, {300, 700}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    dock.resize(size.width, size.height);
+    QApplication::processEvents();
+    ASSERT_EQ(doc->Window()->size(), QSize(size.width, size.height));
+    const int32_t width = forms::PixelsToTwips(size.width);
+    const int32_t height = forms::PixelsToTwips(size.height);
+    EXPECT_EQ(static_cast<int32_t>(doc->ScaleWidth()), width);
+    EXPECT_EQ(static_cast<int32_t>(doc->ScaleHeight()), height);
+    // One pixel is the most that converting twips to pixels and back may move an edge.
+    const int32_t px = forms::PixelsToTwips(1);
+    EXPECT_EQ(doc->fgTree.Top(), 975);
+    EXPECT_NEAR(doc->fgTree.Left(), 60, px);
+    EXPECT_NEAR(doc->fgTree.Height(), height - 975 - 60, px);
+    EXPECT_NEAR(doc->fgTree.Width(), width - 120, px);
+    for (forms::Control* c : {static_cast<forms::Control*>(&doc->C1ElasticObjCode),
+                              static_cast<forms::Control*>(&doc->elaButtons),
+                              static_cast<forms::Control*>(&doc->C1ElaProgressBar)}) {
+      EXPECT_NEAR(c->Width(), width - 120, px) << c->Name();
+    }
+    // The grid's widget is where the control says.
+    EXPECT_EQ(doc->fgTree.Widget()->geometry().bottom() + 1,
+              size.height - forms::TwipsToPixels(60));
+  }
 }
 
 // A Hide inside the build's yield ends the build; the outline of the Show stays empty and a Show

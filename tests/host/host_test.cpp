@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 #include <QTextBlock>
@@ -450,6 +451,31 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   // The view marks node rows with their outline button ("+ " or "- ") before the text.
   const QString top = grid->model()->index(0, 0).data().toString();
   EXPECT_TRUE(top.endsWith(" Example[Example.vbp]")) << top.toStdString();
+
+  // The grid fills the dock below the buttons and the progress panel, and grows with it.
+  const auto gridFillsTheDock = [&] {
+    QApplication::processEvents();
+    return grid->geometry().bottom() + 1 == dock->widget()->height() - forms::TwipsToPixels(60);
+  };
+  EXPECT_TRUE(gridFillsTheDock());
+  const int gridHeight = grid->height();
+  window->resize(1100, 900);
+  EXPECT_TRUE(gridFillsTheDock());
+  EXPECT_EQ(grid->height(), gridHeight + 200);
+
+  // A right-click in the view selects the row under the pointer (the popup menu is dismissed).
+  int third = -1;
+  for (int r = 0, shown = 0; r < grid->model()->rowCount() && third < 0; ++r)
+    if (!grid->isRowHidden(r) && ++shown == 3) third = r;
+  ASSERT_GE(third, 0);
+  const QPoint at = grid->visualRect(grid->model()->index(third, 0)).center();
+  person->AnswerPopupMenu("");
+  QMouseEvent right(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &right);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->currentIndex().row(), third);
+  EXPECT_EQ(person->EventsOfKind("PopupMenu").size(), 1u);
 
   // The code window of mMain opens (its hook starts a project refresh), then a key is released
   // with the caret in Elapsed.

@@ -157,6 +157,10 @@ void Form::Load() {
 }
 
 void Form::ApplyWindowFlags() {
+  if (document_) {
+    window_->setWindowFlags(Qt::Widget);  // a child of its container, never a window
+    return;
+  }
   Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint;
   if (borderStyle_ != vbBSNone) f |= Qt::WindowTitleHint;
   if (borderStyle_ == vbBSNone) f |= Qt::FramelessWindowHint;
@@ -347,7 +351,7 @@ void Form::WindowResized() {
     const QRect g = window_->geometry();
     normal_ = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   }
-  if (EventsLive() && visible_) Form_Resize();
+  if (EventsLive() && (visible_ || document_)) Form_Resize();
 }
 
 void Form::MoveFocus(Control* to) {
@@ -523,14 +527,16 @@ void Form::SetClientSize(int32_t widthTwips, int32_t heightTwips) {
 }
 double Form::ScaleWidth() {
   Touch();
-  const int px =
-      (windowState_ == vbNormal || !visible_) ? normal_.right - normal_.left : window_->width();
+  const int px = !document_ && (windowState_ == vbNormal || !visible_)
+                     ? normal_.right - normal_.left
+                     : window_->width();
   return px * kTwipsPerPixel / TwipsPerUnit(scaleMode_, true);
 }
 double Form::ScaleHeight() {
   Touch();
-  const int px =
-      (windowState_ == vbNormal || !visible_) ? normal_.bottom - normal_.top : window_->height();
+  const int px = !document_ && (windowState_ == vbNormal || !visible_)
+                     ? normal_.bottom - normal_.top
+                     : window_->height();
   return px * kTwipsPerPixel / TwipsPerUnit(scaleMode_, false);
 }
 int Form::ScaleMode() {
@@ -580,6 +586,15 @@ QWidget* Form::ClientWidget() {
   return window_.get();
 }
 QWidget* Form::Window() const {
+  return window_.get();
+}
+QWidget* Form::DocumentWidget() {
+  Touch();
+  if (!document_) {
+    document_ = true;
+    ApplyWindowFlags();
+    window_->resize(normal_.right - normal_.left, normal_.bottom - normal_.top);
+  }
   return window_.get();
 }
 

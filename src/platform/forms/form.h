@@ -195,6 +195,11 @@ class Form : public Container {
 
   // The Qt window behind the form (for screenshots and the host).
   QWidget* Window() const;
+  // The form as the document of another window (a tool window in the IDE's dock): loads it and
+  // answers its window as a plain child widget, at the form's size. From then on the form takes
+  // the size its container gives it: each resize raises Form_Resize, and ScaleWidth and
+  // ScaleHeight measure the widget.
+  QWidget* DocumentWidget();
   // The form whose handle this is, while it is loaded; nullptr otherwise.
   static Form* FromHwnd(int32_t hwnd);
   // The add-in's active form, or nullptr.
@@ -241,7 +246,7 @@ class Form : public Container {
   std::unique_ptr<FormWindow> window_;
   std::vector<Control*> controls_;
   bool loaded_ = false, loading_ = false, designing_ = false, unloading_ = false;
-  bool modal_ = false, visible_ = false, enabled_ = true;
+  bool modal_ = false, visible_ = false, enabled_ = true, document_ = false;
   std::string caption_, tag_;
   int borderStyle_ = vbSizable;
   bool minButton_ = true, maxButton_ = true, controlBox_ = true;
