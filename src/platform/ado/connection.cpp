@@ -79,6 +79,23 @@ void CheckFile(const std::string& shown, const std::string& native, bool forChan
 int JetNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
   const std::string_view x(static_cast<const char*>(a), static_cast<size_t>(lengthA));
   const std::string_view y(static_cast<const char*>(b), static_cast<size_t>(lengthB));
+  // Sorting a table calls this for every pair it compares: plain ASCII is decided in one pass
+  // without the code page. ASCII bytes stay themselves in the code page, so the first
+  // difference between two ASCII bytes, or a common prefix, decides as the full comparison would.
+  {
+    const size_t n = std::min(x.size(), y.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+      auto cl = static_cast<unsigned char>(x[i]);
+      auto cr = static_cast<unsigned char>(y[i]);
+      if ((cl | cr) >= 0x80) break;
+      if (cl == cr) continue;
+      if (cl >= 'A' && cl <= 'Z') cl += 'a' - 'A';
+      if (cr >= 'A' && cr <= 'Z') cr += 'a' - 'A';
+      if (cl != cr) return cl < cr ? -1 : 1;
+    }
+    if (i == n) return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+  }
   auto ascii = [](std::string_view s) {
     for (char c : s)
       if (static_cast<unsigned char>(c) >= 0x80) return false;

@@ -85,6 +85,41 @@ TEST_F(CommandTest, NoCaseColumnsAndNamesCompareEveryLetterOfTheCodePage) {
     EXPECT_EQ(ado::SameName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
+TEST_F(CommandTest, NoCaseColumnsSortPlainAndAccentedNamesAsTheCodePagesLetters) {
+  cmd->CommandText("INSERT INTO Tree (Name, lft, rgt, Root) VALUES (@Name, @lft, 0, 0)");
+  const std::pair<const char*, int32_t> rows[] = {{"b", 10},
+                                                  {"B2", 11},
+                                                  {"ab", 12},
+                                                  {"Ab", 13},
+                                                  {"\xDC"
+                                                   "bung",
+                                                   14},
+                                                  {"\xFC"
+                                                   "ber",
+                                                   15},
+                                                  {"Z", 16}};
+  for (const auto& [name, lft] : rows)
+    cmd->Execute(nullptr, Values({vb::Variant(name), vb::Variant(lft)}));
+  cmd->CommandText("SELECT Name FROM Tree ORDER BY Name, lft");
+  auto rs = cmd->Execute();
+  std::vector<std::string> order;
+  for (; !rs->Eof(); rs->MoveNext())
+    order.push_back(rs->Fields("Name").Value().GetString());
+  const std::vector<std::string> expected = {"A",
+                                             "ab",
+                                             "Ab",
+                                             "b",
+                                             "B2",
+                                             "r",
+                                             "root",
+                                             "Z",
+                                             "\xFC"
+                                             "ber",
+                                             "\xDC"
+                                             "bung"};
+  EXPECT_EQ(order, expected);
+}
+
 TEST_F(CommandTest, ParametersAreFoundByNameWithoutCaseAndWithoutTheAt) {
   cmd->CommandText("INSERT INTO List (Id) VALUES (@Id)");
   cmd->Prepared(true);
