@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -498,6 +499,15 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   EXPECT_FALSE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
   timers->RunFor(1);
   EXPECT_TRUE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+
+  // Choosing Main in the code window's procedure box selects its row 100 ms later.
+  CodeWindow* code = window->CodeWindowOf(module->CodeModule()->CodePane()->Window());
+  ASSERT_TRUE(code);
+  code->PickProcedure(code->ProcedureBox()->findText("Main"));
+  timers->RunFor(99);
+  EXPECT_TRUE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+  timers->RunFor(1);
+  EXPECT_TRUE(current().endsWith(" Main [Proc]")) << current().toStdString();
 
   // A picture of the host with the explorer docked.
   window->SyncWithModel();
