@@ -533,6 +533,7 @@ void frmFragmentBuilder::LoadTree(const std::string& nameConnect, const std::str
               picture = kind ? kind->picture : 0;
             }
             fgTree.SetCellPicture(row, 0, picture);
+            fgTree.SetCellPictureAlignment(row, 0, forms::flexPicAlignLeftCenter);
           }))
         return;
     }
@@ -557,6 +558,7 @@ void frmFragmentBuilder::LoadTree(const std::string& nameConnect, const std::str
         fgTree.SetIsSubtotal(base, true);
         fgTree.SetRowOutlineLevel(base, 0);
         fgTree.SetCellPicture(base, 0, kOpenFolderPicture);
+        fgTree.SetCellPictureAlignment(base, 0, forms::flexPicAlignLeftCenter);
         fgTree.SetCellData(base, 0, vb::Variant(MakeSnippetRowTag(nameConnect, 1)));
         fgTree.SetCellFontBold(base, 0, true);
       }))
@@ -821,6 +823,7 @@ void frmFragmentBuilder::AddFolder(const std::string& nameConnect, int32_t paren
                   : 0;
         }
         fgTree.SetCellPicture(place, 0, picture);
+        fgTree.SetCellPictureAlignment(place, 0, forms::flexPicAlignLeftCenter);
       }))
     return;
   if (!proc.Step(40, [&] { Select(place); })) return;

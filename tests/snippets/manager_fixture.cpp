@@ -116,6 +116,9 @@ std::vector<std::string> ManagerTest::Grid() {
     rows.push_back(std::to_string(g.RowOutlineLevel(r)) + " " + g.TextMatrix(r, 0) + "|" +
                    std::to_string(g.CellPicture(r, 0)) + "|" + vb::TextOf(g.RowData(r)) + "|" +
                    vb::TextOf(g.CellData(r, 0)) + (g.CellFontBold(r, 0) ? "|bold" : "") +
+                   (g.CellPictureAlignment(r, 0) == forms::flexPicAlignLeftCenter
+                        ? ""
+                        : "|align " + std::to_string(g.CellPictureAlignment(r, 0))) +
                    (g.IsSubtotal(r) || g.CellData(r, 0).IsEmpty() ? "" : "|no node"));
   return rows;
 }
