@@ -9,9 +9,14 @@
 // of 50 controls, the renamed control owning six of them; the procedure table and the
 // write-back included. Rounds rename Ctl7 to cmdSeven and back, so each one writes. Goal: at
 // most 12 times LineScan5000.
+//
+// The heap is prepared as the IDE host prepares it (vb::PrepareHeapForProjects), since the
+// add-in runs in the host's process; BENCH_PLAIN_HEAP=1 keeps the allocator's defaults, under
+// which each module-sized text may be mapped and unmapped anew.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "builders/control_name.h"
 #include "common/components.h"
 #include "line_scan.h"
+#include "platform/vb/heap.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -154,4 +160,11 @@ BENCHMARK(BM_RenameCode5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!getenv("BENCH_PLAIN_HEAP")) vb::PrepareHeapForProjects();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

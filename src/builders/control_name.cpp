@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "common/procedures.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vb/variant.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
@@ -29,16 +29,10 @@ bool IsNameChar(char c) {
 // full of the first letter of its control names, so the search looks for the whole needle.
 std::vector<size_t> FindAll(const std::string& text, std::string_view needle) {
   std::vector<size_t> found;
-  if (needle.empty() || needle.size() > text.size()) return found;
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* at = begin; at < end;) {
-    const void* hit = memmem(at, static_cast<size_t>(end - at), needle.data(), needle.size());
-    if (!hit) break;
-    const auto* p = static_cast<const char*>(hit);
-    found.push_back(static_cast<size_t>(p - begin));
-    at = p + 1;
-  }
+  if (needle.empty()) return found;
+  for (size_t at = vb::FindText(text, needle); at != std::string_view::npos;
+       at = vb::FindText(text, needle, at + 1))
+    found.push_back(at);
   return found;
 }
 
@@ -197,9 +191,7 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
   const std::string updated = UpdateCodeNameText(text, oldName, newName, events);
   if (updated == text) return;
   // The new text goes in above the old lines, which go only once it stands.
-  int32_t written = 1;
-  for (char c : updated)
-    written += c == '\n';
+  const auto written = static_cast<int32_t>(1 + vb::CountLineFeeds(updated));
   bool inserted = false;
   if (!proc.Step(40,
                  [&] {

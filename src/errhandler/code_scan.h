@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/text_search.h"
+
 namespace zazav::errscan {
 
 // A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page. Read
@@ -32,20 +34,15 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-inline char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
-}
+using vb::FoldAscii;
 
 // Letter case ignored, ASCII letters only (keywords and labels of generated code).
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // Letter case ignored as the code page does it (scheme names, labels typed by the user).
 bool EqualsText(std::string_view a, std::string_view b);
 
-// The first place at or after `from` where the text holds the needle, ASCII letter case
-// ignored; npos when there is none.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
-// The same with letter case kept: text.find, faster on long texts.
-size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
+using vb::FindNoCase;
+using vb::FindText;
 inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
   return FindNoCase(text, needle) != std::string_view::npos;
 }

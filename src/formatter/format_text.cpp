@@ -1,15 +1,12 @@
 #include "formatter/format_text.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/markers.h"
 #include "common/progress_bar_window.h"
 #include "formatter/sql_formating.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/proc_guard.h"
@@ -328,36 +325,9 @@ bool SameText(const std::string& a, const std::string& b) {
   return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
 }
 
-// The lines of a text that ends every line with CR LF. Sixteen bytes at a time: a whole module's
-// text is counted before it is written back.
+// The lines of a text that ends every line with CR LF.
 int32_t CountLines(const std::string& text) {
-  const char* p = text.data();
-  const size_t n = text.size();
-  size_t i = 0;
-  int64_t lines = 0;
-#if defined(__SSE2__)
-  // Each byte lane counts its line breaks; the lanes are added up before one can overflow.
-  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-  auto addLanes = [&](__m128i counts) {
-    const __m128i sums = _mm_sad_epu8(counts, zero);
-    lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  };
-  __m128i counts = zero;
-  int rounds = 0;
-  for (; n - i >= 16; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(w, lf));
-    if (++rounds == 255) {
-      addLanes(counts);
-      counts = zero;
-      rounds = 0;
-    }
-  }
-  addLanes(counts);
-#endif
-  for (; i < n; ++i)
-    lines += p[i] == '\n';
-  return static_cast<int32_t>(lines);
+  return static_cast<int32_t>(vb::CountLineFeeds(text));
 }
 
 bool IsBlank(const std::string& line) {

@@ -1,0 +1,25 @@
+#pragma once
+
+// Searches over module-sized ANSI texts that the engines run on every edit: faster than a
+// library search where the text is full of the needle's first letter.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vb {
+
+inline char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+}
+
+// The first place at or after `from` where the text holds the needle, ASCII letter case
+// ignored; npos when there is none.
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
+// The same with letter case kept: text.find, faster on long texts.
+size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
+
+// How many LF bytes the text holds: the lines of a CR LF text, less one.
+int64_t CountLineFeeds(std::string_view text);
+
+}  // namespace vb
