@@ -16,17 +16,29 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+// Without a branch: the letter case of code is anybody's guess, and a wrong guess costs more
+// than the arithmetic.
 char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26u ? 32 : 0));
 }
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Letters, digits, "_" and every byte from 0x80: the characters of a name.
+struct IdentTable {
+  bool ident[256] = {};
+  constexpr IdentTable() {
+    for (int c = 0; c < 256; ++c)
+      ident[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '_' || c >= 0x80;
+  }
+};
+constexpr IdentTable kIdent;
+
 bool IsIdentChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return kIdent.ident[static_cast<unsigned char>(c)];
 }
 
 bool IsBlankOrTab(char c) {
@@ -90,11 +102,17 @@ size_t SkipBlanks(const char* s, size_t i, size_t n) {
   return i;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
+[[gnu::noinline]] std::string_view TrimBlanksSlow(std::string_view s) {
   size_t b = SkipBlanks(s.data(), 0, s.size()), e = s.size();
   while (e > b && s[e - 1] == ' ')
     --e;
   return s.substr(b, e - b);
+}
+
+// Most texts asked are trimmed already: they cost two comparisons.
+[[gnu::always_inline]] inline std::string_view TrimBlanks(std::string_view s) {
+  if (!s.empty() && s.front() != ' ' && s.back() != ' ') return s;
+  return TrimBlanksSlow(s);
 }
 
 // The length of a line without its continuation (" _" and blanks or tabs after it), or npos when
@@ -152,33 +170,49 @@ constexpr KeyText kTwoWords[] = {
     {"STATIC PROPERTY", kStaticProperty},
 };
 
-// The keys of a table by their length, so that a word is compared with a few keys at most.
+// The keys of a table by their length and first letter, so that most words are turned away by
+// one look-up and a keyword is compared with one key. Two keys share a slot at most (FUNCTION
+// and PROPERTY after the same first word); their last letters tell them apart.
 template <size_t N>
 class KeyIndex {
  public:
-  explicit KeyIndex(const KeyText (&table)[N]) {
-    for (const auto& k : table)
-      byLength_[k.text.size()].push_back(k);
+  constexpr explicit KeyIndex(const KeyText (&table)[N]) : table_(table) {
+    for (size_t t = 0; t < N; ++t) {
+      const std::string_view k = table[t].text;
+      auto& slot = slots_[k.size()][static_cast<size_t>(k[0] - 'A')];
+      if (slot[1] != 0 || (slot[0] != 0 && table[slot[0] - 1].text.back() == k.back()))
+        throw "keys the index cannot tell apart";  // a compile-time error: the index is constexpr
+      (slot[0] == 0 ? slot[0] : slot[1]) = static_cast<uint8_t>(t + 1);
+    }
   }
   Keyword Match(std::string_view word) const {
-    if (word.size() >= byLength_.size()) return kNoKeyword;
-    const char first = Upper(word[0]);
-    for (const auto& k : byLength_[word.size()])
-      if (k.text[0] == first && EqualsNoCase(word, k.text)) return k.key;
+    if (word.empty() || word.size() >= kLengths) return kNoKeyword;
+    const unsigned letter = static_cast<unsigned char>(Upper(word[0])) - 'A';
+    if (letter >= 26) return kNoKeyword;
+    const char last = Upper(word.back());
+    for (const uint8_t t : slots_[word.size()][letter]) {
+      if (t == 0) break;
+      const KeyText& k = table_[t - 1];
+      if (k.text.back() == last && EqualsNoCase(word, k.text)) return k.key;
+    }
     return kNoKeyword;
   }
 
  private:
-  std::array<std::vector<KeyText>, 17> byLength_;
+  static constexpr size_t kLengths = 17;  // the longest key has 16 characters
+  const KeyText (&table_)[N];
+  // Each slot: up to two rows of the table, counted from 1; 0 is no row.
+  std::array<std::array<std::array<uint8_t, 2>, 26>, kLengths> slots_{};
 };
 
+constexpr KeyIndex kOneWordIndex(kOneWord);
+constexpr KeyIndex kTwoWordIndex(kTwoWords);
+
 Keyword MatchOneWord(std::string_view word) {
-  static const KeyIndex index(kOneWord);
-  return word.empty() ? kNoKeyword : index.Match(word);
+  return kOneWordIndex.Match(word);
 }
 Keyword MatchTwoWords(std::string_view word) {
-  static const KeyIndex index(kTwoWords);
-  return word.empty() ? kNoKeyword : index.Match(word);
+  return kTwoWordIndex.Match(word);
 }
 
 bool IsHeader(Keyword k) {
@@ -195,6 +229,26 @@ constexpr std::string_view kReserved[] = {
     "REDIM",   "SELECT",  "SINGLE",  "STATIC", "STOP",     "STRING",  "SUB",        "TRUE",
     "TYPE",    "VARIANT", "WITH",    "XOR"};
 static_assert(std::size(kReserved) == 52);
+
+// Which lengths and first letters the reserved words have: most words are no reserved word by
+// that alone, without a comparison.
+struct ReservedShape {
+  uint32_t firstLetters[11] = {};  // by length, a bit for each first letter
+  constexpr ReservedShape() {
+    for (std::string_view r : kReserved)
+      firstLetters[r.size()] |= 1u << (r[0] - 'A');
+  }
+};
+constexpr ReservedShape kReservedShape;
+
+bool IsReserved(std::string_view w) {
+  if (w.empty() || w.size() >= std::size(kReservedShape.firstLetters)) return false;
+  const unsigned letter = static_cast<unsigned char>(Upper(w[0])) - 'A';
+  if (letter >= 26 || !(kReservedShape.firstLetters[w.size()] >> letter & 1u)) return false;
+  for (std::string_view r : kReserved)
+    if (EqualsNoCase(w, r)) return true;
+  return false;
+}
 
 // A line number as VB's IsNumeric reads one. Only words holding a digit are asked; a word that
 // starts with a letter is a name.
@@ -316,15 +370,19 @@ bool TokenStart(std::string_view s, size_t i) {
   }
 }
 
-// Rem at position i of a statement start: any letter case, and no name goes on after it.
-bool RemAt(std::string_view s, size_t i) {
-  return i + 3 <= s.size() && EqualsNoCase(s.substr(i, 3), "REM") &&
-         (i + 3 == s.size() || !IsIdentChar(s[i + 3]));
+// The word `upper` (capitals) at position i in any letter case, no name going on after it. Every
+// statement start asks; most start with another letter, turned away by the first.
+[[gnu::always_inline]] inline bool WordAt(std::string_view s, size_t i, std::string_view upper) {
+  const size_t end = i + upper.size();
+  if (end > s.size() || Upper(s[i]) != upper[0]) return false;
+  for (size_t k = 1; k < upper.size(); ++k)
+    if (Upper(s[i + k]) != upper[k]) return false;
+  return end == s.size() || !IsIdentChar(s[end]);
 }
 
-bool WordAt(std::string_view s, size_t i, std::string_view upper) {
-  return i + upper.size() <= s.size() && EqualsNoCase(s.substr(i, upper.size()), upper) &&
-         (i + upper.size() == s.size() || !IsIdentChar(s[i + upper.size()]));
+// Rem at position i of a statement start.
+bool RemAt(std::string_view s, size_t i) {
+  return WordAt(s, i, "REM");
 }
 
 // Characters the scanner stops at.
@@ -372,26 +430,74 @@ size_t SkipPlain(std::string_view s, size_t i) {
   return i;
 }
 
-// The output of one block, with the length of every line checked as it is closed.
+// n bytes, sizeof(Chunk) <= n <= 2 * sizeof(Chunk), as two chunks that may overlap.
+template <typename Chunk>
+inline void CopyTwoChunks(char* d, const char* s, size_t n) {
+  Chunk a, b;
+  std::memcpy(&a, s, sizeof a);
+  std::memcpy(&b, s + n - sizeof b, sizeof b);
+  std::memcpy(d, &a, sizeof a);
+  std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
+// Copies n bytes without a library call: the pieces of a line are short, and a call costs more
+// than the copy. Reads and writes only the n bytes given.
+inline void CopyShort(char* d, const char* s, size_t n) {
+  struct Bytes16 {
+    char b[16];
+  };
+  if (n > 32)
+    std::memcpy(d, s, n);
+  else if (n >= 16)
+    CopyTwoChunks<Bytes16>(d, s, n);
+  else if (n >= 8)
+    CopyTwoChunks<uint64_t>(d, s, n);
+  else if (n >= 4)
+    CopyTwoChunks<uint32_t>(d, s, n);
+  else if (n > 0) {
+    d[0] = s[0];
+    d[n / 2] = s[n / 2];
+    d[n - 1] = s[n - 1];
+  }
+}
+
+// The output of one block, with the length of every line checked as it is closed. It writes
+// into the string's own buffer, sized ahead and grown as needed; Finish() cuts it to what was
+// written.
 class Emitter {
  public:
-  explicit Emitter(std::string& out) : out_(out) {}
-  void Append(std::string_view s) { out_.append(s.data(), s.size()); }
-  void Append(size_t n, char c) {
+  Emitter(std::string& out, size_t expected) : out_(out) {
+    out_.resize(std::max<size_t>(expected, 64));
+    base_ = out_.data();
+    cap_ = out_.size();
+  }
+  [[gnu::always_inline]] void Append(std::string_view s) {
+    Room(s.size());
+    CopyShort(base_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  [[gnu::always_inline]] void Append(size_t n, char c) {
     // Runs of blanks and tabs are short: copied from a row of them, not filled one by one.
-    static constexpr char kBlanks[] = "                                                  ";
+    static constexpr char kBlanks[] =
+        "                                                                ";
     static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-    const char* row = c == ' ' ? kBlanks : c == '\t' ? kTabs : nullptr;
-    const size_t rowLength = c == ' ' ? sizeof kBlanks - 1 : sizeof kTabs - 1;
-    if (row && n <= rowLength)
-      out_.append(row, n);
+    Room(n);
+    if (c == ' ' && n < sizeof kBlanks)
+      CopyShort(base_ + size_, kBlanks, n);
+    else if (c == '\t' && n < sizeof kTabs)
+      CopyShort(base_ + size_, kTabs, n);
     else
-      out_.append(n, c);
+      std::memset(base_ + size_, c, n);
+    size_ += n;
   }
   void EndLine() {
-    if (out_.size() - lineStart_ > kMaxLineLength) tooLong_ = true;
-    out_ += "\r\n";
-    lineStart_ = out_.size();
+    if (size_ - lineStart_ > kMaxLineLength) tooLong_ = true;
+    Room(2);
+    base_[size_] = '\r';
+    base_[size_ + 1] = '\n';
+    size_ += 2;
+    lastLineStart_ = lineStart_;
+    lineStart_ = size_;
   }
   // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
   // line as the rest of that line's comment, and the next run would join them.
@@ -399,8 +505,18 @@ class Emitter {
     if (n > 0) BlankLinesAfter(n);
   }
   bool TooLong() const { return tooLong_; }
+  // The string holds what was written, and nothing more.
+  void Finish() { out_.resize(size_); }
 
  private:
+  void Room(size_t n) {
+    if (cap_ - size_ < n) Grow(n);
+  }
+  void Grow(size_t n) {
+    out_.resize(std::max(cap_ * 2, size_ + n));
+    base_ = out_.data();
+    cap_ = out_.size();
+  }
   void BlankLinesAfter(int32_t n) {
     if (LastLineContinues()) return;
     for (int32_t i = 0; i < n; ++i)
@@ -408,30 +524,23 @@ class Emitter {
   }
   bool LastLineContinues() const {
     if (lineStart_ < 2) return false;
-    const size_t end = lineStart_ - 2;
-    size_t start = end;
-    while (start > 0 && out_[start - 1] != '\n')
-      --start;
-    return ContinuationAt(std::string_view(out_.data() + start, end - start)) != npos;
+    return ContinuationAt(
+               std::string_view(base_ + lastLineStart_, lineStart_ - 2 - lastLineStart_)) != npos;
   }
   std::string& out_;
-  size_t lineStart_ = 0;
+  char* base_ = nullptr;
+  size_t size_ = 0, cap_ = 0;
+  size_t lineStart_ = 0, lastLineStart_ = 0;
   bool tooLong_ = false;
 };
 
 // The statement wrapped into the emitter after its indentation of `indentLength` characters
 // (already appended).
-void Wrap(const Context& ctx, Emitter& e, size_t indentLength, std::string_view s,
-          std::vector<uint32_t>& points) {
-  if (ctx.probe) ctx.probe("RunLineWrapping");
+[[gnu::noinline]] void WrapLong(const Context& ctx, Emitter& e, size_t indentLength,
+                                std::string_view s, std::vector<uint32_t>& points) {
   const Options& o = ctx.options;
   const int64_t w = o.WrapLength;
   const int64_t ind = static_cast<int64_t>(indentLength);
-  if (!o.EnableCodeLines || o.CompactWrapped || ind + static_cast<int64_t>(s.size()) < w ||
-      (!s.empty() && s[0] == '#')) {
-    e.Append(s);
-    return;
-  }
   if (o.AdditionalTabs < 0) vb::Raise(vb::err::kInvalidProcedureCall);
   BreakPoints(s, points);
   size_t from = 0, k = 0;
@@ -458,6 +567,30 @@ void Wrap(const Context& ctx, Emitter& e, size_t indentLength, std::string_view 
   e.Append(s.substr(from));
 }
 
+// Most statements fit on their line: they are copied here, and only the others are wrapped.
+[[gnu::always_inline]] inline void Wrap(const Context& ctx, Emitter& e, size_t indentLength,
+                                        std::string_view s, std::vector<uint32_t>& points) {
+  if (ctx.probe) ctx.probe("RunLineWrapping");
+  const Options& o = ctx.options;
+  if (!o.EnableCodeLines || o.CompactWrapped ||
+      static_cast<int64_t>(indentLength) + static_cast<int64_t>(s.size()) < o.WrapLength ||
+      (!s.empty() && s[0] == '#')) {
+    e.Append(s);
+    return;
+  }
+  WrapLong(ctx, e, indentLength, s, points);
+}
+
+// Blanks for a level (the space option wins). Raises 6 when it overflows.
+[[gnu::always_inline]] inline int32_t IndentOf(const Context& ctx, int32_t level) {
+  int64_t w = 0;
+  if (ctx.options.TabCharacters) w = static_cast<int64_t>(level) * ctx.tabWidth;
+  if (ctx.options.SpaceCharacters) w = static_cast<int64_t>(ctx.options.SpacesPerLevel) * level;
+  if (w > std::numeric_limits<int32_t>::max()) vb::Raise(vb::err::kOverflow);
+  if (w < 0) vb::Raise(vb::err::kInvalidProcedureCall);
+  return static_cast<int32_t>(w);
+}
+
 // The indentation of a statement, with its label at column 1; answers its length.
 size_t AppendIndent(Emitter& e, int32_t width, std::string_view label) {
   const size_t wd = static_cast<size_t>(width);
@@ -482,7 +615,7 @@ void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int3
     e.Append(st.label);
   } else {
     e.BlankLines(st.before);
-    const size_t ind = AppendIndent(e, IndentWidth(ctx, level), st.label);
+    const size_t ind = AppendIndent(e, IndentOf(ctx, level), st.label);
     Wrap(ctx, e, ind, st.text, points);
   }
   if (!comment.empty()) {
@@ -720,22 +853,16 @@ size_t ProcessingSpace(std::string_view text, size_t start) {
 
 bool CheckTextLabel(std::string_view& piece) {
   piece = TrimBlanks(piece);
-  if (piece.find_first_of(" .") != npos) return false;
-  for (std::string_view r : kReserved)
-    if (EqualsNoCase(piece, r)) return false;
-  return true;
+  for (const char c : piece)
+    if (c == ' ' || c == '.') return false;
+  return !IsReserved(piece);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The keyword step.
 
 int32_t IndentWidth(const Context& ctx, int32_t level) {
-  int64_t w = 0;
-  if (ctx.options.TabCharacters) w = static_cast<int64_t>(level) * ctx.tabWidth;
-  if (ctx.options.SpaceCharacters) w = static_cast<int64_t>(ctx.options.SpacesPerLevel) * level;
-  if (w > std::numeric_limits<int32_t>::max()) vb::Raise(vb::err::kOverflow);
-  if (w < 0) vb::Raise(vb::err::kInvalidProcedureCall);
-  return static_cast<int32_t>(w);
+  return IndentOf(ctx, level);
 }
 
 StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_view s, Levels& lv) {
@@ -850,12 +977,13 @@ StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_v
 std::string RunLineWrapping(const Options& options, std::string_view indentation,
                             std::string_view statement) {
   std::string out;
-  Emitter e(out);
+  Emitter e(out, indentation.size() + statement.size() + statement.size() / 2);
   Context ctx;
   ctx.options = options;
   std::vector<uint32_t> points;
   e.Append(indentation);
   Wrap(ctx, e, indentation.size(), statement, points);
+  e.Finish();
   return out;
 }
 
@@ -863,18 +991,19 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
                            Levels& levels) {
   const StatementStep st = KeywordStep(ctx, marker, statement, levels);
   std::string out;
-  Emitter e(out);
+  Emitter e(out, statement.size() + statement.size() / 2);
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
     for (int32_t i = 0; i < st.before; ++i)
-      out += "\r\n";
-    const size_t ind = AppendIndent(e, IndentWidth(ctx, levels.current), st.label);
+      e.Append("\r\n");
+    const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
     std::vector<uint32_t> points;
     Wrap(ctx, e, ind, st.text, points);
     for (int32_t i = 0; i < st.after; ++i)
-      out += "\r\n";
+      e.Append("\r\n");
   }
+  e.Finish();
   statement = std::string(st.text);
   return out;
 }
@@ -1000,8 +1129,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
 
   Result result;
   std::string& out = result.text;
-  out.reserve(text.size() + text.size() / 2 + 256);
-  Emitter e(out);
+  Emitter e(out, text.size() + text.size() / 2 + 256);
   LineScan scan;
   std::vector<std::string_view> pieces;
   std::vector<uint32_t> points;
@@ -1023,7 +1151,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     const Pieces kind = PiecesOf(line, scan, c == npos ? line.size() : c, pieces);
     if (kind == Pieces::kNull) {
       if (c != npos) {
-        AppendIndent(e, IndentWidth(ctx, std::max(lv.current, 0)), {});
+        AppendIndent(e, IndentOf(ctx, std::max(lv.current, 0)), {});
         e.Append(comment);
         e.EndLine();
       }
@@ -1039,7 +1167,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       if (labelled || st.text.empty()) {
         e.Append(line);
       } else {
-        AppendIndent(e, IndentWidth(ctx, lv.current), st.label);
+        AppendIndent(e, IndentOf(ctx, lv.current), st.label);
         std::string_view rest = line.substr(st.label.size());
         e.Append(TrimBlanks(rest));
       }
@@ -1072,6 +1200,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     }
     if (e.TooLong()) return {Result::kTooLong, {}};
   } while (lines.Next(line));
+  e.Finish();
   return result;
 }
 
