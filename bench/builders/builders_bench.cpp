@@ -9,14 +9,9 @@
 // of 50 controls, the renamed control owning six of them; the procedure table and the
 // write-back included. Rounds rename Ctl7 to cmdSeven and back, so each one writes. Goal: at
 // most 12 times LineScan5000.
-//
-// The heap is prepared as the IDE host prepares it (vb::PrepareHeapForProjects), since the
-// add-in runs in the host's process; BENCH_PLAIN_HEAP=1 keeps the allocator's defaults, under
-// which each module-sized text may be mapped and unmapped anew.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,8 +19,8 @@
 #include "builders/builder_text.h"
 #include "builders/control_name.h"
 #include "common/components.h"
+#include "host_heap.h"
 #include "line_scan.h"
-#include "platform/vb/heap.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -160,11 +155,4 @@ BENCHMARK(BM_RenameCode5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!getenv("BENCH_PLAIN_HEAP")) vb::PrepareHeapForProjects();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN_ON_HOST_HEAP();

@@ -20,6 +20,7 @@
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
 #include "errhandler/handler_text.h"
+#include "host_heap.h"
 #include "line_scan.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
@@ -241,4 +242,4 @@ BENCHMARK(BM_LineScanProject100x2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_ON_HOST_HEAP();
