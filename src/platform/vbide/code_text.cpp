@@ -164,13 +164,15 @@ bool HoldsComment(std::string_view s) {
 namespace scan {
 
 LineClass Classify(std::string_view line, bool mayHaveColon) {
+  const size_t i = SkipIndent(line.data(), line.size());
+  if (i == line.size()) return LineClass{kBlank, 0, 0};
+  return ClassifyAfterIndent(line, i, mayHaveColon);
+}
+
+LineClass ClassifyAfterIndent(std::string_view line, size_t i, bool mayHaveColon) {
   // Runs once for every line of every module a project loads: locals only, cheap tests first.
   const char* s = line.data();
   const size_t n = line.size();
-  size_t i = 0;
-  while (i < n && IsSpace(s[i]))
-    ++i;
-  if (i == n) return LineClass{kBlank, 0, 0};
 
   uint8_t flags = 0;
   const char lastChar = s[n - 1];
@@ -246,25 +248,29 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 // ---------------------------------------------------------------------------------------------
 
-void LineStore::Insert(size_t at, const std::vector<std::string_view>& lines) {
+void LineStore::Insert(size_t at, std::string_view text, const std::vector<std::string_view>& lines,
+                       const std::vector<uint8_t>& colons) {
   size_t bytes = 0;
   for (std::string_view l : lines)
     bytes += l.size();
-  Reserve(bytes);
+  // The text goes in with one copy, line breaks and all: the lines are spans into it.
+  Reserve(text.size());
   Chunk& c = chunks_[tail_];
+  const size_t base = c.text.size();
+  c.text.append(text);
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), Span{});
   Span* span = lines_.data() + at;
-  for (std::string_view l : lines) {
-    scan::LineClass cls = scan::ClassifyFast(l, HasColon(l));
-    const size_t off = c.text.size();
-    c.text.append(l);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view l = lines[k];
+    const scan::LineClass cls = scan::ClassifyFast(l, colons[k] != 0);
+    const size_t off = base + static_cast<size_t>(l.data() - text.data());
     *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), l.size(), cls, kCrLf);
   }
   c.lines += lines.size();
   c.live += bytes;
   live_ += bytes;
-  stored_ += bytes;
+  stored_ += text.size();
 }
 
 void LineStore::Erase(size_t at, size_t n) {
@@ -382,9 +388,24 @@ std::string LineStore::Join(size_t start, size_t count) const {
   for (size_t k = start; k < start + count; ++k)
     total += Length(lines_[k]) + 2;
   out.reserve(total);
-  for (size_t k = start; k < start + count; ++k) {
+  // Lines that follow each other in a buffer with CR LF between them (a file as loaded, a text
+  // as inserted) go out in one copy.
+  size_t k = start;
+  const size_t end = start + count;
+  while (k < end) {
     if (k > start) out.append("\r\n");
-    out.append(Line(k));
+    const Span& first = lines_[k];
+    const std::string& text = chunks_[first.off >> kOffsetBits].text;
+    const size_t from = first.off & kOffsetMask;
+    size_t to = from + Length(first);
+    for (++k; k < end; ++k) {
+      const Span& next = lines_[k];
+      if ((next.off >> kOffsetBits) != (first.off >> kOffsetBits) ||
+          (next.off & kOffsetMask) != to + 2 || text[to] != '\r' || text[to + 1] != '\n')
+        break;
+      to += 2 + Length(next);
+    }
+    out.append(text, from, to - from);
   }
   return out;
 }
@@ -607,25 +628,33 @@ bool ContainsWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-void SplitInsertText(std::string_view text, std::vector<std::string_view>& out) {
+void SplitInsertText(std::string_view text, std::vector<std::string_view>& out,
+                     std::vector<uint8_t>& colons) {
   out.clear();
+  colons.clear();
   out.reserve(text.size() / 32 + 1);
+  colons.reserve(text.size() / 32 + 1);
   const char* base = text.data();
   const size_t n = text.size();
   size_t start = 0;
   size_t k = 0;
+  bool colon = false;
   while (k < n) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time to the next CR or LF: inserted text is whole procedures.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    // Sixteen bytes at a time to the next CR or LF, noting colons on the way: inserted text is
+    // whole procedures, and the store's classification wants to know whether a line has one.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), co = _mm_set1_epi8(':');
     while (n - k >= 16) {
       const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
       const unsigned mask = static_cast<unsigned>(
           _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+      const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
       if (mask) {
+        colon = colon || (cm & ((mask & (0u - mask)) - 1)) != 0;
         k += static_cast<size_t>(__builtin_ctz(mask));
         break;
       }
+      colon = colon || cm != 0;
       k += 16;
     }
     if (k >= n) break;
@@ -633,12 +662,19 @@ void SplitInsertText(std::string_view text, std::vector<std::string_view>& out) 
     const char c = text[k];
     if (c == '\r' || c == '\n') {
       out.push_back(text.substr(start, k - start));
+      colons.push_back(colon);
+      colon = false;
       if (c == '\r' && k + 1 < n && text[k + 1] == '\n') ++k;
       start = k + 1;
+    } else if (c == ':') {
+      colon = true;
     }
     ++k;
   }
-  if (start < n || out.empty()) out.push_back(text.substr(start));
+  if (start < n || out.empty()) {
+    out.push_back(text.substr(start));
+    colons.push_back(colon);
+  }
 }
 
 const ProcIndex& CodeText::Index() const {
@@ -812,19 +848,23 @@ void CodeText::RecountIndex(int32_t total) {
 void CodeText::Insert(int32_t line, std::string_view text) {
   // One list for every insertion: its memory stays warm from one module to the next.
   thread_local std::vector<std::string_view> lines;
-  SplitInsertText(text, lines);
+  thread_local std::vector<uint8_t> colons;
+  SplitInsertText(text, lines, colons);
   const int32_t n = static_cast<int32_t>(lines.size());
   if (line > Count()) line = Count() + 1;
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
   const bool within = line <= Count();
   bool kept = within && TryShiftIndex(line, n, lines, 0);
-  store_.Insert(static_cast<size_t>(line) - 1, lines);
+  store_.Insert(static_cast<size_t>(line) - 1, text, lines, colons);
   if (!kept) kept = within && TrySpliceInsert(line, n);
   if (!kept) indexValid_ = false;
   ShiftAnchors(line, n, 0);
   changed_ = true;
   ++revision_;
-  if (lines.capacity() > 65536) std::vector<std::string_view>().swap(lines);  // a huge paste
+  if (lines.capacity() > 65536) {  // a huge paste
+    std::vector<std::string_view>().swap(lines);
+    std::vector<uint8_t>().swap(colons);
+  }
 }
 
 void CodeText::Delete(int32_t start, int32_t count) {

@@ -44,18 +44,37 @@ struct LineClass {
 // The procedure name that starts at pos of a header line ("" when there is none).
 std::string_view HeaderNameAt(std::string_view line, size_t pos);
 
+// Where the line's indentation ends: eight bytes at a time over spaces, as code is indented with
+// them; a tab goes byte by byte.
+inline size_t SkipIndent(const char* s, size_t n) {
+  size_t i = 0;
+  while (n - i >= 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    const uint64_t other = w ^ 0x2020202020202020ull;
+    if (other) {
+      i += static_cast<size_t>(__builtin_ctzll(other)) / 8;  // the first byte that is no space
+      break;
+    }
+    i += 8;
+  }
+  while (i < n && (s[i] == ' ' || s[i] == '\t'))
+    ++i;
+  return i;
+}
+
 // Classifies one physical line (without its line break). mayHaveColon false tells that the line
 // holds no ":" (the loader knows it from one search over the whole text).
 LineClass Classify(std::string_view line, bool mayHaveColon = true);
+// The same for a line whose indentation ends at `indent`, short of its end.
+LineClass ClassifyAfterIndent(std::string_view line, size_t indent, bool mayHaveColon);
 
 // The common case without a call: an indented ordinary statement (its first letter starts no
 // keyword that matters, no colon, no continuation). Anything else goes to Classify.
 inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
   const char* s = line.data();
   const size_t n = line.size();
-  size_t i = 0;
-  while (i < n && (s[i] == ' ' || s[i] == '\t'))
-    ++i;
+  const size_t i = SkipIndent(s, n);
   if (i == n) return LineClass{kBlank, 0, 0};
   const char last = s[n - 1];
   const bool plainEnd = last != '_' && last != ' ' && last != '\t';
@@ -92,7 +111,7 @@ inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
     }
     if (!maybe) return LineClass{kStatement, 0, 0};
   }
-  return Classify(line, mayHaveColon);
+  return ClassifyAfterIndent(line, i, mayHaveColon);
 }
 
 // The name and kind of a procedure header (a logical line, continuations joined); false when the
@@ -133,8 +152,10 @@ class LineStore {
     Assign(std::move(buffer), begin, [](std::string_view, size_t) { return true; });
   }
 
-  // Inserts lines before index at (0-based; Count() appends).
-  void Insert(size_t at, const std::vector<std::string_view>& lines);
+  // Inserts lines before index at (0-based; Count() appends): lines are views into text, as
+  // SplitInsertText gives them, and colons tells which of them hold a ":".
+  void Insert(size_t at, std::string_view text, const std::vector<std::string_view>& lines,
+              const std::vector<uint8_t>& colons);
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.
   void EnsureBreak(size_t i) {
@@ -247,28 +268,6 @@ inline const char* FindNewline(const char* p, const char* end, bool& colon) {
   return nullptr;
 }
 
-// Whether a ":" stands in the line. Sixteen bytes at a time, inline, like FindNewline.
-inline bool HasColon(std::string_view line) {
-  const char* p = line.data();
-  const size_t n = line.size();
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i co = _mm_set1_epi8(':');
-  auto colons = [&](const char* at) {
-    return _mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), co));
-  };
-  if (n >= 16) {
-    for (; n - i >= 16; i += 16)
-      if (colons(p + i)) return true;
-    return i < n && colons(p + n - 16);  // the rest: the last 16 bytes
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] == ':') return true;
-  return false;
-}
-
 // Builds the index of the lines of a store.
 ProcIndex BuildIndex(const LineStore& store);
 // The index of the store's lines [begin, end) alone, numbered from 1 at begin.
@@ -333,8 +332,9 @@ class CodeText {
 bool ContainsWord(std::string_view line, std::string_view word);
 
 // Splits text for InsertLines: CR LF, lone CR and lone LF break lines; a final break adds no
-// empty line; an empty text is one empty line.
-void SplitInsertText(std::string_view text, std::vector<std::string_view>& out);
+// empty line; an empty text is one empty line. colons[k] tells whether line k holds a ":".
+void SplitInsertText(std::string_view text, std::vector<std::string_view>& out,
+                     std::vector<uint8_t>& colons);
 
 // ---------------------------------------------------------------------------------------------
 

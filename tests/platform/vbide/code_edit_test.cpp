@@ -429,5 +429,88 @@ TEST(VbideCodeEdit, WholeProceduresRewrittenKeepTheIndexInStep) {
   }
 }
 
+// Lines that end up next to each other after a delete are joined with CR LF, whatever broke them
+// in the text they were inserted with.
+TEST(VbideCodeEdit, LinesOfARangeJoinWithCrLfAfterMixedBreaksAndDeletes) {
+  struct Row {
+    std::string text;
+    int32_t deleted;  // the line deleted after the insertion
+    std::string joined;
+  };
+  const Row rows[] = {
+      {"foo\n\nbar", 2, "foo\r\nbar\r\nx"},        {"foo\r\rbar", 2, "foo\r\nbar\r\nx"},
+      {"foo\n\rbar", 2, "foo\r\nbar\r\nx"},        {"foo\r\n\r\nbar\n", 2, "foo\r\nbar\r\nx"},
+      {"foo\r\nmid\r\nbar", 2, "foo\r\nbar\r\nx"}, {"foo\nmid\r\nbar", 1, "mid\r\nbar\r\nx"},
+  };
+  for (const auto& r : rows) {
+    Ide ide;
+    auto m = test::ModuleWith(ide.project, {"x"});
+    m->InsertLines(1, r.text);
+    m->DeleteLines(r.deleted, 1);
+    EXPECT_EQ(m->Lines(1, m->CountOfLines()), r.joined) << "text: " << r.text;
+  }
+  // Random texts with every kind of break, and random deletes: every range reads as its lines.
+  const uint32_t seed = 20261215;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  const char* breaks[] = {"\r\n", "\n", "\r"};
+  Ide ide;
+  std::vector<std::string> model = {"Option Explicit"};
+  auto m = test::ModuleWith(ide.project, model);
+  for (int step = 0; step < 300; ++step) {
+    const auto n = static_cast<int32_t>(model.size());
+    if (rng() % 2 || n < 3) {
+      const int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n + 1));
+      std::vector<std::string> added;
+      std::string text;
+      for (uint32_t k = 0, count = 1 + rng() % 12; k < count; ++k) {
+        added.push_back(rng() % 3 ? "v" + std::to_string(step) + "_" + std::to_string(k) : "");
+        // A lone CR right before an LF would make one CR LF of the two.
+        if (k) text += text.ends_with('\r') ? "\r" : breaks[rng() % 3];
+        text += added.back();
+      }
+      if (added.back().empty()) {  // a final break would add no line: the last one has text
+        added.back() = "' last";
+        text += added.back();
+      }
+      m->InsertLines(at, text);
+      model.insert(model.begin() + (at - 1), added.begin(), added.end());
+    } else {
+      const int32_t at = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+      const int32_t count = std::min(1 + static_cast<int32_t>(rng() % 3), n - at + 1);
+      m->DeleteLines(at, count);
+      model.erase(model.begin() + (at - 1), model.begin() + (at - 1 + count));
+    }
+    const auto total = static_cast<int32_t>(model.size());
+    ASSERT_EQ(m->CountOfLines(), total) << "step " << step;
+    const int32_t from = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(total));
+    const int32_t count = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(total - from + 1));
+    std::string expected;
+    for (int32_t k = from; k < from + count; ++k)
+      expected += (k > from ? "\r\n" : "") + model[static_cast<size_t>(k - 1)];
+    ASSERT_EQ(m->Lines(from, count), expected) << "step " << step;
+  }
+}
+
+// A procedure closed on its header line ("Sub A(): End Sub") ends there, so the comment below it
+// leads into the next procedure, wherever the colon falls in the inserted text: any column, after
+// lines of any length.
+TEST(VbideCodeEdit, AProcedureClosedOnItsHeaderLineEndsThereWhereverItsColonFalls) {
+  for (int lead = 0; lead < 20; ++lead) {
+    for (int indent = 0; indent < 20; ++indent) {
+      Ide ide;
+      auto m = test::ModuleWith(ide.project, {"Option Explicit"});
+      const std::string text = "' " + std::string(static_cast<size_t>(lead), '-') + "\r\n" +
+                               std::string(static_cast<size_t>(indent), ' ') +
+                               "Sub A(): End Sub\r\n' about B\r\nSub B()\r\nEnd Sub";
+      m->InsertLines(2, text);
+      SCOPED_TRACE("lead " + std::to_string(lead) + ", indent " + std::to_string(indent));
+      ASSERT_EQ(m->ProcCountLines("A", vbext_pk_Proc), 2);
+      ASSERT_EQ(m->ProcOfLine(4), "B");
+      ASSERT_EQ(m->ProcStartLine("B", vbext_pk_Proc), 4);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vbide
