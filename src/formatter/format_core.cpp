@@ -19,7 +19,7 @@ constexpr size_t npos = std::string_view::npos;
 // Without a branch: the letter case of code is anybody's guess, and a wrong guess costs more
 // than the arithmetic.
 char Upper(char c) {
-  return static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26u ? 32 : 0));
+  return static_cast<char>(c - ((static_cast<unsigned char>(c - 'a') < 26u) << 5));
 }
 
 bool IsDigit(char c) {
@@ -477,17 +477,14 @@ class Emitter {
     size_ += s.size();
   }
   [[gnu::always_inline]] void Append(size_t n, char c) {
-    // Runs of blanks and tabs are short: copied from a row of them, not filled one by one.
-    static constexpr char kBlanks[] =
-        "                                                                ";
-    static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-    Room(n);
-    if (c == ' ' && n < sizeof kBlanks)
-      CopyShort(base_ + size_, kBlanks, n);
-    else if (c == '\t' && n < sizeof kTabs)
-      CopyShort(base_ + size_, kTabs, n);
-    else
-      std::memset(base_ + size_, c, n);
+    // Runs of blanks and tabs are short: stored sixteen at a time, the last store running on
+    // into room that is taken but not yet written.
+    Room(n + 16);
+    char row[16];
+    std::memset(row, c, sizeof row);
+    char* d = base_ + size_;
+    for (size_t i = 0; i < n; i += sizeof row)
+      std::memcpy(d + i, row, sizeof row);
     size_ += n;
   }
   void EndLine() {
@@ -887,7 +884,7 @@ StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_v
   if (b1 != npos) {
     k1 = s.substr(0, b1);
     // Only END, SELECT, PRIVATE, PUBLIC, FRIEND and STATIC start a two-word key.
-    if (b1 == 3 || b1 == 6 || b1 == 7) {
+    if (b1 < 8 && (0xC8u >> b1 & 1u)) {  // 3, 6 or 7 letters
       const size_t b2 = FindBlank(s, b1 + 1);
       if (b2 != npos) k2 = s.substr(0, b2);
     } else {

@@ -30,6 +30,8 @@ struct Options {
   bool CompactWrapped = false;
   int16_t WrapLength = 0;
   int16_t AdditionalTabs = 0;
+
+  bool operator==(const Options&) const = default;
 };
 
 // One row of table FormatText.

@@ -18,11 +18,31 @@ namespace {
 fmt::Options gOptions;
 fmt::MarkerState gMarker;
 fmt::RuleList gRules;
+// The lists loaded so far: a context made from an older list is made again.
+uint64_t gRulesLoads = 0;
 std::unique_ptr<ProgressBarWindow> gProgress;
 std::function<void(std::string_view)> gProbe;
 
+// The context of a block. A run formats hundreds of blocks with the same options and rules: the
+// rule of every keyword is looked up again only when the options, the rule list or the tab width
+// changed since the last block.
 fmt::Context MakeContext(int32_t ideTabWidth) {
-  fmt::Context c = fmt::Context::Make(gOptions, gRules, ideTabWidth);
+  static struct {
+    bool made = false;
+    fmt::Options options;
+    uint64_t rulesLoad = 0;
+    int32_t ideTabWidth = 0;
+    fmt::Context context;
+  } last;
+  if (!last.made || !(last.options == gOptions) || last.rulesLoad != gRulesLoads ||
+      last.ideTabWidth != ideTabWidth) {
+    last.context = fmt::Context::Make(gOptions, gRules, ideTabWidth);
+    last.options = gOptions;
+    last.rulesLoad = gRulesLoads;
+    last.ideTabWidth = ideTabWidth;
+    last.made = true;
+  }
+  fmt::Context c = last.context;
   c.probe = gProbe;
   return c;
 }
@@ -162,7 +182,10 @@ void Init_mRecord_FormatText() {
         }))
       return;
   }
-  proc.Step(40, [&] { gRules = fmt::RuleList(std::move(rows)); });
+  proc.Step(40, [&] {
+    gRules = fmt::RuleList(std::move(rows));
+    ++gRulesLoads;
+  });
 }
 
 bool ReturnBeforeAfter(const std::string& key, int32_t& before, int32_t& after) {
