@@ -248,43 +248,94 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 // ---------------------------------------------------------------------------------------------
 
-void LineStore::Insert(size_t at, std::string_view text, const std::vector<std::string_view>& lines,
-                       const std::vector<uint8_t>& colons) {
-  size_t bytes = 0;
-  for (std::string_view l : lines)
-    bytes += l.size();
+size_t LineStore::Insert(size_t at, std::string_view text) {
+  // One list for every insertion: its memory stays warm from one module to the next.
+  thread_local std::vector<Span> list;
+  std::vector<Span>& spans = list;  // one look-up of the thread's list, not one per line
+  spans.clear();
+  spans.reserve(text.size() / 32 + 1);
   // The text goes in with one copy, line breaks and all: the lines are spans into it.
   Reserve(text.size());
   Chunk& c = chunks_[tail_];
-  const size_t base = c.text.size();
+  const uint32_t first =
+      (static_cast<uint32_t>(tail_) << kOffsetBits) | static_cast<uint32_t>(c.text.size());
   c.text.append(text);
-  const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), lines.size(), Span{});
-  Span* span = lines_.data() + at;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const std::string_view l = lines[k];
-    const scan::LineClass cls = scan::ClassifyFast(l, colons[k] != 0);
-    const size_t off = base + static_cast<size_t>(l.data() - text.data());
-    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), l.size(), cls, kCrLf);
+  size_t bytes = 0;
+  auto add = [&](size_t start, size_t end, bool colon) {
+    const std::string_view l(text.data() + start, end - start);
+    spans.push_back(MakeSpan(first + start, l.size(), scan::ClassifyFast(l, colon), kCrLf));
+    bytes += l.size();
+  };
+  // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
+  // one empty line.
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t start = 0;
+  size_t k = 0;
+  bool colon = false;
+  while (k < n) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time to the next CR or LF, noting colons on the way: inserted text is
+    // whole procedures, and a line without a colon classifies faster.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), co = _mm_set1_epi8(':');
+    while (n - k >= 16) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      const unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
+      const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
+      if (mask) {
+        colon = colon || (cm & ((mask & (0u - mask)) - 1)) != 0;
+        k += static_cast<size_t>(__builtin_ctz(mask));
+        break;
+      }
+      colon = colon || cm != 0;
+      k += 16;
+    }
+    if (k >= n) break;
+#endif
+    const char ch = p[k];
+    if (ch == '\r' || ch == '\n') {
+      add(start, k, colon);
+      colon = false;
+      if (ch == '\r' && k + 1 < n && p[k + 1] == '\n') ++k;
+      start = k + 1;
+    } else if (ch == ':') {
+      colon = true;
+    }
+    ++k;
   }
-  c.lines += lines.size();
+  if (start < n || spans.empty()) add(start, n, colon);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
+  c.lines += spans.size();
   c.live += bytes;
   live_ += bytes;
   stored_ += text.size();
+  const size_t added = spans.size();
+  if (spans.capacity() > 65536) std::vector<Span>().swap(spans);  // a huge paste
+  return added;
 }
 
 void LineStore::Erase(size_t at, size_t n) {
-  unsigned touched = 0;
+  // Counted per buffer in locals first: a rewrite deletes thousands of lines at once.
+  size_t lines[kChunks] = {}, bytes[kChunks] = {};
   for (size_t k = at; k < at + n; ++k) {
     const Span& s = lines_[k];
-    const size_t len = Length(s);
     const size_t chunk = s.off >> kOffsetBits;
-    Chunk& c = chunks_[chunk];
-    --c.lines;
-    c.live -= len;
-    live_ -= len;
-    touched |= 1u << chunk;
-    if (s.len == kLong) longLengths_.erase(s.off);
+    ++lines[chunk];
+    if (s.len == kLong) {
+      bytes[chunk] += longLengths_.at(s.off);
+      longLengths_.erase(s.off);
+    } else {
+      bytes[chunk] += s.len;
+    }
+  }
+  unsigned touched = 0;
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (!lines[k]) continue;
+    chunks_[k].lines -= lines[k];
+    chunks_[k].live -= bytes[k];
+    live_ -= bytes[k];
+    touched |= 1u << k;
   }
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
@@ -628,55 +679,6 @@ bool ContainsWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-void SplitInsertText(std::string_view text, std::vector<std::string_view>& out,
-                     std::vector<uint8_t>& colons) {
-  out.clear();
-  colons.clear();
-  out.reserve(text.size() / 32 + 1);
-  colons.reserve(text.size() / 32 + 1);
-  const char* base = text.data();
-  const size_t n = text.size();
-  size_t start = 0;
-  size_t k = 0;
-  bool colon = false;
-  while (k < n) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time to the next CR or LF, noting colons on the way: inserted text is
-    // whole procedures, and the store's classification wants to know whether a line has one.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), co = _mm_set1_epi8(':');
-    while (n - k >= 16) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
-      const unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-      const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
-      if (mask) {
-        colon = colon || (cm & ((mask & (0u - mask)) - 1)) != 0;
-        k += static_cast<size_t>(__builtin_ctz(mask));
-        break;
-      }
-      colon = colon || cm != 0;
-      k += 16;
-    }
-    if (k >= n) break;
-#endif
-    const char c = text[k];
-    if (c == '\r' || c == '\n') {
-      out.push_back(text.substr(start, k - start));
-      colons.push_back(colon);
-      colon = false;
-      if (c == '\r' && k + 1 < n && text[k + 1] == '\n') ++k;
-      start = k + 1;
-    } else if (c == ':') {
-      colon = true;
-    }
-    ++k;
-  }
-  if (start < n || out.empty()) {
-    out.push_back(text.substr(start));
-    colons.push_back(colon);
-  }
-}
-
 const ProcIndex& CodeText::Index() const {
   if (!indexValid_) {
     index_ = BuildIndex(store_);
@@ -730,8 +732,7 @@ int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
 // range; the procedures below only move. So do blank and comment lines put in or taken out of
 // the lines that lead into a header (a scheme marker above it): the header moves with them.
 // That keeps big edits from rescanning the module.
-bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
-                             const std::vector<std::string_view>& added, int32_t deletedEnd) {
+bool CodeText::TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd) {
   if (!indexValid_) return false;
   ProcIndex& idx = index_;
   int p = idx.AtLine(line);
@@ -751,20 +752,17 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta,
     return leading ? c.kind == scan::kBlank || c.kind == scan::kComment
                    : c.kind != scan::kHeader && c.kind != scan::kEnd;
   };
-  if (delta > 0) {
-    for (std::string_view l : added)
-      if (!plain(scan::Classify(l))) return false;
-  } else {
-    for (int32_t k = line; k <= deletedEnd; ++k)
-      if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
-  }
+  // New lines are looked at once the store holds them, lines to delete while it still does.
+  const int32_t last = delta > 0 ? line + delta - 1 : deletedEnd;
+  for (int32_t k = line; k <= last; ++k)
+    if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
   if (leading) {
     proc.body += delta;
     proc.headerLast += delta;
   }
   proc.end += delta;
   MoveProcs(idx, static_cast<size_t>(p) + 1, delta);
-  RecountIndex(Count() + delta);
+  RecountIndex(delta > 0 ? Count() : Count() + delta);
   return true;
 }
 
@@ -846,31 +844,21 @@ void CodeText::RecountIndex(int32_t total) {
 }
 
 void CodeText::Insert(int32_t line, std::string_view text) {
-  // One list for every insertion: its memory stays warm from one module to the next.
-  thread_local std::vector<std::string_view> lines;
-  thread_local std::vector<uint8_t> colons;
-  SplitInsertText(text, lines, colons);
-  const int32_t n = static_cast<int32_t>(lines.size());
   if (line > Count()) line = Count() + 1;
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
   const bool within = line <= Count();
-  bool kept = within && TryShiftIndex(line, n, lines, 0);
-  store_.Insert(static_cast<size_t>(line) - 1, text, lines, colons);
-  if (!kept) kept = within && TrySpliceInsert(line, n);
+  const auto n = static_cast<int32_t>(store_.Insert(static_cast<size_t>(line) - 1, text));
+  const bool kept = within && (TryShiftIndex(line, n, 0) || TrySpliceInsert(line, n));
   if (!kept) indexValid_ = false;
   ShiftAnchors(line, n, 0);
   changed_ = true;
   ++revision_;
-  if (lines.capacity() > 65536) {  // a huge paste
-    std::vector<std::string_view>().swap(lines);
-    std::vector<uint8_t>().swap(colons);
-  }
 }
 
 void CodeText::Delete(int32_t start, int32_t count) {
   if (count <= 0) return;
   const int32_t last = start + count - 1;
-  bool kept = TryShiftIndex(start, -count, {}, last) || TrySpliceDelete(start, last);
+  bool kept = TryShiftIndex(start, -count, last) || TrySpliceDelete(start, last);
   store_.Erase(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
   if (!kept) indexValid_ = false;
   ShiftAnchors(start, -count, last);

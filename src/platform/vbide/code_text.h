@@ -152,10 +152,10 @@ class LineStore {
     Assign(std::move(buffer), begin, [](std::string_view, size_t) { return true; });
   }
 
-  // Inserts lines before index at (0-based; Count() appends): lines are views into text, as
-  // SplitInsertText gives them, and colons tells which of them hold a ":".
-  void Insert(size_t at, std::string_view text, const std::vector<std::string_view>& lines,
-              const std::vector<uint8_t>& colons);
+  // Inserts the lines of text before index at (0-based; Count() appends) and answers how many.
+  // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
+  // one empty line.
+  size_t Insert(size_t at, std::string_view text);
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.
   void EnsureBreak(size_t i) {
@@ -318,8 +318,7 @@ class CodeText {
   bool TrySpliceInsert(int32_t line, int32_t added);
   bool TrySpliceDelete(int32_t start, int32_t last);
   void RecountIndex(int32_t total);
-  bool TryShiftIndex(int32_t line, int32_t delta, const std::vector<std::string_view>& added,
-                     int32_t deletedEnd);
+  bool TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd);
   LineStore store_;
   std::vector<HiddenAttribute> hidden_;
   mutable ProcIndex index_;
@@ -330,11 +329,6 @@ class CodeText {
 
 // Whether word stands in line as a whole word (letter case ignored).
 bool ContainsWord(std::string_view line, std::string_view word);
-
-// Splits text for InsertLines: CR LF, lone CR and lone LF break lines; a final break adds no
-// empty line; an empty text is one empty line. colons[k] tells whether line k holds a ":".
-void SplitInsertText(std::string_view text, std::vector<std::string_view>& out,
-                     std::vector<uint8_t>& colons);
 
 // ---------------------------------------------------------------------------------------------
 
