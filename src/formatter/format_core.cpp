@@ -792,39 +792,44 @@ void ScanLine(std::string_view s, LineScan& scan) {
 void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
   points.clear();
   const size_t n = s.size();
+  // The position after the literal that starts at i (a string, a [ ] name, a date), or i + 1
+  // for a "#" that starts none.
+  auto afterLiteral = [&](size_t i) {
+    if (s[i] == '"' || s[i] == '[') {
+      const size_t q = Find(s, s[i] == '"' ? '"' : ']', i + 1);
+      return q == npos ? n : q + 1;
+    }
+    size_t end;
+    return DateLiteralAt(s, i, end) ? end + 1 : i + 1;
+  };
+  auto blankAt = [&](size_t i) {
+    if (i + 1 < n && !IsBlankOrTab(s[i + 1])) points.push_back(static_cast<uint32_t>(i));
+  };
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: the blanks before the chunk's first literal come from its
+  // mask, one after another; the literal is skipped and the next chunk starts after it.
+  const __m128i blank = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"'),
+                bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#');
+  while (n - i >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const unsigned literals = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, quote), _mm_cmpeq_epi8(w, bracket)),
+                     _mm_cmpeq_epi8(w, hash))));
+    unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blank)));
+    if (literals) blanks &= (literals & (0u - literals)) - 1;  // those before the literal
+    for (; blanks; blanks &= blanks - 1)
+      blankAt(i + static_cast<size_t>(__builtin_ctz(blanks)));
+    i = literals ? afterLiteral(i + static_cast<size_t>(__builtin_ctz(literals))) : i + 16;
+  }
+#endif
   while (i < n) {
     const char c = s[i];
-    if (c == '"') {
-      const size_t q = Find(s, '"', i + 1);
-      i = q == npos ? n : q + 1;
-    } else if (c == '[') {
-      const size_t q = Find(s, ']', i + 1);
-      i = q == npos ? n : q + 1;
-    } else if (c == '#') {
-      size_t end;
-      i = DateLiteralAt(s, i, end) ? end + 1 : i + 1;
-    } else if (c == ' ') {
-      if (i + 1 < n && !IsBlankOrTab(s[i + 1])) points.push_back(static_cast<uint32_t>(i));
-      ++i;
+    if (c == '"' || c == '[' || c == '#') {
+      i = afterLiteral(i);
     } else {
-      // Plain characters up to the next blank or literal, sixteen at a time.
+      if (c == ' ') blankAt(i);
       ++i;
-#if defined(__SSE2__)
-      const __m128i blank = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"'),
-                    bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#');
-      while (n - i >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, blank), _mm_cmpeq_epi8(w, quote)),
-                         _mm_or_si128(_mm_cmpeq_epi8(w, bracket), _mm_cmpeq_epi8(w, hash)))));
-        if (mask) {
-          i += static_cast<size_t>(__builtin_ctz(mask));
-          break;
-        }
-        i += 16;
-      }
-#endif
     }
   }
 }
