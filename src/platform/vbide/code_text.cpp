@@ -250,20 +250,18 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 size_t LineStore::Insert(size_t at, std::string_view text) {
   // One list for every insertion: its memory stays warm from one module to the next.
-  thread_local std::vector<Span> list;
-  std::vector<Span>& spans = list;  // one look-up of the thread's list, not one per line
-  spans.clear();
-  spans.reserve(text.size() / 32 + 1);
-  // The text goes in with one copy, line breaks and all: the lines are spans into it.
-  Reserve(text.size());
-  Chunk& c = chunks_[tail_];
-  const uint32_t first =
-      (static_cast<uint32_t>(tail_) << kOffsetBits) | static_cast<uint32_t>(c.text.size());
-  c.text.append(text);
+  struct Found {
+    size_t start, len;
+    scan::LineClass cls;
+  };
+  thread_local std::vector<Found> list;
+  std::vector<Found>& found = list;  // one look-up of the thread's list, not one per line
+  found.clear();
+  found.reserve(text.size() / 32 + 1);
   size_t bytes = 0;
   auto add = [&](size_t start, size_t end, bool colon) {
     const std::string_view l(text.data() + start, end - start);
-    spans.push_back(MakeSpan(first + start, l.size(), scan::ClassifyFast(l, colon), kCrLf));
+    found.push_back(Found{start, l.size(), scan::ClassifyFast(l, colon)});
     bytes += l.size();
   };
   // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
@@ -304,14 +302,39 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
     }
     ++k;
   }
-  if (start < n || spans.empty()) add(start, n, colon);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), spans.begin(), spans.end());
-  c.lines += spans.size();
+  if (start < n || found.empty()) add(start, n, colon);
+  // The lines go in without their breaks, sixteen bytes at a time: the store then takes no more
+  // memory than the lines hold (a rewritten module's text fits where its file's text was).
+  constexpr size_t kSlack = 16;
+  Reserve(bytes + kSlack);
+  Chunk& c = chunks_[tail_];
+  const size_t base = c.text.size();
+  c.text.resize(base + bytes + kSlack);
+  char* out = c.text.data() + base;
+  const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
+  const size_t added = found.size();
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added, Span{});
+  Span* span = lines_.data() + at;
+  size_t off = base;
+  for (const Found& f : found) {
+    const char* from = p + f.start;
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i < f.len && f.start + i + 16 <= n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+    if (i < f.len) std::memcpy(out + i, from + i, f.len - i);
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
+    out += f.len;
+    off += f.len;
+  }
+  c.text.resize(base + bytes);
+  c.lines += added;
   c.live += bytes;
   live_ += bytes;
-  stored_ += text.size();
-  const size_t added = spans.size();
-  if (spans.capacity() > 65536) std::vector<Span>().swap(spans);  // a huge paste
+  stored_ += bytes;
+  if (found.capacity() > 65536) std::vector<Found>().swap(found);  // a huge paste
   return added;
 }
 
@@ -439,8 +462,8 @@ std::string LineStore::Join(size_t start, size_t count) const {
   for (size_t k = start; k < start + count; ++k)
     total += Length(lines_[k]) + 2;
   out.reserve(total);
-  // Lines that follow each other in a buffer with CR LF between them (a file as loaded, a text
-  // as inserted) go out in one copy.
+  // Lines that follow each other in a buffer with CR LF between them (a file as loaded) go out in
+  // one copy.
   size_t k = start;
   const size_t end = start + count;
   while (k < end) {
