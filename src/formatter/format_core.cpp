@@ -1150,6 +1150,17 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       }
       e.BlankLines(marker.PendingBlankLines);
     }
+    if (scan.separators.empty() && !scan.remComment) {
+      // Most lines hold one statement: it goes out without a list of pieces.
+      const std::string_view code = TrimBlanks(line.substr(0, c == npos ? line.size() : c));
+      if (!code.empty()) {
+        const StatementStep st = KeywordStep(ctx, marker, code, lv);
+        EmitStatement(ctx, e, st, lv.current, comment, points);
+        lv.current = lv.next;
+        if (e.TooLong()) return {Result::kTooLong, {}};
+        continue;  // on to the next line
+      }
+    }
     const Pieces kind = PiecesOf(line, scan, c == npos ? line.size() : c, pieces);
     if (kind == Pieces::kNull) {
       if (c != npos) {
@@ -1176,11 +1187,8 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       e.EndLine();
       e.BlankLines(st.after);
       lv.current = lv.next;
-    } else if (kind == Pieces::kOne) {
-      const StatementStep st = KeywordStep(ctx, marker, pieces[0], lv);
-      EmitStatement(ctx, e, st, lv.current, comment, points);
-      lv.current = lv.next;
     } else {
+      // Statements separated by colons (a single one went out above).
       std::string_view first = pieces[0];
       const bool labelled = CheckTextLabel(first);
       for (size_t i = 0; i < pieces.size(); ++i) {
