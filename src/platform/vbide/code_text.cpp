@@ -261,7 +261,12 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   size_t bytes = 0;
   auto add = [&](size_t start, size_t end, bool colon) {
     const std::string_view l(text.data() + start, end - start);
-    found.push_back(Found{start, l.size(), scan::ClassifyFast(l, colon)});
+    const scan::LineClass cls = scan::ClassifyFast(l, colon);
+    // Field by field: a whole record built on the stack and copied stalls on every line.
+    Found& f = found.emplace_back();
+    f.start = start;
+    f.len = l.size();
+    f.cls = cls;
     bytes += l.size();
   };
   // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
@@ -303,33 +308,19 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
     ++k;
   }
   if (start < n || found.empty()) add(start, n, colon);
-  // The lines go in without their breaks, sixteen bytes at a time: the store then takes no more
-  // memory than the lines hold (a rewritten module's text fits where its file's text was).
-  constexpr size_t kSlack = 16;
-  Reserve(bytes + kSlack);
+  // The lines go in without their breaks: the store then takes no more memory than the lines
+  // hold (a rewritten module's text fits where its file's text was).
+  Reserve(bytes);
   Chunk& c = chunks_[tail_];
-  const size_t base = c.text.size();
-  c.text.resize(base + bytes + kSlack);
-  char* out = c.text.data() + base;
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
   const size_t added = found.size();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added, Span{});
   Span* span = lines_.data() + at;
-  size_t off = base;
   for (const Found& f : found) {
-    const char* from = p + f.start;
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i < f.len && f.start + i + 16 <= n; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-#endif
-    if (i < f.len) std::memcpy(out + i, from + i, f.len - i);
+    const size_t off = c.text.size();
+    c.text.append(p + f.start, f.len);
     *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
-    out += f.len;
-    off += f.len;
   }
-  c.text.resize(base + bytes);
   c.lines += added;
   c.live += bytes;
   live_ += bytes;
