@@ -506,10 +506,11 @@ class Emitter {
   void Finish() { out_.resize(size_); }
 
  private:
-  void Room(size_t n) {
+  // Asked before every piece: inline, and the rare growing out of line.
+  [[gnu::always_inline]] void Room(size_t n) {
     if (cap_ - size_ < n) Grow(n);
   }
-  void Grow(size_t n) {
+  [[gnu::noinline]] void Grow(size_t n) {
     out_.resize(std::max(cap_ * 2, size_ + n));
     base_ = out_.data();
     cap_ = out_.size();
