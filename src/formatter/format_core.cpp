@@ -590,7 +590,8 @@ class Emitter {
 }
 
 // The indentation of a statement, with its label at column 1; answers its length.
-size_t AppendIndent(Emitter& e, int32_t width, std::string_view label) {
+[[gnu::always_inline]] inline size_t AppendIndent(Emitter& e, int32_t width,
+                                                  std::string_view label) {
   const size_t wd = static_cast<size_t>(width);
   if (label.empty()) {
     e.Append(wd, ' ');
@@ -1047,7 +1048,7 @@ std::string JoinContinuations(std::string_view text) {
 namespace {
 
 // The next CR LF at or after pos, or npos.
-size_t FindCrLf(std::string_view text, size_t pos) {
+[[gnu::always_inline]] inline size_t FindCrLf(std::string_view text, size_t pos) {
   const char* base = text.data();
   const size_t n = text.size();
   // From where the LF of a break at pos or later can stand.
