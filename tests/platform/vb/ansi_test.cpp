@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 
@@ -44,6 +48,69 @@ TEST(Ansi, UnmappableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80"), "?");  // an emoji: one mark, not four
   EXPECT_EQ(Utf8ToAnsi("x\xC3"), "x?");            // truncated sequence
   EXPECT_EQ(Utf8ToAnsi("\xC0\xAF"), "??");         // overlong '/'
+}
+
+// Long texts go through the conversions sixteen bytes at a time; whatever the mix and the
+// alignment, they must convert exactly as their characters do one by one.
+TEST(Ansi, LongTextsConvertAsTheirCharactersDoOneByOne) {
+  const std::vector<std::string> units = {
+      "a",
+      "Z",
+      " ",
+      "\r\n",
+      "\xC3\xA9",          // é
+      "\xC3\x80",          // À
+      "\xC2\xA0",          // no-break space
+      "\xE2\x82\xAC",      // €
+      "\xE2\x80\x9C",      // “
+      "\xE4\xB8\xAD",      // a CJK character: no byte of the page
+      "\xF0\x9F\x98\x80",  // an emoji
+      "\x80",              // a continuation byte without its lead
+      "\xBF",
+      "\xFF",
+      "\xC0\xAF",      // an overlong '/'
+      "\xED\xA0\x80",  // a surrogate
+      "\xD0\x90",      // Cyrillic A: not in this page
+  };
+  uint32_t x = 12345u;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text, expected;
+    for (uint32_t k = next() % 16; k > 0; --k) {  // an ASCII lead-in shifts the alignment
+      text += 'q';
+      expected += 'q';
+    }
+    const uint32_t count = 1 + next() % 60;
+    for (uint32_t k = 0; k < count; ++k) {
+      // Half the texts are mostly two-byte letters, as Latin text and stored binary data are.
+      const std::string& u =
+          round % 2 && next() % 4 ? units[4 + next() % 3] : units[next() % units.size()];
+      text += u;
+      expected += Utf8ToAnsi(u);
+    }
+    ASSERT_EQ(Utf8ToAnsi(text), expected) << "round " << round;
+  }
+  // A lead without its continuation at the very end, after a full block.
+  EXPECT_EQ(Utf8ToAnsi(std::string(15, 'a') + "\xC3"), std::string(15, 'a') + "?");
+  EXPECT_EQ(Utf8ToAnsi(std::string(16, 'a') + "\xC3\xA9"), std::string(16, 'a') + "\xE9");
+
+  for (int round = 0; round < 3000; ++round) {
+    std::string ansi, expected;
+    const uint32_t length = next() % 100;
+    for (uint32_t k = 0; k < length; ++k) {
+      const auto c =
+          static_cast<char>(round % 2 ? next() % 256 : (next() % 8 ? 'a' : 0x80 + next() % 128));
+      ansi += c;
+      expected += AnsiToUtf8(std::string(1, c));
+    }
+    ASSERT_EQ(AnsiToUtf8(ansi), expected) << "round " << round;
+    ASSERT_EQ(Utf8ToAnsi(expected), ansi) << "round " << round;
+  }
 }
 
 TEST(Ansi, CodePageCanBeSetAndAnUnknownOneIsRefused) {
