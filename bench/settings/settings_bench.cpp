@@ -14,6 +14,7 @@
 
 #include "bench_folder.h"
 #include "common/connection_mdb.h"
+#include "host_heap.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/person.h"
@@ -139,4 +140,4 @@ BENCHMARK(BM_OpenSettings10000x2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_ON_HOST_HEAP();

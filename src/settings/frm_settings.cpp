@@ -25,6 +25,19 @@ namespace {
 constexpr char kForm[] = "frmSettings";
 const bool kRegistered = RegisterToolForm<frmSettings>(kForm);
 
+// The member types without the "(None)" entry that the first list starts with: what reading the
+// table again without a default gives (Null when no named type is left), without reading it.
+vb::Variant WithoutFirstEntry(const vb::Variant& types) {
+  if (!types.IsArray()) return types;
+  const vb::Array& all = types.GetArray();
+  const int32_t last = all.UBound() - 1;
+  if (last < 0) return vb::Variant::Null();
+  vb::Array rest(0, last);
+  for (int32_t i = 0; i <= last; ++i)
+    rest(i) = all(i + 1);
+  return vb::Variant(rest);
+}
+
 constexpr char kPages[] =
     "Author|Procedure|Property|Class|Enum|Snippet Manager|Exceptions|Control Type|Explorer";
 constexpr int32_t kFontDialogFlags = 513;
@@ -312,7 +325,11 @@ void frmSettings::LoadParametr() {
   });
   vb::Variant types;
   // Without a reader (no personal database) the type drop-downs stay empty.
-  step(30, [&] { types = TypeReader().GetAllType("(None)"); });
+  bool typesRead = false;
+  step(30, [&] {
+    types = TypeReader().GetAllType("(None)");
+    typesRead = true;
+  });
 
   step(40, [&] { FillCheck(chkIncludeA, "IncludeAutor", 1); });
   step(50, [&] { FillText(txtAuthor, "Author", ""); });
@@ -340,7 +357,8 @@ void frmSettings::LoadParametr() {
   step(170, [&] { OptByVal.SetValue(vb::TextOf(Setting("OptByVal", Text("0"))) == "1"); });
   step(180, [&] { LoadFont(RicViewProcedureBuilder, txtRicViewProcedureBuilder); });
 
-  step(190, [&] { types = TypeReader().GetAllType(""); });
+  // The same table without the default: taken from the first reading when there was one.
+  step(190, [&] { types = typesRead ? WithoutFirstEntry(types) : TypeReader().GetAllType(""); });
   step(200, [&] {
     FillCombo(ComStaticProperty, "ComStaticProperty", Choices({"", "Static"}), "");
   });

@@ -339,6 +339,26 @@ TEST_F(SettingsDialogTest, DropDownsAndOptionPair) {
   });
 }
 
+// The procedure page offers "(None)" before the member types; the property page offers the
+// types alone, in the table's order by name.
+TEST_F(SettingsDialogTest, TypeListsWithAndWithoutNone) {
+  dbtest::RawExec(database->path(),
+                  "DELETE FROM MemberType; INSERT INTO MemberType (Name, Prefix) VALUES "
+                  "('Variant', 'v'), ('byte', 'byt'), (NULL, 'x'), ('Currency', 'cur');");
+  const std::vector<std::string> names = {"byte", "Currency", "Variant"};
+  Open([&](frmSettings& f) {
+    for (forms::ComboBox* combo : {&f.ComReturnValueTypeProcedure, &f.ComTypeArgument}) {
+      ASSERT_EQ(combo->ListCount(), 4);
+      EXPECT_EQ(combo->List(0), "(None)");
+      for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(combo->List(i + 1), names[static_cast<size_t>(i)]);
+    }
+    ASSERT_EQ(f.ComValueTipeProperty.ListCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+      EXPECT_EQ(f.ComValueTipeProperty.List(i), names[static_cast<size_t>(i)]);
+  });
+}
+
 TEST_F(SettingsDialogTest, EmptyMemberTypeTableLeavesTheTypeListsEmpty) {
   dbtest::RawExec(database->path(), "DELETE FROM MemberType;");
   Open([](frmSettings& f) {
