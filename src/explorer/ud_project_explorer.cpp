@@ -496,18 +496,18 @@ void udProjectExplorer::LoadTree_Component(cComponentes& component, const std::s
         caption.append(name->Name()).append(k->suffix);
         rowKey.reserve(key.size() + 2 + static_cast<size_t>(end - line));
         rowKey.append(key).append(kCrLf).append(line, static_cast<size_t>(end - line));
-        AddItemInTree(caption, k->picture, 3, std::move(rowKey), rowCode);
+        AddItemInTree(std::move(caption), k->picture, 3, std::move(rowKey), rowCode);
         kind->Row(fgTree.Rows() - 1);
       });
     });
   });
 }
 
-void udProjectExplorer::AddItemInTree(const std::string& caption, int32_t picture, int16_t level,
+void udProjectExplorer::AddItemInTree(std::string caption, int32_t picture, int16_t level,
                                       std::string key, int32_t rowCode) {
   ProcGuard proc(kObject, "AddItemInTree");
   proc.Step(10, [&] {
-    fgTree.AddItem(caption);
+    fgTree.AddItem(std::move(caption));
     const int32_t row = fgTree.Rows() - 1;
     fgTree.SetCellPicture(row, 0, picture);
     fgTree.SetRowOutlineLevel(row, level);

@@ -173,7 +173,7 @@ class udProjectExplorer : public vb::Object,
                               const std::string& fullFileName);
   void LoadTree_Component(cComponentes& component, const std::string& projectName, int32_t picture,
                           const std::string& fullFileName, int32_t rowCode);
-  void AddItemInTree(const std::string& caption, int32_t picture, int16_t level, std::string key,
+  void AddItemInTree(std::string caption, int32_t picture, int16_t level, std::string key,
                      int32_t rowCode);
   void PositionProcedure(std::string sProject, std::string sFileName, std::string sComponent,
                          int32_t nLine);

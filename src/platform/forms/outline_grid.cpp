@@ -411,6 +411,23 @@ void OutlineGrid::AddItem(const std::string& text, int32_t index) {
     rows_.insert(rows_.begin() + index, std::move(r));
   ScheduleView();
 }
+void OutlineGrid::AddItem(std::string&& text, int32_t index) {
+  if (cols_ < 1 || text.find('\t') != std::string::npos) {
+    AddItem(static_cast<const std::string&>(text), index);
+    return;
+  }
+  Touch();
+  if (index < -1 || index > static_cast<int32_t>(rows_.size()))
+    vb::Raise(vb::err::kInvalidProcedureCall, Name());
+  RowT r;
+  r.cells.resize(static_cast<size_t>(cols_));
+  r.cells[0].text = std::move(text);
+  if (index == -1)
+    rows_.push_back(std::move(r));
+  else
+    rows_.insert(rows_.begin() + index, std::move(r));
+  ScheduleView();
+}
 void OutlineGrid::RemoveItem(int32_t row) {
   Touch();
   CheckRow(row);
