@@ -391,7 +391,7 @@ void OutlineGrid::Clear() {
   }
   ScheduleView();
 }
-void OutlineGrid::AddItem(const std::string& text, int32_t index) {
+void OutlineGrid::AddItem(std::string text, int32_t index) {
   Touch();
   if (index < -1 || index > static_cast<int32_t>(rows_.size()))
     vb::Raise(vb::err::kInvalidProcedureCall, Name());
@@ -400,28 +400,15 @@ void OutlineGrid::AddItem(const std::string& text, int32_t index) {
   size_t start = 0;
   for (int32_t c = 0; c < cols_; ++c) {
     const size_t tab = text.find('\t', start);
+    if (c == 0 && tab == std::string::npos) {  // one cell: the text itself, not a copy
+      r.cells[0].text = std::move(text);
+      break;
+    }
     r.cells[static_cast<size_t>(c)].text =
         text.substr(start, tab == std::string::npos ? tab : tab - start);
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
-  if (index == -1)
-    rows_.push_back(std::move(r));
-  else
-    rows_.insert(rows_.begin() + index, std::move(r));
-  ScheduleView();
-}
-void OutlineGrid::AddItem(std::string&& text, int32_t index) {
-  if (cols_ < 1 || text.find('\t') != std::string::npos) {
-    AddItem(static_cast<const std::string&>(text), index);
-    return;
-  }
-  Touch();
-  if (index < -1 || index > static_cast<int32_t>(rows_.size()))
-    vb::Raise(vb::err::kInvalidProcedureCall, Name());
-  RowT r;
-  r.cells.resize(static_cast<size_t>(cols_));
-  r.cells[0].text = std::move(text);
   if (index == -1)
     rows_.push_back(std::move(r));
   else

@@ -88,9 +88,8 @@ class OutlineGrid : public Control {
   // Removes every row's content and settings (keeps Rows and Cols).
   void Clear();
   // Adds a row at the end (or before index) whose cells are the tab-separated parts of text.
-  void AddItem(const std::string& text, int32_t index = -1);
-  // The same for a text the caller gives up: one without a tab becomes the first cell as it is.
-  void AddItem(std::string&& text, int32_t index = -1);
+  // A text without a tab becomes the first cell as it is (moved in when the caller gives it up).
+  void AddItem(std::string text, int32_t index = -1);
   void RemoveItem(int32_t row);
 
   std::string TextMatrix(int32_t row, int32_t col) const;
