@@ -156,7 +156,8 @@ bool IsContinued(std::string_view line) {
   size_t n = line.size();
   while (n > 0 && line[n - 1] == ' ')
     --n;
-  return n > 0 && line[n - 1] == '_';
+  // VB reads "_" as the continuation mark only after a blank: "x = my_" ends its statement.
+  return n > 1 && line[n - 1] == '_' && IsBlank(line[n - 2]);
 }
 
 size_t CommentStart(std::string_view line, bool continuesComment) {

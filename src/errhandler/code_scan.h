@@ -53,7 +53,7 @@ inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
 std::string_view LabelAt(std::string_view line);
 
 // The line ends a statement that goes on in the next line: its last character, trailing spaces
-// removed, is "_".
+// removed, is "_" after a blank.
 bool IsContinued(std::string_view line);
 
 // Where the code of a line ends and its comment begins (an apostrophe outside a string literal,

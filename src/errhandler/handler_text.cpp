@@ -121,7 +121,7 @@ struct Facts {
   bool second = false;     // the trimmed line goes on after its first word
   bool colonWord = false;  // the first word ends with ":"
   bool numericLabel = false;
-  bool continued = false;  // the last character, trailing spaces aside, is "_"
+  bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
 };
 
 Facts Look(std::string_view s) {
@@ -135,7 +135,7 @@ Facts Look(std::string_view s) {
   size_t end = n;
   while (end > i && s[end - 1] == ' ')
     --end;
-  f.continued = s[end - 1] == '_';
+  f.continued = s[end - 1] == '_' && end > 1 && IsBlank(s[end - 2]);
   while (end > i && IsBlank(s[end - 1]))
     --end;
   f.end = static_cast<uint32_t>(end);

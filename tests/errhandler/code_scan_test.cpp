@@ -43,6 +43,10 @@ TEST(CodeScan, Jumps) {
       {{"x = Foo(1, _", "    2): GoTo Done"}, "Done"},
       {{"goto lower"}, "lower"},
       {{"Call Foo(a:=1): GoTo A"}, "A"},
+      // A name ending in "_" continues nothing; " _" and a tab before "_" do.
+      {{"x = m_", "GoTo 100"}, "100#"},
+      {{"' about m_", "GoTo Here"}, "Here"},
+      {{"x = Foo(1,\t_", "  2): GoTo There"}, "There"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());

@@ -154,14 +154,33 @@ TEST(ProcedureRewrite, BlocksOfEmptyTexts) {
 TEST(ProcedureRewrite, ContinuedStatementsCommentsAndLabels) {
   VerifyInsert(Scheme{.header = "", .footer = ""},
                Text({"Sub A()", "s = \"a\" & _", "    \"b\"",
-                     "t = my_",  // a name ending in "_" counts as continued
+                     "t = my_",  // a name ending in "_" continues nothing: no blank before it
                      "u = 1",
                      "' On Error GoTo 0 here",      // comments are rewritten
                      "MsgBox \"On Error GoTo 0\"",  // strings are not
                      "Retry:", "Done: x = 1", "On Error GoTo 0", "End Sub"}),
                Text({"Sub A()", "", "", "10 s = \"a\" & _", "       \"b\"", "20 t = my_",
-                     "   u = 1", "   ' On Error GoTo L here", "30 MsgBox \"On Error GoTo 0\"",
+                     "30 u = 1", "   ' On Error GoTo L here", "40 MsgBox \"On Error GoTo 0\"",
                      "Retry:", "Done: x = 1", "   On Error GoTo L", "", "End Sub"}));
+}
+
+// Names that end in "_" at the end of a line: the lines after them are statements of their own,
+// so a jump to a line number among them is seen, and the inserted code comes out again.
+TEST(ProcedureRewrite, NamesEndingInAnUnderscoreAtTheEndOfALine) {
+  const PreparedScheme s = Scheme{}.Prepared();
+  const std::string jumps = Text(
+      {"Sub A()", "    a_ = m_", "    GoTo 100", "    Debug.Print a_", "100 m_ = 1", "End Sub"});
+  const Rewrite r = WorkTextComponentMember(jumps, &s, Values());
+  EXPECT_EQ(r.outcome.reason, Unchanged::kLineNumberJump);
+  EXPECT_EQ(r.outcome.label, "100");
+
+  const std::string plain =
+      Text({"Sub A()", "    ' about m_", "    On Error GoTo 0", "    a_ = m_", "End Sub"});
+  const Rewrite inserted = WorkTextComponentMember(plain, &s, Values());
+  ASSERT_TRUE(inserted.text.has_value());
+  EXPECT_NE(inserted.text->find("   On Error GoTo L\r\n10 a_ = m_"), std::string::npos)
+      << *inserted.text;
+  EXPECT_EQ(RemoveErrorHandlerScheme(*inserted.text, "L"), RemoveErrorHandlerScheme(plain, ""));
 }
 
 TEST(ProcedureRewrite, UserLineNumbersAreNumberedAfresh) {
