@@ -222,4 +222,37 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
   EXPECT_FALSE(fs::exists(out));  // nothing written after an error
 }
 
+// Files the project names that are not there (a shared module kept elsewhere, a related
+// document) are warned of and the rest is formatted; the project file is written back as it
+// was. A file that is there but cannot be read still stops the run.
+TEST(Batch, MissingFilesAreWarnedOfAndAFileThatCannotBeReadStopsTheRun) {
+  TempDir dir;
+  const std::string vbp =
+      "Type=Exe\r\nModule=mHere; mHere.bas\r\nModule=mShared; ..\\Common\\mShared.bas\r\n"
+      "RelatedDoc=readme.txt\r\nName=\"P\"\r\n";
+  WriteFileBytes(dir.path() / "p" / "P.vbp", vbp);
+  WriteFileBytes(dir.path() / "p" / "mHere.bas",
+                 "Attribute VB_Name = \"mHere\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const fs::path out = dir.path() / "out";
+  const Outcome o =
+      Batch({(dir.path() / "p" / "P.vbp").string(), "--format", "--out", out.string()}, dir.path());
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("warning: "));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("mShared.bas"));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("readme.txt"));
+  EXPECT_EQ(ReadFileBytes(out / "P.vbp"), vbp);
+  EXPECT_THAT(ReadFileBytes(out / "mHere.bas"), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+
+  // A form whose structure breaks: an error, and nothing written.
+  WriteFileBytes(dir.path() / "p" / "frmBad.frm",
+                 "VERSION 5.00\r\nBegin VB.Form frmBad\r\nAttribute VB_Name = \"frmBad\"\r\n");
+  WriteFileBytes(dir.path() / "p" / "Q.vbp", vbp + "Form=frmBad.frm\r\n");
+  const fs::path out2 = dir.path() / "out2";
+  const Outcome bad = Batch(
+      {(dir.path() / "p" / "Q.vbp").string(), "--format", "--out", out2.string()}, dir.path());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.err, ::testing::HasSubstr("frmBad.frm"));
+  EXPECT_FALSE(fs::exists(out2));
+}
+
 }  // namespace

@@ -22,11 +22,15 @@
 // AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
 // program, as the add-in reads them beside its library; the IDE's tab width from the registry.
 //
+// Files the project names that are not there are warned of on standard error and left out; a
+// file that is there but cannot be read is an error.
+//
 // Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -342,10 +346,14 @@ int main(int argc, char** argv) {
         std::cerr << "zazav-batch: " << e << "\n";
       for (const auto& p : *vbe->VBProjects())
         for (const auto& e : p->LoadErrors()) {
-          std::cerr << "zazav-batch: " << e << "\n";
-          broken = true;
+          // A file that is not there is missing from the copy as it is from the project; a
+          // file that could not be read would be written back incomplete.
+          const auto& missing = p->MissingFiles();
+          const bool absent = std::find(missing.begin(), missing.end(), e) != missing.end();
+          std::cerr << "zazav-batch: " << (absent ? "warning: " : "") << e << "\n";
+          broken = broken || !absent;
         }
-      if (broken) return 1;  // a file it could not read would be written back incomplete
+      if (broken) return 1;
     }
   } catch (const vb::VbError& e) {
     std::cerr << "zazav-batch: " << input.string() << ": " << e.Description() << "\n";

@@ -286,6 +286,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
         fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
         if (missing) {
           loadErrors_.push_back(Describe(file, lineNo, FileNotFoundText(cpath)));
+          missingFiles_.push_back(loadErrors_.back());
           break;
         }
         try {

@@ -448,6 +448,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // "<file>(<line>): <message>" for every file or line that failed to load.
   const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+  // Those of LoadErrors() that name a component file that is not there: the project file keeps
+  // its line, and nothing of the file was read that a save could lose.
+  const std::vector<std::string>& MissingFiles() const { return missingFiles_; }
 
   // Internal.
   void LoadFromFile(const std::filesystem::path& path);
@@ -466,7 +469,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::vector<Line> lines_;         // the project file's lines, for writing it back
   std::filesystem::path linesDir_;  // the folder their references are relative to
   bool nameChanged_ = false;
-  std::vector<std::string> loadErrors_;
+  std::vector<std::string> loadErrors_, missingFiles_;
   std::shared_ptr<vbide::VBComponents> components_;
   friend class vbide::VBComponents;
 };
