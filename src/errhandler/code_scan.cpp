@@ -162,12 +162,16 @@ bool IsContinued(std::string_view line) {
 
 size_t CommentStart(std::string_view line, bool continuesComment) {
   if (continuesComment) return 0;
+  // A comment needs an apostrophe or Rem: most lines hold neither, and need no walk.
+  if (line.find('\'') == std::string_view::npos && !ContainsNoCase(line, "rem")) return line.size();
   const CodeWalk w = WalkCode(line, line.size());
   return w.comment == std::string_view::npos ? line.size() : w.comment;
 }
 
 bool InsideString(std::string_view line, size_t pos, bool continuesComment) {
   if (continuesComment) return false;
+  // Only a quote before `pos` can open a literal around it.
+  if (line.substr(0, pos).find('"') == std::string_view::npos) return false;
   const CodeWalk w = WalkCode(line, pos);
   return w.inString && (w.comment == std::string_view::npos || w.comment > pos);
 }

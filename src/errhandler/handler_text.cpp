@@ -31,23 +31,6 @@ constexpr std::string_view kCrLf = "\r\n";
 // ---------------------------------------------------------------------------------------------
 // Lines and words.
 
-// The first LF in [p, end), or end. Code lines are short: sixteen bytes at a time, inline, beats
-// a library call per line.
-const char* FindLf(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (end - p >= 16) {
-    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
-    if (bits) return p + __builtin_ctz(bits);
-    p += 16;
-  }
-#endif
-  while (p < end && *p != '\n')
-    ++p;
-  return p;
-}
-
 // The first decimal digit in [p, end), or end.
 const char* FindDigit(const char* p, const char* end) {
 #if defined(__SSE2__)
@@ -65,25 +48,58 @@ const char* FindDigit(const char* p, const char* end) {
   return p;
 }
 
-// Where each line starts: lines end at CR LF; a lone CR or LF stays inside its line.
-void SplitLines(std::string_view text, std::vector<uint32_t>& starts) {
-  starts.clear();
+// An allocator whose resize leaves new numbers unset: SplitLines writes every slot it keeps,
+// and clearing room for a line per two bytes cost more than finding the lines.
+template <class T>
+struct NoInit : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  template <class U>
+  struct rebind {
+    using other = NoInit<U>;
+  };
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using LineStarts = std::vector<uint32_t, NoInit<uint32_t>>;
+
+// Where each line starts: lines end at CR LF; a lone CR or LF stays inside its line. Sixteen
+// bytes at a time: a line ends at each LF whose byte before is a CR.
+void SplitLines(std::string_view text, LineStarts& starts) {
   const char* base = text.data();
-  const char* end = base + text.size();
-  const char* start = base;
-  for (const char* p = FindLf(base, end); p < end; p = FindLf(p + 1, end)) {
-    if (p > start && p[-1] == '\r') {
-      starts.push_back(static_cast<uint32_t>(start - base));
-      start = p + 1;
+  const size_t n = text.size();
+  // Every line but the last takes two bytes at least.
+  starts.resize(n / 2 + 1);
+  uint32_t* out = starts.data();
+  *out++ = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  unsigned crBefore = 0;  // the last byte of the block before was a CR
+  for (; n - i >= 16; i += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
+    const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, cr)));
+    unsigned ends = lfs & ((crs << 1) | crBefore);
+    crBefore = crs >> 15;
+    while (ends) {
+      *out++ = static_cast<uint32_t>(i + static_cast<size_t>(__builtin_ctz(ends)) + 1);
+      ends &= ends - 1;
     }
   }
-  starts.push_back(static_cast<uint32_t>(start - base));
+#endif
+  for (; i < n; ++i)
+    if (base[i] == '\n' && i > 0 && base[i - 1] == '\r') *out++ = static_cast<uint32_t>(i + 1);
+  starts.resize(static_cast<size_t>(out - starts.data()));
 }
 
 // Line i of a text split by SplitLines.
 [[gnu::always_inline]] inline std::string_view LineAt(std::string_view text,
-                                                      const std::vector<uint32_t>& starts,
-                                                      size_t i) {
+                                                      const LineStarts& starts, size_t i) {
   const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
   return std::string_view(text.data() + starts[i], end - starts[i]);
 }
@@ -412,8 +428,8 @@ bool HasHighByte(std::string_view s) {
 // The lines that may hold `name`: ASCII letter case ignored; every line when the name has
 // letters of the code page (whose case the search does not fold).
 template <class Mark>
-void MarkLinesNaming(std::string_view text, const std::vector<uint32_t>& starts,
-                     std::string_view name, Mark&& mark) {
+void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::string_view name,
+                     Mark&& mark) {
   if (name.empty()) return;
   if (HasHighByte(name)) {
     for (size_t i = 0; i < starts.size(); ++i)
@@ -543,7 +559,7 @@ class Cleaner {
   std::vector<std::string> removedLabels;   // defined by the dropped blocks
   std::vector<std::string> onErrorTargets;  // names after "On Error GoTo " in the cleaned lines
   std::string_view text;
-  std::vector<uint32_t> starts;
+  LineStarts starts;
   std::vector<errscan::Jump> jumps;
   std::vector<errscan::OnErrorTarget> targets;
 
@@ -677,7 +693,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   std::vector<std::string_view>& keptNames = keptNames_;
   for (size_t i = 0; i < n; ++i) {
     if (anyDropped && dropped_[i]) continue;
-    KeptLine k{};
+    KeptLine& k = kept.emplace_back();
     k.source = static_cast<uint32_t>(i);
     k.s = sourceLine(i);
     k.statementStart = !continued;
@@ -697,7 +713,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
           labels.emplace_back(l);
           if (!k.f.numericLabel) keptNames.push_back(l);
         }
-        if (IsLabelLine(k.f) || IsEndStatement(body, k.f)) fixed = true;
+        // Only a first word of three letters can open an End statement.
+        if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f)))
+          fixed = true;
       }
       // A blank line ends nothing: continuation goes from one written line to the next.
       continued = k.f.continued;
@@ -705,7 +723,6 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     }
     k.movable = !fixed;
     if (k.movable && !k.blank) commonIndent = std::min<int32_t>(commonIndent, k.lead);
-    kept.push_back(k);
   }
 
   // "On Error GoTo <label>" turned back, for the given label and the labels that only the
@@ -1208,7 +1225,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (!ContainsLabel(c.labels, l) && !ContainsLabel(blockLabels, l) && !ContainsLabel(lost, l))
       lost.emplace_back(l);
   if (!lost.empty()) {
-    std::vector<uint32_t> outStarts;
+    LineStarts outStarts;
     SplitLines(out, outStarts);
     b.marks.assign(outStarts.size(), 0);
     bool any = false;
