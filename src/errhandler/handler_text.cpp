@@ -181,15 +181,15 @@ Facts Look(std::string_view s) {
   return f;
 }
 
-bool Blank(std::string_view s, const Facts& f) {
+[[gnu::always_inline]] inline bool Blank(std::string_view s, const Facts& f) {
   return f.first == s.size();
 }
-std::string_view Word1(std::string_view s, const Facts& f) {
+[[gnu::always_inline]] inline std::string_view Word1(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.w1End - f.first);
 }
 // The second word begins right after the first blank (so it is empty after two blanks); read
 // only when the classifier needs it.
-std::string_view Word2(std::string_view s, const Facts& f) {
+[[gnu::always_inline]] inline std::string_view Word2(std::string_view s, const Facts& f) {
   if (!f.second) return s.substr(f.w1End, 0);
   const size_t begin = f.w1End + 1;
   size_t k = begin;
@@ -200,7 +200,7 @@ std::string_view Word2(std::string_view s, const Facts& f) {
 std::string_view LabelOf(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.label);
 }
-bool IsLabelLine(const Facts& f) {
+[[gnu::always_inline]] inline bool IsLabelLine(const Facts& f) {
   return f.colonWord || f.label > 0;
 }
 
@@ -245,7 +245,7 @@ enum class Word {
 // keywords, all lower-case letters, that folds exactly the ASCII letter case: the only other byte
 // that gains the bit and meets a lower-case letter is that letter in upper case. `w` holds one
 // to eight bytes.
-uint64_t Packed(std::string_view w) {
+[[gnu::always_inline]] inline uint64_t Packed(std::string_view w) {
   const size_t n = w.size();
   uint64_t v = 0;
   if constexpr (std::endian::native == std::endian::little) {
@@ -272,7 +272,7 @@ consteval uint64_t Key(std::string_view lower) {
   return v;
 }
 
-Word WordOf(std::string_view w) {
+[[gnu::always_inline]] inline Word WordOf(std::string_view w) {
   // Longer words are none of these, and neither are words that start with another letter.
   if (w.size() < 2 || w.size() > 8) return Word::kOther;
   switch (errscan::FoldAscii(w[0])) {
@@ -373,7 +373,8 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
       break;
   }
   if (cls != kClassNumbered || !f.second) return cls;
-  const Word second = WordOf(Word2(s, f));
+  const std::string_view w2 = Word2(s, f);
+  const Word second = WordOf(w2);
   switch (first) {
     case Word::kEnd:
       if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty)
@@ -386,7 +387,7 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
     case Word::kFriend:
     case Word::kStatic:
       if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty ||
-          Word2(s, f) == "_")
+          w2 == "_")
         return kClassDeclaration;
       if (first != Word::kStatic && second == Word::kStatic) return kClassDeclaration;
       return cls;
@@ -517,14 +518,14 @@ uint8_t TagsOf(std::string_view line) {
   uint8_t tags = 0;
   for (size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt + 1)) {
     if (lt == 0 || line[lt - 1] != '\'') continue;
-    const std::string_view rest = line.substr(lt + 1);
-    auto startsWith = [&](std::string_view lower) {
-      return rest.size() >= lower.size() && EqualsNoCase(rest.substr(0, lower.size()), lower);
-    };
-    if (startsWith("errheader>")) tags |= 1;
-    if (startsWith("/errheader>")) tags |= 2;
-    if (startsWith("errfooter>")) tags |= 4;
-    if (startsWith("/errfooter>")) tags |= 8;
+    std::string_view rest = line.substr(lt + 1);
+    const bool close = !rest.empty() && rest[0] == '/';
+    rest.remove_prefix(close);
+    // "err", then "header>" or "footer>", in any case.
+    if (rest.size() < 10 || rest[9] != '>' || Packed(rest.substr(0, 3)) != Key("err")) continue;
+    const uint64_t which = Packed(rest.substr(3, 6));
+    if (which == Key("header")) tags |= close ? 2 : 1;
+    if (which == Key("footer")) tags |= close ? 8 : 4;
   }
   return tags;
 }
