@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
 #include "errhandler/handler_text.h"
+#include "errhandler/scheme_cache.h"
 #include "host_heap.h"
 #include "line_scan.h"
 #include "platform/vb/person.h"
+#include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/error_handler.h"
@@ -170,6 +173,11 @@ struct RunServices {
   }
 };
 
+// One set of services for every benchmark of the run.
+void NeedRunServices() {
+  static RunServices services;
+}
+
 struct ProjectFixture {
   std::shared_ptr<vbide::VBE> vbe = vbide::VBE::Create();
   std::shared_ptr<vbide::VBProject> project;
@@ -216,7 +224,7 @@ ProjectFixture& Project100x2000() {
 }
 
 void BM_ProjectInsert100x2000(benchmark::State& state) {
-  static RunServices services;
+  NeedRunServices();
   ProjectFixture& f = Project100x2000();
   namespace eh = zazav::mInsertErrorHandlerCode;
   for (auto _ : state) {
@@ -231,6 +239,100 @@ void BM_ProjectInsert100x2000(benchmark::State& state) {
   state.counters["lines"] = f.lines;
 }
 BENCHMARK(BM_ProjectInsert100x2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Diagnostics of the project run, not goals. ProjectTextCore: the text core's part of the run,
+// every procedure as the run reads it rewritten with the scheme the run applies, without the
+// IDE; ProjectInsert minus it is the run's and the IDE's own share. ProjectWriteBack: the IDE's
+// part, the same procedures looked up, read and written back with the texts the core gives.
+// ProjectRestore: what the insertion benchmark does untimed between rounds, for a profile that
+// counts it too.
+struct ProjectRewrites {
+  struct Proc {
+    std::string component, name, text;
+    vbide::vbext_ProcKind kind;
+    std::optional<std::string> rewritten;
+  };
+  const PreparedScheme* scheme = nullptr;
+  std::vector<std::vector<Proc>> modules;
+
+  explicit ProjectRewrites(ProjectFixture& f) {
+    NeedRunServices();
+    f.Restore();
+    namespace eh = zazav::mInsertErrorHandlerCode;
+    eh::Init_mRecord_ErrorHandlerScheme();
+    scheme = eh::PreparedSchemeAt(eh::ReturnIndexErrorHandlerScheme("Standard"));
+    if (!scheme) std::abort();
+    zazav::mFunctions::PlaceholderValues values = Values("");
+    for (const auto& c : *f.project->VBComponents()) {
+      auto m = c->CodeModule();
+      auto& procs = modules.emplace_back();
+      for (const auto& p : m->Index().procs) {
+        const int32_t lines = p.start + p.count - p.body;
+        Proc& q = procs.emplace_back(Proc{c->Name(), p.name, m->Lines(p.body, lines), p.kind, {}});
+        values.componentName = q.component;
+        values.memberName = q.name;
+        Rewrite r = WorkTextComponentMember(q.text, scheme, values);
+        if (r.text && !r.text->empty() && *r.text != q.text) q.rewritten = std::move(r.text);
+      }
+    }
+  }
+  static zazav::mFunctions::PlaceholderValues Values(const std::string& member) {
+    return {"Bench", "", member, "", "", "PC1", "ann", "", ""};
+  }
+};
+
+ProjectRewrites& Rewrites100x2000() {
+  static ProjectRewrites r(Project100x2000());
+  return r;
+}
+
+void BM_ProjectTextCore100x2000(benchmark::State& state) {
+  const ProjectRewrites& r = Rewrites100x2000();
+  zazav::mFunctions::PlaceholderValues values = ProjectRewrites::Values("");
+  size_t procedures = 0;
+  for (auto _ : state)
+    for (const auto& module : r.modules)
+      for (const auto& p : module) {
+        values.componentName = p.component;
+        values.memberName = p.name;
+        benchmark::DoNotOptimize(WorkTextComponentMember(p.text, r.scheme, values));
+        ++procedures;
+      }
+  state.counters["procedures"] = static_cast<double>(procedures) / state.iterations();
+}
+BENCHMARK(BM_ProjectTextCore100x2000)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectWriteBack100x2000(benchmark::State& state) {
+  ProjectFixture& f = Project100x2000();
+  const ProjectRewrites& r = Rewrites100x2000();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    state.ResumeTiming();
+    size_t i = 0;
+    for (const auto& c : *f.project->VBComponents()) {
+      auto m = c->CodeModule();
+      for (const auto& p : r.modules[i++]) {
+        const int32_t body = m->ProcBodyLine(p.name, p.kind);
+        const int32_t lines =
+            m->ProcStartLine(p.name, p.kind) + m->ProcCountLines(p.name, p.kind) - body;
+        benchmark::DoNotOptimize(m->Lines(body, lines));
+        if (!p.rewritten) continue;
+        const int32_t before = m->CountOfLines();
+        m->InsertLines(body, *p.rewritten);
+        m->DeleteLines(body + m->CountOfLines() - before, lines);
+      }
+    }
+  }
+}
+BENCHMARK(BM_ProjectWriteBack100x2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ProjectRestore100x2000(benchmark::State& state) {
+  ProjectFixture& f = Project100x2000();
+  for (auto _ : state)
+    f.Restore();
+}
+BENCHMARK(BM_ProjectRestore100x2000)->Unit(benchmark::kMillisecond);
 
 void BM_LineScanProject100x2000(benchmark::State& state) {
   const ProjectFixture& f = Project100x2000();

@@ -314,8 +314,11 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   Chunk& c = chunks_[tail_];
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
   const size_t added = found.size();
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added, Span{});
+  MoveGap(at);
+  WidenGap(added);
   Span* span = lines_.data() + at;
+  gapAt_ += added;
+  gapLen_ -= added;
   for (const Found& f : found) {
     const size_t off = c.text.size();
     c.text.append(p + f.start, f.len);
@@ -331,8 +334,11 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
 
 void LineStore::Erase(size_t at, size_t n) {
   // Counted per buffer in locals first: a rewrite deletes thousands of lines at once.
+  // The lines go into the gap: with the gap before them, they are the spans right after it.
+  MoveGap(at);
+  const size_t first = gapAt_ + gapLen_;
   size_t lines[kChunks] = {}, bytes[kChunks] = {};
-  for (size_t k = at; k < at + n; ++k) {
+  for (size_t k = first; k < first + n; ++k) {
     const Span& s = lines_[k];
     const size_t chunk = s.off >> kOffsetBits;
     ++lines[chunk];
@@ -351,8 +357,7 @@ void LineStore::Erase(size_t at, size_t n) {
     live_ -= bytes[k];
     touched |= 1u << k;
   }
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-               lines_.begin() + static_cast<std::ptrdiff_t>(at + n));
+  gapLen_ += n;
   // A buffer that no line uses any more goes back to the heap now, while its memory is warm;
   // the buffer edits append to keeps its room.
   for (size_t k = 0; k < chunks_.size(); ++k) {
@@ -380,8 +385,8 @@ bool LineStore::Evacuate(size_t k) {
   Chunk& from = chunks_[k];
   Chunk& to = chunks_[tail_];
   const uint32_t toBits = static_cast<uint32_t>(tail_) << kOffsetBits;
-  for (Span& s : lines_) {
-    if ((s.off >> kOffsetBits) != k) continue;
+  ForEachSpan([&](Span& s) {
+    if ((s.off >> kOffsetBits) != k) return;
     const size_t len = Length(s);
     const uint32_t off = toBits | static_cast<uint32_t>(to.text.size());
     to.text.append(from.text, s.off & kOffsetMask, len);
@@ -390,7 +395,7 @@ bool LineStore::Evacuate(size_t k) {
       longLengths_[off] = len;
     }
     s.off = off;
-  }
+  });
   to.lines += from.lines;
   to.live += moved;
   stored_ = stored_ + moved - from.text.size();
@@ -431,14 +436,14 @@ void LineStore::Compact(size_t extra) {
   Chunk fresh;
   fresh.text.reserve(std::min<size_t>(needed + std::max<size_t>(needed / 2, 4096), kOffsetMask));
   std::unordered_map<uint32_t, size_t> longLengths;
-  for (Span& s : lines_) {
+  ForEachSpan([&](Span& s) {
     const size_t len = Length(s);
     const uint32_t off = static_cast<uint32_t>(fresh.text.size());
     fresh.text.append(chunks_[s.off >> kOffsetBits].text, s.off & kOffsetMask, len);
     if (s.len == kLong) longLengths[off] = len;
     s.off = off;
-  }
-  fresh.lines = lines_.size();
+  });
+  fresh.lines = Count();
   fresh.live = live_;
   chunks_.clear();
   chunks_.push_back(std::move(fresh));
@@ -451,7 +456,7 @@ std::string LineStore::Join(size_t start, size_t count) const {
   std::string out;
   size_t total = 0;
   for (size_t k = start; k < start + count; ++k)
-    total += Length(lines_[k]) + 2;
+    total += Length(At(k)) + 2;
   out.reserve(total);
   // Lines that follow each other in a buffer with CR LF between them (a file as loaded) go out in
   // one copy.
@@ -459,12 +464,12 @@ std::string LineStore::Join(size_t start, size_t count) const {
   const size_t end = start + count;
   while (k < end) {
     if (k > start) out.append("\r\n");
-    const Span& first = lines_[k];
+    const Span& first = At(k);
     const std::string& text = chunks_[first.off >> kOffsetBits].text;
     const size_t from = first.off & kOffsetMask;
     size_t to = from + Length(first);
     for (++k; k < end; ++k) {
-      const Span& next = lines_[k];
+      const Span& next = At(k);
       if ((next.off >> kOffsetBits) != (first.off >> kOffsetBits) ||
           (next.off & kOffsetMask) != to + 2 || text[to] != '\r' || text[to + 1] != '\n')
         break;
@@ -473,6 +478,25 @@ std::string LineStore::Join(size_t start, size_t count) const {
     out.append(text, from, to - from);
   }
   return out;
+}
+
+void LineStore::MoveGap(size_t at) {
+  if (at < gapAt_) {
+    Span* d = lines_.data();
+    std::memmove(d + at + gapLen_, d + at, (gapAt_ - at) * sizeof(Span));
+  } else if (at > gapAt_) {
+    Span* d = lines_.data();
+    std::memmove(d + gapAt_, d + gapAt_ + gapLen_, (at - gapAt_) * sizeof(Span));
+  }
+  gapAt_ = at;
+}
+
+void LineStore::WidenGap(size_t room) {
+  if (gapLen_ >= room) return;
+  // Room for the lines and some more, so that the next edits nearby find the gap wide enough.
+  const size_t more = room - gapLen_ + std::max<size_t>(64, Count() / 16);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(gapAt_ + gapLen_), more, Span{});
+  gapLen_ += more;
 }
 
 void LineStore::AppendTo(std::string& out, size_t i) const {

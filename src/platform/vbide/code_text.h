@@ -124,20 +124,22 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 // classification. Edits append new text to the last buffer, so a rewrite copies only the new
 // lines; a buffer whose lines are all gone is given back at once, so that the next rewrite reuses
 // its memory instead of touching fresh pages. When the buffers run out, the live lines are
-// compacted into one.
+// compacted into one. The spans of the lines have a gap where the last edit was: a run that
+// rewrites the procedures of a module from top to bottom moves only the spans between two
+// procedures, not every span below the edit twice.
 class LineStore {
  public:
   enum Eol : uint8_t { kCrLf = 0, kLf = 1, kNone = 2 };
 
-  size_t Count() const { return lines_.size(); }
+  size_t Count() const { return lines_.size() - gapLen_; }
   std::string_view Line(size_t i) const {
-    const Span& s = lines_[i];
+    const Span& s = At(i);
     return std::string_view(chunks_[s.off >> kOffsetBits].text.data() + (s.off & kOffsetMask),
                             Length(s));
   }
-  Eol LineEol(size_t i) const { return static_cast<Eol>((lines_[i].bits >> 4) & 3); }
+  Eol LineEol(size_t i) const { return static_cast<Eol>((At(i).bits >> 4) & 3); }
   scan::LineClass Class(size_t i) const {
-    const Span& s = lines_[i];
+    const Span& s = At(i);
     return scan::LineClass{static_cast<uint8_t>(s.kind & 7), static_cast<uint8_t>(s.bits & 3),
                            static_cast<uint8_t>((s.bits >> 2) & 3),
                            static_cast<uint8_t>((s.kind >> 3) | ((s.bits >> 6) << 5))};
@@ -159,7 +161,7 @@ class LineStore {
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.
   void EnsureBreak(size_t i) {
-    if (LineEol(i) == kNone) lines_[i].bits = static_cast<uint8_t>(lines_[i].bits & 0xCF);
+    if (LineEol(i) == kNone) At(i).bits = static_cast<uint8_t>(At(i).bits & 0xCF);
   }
 
   // The text of lines [start, start+count) joined by CR LF.
@@ -177,6 +179,20 @@ class LineStore {
     uint8_t bits;  // procKind (bits 0-1), flags (bits 2-3), Eol (bits 4-5), nameAt bits 5-6
   };
   static constexpr uint16_t kLong = 0xFFFF;
+  // The span of line i, past the gap.
+  const Span& At(size_t i) const { return lines_[i < gapAt_ ? i : i + gapLen_]; }
+  Span& At(size_t i) { return lines_[i < gapAt_ ? i : i + gapLen_]; }
+  // Moves the gap to stand before line `at`; makes it hold at least `room` spans.
+  void MoveGap(size_t at);
+  void WidenGap(size_t room);
+  // Every live span, in line order.
+  template <class F>
+  void ForEachSpan(F&& f) {
+    for (size_t k = 0; k < gapAt_; ++k)
+      f(lines_[k]);
+    for (size_t k = gapAt_ + gapLen_; k < lines_.size(); ++k)
+      f(lines_[k]);
+  }
   size_t Length(const Span& s) const { return s.len == kLong ? longLengths_.at(s.off) : s.len; }
   Span MakeSpan(size_t off, size_t len, scan::LineClass c, uint8_t eol) {
     uint16_t shortLen = len >= kLong ? kLong : static_cast<uint16_t>(len);
@@ -203,9 +219,11 @@ class LineStore {
   // Copies the live lines into one fresh buffer with room for `extra` more bytes.
   void Compact(size_t extra);
   std::vector<Chunk> chunks_;
-  size_t tail_ = 0;    // the buffer edits append to
-  size_t stored_ = 0;  // bytes the buffers hold, dead ones included
-  std::vector<Span> lines_;
+  size_t tail_ = 0;          // the buffer edits append to
+  size_t stored_ = 0;        // bytes the buffers hold, dead ones included
+  std::vector<Span> lines_;  // the spans, with the gap's unused ones among them
+  size_t gapAt_ = 0;         // the gap's first span
+  size_t gapLen_ = 0;
   std::unordered_map<uint32_t, size_t> longLengths_;
   size_t live_ = 0;
 };
@@ -340,6 +358,7 @@ void LineStore::Assign(std::string buffer, size_t begin, Keep&& keep) {
   tail_ = 0;
   stored_ = chunks_[0].text.size();
   lines_.clear();
+  gapAt_ = gapLen_ = 0;
   longLengths_.clear();
   live_ = 0;
   const char* base = chunks_[0].text.data();
