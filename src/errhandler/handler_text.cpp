@@ -67,34 +67,79 @@ struct NoInit : std::allocator<T> {
 };
 using LineStarts = std::vector<uint32_t, NoInit<uint32_t>>;
 
-// Where each line starts: lines end at CR LF; a lone CR or LF stays inside its line. Sixteen
-// bytes at a time: a line ends at each LF whose byte before is a CR.
-void SplitLines(std::string_view text, LineStarts& starts) {
+// One pass over a procedure's text: where each line starts (lines end at CR LF; a lone CR or LF
+// stays inside its line) and, with kMarks, the lines that hold a "<" (where a fence tag may
+// stand) and the lines that hold "On Error GoTo ", each line once, in order. Sixteen bytes at a
+// time: a line ends at each LF whose byte before is a CR.
+template <bool kMarks>
+void ScanLines(std::string_view text, LineStarts& starts, std::vector<uint32_t>* ltLines,
+               std::vector<uint32_t>* onErrorLines) {
   const char* base = text.data();
   const size_t n = text.size();
-  // Every line but the last takes two bytes at least.
-  starts.resize(n / 2 + 1);
+  // Every line but the last takes two bytes at least; one slot more for a start written
+  // ahead.
+  starts.resize(n / 2 + 2);
   uint32_t* out = starts.data();
   *out++ = 0;
+  auto note = [&](std::vector<uint32_t>* lines) {
+    const auto line = static_cast<uint32_t>(out - starts.data() - 1);
+    if (lines->empty() || lines->back() != line) lines->push_back(line);
+  };
+  auto onErrorAt = [&](size_t at) {
+    return n - at >= errscan::kOnErrorGoTo.size() &&
+           std::memcmp(base + at, errscan::kOnErrorGoTo.data(), errscan::kOnErrorGoTo.size()) == 0;
+  };
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i lt = _mm_set1_epi8('<'), o = _mm_set1_epi8('O');
   unsigned crBefore = 0;  // the last byte of the block before was a CR
   for (; n - i >= 16; i += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
     const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
     const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, cr)));
-    unsigned ends = lfs & ((crs << 1) | crBefore);
+    const unsigned ends = lfs & ((crs << 1) | crBefore);
     crBefore = crs >> 15;
-    while (ends) {
-      *out++ = static_cast<uint32_t>(i + static_cast<size_t>(__builtin_ctz(ends)) + 1);
-      ends &= ends - 1;
+    unsigned lts = 0, events = ends;
+    if constexpr (kMarks) {
+      lts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lt)));
+      events |= lts | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, o)));
+    }
+    // Most blocks hold no mark and at most one line end: written without a loop (the slot
+    // after the last line start is spare room).
+    if (events == ends && (ends & (ends - 1)) == 0) {
+      *out = static_cast<uint32_t>(i + static_cast<size_t>(__builtin_ctz(ends | 0x10000u)) + 1);
+      out += ends != 0;
+      continue;
+    }
+    // In the order of the bytes, so that each mark goes to the line it stands in.
+    for (; events; events &= events - 1) {
+      const unsigned bit = events & (0u - events);
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(events));
+      if (ends & bit)
+        *out++ = static_cast<uint32_t>(at + 1);
+      else if (lts & bit)
+        note(ltLines);
+      else if (onErrorAt(at))
+        note(onErrorLines);
     }
   }
 #endif
-  for (; i < n; ++i)
-    if (base[i] == '\n' && i > 0 && base[i - 1] == '\r') *out++ = static_cast<uint32_t>(i + 1);
+  for (; i < n; ++i) {
+    if (base[i] == '\n' && i > 0 && base[i - 1] == '\r') {
+      *out++ = static_cast<uint32_t>(i + 1);
+    } else if constexpr (kMarks) {
+      if (base[i] == '<')
+        note(ltLines);
+      else if (base[i] == 'O' && onErrorAt(i))
+        note(onErrorLines);
+    }
+  }
   starts.resize(static_cast<size_t>(out - starts.data()));
+}
+
+void SplitLines(std::string_view text, LineStarts& starts) {
+  ScanLines<false>(text, starts, nullptr, nullptr);
 }
 
 // Line i of a text split by SplitLines.
@@ -592,6 +637,7 @@ class Cleaner {
   std::vector<std::pair<uint32_t, uint8_t>> tagged_;
   std::vector<std::string_view> keptNames_, turnBack_, lost_;
   std::vector<uint8_t> lineMarks_;
+  std::vector<uint32_t> ltLines_, onErrorLines_;
   std::deque<std::string> rewritten_;
 };
 
@@ -608,7 +654,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   removedLabels.clear();
   onErrorTargets.clear();
   rewritten_.clear();
-  SplitLines(text, starts);
+  ltLines_.clear();
+  onErrorLines_.clear();
+  ScanLines<true>(text, starts, &ltLines_, &onErrorLines_);
   const size_t n = starts.size();
   auto sourceLine = [&](size_t i) { return LineAt(text, starts, i); };
 
@@ -617,17 +665,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   bool anyDropped = false;
   tagged_.clear();
   std::vector<std::pair<uint32_t, uint8_t>>& tagged = tagged_;
-  for (const void* lt = std::memchr(text.data(), '<', text.size()); lt;) {
-    const size_t at = static_cast<size_t>(static_cast<const char*>(lt) - text.data());
-    const size_t line =
-        static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
-        1;
-    if (tagged.empty() || tagged.back().first != line) {
-      const uint8_t tags = TagsOf(LineAt(text, starts, line));
-      if (tags) tagged.emplace_back(static_cast<uint32_t>(line), tags);
-    }
-    const size_t next = line + 1 < n ? starts[line + 1] : text.size();
-    lt = next < text.size() ? std::memchr(text.data() + next, '<', text.size() - next) : nullptr;
+  for (const uint32_t line : ltLines_) {
+    const uint8_t tags = TagsOf(LineAt(text, starts, line));
+    if (tags) tagged.emplace_back(line, tags);
   }
   if (!tagged.empty()) {
     size_t endIndex = n;
@@ -677,14 +717,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
 
   // The lines holding "On Error GoTo ".
   marks_.assign(n, 0);
-  bool anyOnError = false;
-  for (size_t at = errscan::FindText(text, errscan::kOnErrorGoTo); at != std::string_view::npos;
-       at = errscan::FindText(text, errscan::kOnErrorGoTo, at + 1)) {
-    marks_[static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) -
-                               starts.begin()) -
-           1] = 1;
-    anyOnError = true;
-  }
+  for (const uint32_t line : onErrorLines_)
+    marks_[line] = 1;
+  const bool anyOnError = !onErrorLines_.empty();
 
   // The kept lines: line numbers, roles, labels, the common indent.
   int32_t commonIndent = kNoIndent;
