@@ -280,6 +280,28 @@ void BM_TextCoreRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_TextCoreRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Diagnostic: a digest (FNV-1a) of the text core's output over the generated project, so that two
+// builds of the formatter can be shown to write the same bytes.
+void BM_TextCoreDigest(benchmark::State& state) {
+  TheServices();
+  const std::vector<std::string>& blocks = Blocks();
+  const zazav::fmt::Context ctx = zazav::fmt::Context::Make(
+      zazav::mFormatText::Options(), zazav::mFormatText::mRecord_FormatText(), 4);
+  uint64_t digest = 14695981039346656037ull;
+  for (auto _ : state) {
+    digest = 14695981039346656037ull;
+    for (const auto& b : blocks) {
+      zazav::fmt::MarkerState marker;
+      const zazav::fmt::Result r = zazav::fmt::FormatTextComponent(ctx, marker, b);
+      for (const char c : r.text)
+        digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      digest = (digest ^ static_cast<uint64_t>(r.outcome)) * 1099511628211ull;
+    }
+  }
+  state.SetLabel(std::to_string(digest));
+}
+BENCHMARK(BM_TextCoreDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ProjectRunRatio(benchmark::State& state) {
   TheServices();
   double scan = 0, run = 0;

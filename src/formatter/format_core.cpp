@@ -55,7 +55,7 @@ bool EqualsNoCase(std::string_view a, std::string_view upper) {
 
 // The first c at or after i in s, or n. Strings and lines are short: sixteen bytes at a time,
 // inline, which beats a library call for each.
-size_t FindChar(const char* s, size_t i, size_t n, char c) {
+[[gnu::always_inline]] inline size_t FindChar(const char* s, size_t i, size_t n, char c) {
   if (i >= n) return n;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(c);
@@ -266,6 +266,23 @@ size_t FindBlank(std::string_view s, size_t from) {
   return npos;
 }
 
+// FindBlank where `readable` bytes from s.data() may be read: a statement's first words mostly
+// lie in its first sixteen bytes, found from one chunk without a loop.
+[[gnu::always_inline]] inline size_t FindBlankIn(std::string_view s, size_t from, size_t readable) {
+#if defined(__SSE2__)
+  if (from < 16 && readable >= 16) {
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data())), _mm_set1_epi8(' '))));
+    mask &= ~0u << from;
+    if (s.size() < 16) mask &= (1u << s.size()) - 1;
+    if (mask) return static_cast<size_t>(__builtin_ctz(mask));
+    if (s.size() <= 16) return npos;
+    from = 16;
+  }
+#endif
+  return FindBlank(s, from);
+}
+
 bool IsMonthWord(std::string_view w) {
   static constexpr const char* kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                             "MAY",       "JUNE",     "JULY",     "AUGUST",
@@ -399,8 +416,10 @@ struct StopTable {
 constexpr StopTable kStops;
 
 // The first character at or after `i` that the scanner stops at, or n. Sixteen bytes at a time:
-// most of a line is plain code.
-size_t SkipPlain(std::string_view s, size_t i) {
+// most of a line is plain code. `readable` bytes from s.data() may be read (at least s.size()):
+// a line inside its block is followed by the rest of the block, so a short line is one chunk,
+// its bytes past the end masked off.
+size_t SkipPlain(std::string_view s, size_t i, size_t readable) {
   const size_t n = s.size();
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#'),
@@ -413,6 +432,12 @@ size_t SkipPlain(std::string_view s, size_t i) {
                      _mm_cmpeq_epi8(w, colon)));
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
   };
+  while (i < n && readable - i >= 16) {
+    if (const unsigned mask = hits(s.data() + i))
+      return std::min(n, i + static_cast<size_t>(__builtin_ctz(mask)));
+    i += 16;
+  }
+  if (i >= n) return n;
   while (n - i >= 16) {
     if (const unsigned mask = hits(s.data() + i))
       return i + static_cast<size_t>(__builtin_ctz(mask));
@@ -698,7 +723,10 @@ bool DateLiteralAt(std::string_view s, size_t at, size_t& end) {
   return true;
 }
 
-void ScanLine(std::string_view s, LineScan& scan) {
+namespace {
+
+// ScanLine for a line of which `readable` bytes from its start may be read.
+void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
   scan.commentAt = npos;
   scan.remComment = false;
   scan.separators.clear();
@@ -737,7 +765,7 @@ void ScanLine(std::string_view s, LineScan& scan) {
       }
     }
     if (!inIf) {
-      i = SkipPlain(s, i);
+      i = SkipPlain(s, i, readable);
       if (i == n) break;
     }
     const char c = s[i];
@@ -789,6 +817,12 @@ void ScanLine(std::string_view s, LineScan& scan) {
         break;
     }
   }
+}
+
+}  // namespace
+
+void ScanLine(std::string_view s, LineScan& scan) {
+  ScanCode(s, s.size(), scan);
 }
 
 void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
@@ -869,21 +903,33 @@ int32_t IndentWidth(const Context& ctx, int32_t level) {
   return IndentOf(ctx, level);
 }
 
-StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_view s, Levels& lv) {
+namespace {
+
+// KeywordStep for a statement of which `readable` bytes from its start may be read.
+StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string_view s,
+                            size_t readable, Levels& lv) {
   if (ctx.probe) ctx.probe("CheckTextInKey");
   StatementStep st;
   size_t b1;
+  // What may be read from the start of s once s is cut at its front.
+  auto moved = [&](std::string_view from, std::string_view to) {
+    readable -= static_cast<size_t>(to.data() - from.data());
+  };
   if (!s.empty() && s[0] != ' ' && s[0] != '#') {
-    b1 = FindBlank(s, 0);
+    b1 = FindBlankIn(s, 0, readable);
     const std::string_view w = b1 == npos ? s : s.substr(0, b1);
     if (IsLineNumber(w) || (!w.empty() && w.back() == ':')) {
       st.label = w;
-      s = TrimBlanks(s.substr(w.size()));
-      b1 = FindBlank(s, 0);
+      const std::string_view rest = TrimBlanks(s.substr(w.size()));
+      moved(s, rest);
+      s = rest;
+      b1 = FindBlankIn(s, 0, readable);
     }
   } else {
-    s = TrimBlanks(s);
-    b1 = FindBlank(s, 0);
+    const std::string_view rest = TrimBlanks(s);
+    moved(s, rest);
+    s = rest;
+    b1 = FindBlankIn(s, 0, readable);
   }
   st.text = s;
 
@@ -892,7 +938,7 @@ StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_v
     k1 = s.substr(0, b1);
     // Only END, SELECT, PRIVATE, PUBLIC, FRIEND and STATIC start a two-word key.
     if (b1 < 8 && (0xC8u >> b1 & 1u)) {  // 3, 6 or 7 letters
-      const size_t b2 = FindBlank(s, b1 + 1);
+      const size_t b2 = FindBlankIn(s, b1 + 1, readable);
       if (b2 != npos) k2 = s.substr(0, b2);
     } else {
       k2 = {};
@@ -976,6 +1022,12 @@ StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_v
   st.before = used.before;
   st.after = used.after;
   return st;
+}
+
+}  // namespace
+
+StatementStep KeywordStep(const Context& ctx, MarkerState& marker, std::string_view s, Levels& lv) {
+  return KeywordStepIn(ctx, marker, s, s.size(), lv);
 }
 
 std::string RunLineWrapping(const Options& options, std::string_view indentation,
@@ -1067,6 +1119,22 @@ class LogicalLines {
   // The next line, or false at the end.
   bool Next(std::string_view& line) {
     const size_t n = text_.size();
+    // Most lines are neither blank nor continued and end in a character that is no blank: one
+    // pass finds their start and their end.
+    if (pos_ < n) {
+      const char* base = text_.data();
+      const size_t start = SkipBlanks(base, pos_, n);
+      const size_t nl = FindCrLf(text_, start);
+      if (nl != npos && nl > start) {
+        const char last = base[nl - 1];
+        if (last != ' ' && last != '\t' && last != '_') {
+          joinedLine_ = false;
+          pos_ = nl + 2;
+          line = std::string_view(base + start, nl - start);
+          return true;
+        }
+      }
+    }
     while (pos_ <= n) {
       size_t nl = FindCrLf(text_, pos_);
       std::string_view l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
@@ -1100,6 +1168,13 @@ class LogicalLines {
       }
     }
     return false;
+  }
+
+  // How many bytes from the start of the line Next() gave last may be read: the rest of the block
+  // after a line of it, the line alone after a joined one.
+  size_t Readable(std::string_view line) const {
+    return joinedLine_ ? line.size()
+                       : text_.size() - static_cast<size_t>(line.data() - text_.data());
   }
 
   // The line after the current one, without moving on.
@@ -1139,7 +1214,12 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
   std::vector<uint32_t> points;
   Levels lv;
   do {
-    ScanLine(line, scan);
+    const size_t readable = lines.Readable(line);
+    // What may be read from the start of a part of the line.
+    auto readableAt = [&](std::string_view part) {
+      return readable - static_cast<size_t>(part.data() - line.data());
+    };
+    ScanCode(line, readable, scan);
     const size_t c = scan.commentAt;
     const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
     if (c != npos && !scan.remComment && IsMarkerComment(line, c)) {
@@ -1156,7 +1236,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       // Most lines hold one statement: it goes out without a list of pieces.
       const std::string_view code = TrimBlanks(line.substr(0, c == npos ? line.size() : c));
       if (!code.empty()) {
-        const StatementStep st = KeywordStep(ctx, marker, code, lv);
+        const StatementStep st = KeywordStepIn(ctx, marker, code, readableAt(code), lv);
         EmitStatement(ctx, e, st, lv.current, comment, points);
         lv.current = lv.next;
         if (e.TooLong()) return {Result::kTooLong, {}};
@@ -1205,7 +1285,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
           e.EndLine();
           continue;
         }
-        const StatementStep st = KeywordStep(ctx, marker, pieces[i], lv);
+        const StatementStep st = KeywordStepIn(ctx, marker, pieces[i], readableAt(pieces[i]), lv);
         EmitStatement(ctx, e, st, lv.current, pc, points);
         lv.current = lv.next;
       }
