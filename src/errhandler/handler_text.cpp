@@ -31,21 +31,61 @@ constexpr std::string_view kCrLf = "\r\n";
 // ---------------------------------------------------------------------------------------------
 // Lines and words.
 
-// The first decimal digit in [p, end), or end.
-const char* FindDigit(const char* p, const char* end) {
+// The decimal digits of the sixteen bytes at p: bit k for p[k].
+[[gnu::always_inline]] inline unsigned DigitBits16(const char* p) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  while (end - p >= 16) {
-    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-    const unsigned bits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)));
-    if (bits) return p + __builtin_ctz(bits);
-    p += 16;
-  }
+  const __m128i d =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+#else
+  unsigned bits = 0;
+  for (size_t k = 0; k < 16; ++k)
+    bits |= static_cast<unsigned>(IsDigit(static_cast<unsigned char>(p[k]))) << k;
+  return bits;
 #endif
-  while (p < end && !IsDigit(static_cast<unsigned char>(*p)))
-    ++p;
-  return p;
+}
+
+// The decimal digits of s from `from` on, at most sixteen: bit k for s[from + k]. Reads only
+// inside s: near its end, its last sixteen bytes shifted down.
+[[gnu::always_inline]] inline unsigned DigitBits(std::string_view s, size_t from) {
+  const size_t left = s.size() - from;
+  if (left >= 16) return DigitBits16(s.data() + from);
+  if (s.size() >= 16) return DigitBits16(s.data() + s.size() - 16) >> (16 - left);
+  unsigned bits = 0;
+  for (size_t k = 0; k < left; ++k)
+    bits |= static_cast<unsigned>(IsDigit(static_cast<unsigned char>(s[from + k]))) << k;
+  return bits;
+}
+
+// Copies a piece of a line: most are shorter than a library call's own work, so two loads
+// that may overlap do it.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
+  auto copy = [&]<class Word>(Word) __attribute__((always_inline)) {
+    Word a, b;
+    std::memcpy(&a, from, sizeof a);
+    std::memcpy(&b, from + n - sizeof b, sizeof b);
+    std::memcpy(to, &a, sizeof a);
+    std::memcpy(to + n - sizeof b, &b, sizeof b);
+  };
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    struct Sixteen {
+      uint64_t lo, hi;
+    };
+    copy(Sixteen{});
+  } else if (n >= 8) {
+    copy(uint64_t{});
+  } else if (n >= 4) {
+    copy(uint32_t{});
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
 }
 
 // An allocator whose resize leaves new numbers unset: SplitLines writes every slot it keeps,
@@ -185,14 +225,16 @@ struct Facts {
   bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
 };
 
-Facts Look(std::string_view s) {
-  Facts f;
+// Look, written into `f` in place: a Facts returned and then copied is read back wider than it
+// was written, which stalls the copy on every line.
+void LookInto(std::string_view s, Facts& f) {
+  f = Facts{};
   const size_t n = s.size();
   size_t i = 0;
   while (i < n && IsBlank(s[i]))
     ++i;
   f.first = static_cast<uint32_t>(i);
-  if (i == n) return f;
+  if (i == n) return;
   size_t end = n;
   while (end > i && s[end - 1] == ' ')
     --end;
@@ -223,6 +265,11 @@ Facts Look(std::string_view s) {
   f.w1End = static_cast<uint32_t>(j);
   f.colonWord = s[j - 1] == ':';
   f.second = j < end;
+}
+
+Facts Look(std::string_view s) {
+  Facts f;
+  LookInto(s, f);
   return f;
 }
 
@@ -491,40 +538,42 @@ void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::strin
 // The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
 // Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
 bool MayJumpToNumber(std::string_view s, bool statementStart) {
+  const size_t n = s.size();
   size_t i = 0;
   if (statementStart) {
-    while (i < s.size() && IsBlank(s[i]))
+    while (i < n && IsBlank(s[i]))
       ++i;
-    while (i < s.size() && IsDigit(static_cast<unsigned char>(s[i])))
+    while (i < n && IsDigit(static_cast<unsigned char>(s[i])))
       ++i;
   }
-  for (;; ++i) {
-    i = static_cast<size_t>(FindDigit(s.data() + std::min(i, s.size()), s.data() + s.size()) -
-                            s.data());
-    if (i >= s.size()) break;
-    size_t e = i;
-    while (e < s.size() && s[e] == '0')
-      ++e;
-    if (e == s.size() || !IsDigit(static_cast<unsigned char>(s[e]))) {  // a 0: no jump
-      i = e;
-      continue;
+  // The digits sixteen at a time; each run of digits is judged at its first digit, and the
+  // digits before `next` belong to a run already judged.
+  size_t next = i;
+  for (size_t block = i; block < n; block += 16) {
+    for (unsigned bits = DigitBits(s, block); bits; bits &= bits - 1) {
+      const size_t at = block + static_cast<size_t>(__builtin_ctz(bits));
+      if (at < next) continue;
+      size_t e = at;
+      while (e < n && s[e] == '0')
+        ++e;
+      next = e;
+      while (next < n && IsDigit(static_cast<unsigned char>(s[next])))
+        ++next;
+      if (next == e) continue;  // a 0: no jump
+      size_t b = at;
+      while (b > 0 && IsBlank(s[b - 1]))
+        --b;
+      if (b > 0 && s[b - 1] == ',') return true;
+      size_t w = b;
+      while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
+        --w;
+      if (b < at && b - w >= 4 && b - w <= 6) {
+        const uint64_t k = Packed(s.substr(w, b - w));
+        if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
+            k == Key("else"))
+          return true;
+      }
     }
-    size_t b = i;
-    while (b > 0 && IsBlank(s[b - 1]))
-      --b;
-    if (b > 0 && s[b - 1] == ',') return true;
-    size_t w = b;
-    while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
-      --w;
-    const std::string_view word = s.substr(w, b - w);
-    if (b < i && word.size() >= 4 && word.size() <= 6) {
-      const uint64_t k = Packed(word);
-      if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
-          k == Key("else"))
-        return true;
-    }
-    while (i + 1 < s.size() && IsDigit(static_cast<unsigned char>(s[i + 1])))
-      ++i;
   }
   return false;
 }
@@ -624,7 +673,7 @@ class Cleaner {
       }
       p += k.indent;  // already spaces
       const std::string_view body = k.Body();
-      std::memcpy(p, body.data(), body.size());
+      CopyShort(p, body.data(), body.size());
       p += body.size();
     }
     return out;
@@ -738,7 +787,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     if (k.statementStart && i != 0) k.number = static_cast<uint32_t>(NumberWidth(k.s));
     k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
     const std::string_view body = k.Body();
-    k.f = Look(body);
+    LookInto(body, k.f);
     k.blank = Blank(body, k.f);
     bool fixed = i == 0;
     if (!k.blank) {
@@ -850,10 +899,12 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   for (size_t j = 0; j < kept.size(); ++j) {
     KeptLine& k = kept[j];
     if (k.blank) continue;
-    k.indent = move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)
-                   ? k.lead - static_cast<uint32_t>(commonIndent)
-                   : k.lead;
+    const uint32_t indent = move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)
+                                ? k.lead - static_cast<uint32_t>(commonIndent)
+                                : k.lead;
+    // Moved before the indent is set: a copy of a line just written would wait for the write.
     if (w != j) kept[w] = k;
+    kept[w].indent = indent;
     ++w;
   }
   kept.resize(w);
@@ -1195,17 +1246,18 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // always holds everything.
   std::string out(text.size() + count * (padWidth + 2) + header.size() + footer.size() + 16, ' ');
   size_t used = 0;
-  auto room = [&](size_t more) {
-    if (used + more > out.size()) out.resize(std::max(out.size() * 2, used + more), ' ');
+  // Everything past `used` is still spaces: a run of spaces is only stepped over.
+  auto room = [&](size_t more) __attribute__((always_inline)) {
+    if (used + more > out.size()) [[unlikely]]
+      out.resize(std::max(out.size() * 2, used + more), ' ');
   };
-  auto put = [&](std::string_view piece) {
+  auto put = [&](std::string_view piece) __attribute__((always_inline)) {
     room(piece.size());
-    std::memcpy(out.data() + used, piece.data(), piece.size());
+    CopyShort(out.data() + used, piece.data(), piece.size());
     used += piece.size();
   };
-  auto spaces = [&](size_t n) {
+  auto spaces = [&](size_t n) __attribute__((always_inline)) {
     room(n);
-    std::memset(out.data() + used, ' ', n);
     used += n;
   };
   char digits[24];
