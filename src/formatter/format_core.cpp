@@ -1119,10 +1119,40 @@ class LogicalLines {
   // The next line, or false at the end.
   bool Next(std::string_view& line) {
     const size_t n = text_.size();
-    // Most lines are neither blank nor continued and end in a character that is no blank: one
-    // pass finds their start and their end.
+    const char* base = text_.data();
+#if defined(__SSE2__)
+    // Most lines, indentation and all, fit in 32 bytes: their first non-blank and their line
+    // feed come from the same two chunks, without a loop.
+    if (pos_ + 32 <= n) {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + pos_));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + pos_ + 16));
+      auto mask = [&](char c) {
+        const __m128i v = _mm_set1_epi8(c);
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, v))) |
+               static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, v))) << 16;
+      };
+      const uint32_t other = ~mask(' ');
+      if (other != 0) {
+        const unsigned first = static_cast<unsigned>(__builtin_ctz(other));
+        const uint32_t feeds = mask('\n') & ~((2u << first) - 1);  // those after the first
+        if (feeds != 0) {
+          const size_t start = pos_ + first;
+          const size_t nl = pos_ + static_cast<size_t>(__builtin_ctz(feeds)) - 1;
+          if (nl > start && base[nl] == '\r') {
+            const char last = base[nl - 1];
+            if (last != ' ' && last != '\t' && last != '_') {
+              joinedLine_ = false;
+              pos_ = nl + 2;
+              line = std::string_view(base + start, nl - start);
+              return true;
+            }
+          }
+        }
+      }
+    }
+#endif
+    // The same for a longer line.
     if (pos_ < n) {
-      const char* base = text_.data();
       const size_t start = SkipBlanks(base, pos_, n);
       const size_t nl = FindCrLf(text_, start);
       if (nl != npos && nl > start) {
