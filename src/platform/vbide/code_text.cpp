@@ -159,6 +159,15 @@ bool HoldsComment(std::string_view s) {
   return false;
 }
 
+// Whether the line's first word can start a header: a modifier, Sub, Function or Property.
+bool MayStartHeader(std::string_view s) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  if (p == s.size()) return false;
+  const char c = static_cast<char>(s[p] | 0x20);
+  return c == 'p' || c == 'f' || c == 's' || c == 'g';
+}
+
 }  // namespace
 
 namespace scan {
@@ -454,28 +463,35 @@ void LineStore::Compact(size_t extra) {
 
 std::string LineStore::Join(size_t start, size_t count) const {
   std::string out;
+  if (count == 0) return out;
+  const size_t end = start + count;
   size_t total = 0;
-  for (size_t k = start; k < start + count; ++k)
+  for (size_t k = start; k < end; ++k)
     total += Length(At(k)) + 2;
-  out.reserve(total);
+  // Sized once and filled in place: a procedure's lines are read before each rewrite.
+  out.resize(total - 2);
+  char* to = out.data();
   // Lines that follow each other in a buffer with CR LF between them (a file as loaded) go out in
   // one copy.
   size_t k = start;
-  const size_t end = start + count;
   while (k < end) {
-    if (k > start) out.append("\r\n");
+    if (k > start) {
+      *to++ = '\r';
+      *to++ = '\n';
+    }
     const Span& first = At(k);
     const std::string& text = chunks_[first.off >> kOffsetBits].text;
     const size_t from = first.off & kOffsetMask;
-    size_t to = from + Length(first);
+    size_t upTo = from + Length(first);
     for (++k; k < end; ++k) {
       const Span& next = At(k);
       if ((next.off >> kOffsetBits) != (first.off >> kOffsetBits) ||
-          (next.off & kOffsetMask) != to + 2 || text[to] != '\r' || text[to + 1] != '\n')
+          (next.off & kOffsetMask) != upTo + 2 || text[upTo] != '\r' || text[upTo + 1] != '\n')
         break;
-      to += 2 + Length(next);
+      upTo += 2 + Length(next);
     }
-    out.append(text, from, to - from);
+    std::memcpy(to, text.data() + from, upTo - from);
+    to += upTo - from;
   }
   return out;
 }
@@ -517,67 +533,106 @@ void LineStore::AppendTo(std::string& out, size_t i) const {
 
 namespace {
 
+// ASCII letters fold here; the code page's own letters through its table.
+inline char FoldedChar(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c | 0x20);
+  if (static_cast<unsigned char>(c) >= 0x80) return vb::AnsiLower(c);
+  return c;
+}
+
 std::string LowerName(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    // ASCII letters fold here; the code page's own letters through its table.
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c | 0x20);
-    else if (static_cast<unsigned char>(c) >= 0x80)
-      c = vb::AnsiLower(c);
-  }
+  for (char& c : out)
+    c = FoldedChar(c);
   return out;
 }
 
 }  // namespace
 
-const std::vector<int>* ProcIndex::Named(std::string_view name) const {
-  if (!mapped_) {
-    byName_.clear();
-    for (size_t k = 0; k < procs.size(); ++k)
-      byName_[LowerName(procs[k].name)].push_back(int(k));
-    mapped_ = true;
+uint32_t ProcIndex::NameNumber(std::string_view name, bool add) const {
+  if (!add && lastNumber_ != kNoName && name == lastName_) return lastNumber_;
+  // Names are short: folded on the stack.
+  char small[64];
+  std::string large;
+  std::string_view lower;
+  if (name.size() <= sizeof small) {
+    for (size_t k = 0; k < name.size(); ++k)
+      small[k] = FoldedChar(name[k]);
+    lower = std::string_view(small, name.size());
+  } else {
+    large = LowerName(name);
+    lower = large;
   }
-  auto it = byName_.find(LowerName(name));
-  return it == byName_.end() ? nullptr : &it->second;
+  auto it = numbers_.find(lower);
+  if (it == numbers_.end()) {
+    if (!add) return kNoName;
+    it = numbers_.emplace(std::string(lower), static_cast<uint32_t>(numbers_.size())).first;
+  }
+  lastName_.assign(name);
+  lastNumber_ = it->second;
+  return lastNumber_;
 }
 
 void ProcIndex::MapInserted(size_t at, size_t count) {
   if (!mapped_) return;
-  const int from = static_cast<int>(at), by = static_cast<int>(count);
-  for (auto& entry : byName_)
-    for (int& k : entry.second)
-      if (k >= from) k += by;
-  for (int k = from; k < from + by; ++k) {
-    std::vector<int>& places = byName_[LowerName(procs[static_cast<size_t>(k)].name)];
-    places.insert(std::lower_bound(places.begin(), places.end(), k), k);
-  }
+  named_.insert(named_.begin() + static_cast<std::ptrdiff_t>(at), count, kNoName);
+  for (size_t k = at; k < at + count; ++k)
+    named_[k] = NameNumber(procs[k].name, true);
 }
 
 void ProcIndex::MapErased(size_t at) {
-  if (!mapped_) return;
-  const int gone = static_cast<int>(at);
-  for (auto it = byName_.begin(); it != byName_.end();) {
-    std::vector<int>& places = it->second;
-    places.erase(std::remove(places.begin(), places.end(), gone), places.end());
-    for (int& k : places)
-      if (k > gone) --k;
-    it = places.empty() ? byName_.erase(it) : std::next(it);
-  }
+  if (mapped_) named_.erase(named_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
-  if (const std::vector<int>* named = Named(name))
-    for (int k : *named)
-      if (procs[k].kind == kind) return k;
+namespace {
+
+// The places in `named` that hold `number`, in order, each given to `each` until it answers
+// true; the place it stopped at, or -1. Eight places a step: a module of thousands of
+// procedures is looked through in a few microseconds.
+template <class Each>
+int ForEachNamed(const std::vector<uint32_t>& named, uint32_t number, Each&& each) {
+  const uint32_t* p = named.data();
+  const size_t n = named.size();
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    unsigned hit = 0;
+    for (unsigned b = 0; b < 8; ++b)
+      hit |= static_cast<unsigned>(p[k + b] == number) << b;
+    while (hit) {
+      const size_t at = k + static_cast<size_t>(__builtin_ctz(hit));
+      hit &= hit - 1;
+      if (each(static_cast<int>(at))) return static_cast<int>(at);
+    }
+  }
+  for (; k < n; ++k)
+    if (p[k] == number && each(static_cast<int>(k))) return static_cast<int>(k);
   return -1;
+}
+
+}  // namespace
+
+int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
+  if (!mapped_) {
+    numbers_.clear();
+    lastNumber_ = kNoName;
+    named_.resize(procs.size());
+    for (size_t k = 0; k < procs.size(); ++k)
+      named_[k] = NameNumber(procs[k].name, true);
+    mapped_ = true;
+  }
+  const uint32_t number = NameNumber(name, false);
+  if (number == kNoName) return -1;
+  return ForEachNamed(named_, number,
+                      [&](int k) { return procs[static_cast<size_t>(k)].kind == kind; });
 }
 
 std::vector<int> ProcIndex::FindAll(std::string_view name, vbext_ProcKind kind) const {
   std::vector<int> out;
-  if (const std::vector<int>* named = Named(name))
-    for (int k : *named)
-      if (procs[k].kind == kind) out.push_back(k);
+  if (Find(name, kind) < 0) return out;  // also numbers the names
+  ForEachNamed(named_, NameNumber(name, false), [&](int k) {
+    if (procs[static_cast<size_t>(k)].kind == kind) out.push_back(k);
+    return false;
+  });
   return out;
 }
 
@@ -617,11 +672,15 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
     size_t j = i;
     bool hasEnd = (c.flags & scan::kHasEnd) != 0;
     // A comment continued with " _" takes the next lines into it: an End in them ends nothing.
+    // The lines are looked at for a comment only when a later one has an End.
     bool inComment = false;
+    size_t looked = i;  // the lines before it were looked at
     while (j + 1 < n && (store.Class(j).flags & scan::kContinued)) {
-      inComment = inComment || HoldsComment(store.Line(j));
       ++j;
-      if (!inComment) hasEnd = hasEnd || (store.Class(j).flags & scan::kHasEnd) != 0;
+      if (hasEnd || !(store.Class(j).flags & scan::kHasEnd)) continue;
+      for (; looked < j && !inComment; ++looked)
+        inComment = HoldsComment(store.Line(looked));
+      if (!inComment) hasEnd = true;
     }
     const int32_t first = static_cast<int32_t>(i - begin) + 1;
     const int32_t last = static_cast<int32_t>(j - begin) + 1;
@@ -634,7 +693,7 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
       } else {
         scan::ParseHeader(store.Line(i), name, procKind);
       }
-    } else if (kind == scan::kStatement && j > i) {
+    } else if (kind == scan::kStatement && j > i && MayStartHeader(store.Line(i))) {
       // A header whose keywords or name are split over continued lines.
       joined.clear();
       for (size_t k = i; k <= j; ++k) {

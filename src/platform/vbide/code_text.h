@@ -106,7 +106,18 @@ inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
         maybe = c1 == 'e';
         break;
       default:
-        maybe = c == '#' || (c >= '0' && c <= '9');
+        if (c >= '0' && c <= '9') {
+          // A line number: only End Sub & co. after it make the line more than a statement
+          // (the error-handler engine numbers every line of a procedure).
+          size_t p = i + 1;
+          while (p < n && s[p] >= '0' && s[p] <= '9')
+            ++p;
+          while (p < n && (s[p] == ' ' || s[p] == '\t'))
+            ++p;
+          maybe = p + 1 < n && (s[p] | 0x20) == 'e' && (s[p + 1] | 0x20) == 'n';
+        } else {
+          maybe = c == '#';
+        }
         break;
     }
     if (!maybe) return LineClass{kStatement, 0, 0};
@@ -251,11 +262,25 @@ struct ProcIndex {
 
  private:
   friend class CodeText;
-  const std::vector<int>* Named(std::string_view name) const;
-  // The name map follows `count` procedures put into the list at `at`, or the one taken out.
+  // The number of a name (case ignored), given to it when first seen; kNoName for a name no
+  // procedure has had.
+  static constexpr uint32_t kNoName = UINT32_MAX;
+  uint32_t NameNumber(std::string_view name, bool add) const;
+  // The name numbers follow `count` procedures put into the list at `at`, or the one taken out.
   void MapInserted(size_t at, size_t count);
   void MapErased(size_t at);
-  mutable std::unordered_map<std::string, std::vector<int>> byName_;
+  // Each procedure's name number, in the order of procs: an edit that adds or drops a
+  // procedure inserts or erases one number, and no other procedure's entry changes.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  mutable std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> numbers_;
+  // The name last looked up, as it was spelt, and its number: the IDE's callers ask for a
+  // procedure's start, body and count one after the other.
+  mutable std::string lastName_;
+  mutable uint32_t lastNumber_ = kNoName;
+  mutable std::vector<uint32_t> named_;
   mutable bool mapped_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <random>
 
@@ -235,6 +236,71 @@ void ExpectIndexAsRescanned(const std::shared_ptr<CodeModule>& m, int step) {
     ASSERT_EQ(kept.FindAll(b.name, b.kind), fresh.FindAll(b.name, b.kind))
         << "step " << step << " " << b.name;
   }
+}
+
+// Procedures are found by name with letter case ignored, code-page letters and long names
+// included, also after whole procedures were rewritten in place and new names came in.
+TEST(VbideCodeEdit, NamesAreFoundWhateverTheirCaseAcrossRewrites) {
+  const std::string longName = "Handle" + std::string(70, 'x') + "Event";
+  std::string longUpper = longName;
+  for (char& c : longUpper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, {"Option Explicit", "",
+                                          "Public Sub \xDC"
+                                          "ber()",
+                                          "End Sub", "Public Sub " + longName + "()", "End Sub",
+                                          "Property Get Dup() As Long", "End Property",
+                                          "Property Let Dup(v As Long)", "End Property"});
+  auto expectFound = [&](const char* when) {
+    struct Row {
+      std::string name;
+      vbext_ProcKind kind;
+      std::string header;
+    };
+    const Row rows[] = {
+        {"\xFC"
+         "BER",
+         vbext_pk_Proc,
+         "Public Sub \xDC"
+         "ber()"},
+        {"\xDC"
+         "ber",
+         vbext_pk_Proc,
+         "Public Sub \xDC"
+         "ber()"},
+        {longUpper, vbext_pk_Proc, "Public Sub " + longName + "()"},
+        {"dUP", vbext_pk_Get, "Property Get Dup() As Long"},
+        {"DUP", vbext_pk_Let, "Property Let Dup(v As Long)"},
+    };
+    for (const Row& r : rows)
+      EXPECT_EQ(m->Lines(m->ProcBodyLine(r.name, r.kind), 1), r.header) << when << ": " << r.name;
+    EXPECT_EQ(ErrorNumberOf([&] { m->ProcBodyLine("Dup", vbext_pk_Set); }), 35) << when;
+    EXPECT_EQ(ErrorNumberOf([&] { m->ProcBodyLine("Uber", vbext_pk_Proc); }), 35) << when;
+  };
+  expectFound("as loaded");
+  // Each procedure rewritten as the error-handler engine does it: the new text at the header,
+  // then the old lines after it.
+  for (const auto& [name, kind] :
+       std::vector<std::pair<std::string, vbext_ProcKind>>{{"\xDC"
+                                                            "ber",
+                                                            vbext_pk_Proc},
+                                                           {longName, vbext_pk_Proc},
+                                                           {"Dup", vbext_pk_Let}}) {
+    const int32_t body = m->ProcBodyLine(name, kind);
+    const int32_t count = m->ProcCountLines(name, kind) - (body - m->ProcStartLine(name, kind));
+    const std::string text = m->Lines(body, count);
+    const int32_t before = m->CountOfLines();
+    m->InsertLines(
+        body, text.substr(0, text.find("\r\n")) + "\r\n    x = 1" + text.substr(text.find("\r\n")));
+    m->DeleteLines(body + m->CountOfLines() - before, count);
+  }
+  expectFound("after the rewrites");
+  EXPECT_EQ(m->ProcCountLines("dup", vbext_pk_Let), 3);
+  // A procedure of a new name put in before another's header.
+  m->InsertLines(m->ProcBodyLine("dup", vbext_pk_Get), "Public Sub \xC4nderung()\r\nEnd Sub");
+  EXPECT_EQ(m->Lines(m->ProcBodyLine("\xE4NDERUNG", vbext_pk_Proc), 1), "Public Sub \xC4nderung()");
+  expectFound("after a new name");
 }
 
 // Random edits, each followed by a comparison of the index kept in step with a full rescan.

@@ -195,11 +195,29 @@ TEST(VbideScanner, ClassifiesSingleLines) {
       {"x = Remove: End Sub", scan::kStatement, scan::kHasEnd},
       {"Call F(a:=1)", scan::kStatement, 0},
       {"x = y_", scan::kStatement, 0},
+      // Numbered lines, as the error-handler engine writes them.
+      {"10    x = 1", scan::kStatement, 0},
+      {"20    End Sub", scan::kEnd, 0},
+      {"30\tend   function", scan::kEnd, 0},
+      {"40 End Property", scan::kEnd, 0},
+      {"50    Endless = 1", scan::kStatement, 0},
+      {"60    End If", scan::kStatement, 0},
+      {"70", scan::kStatement, 0},
+      {"80    Enum", scan::kStatement, 0},
+      {"90    x = 1: End Sub", scan::kStatement, scan::kHasEnd},
+      {"100   y = a + _", scan::kStatement, scan::kContinued},
   };
   for (const auto& r : rows) {
     scan::LineClass c = scan::Classify(r.line);
     EXPECT_EQ(c.kind, r.kind) << r.line;
     EXPECT_EQ(c.flags, r.flags) << r.line;
+    // The loaders' shortcut, told whether the line holds a colon, gives the same class.
+    const std::string_view line = r.line;
+    scan::LineClass fast = scan::ClassifyFast(line, line.find(':') != std::string_view::npos);
+    EXPECT_EQ(fast.kind, c.kind) << r.line;
+    EXPECT_EQ(fast.flags, c.flags) << r.line;
+    EXPECT_EQ(fast.procKind, c.procKind) << r.line;
+    EXPECT_EQ(fast.nameAt, c.nameAt) << r.line;
   }
 }
 
