@@ -465,6 +465,18 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
       break;
   }
   if (cls != kClassNumbered || !f.second) return cls;
+  // Only these first words look at the second one.
+  switch (first) {
+    case Word::kEnd:
+    case Word::kPrivate:
+    case Word::kPublic:
+    case Word::kFriend:
+    case Word::kStatic:
+    case Word::kSelect:
+      break;
+    default:
+      return cls;
+  }
   const std::string_view w2 = Word2(s, f);
   const Word second = WordOf(w2);
   switch (first) {
