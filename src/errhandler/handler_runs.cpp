@@ -71,17 +71,21 @@ int32_t LineCount(const std::string& text) {
 // Puts `text` in place of `count` lines from `start`. The new text goes in first and the old
 // lines after it, so a failure between the two steps leaves both, never neither; and the old
 // lines go only once the new text stands (an insertion that failed and was passed over deletes
-// nothing).
+// nothing). The old lines start where the module's line count says the new text ended: the IDE
+// also breaks lines at a lone CR or LF, which the text's CR LF count would miss.
 bool WriteBack(ProcGuard& proc, int32_t line, const std::shared_ptr<vbide::CodeModule>& m,
                int32_t start, int32_t count, const std::string& text) {
   bool inserted = false;
+  int32_t before = -1, after = -1;
   if (!proc.Step(line, [&] {
+        before = m->CountOfLines();
         m->InsertLines(start, text);
         inserted = true;
+        after = m->CountOfLines();
       }))
     return false;
   if (!inserted) return false;
-  const int32_t written = LineCount(text);
+  const int32_t written = before >= 0 && after >= 0 ? after - before : LineCount(text);
   return proc.Step(line + 10, [&] { m->DeleteLines(start + written, count); });
 }
 

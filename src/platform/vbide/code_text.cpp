@@ -328,10 +328,15 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   Span* span = lines_.data() + at;
   gapAt_ += added;
   gapLen_ -= added;
+  // The buffer has the room (Reserve): it grows once, and each line is copied into place.
+  size_t off = c.text.size();
+  c.text.resize(off + bytes);
+  char* to = c.text.data() + off;
   for (const Found& f : found) {
-    const size_t off = c.text.size();
-    c.text.append(p + f.start, f.len);
+    std::memcpy(to, p + f.start, f.len);
+    to += f.len;
     *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
+    off += f.len;
   }
   c.lines += added;
   c.live += bytes;
