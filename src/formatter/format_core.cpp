@@ -183,6 +183,8 @@ class KeyIndex {
       if (slot[1] != 0 || (slot[0] != 0 && table[slot[0] - 1].text.back() == k.back()))
         throw "keys the index cannot tell apart";  // a compile-time error: the index is constexpr
       (slot[0] == 0 ? slot[0] : slot[1]) = static_cast<uint8_t>(t + 1);
+      for (size_t i = 0; i < k.size(); ++i)
+        padded_[t][i] = k[i];
     }
   }
   Keyword Match(std::string_view word) const {
@@ -197,16 +199,45 @@ class KeyIndex {
     }
     return kNoKeyword;
   }
+#if defined(__SSE2__)
+  // Match for a word of `len` characters that starts a chunk, given in capitals: one comparison
+  // of sixteen bytes for each key of the word's length and first letter.
+  Keyword MatchChunk(__m128i upper, size_t len) const {
+    if (len == 0 || len >= kLengths) return kNoKeyword;
+    const unsigned letter = (static_cast<unsigned>(_mm_cvtsi128_si32(upper)) & 0xFFu) - 'A';
+    if (letter >= 26) return kNoKeyword;
+    const unsigned wanted = (1u << len) - 1;
+    for (const uint8_t t : slots_[len][letter]) {
+      if (t == 0) break;
+      const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_[t - 1].data()));
+      if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, key))) & wanted) == wanted)
+        return table_[t - 1].key;
+    }
+    return kNoKeyword;
+  }
+#endif
 
  private:
   static constexpr size_t kLengths = 17;  // the longest key has 16 characters
   const KeyText (&table_)[N];
+  // The keys, each in sixteen bytes.
+  std::array<std::array<char, 16>, N> padded_{};
   // Each slot: up to two rows of the table, counted from 1; 0 is no row.
   std::array<std::array<std::array<uint8_t, 2>, 26>, kLengths> slots_{};
 };
 
 constexpr KeyIndex kOneWordIndex(kOneWord);
 constexpr KeyIndex kTwoWordIndex(kTwoWords);
+
+#if defined(__SSE2__)
+// Sixteen bytes from p with the ASCII letters in capitals, as Upper() makes them.
+inline __m128i UpperChunk(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+  return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+#endif
 
 Keyword MatchOneWord(std::string_view word) {
   return kOneWordIndex.Match(word);
@@ -932,6 +963,21 @@ StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string
     b1 = FindBlankIn(s, 0, readable);
   }
   st.text = s;
+#if defined(__SSE2__)
+  // The keys are looked up in the statement's first sixteen bytes in capitals when they may be
+  // read: a key is a prefix of the statement.
+  const bool chunked = readable >= 16;
+  const __m128i upper = chunked ? UpperChunk(s.data()) : _mm_setzero_si128();
+  auto matchOne = [&](std::string_view w) {
+    return chunked && w.size() <= 16 ? kOneWordIndex.MatchChunk(upper, w.size()) : MatchOneWord(w);
+  };
+  auto matchTwo = [&](std::string_view w) {
+    return chunked && w.size() <= 16 ? kTwoWordIndex.MatchChunk(upper, w.size()) : MatchTwoWords(w);
+  };
+#else
+  auto matchOne = MatchOneWord;
+  auto matchTwo = MatchTwoWords;
+#endif
 
   std::string_view k1 = s, k2 = s;
   if (b1 != npos) {
@@ -946,7 +992,7 @@ StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string
   }
   RuleAnswer used;
   bool header = false;
-  if (const Keyword one = MatchOneWord(k1); one != kNoKeyword && ctx.keys[one].applies) {
+  if (const Keyword one = matchOne(k1); one != kNoKeyword && ctx.keys[one].applies) {
     used = ctx.keys[one];
     switch (one) {
       case kFunction:
@@ -978,7 +1024,7 @@ StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string
         break;
     }
   }
-  if (const Keyword two = MatchTwoWords(k2); two != kNoKeyword) {
+  if (const Keyword two = matchTwo(k2); two != kNoKeyword) {
     const RuleAnswer& r = ctx.keys[two];
     if (r.applies) {
       used = r;
@@ -1138,15 +1184,7 @@ class LogicalLines {
         if (feeds != 0) {
           const size_t start = pos_ + first;
           const size_t nl = pos_ + static_cast<size_t>(__builtin_ctz(feeds)) - 1;
-          if (nl > start && base[nl] == '\r') {
-            const char last = base[nl - 1];
-            if (last != ' ' && last != '\t' && last != '_') {
-              joinedLine_ = false;
-              pos_ = nl + 2;
-              line = std::string_view(base + start, nl - start);
-              return true;
-            }
-          }
+          if (base[nl] == '\r' && TakePlain(start, nl, line)) return true;
         }
       }
     }
@@ -1155,15 +1193,7 @@ class LogicalLines {
     if (pos_ < n) {
       const size_t start = SkipBlanks(base, pos_, n);
       const size_t nl = FindCrLf(text_, start);
-      if (nl != npos && nl > start) {
-        const char last = base[nl - 1];
-        if (last != ' ' && last != '\t' && last != '_') {
-          joinedLine_ = false;
-          pos_ = nl + 2;
-          line = std::string_view(base + start, nl - start);
-          return true;
-        }
-      }
+      if (nl != npos && TakePlain(start, nl, line)) return true;
     }
     while (pos_ <= n) {
       size_t nl = FindCrLf(text_, pos_);
@@ -1198,6 +1228,18 @@ class LogicalLines {
       }
     }
     return false;
+  }
+
+  // The line from `start` (its first non-blank) to the CR LF at `nl` when it is neither blank
+  // nor continued and ends in no blank; false otherwise.
+  bool TakePlain(size_t start, size_t nl, std::string_view& line) {
+    if (nl <= start) return false;
+    const char last = text_[nl - 1];
+    if (last == ' ' || last == '\t' || last == '_') return false;
+    joinedLine_ = false;
+    pos_ = nl + 2;
+    line = text_.substr(start, nl - start);
+    return true;
   }
 
   // How many bytes from the start of the line Next() gave last may be read: the rest of the block
