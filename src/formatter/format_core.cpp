@@ -450,7 +450,7 @@ constexpr StopTable kStops;
 // most of a line is plain code. `readable` bytes from s.data() may be read (at least s.size()):
 // a line inside its block is followed by the rest of the block, so a short line is one chunk,
 // its bytes past the end masked off.
-size_t SkipPlain(std::string_view s, size_t i, size_t readable) {
+[[gnu::always_inline]] inline size_t SkipPlain(std::string_view s, size_t i, size_t readable) {
   const size_t n = s.size();
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), bracket = _mm_set1_epi8('['), hash = _mm_set1_epi8('#'),
@@ -502,9 +502,19 @@ inline void CopyShort(char* d, const char* s, size_t n) {
   struct Bytes16 {
     char b[16];
   };
-  if (n > 32)
+  if (n > 128) {
     std::memcpy(d, s, n);
-  else if (n >= 16)
+  } else if (n > 32) {
+    // Sixteen at a time, the last sixteen ending where the text ends.
+    auto copy16 = [](char* to, const char* from) {
+      Bytes16 b;
+      std::memcpy(&b, from, sizeof b);
+      std::memcpy(to, &b, sizeof b);
+    };
+    for (size_t i = 0; i + 16 < n; i += 16)
+      copy16(d + i, s + i);
+    copy16(d + n - 16, s + n - 16);
+  } else if (n >= 16)
     CopyTwoChunks<Bytes16>(d, s, n);
   else if (n >= 8)
     CopyTwoChunks<uint64_t>(d, s, n);
@@ -546,8 +556,7 @@ class Emitter {
   void EndLine() {
     if (size_ - lineStart_ > kMaxLineLength) tooLong_ = true;
     Room(2);
-    base_[size_] = '\r';
-    base_[size_ + 1] = '\n';
+    std::memcpy(base_ + size_, "\r\n", 2);
     size_ += 2;
     lastLineStart_ = lineStart_;
     lineStart_ = size_;
@@ -767,6 +776,10 @@ void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
   bool first = true;    // the line's first statement, which a line number may lead
   bool inIf = false;    // the statement began with If and its Then is not seen yet
   bool tail = false;    // after the Then of a single-line If: no colon separates
+  // Without a literal, a comment or a colon on the line, only a Rem or a line number at its
+  // start can make it more than one plain statement; an If's Then matters only to colons.
+  const size_t firstStop = SkipPlain(s, 0, readable);
+  if (firstStop == n && n > 0 && !IsBlankOrTab(s[0]) && !IsDigit(s[0]) && !RemAt(s, 0)) return;
   while (i < n) {
     if (atStart) {
       while (i < n && IsBlankOrTab(s[i]))
@@ -796,7 +809,7 @@ void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
       }
     }
     if (!inIf) {
-      i = SkipPlain(s, i, readable);
+      i = i <= firstStop ? firstStop : SkipPlain(s, i, readable);
       if (i == n) break;
     }
     const char c = s[i];
