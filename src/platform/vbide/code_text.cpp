@@ -317,9 +317,12 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
     ++k;
   }
   if (start < n || found.empty()) add(start, n, colon);
-  // The lines go in without their breaks: the store then takes no more memory than the lines
-  // hold (a rewritten module's text fits where its file's text was).
-  Reserve(bytes);
+  // The text goes in as it stands, in one copy with the breaks between its lines: the lines of
+  // a procedure read back (Lines) then come out in one copy too. The breaks cost two bytes a
+  // line, counted as dead bytes of the buffer.
+  const size_t from = found.front().start;
+  const size_t copied = found.back().start + found.back().len - from;
+  Reserve(copied);
   Chunk& c = chunks_[tail_];
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
   const size_t added = found.size();
@@ -328,20 +331,14 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   Span* span = lines_.data() + at;
   gapAt_ += added;
   gapLen_ -= added;
-  // The buffer has the room (Reserve): it grows once, and each line is copied into place.
-  size_t off = c.text.size();
-  c.text.resize(off + bytes);
-  char* to = c.text.data() + off;
-  for (const Found& f : found) {
-    std::memcpy(to, p + f.start, f.len);
-    to += f.len;
-    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
-    off += f.len;
-  }
+  const size_t base = c.text.size() - from;
+  c.text.append(p + from, copied);
+  for (const Found& f : found)
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(base + f.start), f.len, f.cls, kCrLf);
   c.lines += added;
   c.live += bytes;
   live_ += bytes;
-  stored_ += bytes;
+  stored_ += copied;
   if (found.capacity() > 65536) std::vector<Found>().swap(found);  // a huge paste
   return added;
 }
