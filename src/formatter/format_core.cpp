@@ -281,13 +281,17 @@ bool IsReserved(std::string_view w) {
   return false;
 }
 
-// A line number as VB's IsNumeric reads one. Only words holding a digit are asked; a word that
-// starts with a letter is a name.
-bool IsLineNumber(std::string_view w) {
-  if (w.empty() || (IsIdentChar(w[0]) && !IsDigit(w[0]))) return false;
+// IsLineNumber for a word that may be one.
+[[gnu::noinline]] bool IsLineNumberSlow(std::string_view w) {
   if (std::all_of(w.begin(), w.end(), IsDigit)) return true;
   if (std::none_of(w.begin(), w.end(), IsDigit)) return false;
   return vb::IsNumeric(vb::Variant(std::string(w)));
+}
+// A line number as VB's IsNumeric reads one. Only words holding a digit are asked; a word that
+// starts with a letter is a name, turned away inline.
+[[gnu::always_inline]] inline bool IsLineNumber(std::string_view w) {
+  if (w.empty() || (IsIdentChar(w[0]) && !IsDigit(w[0]))) return false;
+  return IsLineNumberSlow(w);
 }
 
 // The first blank at or after `from`, or npos. Statements are short: a loop beats a library call.
@@ -673,8 +677,10 @@ class Emitter {
 
 // One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
 // comment one blank after it, the line end, after-lines.
-void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t level,
-                   std::string_view comment, std::vector<uint32_t>& points) {
+[[gnu::always_inline]] inline void EmitStatementInline(const Context& ctx, Emitter& e,
+                                                       const StatementStep& st, int32_t level,
+                                                       std::string_view comment,
+                                                       std::vector<uint32_t>& points) {
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
@@ -688,6 +694,13 @@ void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int3
   }
   e.EndLine();
   if (!st.text.empty()) e.BlankLines(st.after);
+}
+
+// The same, called where a line holds several statements.
+[[gnu::noinline]] void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st,
+                                     int32_t level, std::string_view comment,
+                                     std::vector<uint32_t>& points) {
+  EmitStatementInline(ctx, e, st, level, comment, points);
 }
 
 bool IsMarkerComment(std::string_view line, size_t at) {
@@ -950,8 +963,10 @@ int32_t IndentWidth(const Context& ctx, int32_t level) {
 namespace {
 
 // KeywordStep for a statement of which `readable` bytes from its start may be read.
-StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string_view s,
-                            size_t readable, Levels& lv) {
+[[gnu::always_inline]] inline StatementStep KeywordStepInline(const Context& ctx,
+                                                              MarkerState& marker,
+                                                              std::string_view s, size_t readable,
+                                                              Levels& lv) {
   if (ctx.probe) ctx.probe("CheckTextInKey");
   StatementStep st;
   size_t b1;
@@ -1081,6 +1096,11 @@ StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker, std::string
   st.before = used.before;
   st.after = used.after;
   return st;
+}
+
+[[gnu::noinline]] StatementStep KeywordStepIn(const Context& ctx, MarkerState& marker,
+                                              std::string_view s, size_t readable, Levels& lv) {
+  return KeywordStepInline(ctx, marker, s, readable, lv);
 }
 
 }  // namespace
@@ -1321,8 +1341,9 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       // Most lines hold one statement: it goes out without a list of pieces.
       const std::string_view code = TrimBlanks(line.substr(0, c == npos ? line.size() : c));
       if (!code.empty()) {
-        const StatementStep st = KeywordStepIn(ctx, marker, code, readableAt(code), lv);
-        EmitStatement(ctx, e, st, lv.current, comment, points);
+        // The common line: both steps inline.
+        const StatementStep st = KeywordStepInline(ctx, marker, code, readableAt(code), lv);
+        EmitStatementInline(ctx, e, st, lv.current, comment, points);
         lv.current = lv.next;
         if (e.TooLong()) return {Result::kTooLong, {}};
         continue;  // on to the next line
