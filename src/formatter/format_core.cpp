@@ -202,7 +202,7 @@ class KeyIndex {
 #if defined(__SSE2__)
   // Match for a word of `len` characters that starts a chunk, given in capitals: one comparison
   // of sixteen bytes for each key of the word's length and first letter.
-  Keyword MatchChunk(__m128i upper, size_t len) const {
+  [[gnu::always_inline]] Keyword MatchChunk(__m128i upper, size_t len) const {
     if (len == 0 || len >= kLengths) return kNoKeyword;
     const unsigned letter = (static_cast<unsigned>(_mm_cvtsi128_si32(upper)) & 0xFFu) - 'A';
     if (letter >= 26) return kNoKeyword;
@@ -239,11 +239,21 @@ inline __m128i UpperChunk(const char* p) {
 }
 #endif
 
-Keyword MatchOneWord(std::string_view word) {
-  return kOneWordIndex.Match(word);
-}
-Keyword MatchTwoWords(std::string_view word) {
-  return kTwoWordIndex.Match(word);
+#if defined(__SSE2__)
+using Chunk = __m128i;
+#else
+struct Chunk {};
+#endif
+
+// The key of `index` that the word w at the start of a statement is, from the statement's first
+// sixteen bytes in capitals when they could be read.
+template <size_t N>
+[[gnu::always_inline]] inline Keyword MatchKey(const KeyIndex<N>& index, bool chunked,
+                                               [[maybe_unused]] Chunk upper, std::string_view w) {
+#if defined(__SSE2__)
+  if (chunked && w.size() <= 16) return index.MatchChunk(upper, w.size());
+#endif
+  return index.Match(w);
 }
 
 bool IsHeader(Keyword k) {
@@ -433,7 +443,7 @@ bool TokenStart(std::string_view s, size_t i) {
 }
 
 // Rem at position i of a statement start.
-bool RemAt(std::string_view s, size_t i) {
+[[gnu::always_inline]] inline bool RemAt(std::string_view s, size_t i) {
   return WordAt(s, i, "REM");
 }
 
@@ -991,20 +1001,14 @@ namespace {
     b1 = FindBlankIn(s, 0, readable);
   }
   st.text = s;
-#if defined(__SSE2__)
   // The keys are looked up in the statement's first sixteen bytes in capitals when they may be
   // read: a key is a prefix of the statement.
+#if defined(__SSE2__)
   const bool chunked = readable >= 16;
-  const __m128i upper = chunked ? UpperChunk(s.data()) : _mm_setzero_si128();
-  auto matchOne = [&](std::string_view w) {
-    return chunked && w.size() <= 16 ? kOneWordIndex.MatchChunk(upper, w.size()) : MatchOneWord(w);
-  };
-  auto matchTwo = [&](std::string_view w) {
-    return chunked && w.size() <= 16 ? kTwoWordIndex.MatchChunk(upper, w.size()) : MatchTwoWords(w);
-  };
+  const Chunk upper = chunked ? UpperChunk(s.data()) : _mm_setzero_si128();
 #else
-  auto matchOne = MatchOneWord;
-  auto matchTwo = MatchTwoWords;
+  const bool chunked = false;
+  const Chunk upper{};
 #endif
 
   std::string_view k1 = s, k2 = s;
@@ -1020,7 +1024,8 @@ namespace {
   }
   RuleAnswer used;
   bool header = false;
-  if (const Keyword one = matchOne(k1); one != kNoKeyword && ctx.keys[one].applies) {
+  if (const Keyword one = MatchKey(kOneWordIndex, chunked, upper, k1);
+      one != kNoKeyword && ctx.keys[one].applies) {
     used = ctx.keys[one];
     switch (one) {
       case kFunction:
@@ -1052,7 +1057,7 @@ namespace {
         break;
     }
   }
-  if (const Keyword two = matchTwo(k2); two != kNoKeyword) {
+  if (const Keyword two = MatchKey(kTwoWordIndex, chunked, upper, k2); two != kNoKeyword) {
     const RuleAnswer& r = ctx.keys[two];
     if (r.applies) {
       used = r;
