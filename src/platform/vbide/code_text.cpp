@@ -317,12 +317,9 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
     ++k;
   }
   if (start < n || found.empty()) add(start, n, colon);
-  // The text goes in as it stands, in one copy with the breaks between its lines: the lines of
-  // a procedure read back (Lines) then come out in one copy too. The breaks cost two bytes a
-  // line, counted as dead bytes of the buffer.
-  const size_t from = found.front().start;
-  const size_t copied = found.back().start + found.back().len - from;
-  Reserve(copied);
+  // The lines go in without their breaks: the store then takes no more memory than the lines
+  // hold (a rewritten module's text fits where its file's text was).
+  Reserve(bytes);
   Chunk& c = chunks_[tail_];
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
   const size_t added = found.size();
@@ -331,14 +328,20 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   Span* span = lines_.data() + at;
   gapAt_ += added;
   gapLen_ -= added;
-  const size_t base = c.text.size() - from;
-  c.text.append(p + from, copied);
-  for (const Found& f : found)
-    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(base + f.start), f.len, f.cls, kCrLf);
+  // The buffer has the room (Reserve): it grows once, and each line is copied into place.
+  size_t off = c.text.size();
+  c.text.resize(off + bytes);
+  char* to = c.text.data() + off;
+  for (const Found& f : found) {
+    std::memcpy(to, p + f.start, f.len);
+    to += f.len;
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
+    off += f.len;
+  }
   c.lines += added;
   c.live += bytes;
   live_ += bytes;
-  stored_ += copied;
+  stored_ += bytes;
   if (found.capacity() > 65536) std::vector<Found>().swap(found);  // a huge paste
   return added;
 }
@@ -861,7 +864,8 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd) {
   }
   proc.end += delta;
   MoveProcs(idx, static_cast<size_t>(p) + 1, delta);
-  RecountIndex(delta > 0 ? Count() : Count() + delta);
+  RecountIndex(delta > 0 ? Count() : Count() + delta, static_cast<size_t>(p),
+               static_cast<size_t>(p));
   return true;
 }
 
@@ -902,7 +906,7 @@ bool CodeText::TrySpliceInsert(int32_t line, int32_t n) {
   idx.procs.insert(idx.procs.begin() + static_cast<std::ptrdiff_t>(p),
                    std::make_move_iterator(mini.procs.begin()),
                    std::make_move_iterator(mini.procs.end()));
-  RecountIndex(Count());
+  RecountIndex(Count(), p, p + added);
   idx.MapInserted(p, added);
   return true;
 }
@@ -929,16 +933,17 @@ bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
   idx.procs.erase(idx.procs.begin() + static_cast<std::ptrdiff_t>(q));
   MoveProcs(idx, q, -count);
   if (q < idx.procs.size()) idx.procs[q].start = leading;
-  RecountIndex(Count() - count);
+  RecountIndex(Count() - count, q - 1, q);  // q - 1 may have become the last
   idx.MapErased(q);
   return true;
 }
 
-// The line counts from the ranges, the last procedure's to the module's end.
-void CodeText::RecountIndex(int32_t total) {
+// The line counts of the procedures [first, last] from their ranges, and the last procedure's
+// to the module's end. The others only moved, each with its count.
+void CodeText::RecountIndex(int32_t total, size_t first, size_t last) {
   ProcIndex& idx = index_;
-  for (auto& q : idx.procs)
-    q.count = q.end - q.start + 1;
+  for (size_t k = first; k <= last && k < idx.procs.size(); ++k)
+    idx.procs[k].count = idx.procs[k].end - idx.procs[k].start + 1;
   if (!idx.procs.empty()) idx.procs.back().count = total - idx.procs.back().start + 1;
 }
 

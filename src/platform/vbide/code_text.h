@@ -360,7 +360,7 @@ class CodeText {
                              std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
   bool TrySpliceInsert(int32_t line, int32_t added);
   bool TrySpliceDelete(int32_t start, int32_t last);
-  void RecountIndex(int32_t total);
+  void RecountIndex(int32_t total, size_t first, size_t last);
   bool TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd);
   LineStore store_;
   std::vector<HiddenAttribute> hidden_;
