@@ -79,7 +79,7 @@ bool EqualsNoCase(std::string_view a, std::string_view upper) {
 }
 
 // Like string_view::find(c, from), inline.
-size_t Find(std::string_view s, char c, size_t from) {
+[[gnu::always_inline]] inline size_t Find(std::string_view s, char c, size_t from) {
   const size_t at = FindChar(s.data(), from, s.size(), c);
   return at == s.size() ? npos : at;
 }
@@ -1219,10 +1219,14 @@ class LogicalLines {
       if (other != 0) {
         const unsigned first = static_cast<unsigned>(__builtin_ctz(other));
         const uint32_t feeds = mask('\n') & ~((2u << first) - 1);  // those after the first
+        const size_t start = pos_ + first;
         if (feeds != 0) {
-          const size_t start = pos_ + first;
           const size_t nl = pos_ + static_cast<size_t>(__builtin_ctz(feeds)) - 1;
           if (base[nl] == '\r' && TakePlain(start, nl, line)) return true;
+        } else {
+          // A longer line: its end is searched for after the two chunks.
+          const size_t nl = FindCrLf(text_, pos_ + 31);
+          if (nl != npos && TakePlain(start, nl, line)) return true;
         }
       }
     }
