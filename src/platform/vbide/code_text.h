@@ -69,6 +69,18 @@ LineClass Classify(std::string_view line, bool mayHaveColon = true);
 // The same for a line whose indentation ends at `indent`, short of its end.
 LineClass ClassifyAfterIndent(std::string_view line, size_t indent, bool mayHaveColon);
 
+// Whether the word at i (its first letter an E) can be End followed by Sub, Function or
+// Property: "end", a space or tab, and a word starting with one of their letters.
+inline bool MayEndProcedure(const char* s, size_t i, size_t n) {
+  if (i + 4 >= n || (s[i + 1] | 0x20) != 'n' || (s[i + 2] | 0x20) != 'd') return false;
+  size_t p = i + 3;
+  if (s[p] != ' ' && s[p] != '\t') return false;
+  while (p < n && (s[p] == ' ' || s[p] == '\t'))
+    ++p;
+  const char w = p < n ? static_cast<char>(s[p] | 0x20) : '\0';
+  return w == 's' || w == 'f' || w == 'p';
+}
+
 // The common case without a call: an indented ordinary statement (its first letter starts no
 // keyword that matters, no colon, no continuation). Anything else goes to Classify.
 inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
@@ -81,29 +93,31 @@ inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
   if (s[i] == '\'') {
     if (plainEnd) return LineClass{kComment, 0, 0};
   } else if (!mayHaveColon && plainEnd) {
-    // Only these first two letters can start Sub, Function, Property, their modifiers, End
-    // or Rem; For, Set, Exit, Err, GoTo and the like are plain statements.
+    // Only these first three letters can start Sub, Function, Property, their modifiers, End
+    // or Rem; For, Set, Exit, Err, GoTo and the like are plain statements. End makes more of the
+    // line only before Sub, Function or Property: End If, End Select and End With do not.
     const char c = static_cast<char>(s[i] | 0x20);
     const char c1 = i + 1 < n ? static_cast<char>(s[i + 1] | 0x20) : '\0';
+    const char c2 = i + 2 < n ? static_cast<char>(s[i + 2] | 0x20) : '\0';
     bool maybe;
     switch (c) {
       case 'e':
-        maybe = c1 == 'n';
+        maybe = MayEndProcedure(s, i, n);
         break;
       case 'p':
-        maybe = c1 == 'u' || c1 == 'r';
+        maybe = (c1 == 'u' && c2 == 'b') || (c1 == 'r' && (c2 == 'i' || c2 == 'o'));
         break;
       case 'f':
-        maybe = c1 == 'r' || c1 == 'u';
+        maybe = (c1 == 'r' && c2 == 'i') || (c1 == 'u' && c2 == 'n');
         break;
       case 's':
-        maybe = c1 == 'u' || c1 == 't';
+        maybe = (c1 == 'u' && c2 == 'b') || (c1 == 't' && c2 == 'a');
         break;
       case 'g':
-        maybe = c1 == 'l';
+        maybe = c1 == 'l' && c2 == 'o';
         break;
       case 'r':
-        maybe = c1 == 'e';
+        maybe = c1 == 'e' && c2 == 'm';
         break;
       default:
         if (c >= '0' && c <= '9') {
@@ -114,7 +128,7 @@ inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
             ++p;
           while (p < n && (s[p] == ' ' || s[p] == '\t'))
             ++p;
-          maybe = p + 1 < n && (s[p] | 0x20) == 'e' && (s[p + 1] | 0x20) == 'n';
+          maybe = p < n && (s[p] | 0x20) == 'e' && MayEndProcedure(s, p, n);
         } else {
           maybe = c == '#';
         }

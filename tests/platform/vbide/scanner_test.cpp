@@ -206,6 +206,23 @@ TEST(VbideScanner, ClassifiesSingleLines) {
       {"80    Enum", scan::kStatement, 0},
       {"90    x = 1: End Sub", scan::kStatement, scan::kHasEnd},
       {"100   y = a + _", scan::kStatement, scan::kContinued},
+      {"110   End If", scan::kStatement, 0},
+      {"120   End\tProperty", scan::kEnd, 0},
+      // Statements whose first letters a header, End or Rem also starts.
+      {"End If", scan::kStatement, 0},
+      {"    End Select", scan::kStatement, 0},
+      {"End With", scan::kStatement, 0},
+      {"End  Function", scan::kEnd, 0},
+      {"Static Sub S()", scan::kHeader, 0},
+      {"Static n As Long", scan::kStatement, 0},
+      {"Stop", scan::kStatement, 0},
+      {"Print #1, x", scan::kStatement, 0},
+      {"Friend Function F()", scan::kHeader, 0},
+      {"Global g As Long", scan::kStatement, 0},
+      {"ReDim v(10)", scan::kStatement, 0},
+      {"Resume Next", scan::kStatement, 0},
+      {"rem note", scan::kComment, 0},
+      {"Sub", scan::kStatement, 0},
   };
   for (const auto& r : rows) {
     scan::LineClass c = scan::Classify(r.line);
