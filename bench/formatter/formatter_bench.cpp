@@ -288,17 +288,22 @@ void BM_TextCoreDigest(benchmark::State& state) {
   const zazav::fmt::Context ctx = zazav::fmt::Context::Make(
       zazav::mFormatText::Options(), zazav::mFormatText::mRecord_FormatText(), 4);
   uint64_t digest = 14695981039346656037ull;
+  double in = 0, out = 0;
   for (auto _ : state) {
     digest = 14695981039346656037ull;
+    in = out = 0;
     for (const auto& b : blocks) {
       zazav::fmt::MarkerState marker;
       const zazav::fmt::Result r = zazav::fmt::FormatTextComponent(ctx, marker, b);
+      in += static_cast<double>(b.size());
+      out += static_cast<double>(r.text.size());
       for (const char c : r.text)
         digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
       digest = (digest ^ static_cast<uint64_t>(r.outcome)) * 1099511628211ull;
     }
   }
   state.SetLabel(std::to_string(digest));
+  state.counters["out_per_in"] = out / in;
 }
 BENCHMARK(BM_TextCoreDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1201,10 +1201,10 @@ class LogicalLines {
   explicit LogicalLines(std::string_view text) : text_(text) {}
 
   // The next line, or false at the end.
-  bool Next(std::string_view& line) {
+  [[gnu::always_inline]] bool Next(std::string_view& line) {
+#if defined(__SSE2__)
     const size_t n = text_.size();
     const char* base = text_.data();
-#if defined(__SSE2__)
     // Most lines, indentation and all, fit in 32 bytes: their first non-blank and their line
     // feed come from the same two chunks, without a loop.
     if (pos_ + 32 <= n) {
@@ -1231,7 +1231,14 @@ class LogicalLines {
       }
     }
 #endif
-    // The same for a longer line.
+    return NextOther(line);
+  }
+
+  // Next for a line the chunks did not settle: near the end of the block, blank, continued, or
+  // ending in a blank.
+  [[gnu::noinline]] bool NextOther(std::string_view& line) {
+    const size_t n = text_.size();
+    const char* base = text_.data();
     if (pos_ < n) {
       const size_t start = SkipBlanks(base, pos_, n);
       const size_t nl = FindCrLf(text_, start);
