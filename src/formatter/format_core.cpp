@@ -788,21 +788,16 @@ bool DateLiteralAt(std::string_view s, size_t at, size_t& end) {
 
 namespace {
 
-// ScanLine for a line of which `readable` bytes from its start may be read.
-void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
-  scan.commentAt = npos;
-  scan.remComment = false;
-  scan.separators.clear();
+// ScanLine for a line of which `readable` bytes from its start may be read, its first stop (or
+// its end) at `firstStop`.
+[[gnu::noinline]] void ScanFrom(std::string_view s, size_t readable, size_t firstStop,
+                                LineScan& scan) {
   const size_t n = s.size();
   size_t i = 0;
   bool atStart = true;  // a statement may begin here, after blanks
   bool first = true;    // the line's first statement, which a line number may lead
   bool inIf = false;    // the statement began with If and its Then is not seen yet
   bool tail = false;    // after the Then of a single-line If: no colon separates
-  // Without a literal, a comment or a colon on the line, only a Rem or a line number at its
-  // start can make it more than one plain statement; an If's Then matters only to colons.
-  const size_t firstStop = SkipPlain(s, 0, readable);
-  if (firstStop == n && n > 0 && !IsBlankOrTab(s[0]) && !IsDigit(s[0]) && !RemAt(s, 0)) return;
   while (i < n) {
     if (atStart) {
       while (i < n && IsBlankOrTab(s[i]))
@@ -884,6 +879,20 @@ void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
         break;
     }
   }
+}
+
+// ScanLine for a line of which `readable` bytes from its start may be read. Inline: most lines
+// are settled by its first search.
+[[gnu::always_inline]] inline void ScanCode(std::string_view s, size_t readable, LineScan& scan) {
+  scan.commentAt = npos;
+  scan.remComment = false;
+  scan.separators.clear();
+  const size_t n = s.size();
+  // Without a literal, a comment or a colon on the line, only a Rem or a line number at its
+  // start can make it more than one plain statement; an If's Then matters only to colons.
+  const size_t firstStop = SkipPlain(s, 0, readable);
+  if (firstStop == n && n > 0 && !IsBlankOrTab(s[0]) && !IsDigit(s[0]) && !RemAt(s, 0)) return;
+  ScanFrom(s, readable, firstStop, scan);
 }
 
 }  // namespace
