@@ -124,4 +124,61 @@ TEST(FormatInvariants, JoiningWrappedLinesGivesBackTheStatement) {
   }
 }
 
+// A line is formatted from its own text: a comment, a colon, a literal or a keyword right after
+// its line break, which a reader of whole chunks sees past the line's end, never changes it.
+TEST(FormatInvariants, ALineIsFormattedWithoutTheLinesAfterIt) {
+  const std::vector<std::string> lines = {
+      "x = 1",
+      "End",
+      "Else",
+      "If a Then",
+      "Case 1",
+      "10 x",
+      "Rem",
+      "Next",
+      "End If",
+      "Sub",
+      "Select Case",
+      "'",
+      "a: b",
+      "s = \"q\"",
+      "Private Sub",
+      "Do",
+      "d = #1/1/2000# + 1",
+  };
+  const std::vector<std::string> following = {
+      "' c: \"q\" #1/1/2000#",
+      ": y",
+      "\"s\" & t",
+      " If b Then",
+      " Select Case z",
+      "Sub Q()",
+      "Rem: x",
+      "\t' c",
+      "[a b]",
+      "Case Else",
+  };
+  // Enough text after the two lines that every line is read in whole chunks.
+  const std::string rest = "\r\nz = 123456789012345678901234567890123456789012345678901234567890";
+  const zazav::fmt::RuleList rules = fmttest::DefaultRules();
+  for (const Combination& c : fmttest::AllCombinations()) {
+    for (const std::string& line : lines) {
+      const std::string head = "Sub P()\r\n" + line + "\r\n";
+      // The lines up to this one's, as they come out when a plain statement follows.
+      const std::string alone = fmttest::Format(c, rules, head + "y = 2" + rest).text;
+      const size_t y = alone.find("y = 2");
+      ASSERT_NE(y, std::string::npos);
+      std::string expected = alone.substr(0, alone.rfind("\r\n", y) + 2);
+      while (expected.size() >= 4 && expected.compare(expected.size() - 4, 4, "\r\n\r\n") == 0)
+        expected.resize(expected.size() - 2);
+      for (const std::string& next : following) {
+        SCOPED_TRACE(c.name + ": " + line + " / " + next);
+        const Result r = fmttest::Format(c, rules, head + next + rest);
+        ASSERT_EQ(r.outcome, Result::kFormatted);
+        EXPECT_EQ(r.text.substr(0, expected.size()), expected);
+      }
+    }
+  }
+}
+
 }  // namespace
