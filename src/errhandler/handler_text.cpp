@@ -11,6 +11,7 @@
 #include "errhandler/code_scan.h"
 #include "platform/forms/rtf.h"
 #include "platform/vb/error.h"
+#include "platform/vb/short_copy.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,36 +57,6 @@ constexpr std::string_view kCrLf = "\r\n";
   for (size_t k = 0; k < left; ++k)
     bits |= static_cast<unsigned>(IsDigit(static_cast<unsigned char>(s[from + k]))) << k;
   return bits;
-}
-
-// Copies a piece of a line: most are shorter than a library call's own work, so two loads
-// that may overlap do it.
-[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
-  auto copy = [&]<class Word>(Word) __attribute__((always_inline)) {
-    Word a, b;
-    std::memcpy(&a, from, sizeof a);
-    std::memcpy(&b, from + n - sizeof b, sizeof b);
-    std::memcpy(to, &a, sizeof a);
-    std::memcpy(to + n - sizeof b, &b, sizeof b);
-  };
-  if (n >= 16) {
-    if (n > 32) {
-      std::memcpy(to, from, n);
-      return;
-    }
-    struct Sixteen {
-      uint64_t lo, hi;
-    };
-    copy(Sixteen{});
-  } else if (n >= 8) {
-    copy(uint64_t{});
-  } else if (n >= 4) {
-    copy(uint32_t{});
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
 }
 
 // An allocator whose resize leaves new numbers unset: SplitLines writes every slot it keeps,
@@ -685,7 +656,7 @@ class Cleaner {
       }
       p += k.indent;  // already spaces
       const std::string_view body = k.Body();
-      CopyShort(p, body.data(), body.size());
+      vb::CopyShort(p, body.data(), body.size());
       p += body.size();
     }
     return out;
@@ -1265,7 +1236,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   };
   auto put = [&](std::string_view piece) __attribute__((always_inline)) {
     room(piece.size());
-    CopyShort(out.data() + used, piece.data(), piece.size());
+    vb::CopyShort(out.data() + used, piece.data(), piece.size());
     used += piece.size();
   };
   auto spaces = [&](size_t n) __attribute__((always_inline)) {

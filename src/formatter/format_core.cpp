@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/vb/error.h"
+#include "platform/vb/short_copy.h"
 #include "platform/vb/strings.h"
 
 namespace zazav::fmt {
@@ -500,47 +501,6 @@ constexpr StopTable kStops;
   return i;
 }
 
-// n bytes, sizeof(Chunk) <= n <= 2 * sizeof(Chunk), as two chunks that may overlap.
-template <typename Chunk>
-inline void CopyTwoChunks(char* d, const char* s, size_t n) {
-  Chunk a, b;
-  std::memcpy(&a, s, sizeof a);
-  std::memcpy(&b, s + n - sizeof b, sizeof b);
-  std::memcpy(d, &a, sizeof a);
-  std::memcpy(d + n - sizeof b, &b, sizeof b);
-}
-
-// Copies n bytes without a library call: the pieces of a line are short, and a call costs more
-// than the copy. Reads and writes only the n bytes given.
-inline void CopyShort(char* d, const char* s, size_t n) {
-  struct Bytes16 {
-    char b[16];
-  };
-  if (n > 128) {
-    std::memcpy(d, s, n);
-  } else if (n > 32) {
-    // Sixteen at a time, the last sixteen ending where the text ends.
-    auto copy16 = [](char* to, const char* from) {
-      Bytes16 b;
-      std::memcpy(&b, from, sizeof b);
-      std::memcpy(to, &b, sizeof b);
-    };
-    for (size_t i = 0; i + 16 < n; i += 16)
-      copy16(d + i, s + i);
-    copy16(d + n - 16, s + n - 16);
-  } else if (n >= 16)
-    CopyTwoChunks<Bytes16>(d, s, n);
-  else if (n >= 8)
-    CopyTwoChunks<uint64_t>(d, s, n);
-  else if (n >= 4)
-    CopyTwoChunks<uint32_t>(d, s, n);
-  else if (n > 0) {
-    d[0] = s[0];
-    d[n / 2] = s[n / 2];
-    d[n - 1] = s[n - 1];
-  }
-}
-
 // The output of one block, with the length of every line checked as it is closed. It writes
 // into the string's own buffer, sized ahead and grown as needed; Finish() cuts it to what was
 // written.
@@ -553,7 +513,7 @@ class Emitter {
   }
   [[gnu::always_inline]] void Append(std::string_view s) {
     Room(s.size());
-    CopyShort(base_ + size_, s.data(), s.size());
+    vb::CopyShort(base_ + size_, s.data(), s.size());
     size_ += s.size();
   }
   [[gnu::always_inline]] void Append(size_t n, char c) {
