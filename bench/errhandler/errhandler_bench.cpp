@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -148,6 +149,151 @@ void BM_LineScan20000(benchmark::State& state) {
   state.counters["lines"] = f.lines;
 }
 BENCHMARK(BM_LineScan20000)->Unit(benchmark::kMicrosecond);
+
+// Diagnostic, not a goal: one digest of everything the text core gives over many generated
+// procedures and schemes (insertion, insertion again, another scheme and back, removal with the
+// scheme's label and with others, cleaning, the classifier and the line helpers). A change to the
+// text core that keeps the digest keeps the output. The label holds the digest.
+struct DigestSchemes {
+  std::vector<ErrorHandlerSchemeRecord> records;
+  std::vector<PreparedScheme> prepared;
+};
+
+const DigestSchemes& TheDigestSchemes() {
+  static const DigestSchemes d = [] {
+    DigestSchemes d;
+    zazav::test::VbCodeGen g(170017);
+    for (int i = 0; i < 60; ++i) {
+      ErrorHandlerSchemeRecord r;
+      r.NameError = "Scheme" + std::to_string(i);
+      r.InsertLine = g.Chance(0.7);
+      r.BaseNumber = g.Pick({0, 5, 10, 90, -5});
+      r.Step = g.Pick({0, 10, -5, 10});
+      r.ChangeError = g.Chance(0.6);
+      r.LabelNameError = g.Pick<std::string>({"", "ErrHandler", "Err_{MemberName}",
+                                              "E{MemberType}_{ComponentName}", "{ProjectName}_Fail",
+                                              "Bad Label", "10"});
+      const std::string label = r.LabelNameError.empty() ? "ErrHandler" : r.LabelNameError;
+      const std::string mark = g.Chance(0.4) ? "\r\n" : "";
+      r.Header =
+          g.Pick<std::string>({"", "On Error GoTo " + label, "' {MemberName} of {ComponentName}",
+                               "' {MemberName}, {Date} {Time}\r\n    On Error GoTo " + label,
+                               "On Error GoTo 0\r\nRetry:"}) +
+          mark;
+      std::string footer = g.Pick<std::string>(
+          {"", "Exit {MemberType}",
+           "ExitProc:\r\n    Exit {MemberType}\r\n\r\n" + label +
+               ":\r\n    MsgBox Err.Description, , \"{ProjectName}\"\r\n    Resume ExitProc",
+           label + ":\r\n    Resume Next", "' end of {MemberName} by {UserName} on {ComputerName}",
+           "100 Exit {MemberType}\r\n" + label + ":\r\n    Resume 100"});
+      if (g.Chance(0.5) && r.ChangeError && footer.find(label + ":") == std::string::npos)
+        footer = "Exit {MemberType}\r\n" + label + ":\r\n    Resume Next";
+      r.Footer = footer + (g.Chance(0.4) ? "\r\n" : "");
+      d.records.push_back(r);
+      // The stored texts are taken as they stand.
+      d.prepared.push_back(PrepareScheme(r, [](const std::string& t) { return t; }));
+    }
+    // A scheme made by hand, as the insertion benchmark makes it.
+    d.records.push_back(Standard().record);
+    d.prepared.push_back(Standard());
+    return d;
+  }();
+  return d;
+}
+
+void BM_TextCoreDigest(benchmark::State& state) {
+  const DigestSchemes& schemes = TheDigestSchemes();
+  static const std::vector<zazav::test::VbCodeGen::Proc> procedures = [] {
+    zazav::test::VbCodeGen g(17171717);
+    std::vector<zazav::test::VbCodeGen::Proc> out;
+    for (int i = 0; i < 4000; ++i)
+      out.push_back(g.Procedure(g.Chance(0.2)));
+    return out;
+  }();
+  uint64_t digest = 0;
+  auto mix = [&](std::string_view s) {
+    for (const char c : s)
+      digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    digest = (digest ^ 0xff) * 1099511628211ull;
+  };
+  auto mixInt = [&](int64_t v) { mix(std::to_string(v)); };
+  auto mixOptional = [&](const std::optional<std::string>& t) {
+    mixInt(t.has_value());
+    if (t) mix(*t);
+  };
+  auto mixOutcome = [&](const Outcome& o) {
+    mixInt(static_cast<int64_t>(o.reason));
+    mix(o.label);
+  };
+  for (auto _ : state) {
+    digest = 14695981039346656037ull;
+    size_t k = 0;
+    for (const auto& p : procedures) {
+      const size_t si = k++ % schemes.prepared.size();
+      const PreparedScheme& s = schemes.prepared[si];
+      const PreparedScheme& t = schemes.prepared[(si * 7 + 3) % schemes.prepared.size()];
+      zazav::mFunctions::PlaceholderValues values{"Project1", k % 13 == 0 ? "Mod{ule}1" : "Module1",
+                                                  p.name,     "",
+                                                  "",         "PC1",
+                                                  "ann",      "1/2/2024",
+                                                  "10:20:30"};
+      const Rewrite once = WorkTextComponentMember(p.text, &s, values);
+      mixOptional(once.text);
+      mix(once.memberType);
+      mixOutcome(once.outcome);
+      const std::string inserted = once.text.value_or(p.text);
+      const Rewrite twice = WorkTextComponentMember(inserted, &s, values);
+      mixOptional(twice.text);
+      mixOutcome(twice.outcome);
+      const Rewrite other = WorkTextComponentMember(inserted, &t, values);
+      mixOptional(other.text);
+      mixOutcome(other.outcome);
+      const Rewrite back = WorkTextComponentMember(other.text.value_or(inserted), &s, values);
+      mixOptional(back.text);
+      mixOutcome(back.outcome);
+      const Rewrite none = WorkTextComponentMember(p.text, nullptr, values);
+      mixOptional(none.text);
+      mixOutcome(none.outcome);
+      zazav::mFunctions::PlaceholderValues v = values;
+      v.memberType = once.memberType;
+      const std::string label = SchemeLabel(schemes.records[si], v);
+      for (const std::string& l : {label, std::string(), std::string("ErrHandler")}) {
+        for (const std::string* text : {&inserted, &p.text}) {
+          Outcome why;
+          mixOptional(RemoveErrorHandlerScheme(*text, l, &why));
+          mixOutcome(why);
+        }
+      }
+      // The line helpers, over the lines of the inserted text.
+      bool afterSelectCase = false;
+      int32_t indent = 9999;
+      std::vector<std::string> lines;
+      std::vector<bool> movable;
+      size_t from = 0;
+      for (;;) {
+        const size_t br = inserted.find("\r\n", from);
+        const std::string_view line = std::string_view(inserted).substr(
+            from, br == std::string::npos ? std::string::npos : br - from);
+        mixInt(ReturnTypeProcessing(line, afterSelectCase));
+        mixInt(IsLabelLine(line));
+        lines.push_back(ModifyWorkString(line, indent, lines.size() % 5 != 0));
+        movable.push_back(lines.size() % 3 != 0);
+        mixInt(indent);
+        if (br == std::string::npos) break;
+        from = br + 2;
+      }
+      if (const auto moved = DeleteNullLinesAndMoveText(lines, indent, movable))
+        for (const std::string& l : *moved)
+          mix(l);
+      mix(GetMemberType(p.text));
+      mix(GetMemberType(inserted));
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  state.SetLabel(hex);
+}
+BENCHMARK(BM_TextCoreDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the project run ----
 
