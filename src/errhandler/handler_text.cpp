@@ -591,10 +591,12 @@ bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
 }
 
 // The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
+// A tag inside a string literal is the program's text, not a fence: taking it for one dropped
+// the user's line, or every line up to a closing tag.
 uint8_t TagsOf(std::string_view line) {
   uint8_t tags = 0;
   for (size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt + 1)) {
-    if (lt == 0 || line[lt - 1] != '\'') continue;
+    if (lt == 0 || line[lt - 1] != '\'' || errscan::InsideString(line, lt - 1, false)) continue;
     std::string_view rest = line.substr(lt + 1);
     const bool close = !rest.empty() && rest[0] == '/';
     rest.remove_prefix(close);
