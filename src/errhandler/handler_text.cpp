@@ -591,12 +591,23 @@ bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
 }
 
 // The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
-// A tag inside a string literal is the program's text, not a fence: taking it for one dropped
-// the user's line, or every line up to a closing tag.
+// Only a comment line holds tags (a line number may stand before the comment): a tag inside a
+// string literal is the program's text, and a tag in the comment after a statement is the
+// user's note; taking either for a fence dropped the user's statement, or every line up to a
+// closing tag.
 uint8_t TagsOf(std::string_view line) {
+  const size_t comment = errscan::CommentStart(line, false);
+  if (comment == line.size()) return 0;
+  size_t code = 0;
+  while (code < comment && IsDigit(static_cast<unsigned char>(line[code])))
+    ++code;
+  while (code < comment && IsBlank(line[code]))
+    ++code;
+  if (code < comment) return 0;
   uint8_t tags = 0;
-  for (size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt + 1)) {
-    if (lt == 0 || line[lt - 1] != '\'' || errscan::InsideString(line, lt - 1, false)) continue;
+  for (size_t lt = line.find('<', comment); lt != std::string_view::npos;
+       lt = line.find('<', lt + 1)) {
+    if (lt == 0 || line[lt - 1] != '\'') continue;
     std::string_view rest = line.substr(lt + 1);
     const bool close = !rest.empty() && rest[0] == '/';
     rest.remove_prefix(close);
