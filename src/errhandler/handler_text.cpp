@@ -160,6 +160,39 @@ void SplitLines(std::string_view text, LineStarts& starts) {
   return std::string_view(text.data() + starts[i], end - starts[i]);
 }
 
+// Output written sixteen bytes at a time may run this far past the end of what it writes: the
+// buffers keep that much room.
+constexpr size_t kOverrun = 48;
+
+[[gnu::always_inline]] inline void Copy16(char* d, const char* s) {
+  char b[16];
+  std::memcpy(b, s, 16);
+  std::memcpy(d, b, 16);
+}
+
+// Copies n bytes, writing up to kOverrun bytes past d + n and, when the bytes up to `readable`
+// allow it, reading past s + n: most lines take two stores and no branch on their length.
+[[gnu::always_inline]] inline void CopyOver(char* d, const char* s, size_t n,
+                                            const char* readable) {
+  if (readable - s < static_cast<std::ptrdiff_t>(n + 32)) [[unlikely]] {
+    vb::CopyShort(d, s, n);
+    return;
+  }
+  Copy16(d, s);
+  Copy16(d + 16, s + 16);
+  for (size_t i = 32; i < n; i += 16)
+    Copy16(d + i, s + i);
+}
+
+// n spaces, writing up to kOverrun bytes past d + n.
+[[gnu::always_inline]] inline void SpacesOver(char* d, size_t n) {
+  static constexpr char kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  Copy16(d, kSpaces);
+  for (size_t i = 16; i < n; i += 16)
+    Copy16(d + i, kSpaces);
+}
+
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
   const char* const begin = s.data() + from;
   const char* const end = s.data() + s.size();
@@ -196,9 +229,72 @@ struct Facts {
   bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
 };
 
+#if defined(__SSE2__)
+// The bytes of w in [lo, lo + span], unsigned: bit k for byte k.
+[[gnu::always_inline]] inline unsigned InRange(__m128i w, char lo, char span) {
+  const __m128i d = _mm_sub_epi8(w, _mm_set1_epi8(lo));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(span)), d)));
+}
+#endif
+
+// The head of a line from its first non-blank byte p on, sixteen bytes at once when they may be
+// read (up to `readable`): where the label's scan stops (the run of digits, or of name bytes,
+// that p begins) and where the first word ends, the line being `r` bytes from p. False when the
+// sixteen bytes cannot be read or do not hold both ends.
+[[gnu::always_inline]] inline bool HeadAt(const char* p, size_t r, const char* readable,
+                                          bool digitRun, size_t& run, size_t& word) {
+#if defined(__SSE2__)
+  if (readable - p < 16) return false;
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned valid = r >= 16 ? 0xffffu : (1u << r) - 1;
+  const unsigned digits = InRange(w, '0', 9);
+  unsigned inRun = digits;
+  if (!digitRun)
+    inRun |= InRange(_mm_or_si128(w, _mm_set1_epi8(0x20)), 'a', 25) |
+             static_cast<unsigned>(_mm_movemask_epi8(w)) |
+             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
+  const unsigned stops = ~inRun & valid;
+  const unsigned blanks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))))) &
+      valid;
+  // Past sixteen bytes either end may lie further on.
+  if (r > 16 && (stops == 0 || blanks == 0)) return false;
+  run = stops ? static_cast<size_t>(__builtin_ctz(stops)) : r;
+  word = blanks ? static_cast<size_t>(__builtin_ctz(blanks)) : r;
+  return true;
+#else
+  (void)p, (void)r, (void)readable, (void)digitRun, (void)run, (void)word;
+  return false;
+#endif
+}
+
+// The label and the first word of Facts, from where the first word begins (i), where the label's
+// scan stopped (j), where the first word ends (w), and whether the word opens with a digit or a
+// name.
+[[gnu::always_inline]] inline void SetHead(std::string_view s, Facts& f, size_t i, size_t end,
+                                           size_t j, size_t w, bool digit, bool name) {
+  const size_t n = s.size();
+  if (digit) {
+    if (j == n || IsBlank(s[j]) || s[j] == ':') {
+      f.label = static_cast<uint32_t>(j - i);
+      f.numericLabel = true;
+    }
+  } else if (name) {
+    if (j < n && s[j] == ':' && !(j + 1 < n && s[j + 1] == '=') &&
+        !EqualsNoCase(s.substr(i, j - i), "rem"))
+      f.label = static_cast<uint32_t>(j - i);
+  }
+  f.w1End = static_cast<uint32_t>(w);
+  f.colonWord = s[w - 1] == ':';
+  f.second = w < end;
+}
+
 // Look, written into `f` in place: a Facts returned and then copied is read back wider than it
-// was written, which stalls the copy on every line.
-void LookInto(std::string_view s, Facts& f) {
+// was written, which stalls the copy on every line. Bytes up to `readable` may be read, past the
+// line's end too.
+void LookInto(std::string_view s, Facts& f, const char* readable) {
   f = Facts{};
   const size_t n = s.size();
   size_t i = 0;
@@ -215,27 +311,113 @@ void LookInto(std::string_view s, Facts& f) {
   f.end = static_cast<uint32_t>(end);
   // The label at the head, then the rest of the first word from where the label's scan stopped
   // (names and digits hold no blank, so that scan never passes the word's end).
-  size_t j = i;
   const auto c = static_cast<unsigned char>(s[i]);
-  if (IsDigit(c)) {
-    while (j < n && IsDigit(static_cast<unsigned char>(s[j])))
-      ++j;
-    if (j == n || IsBlank(s[j]) || s[j] == ':') {
-      f.label = static_cast<uint32_t>(j - i);
-      f.numericLabel = true;
+  const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
+  size_t run = 0, word = 0;
+  size_t j, w;
+  if (HeadAt(s.data() + i, n - i, readable, digit, run, word)) {
+    // A first byte that opens neither a number nor a name stops its own scan.
+    j = digit || name ? i + run : i;
+    // The first blank after the run; blanks past `end` end the word at `end`.
+    w = std::min(i + word, end);
+  } else {
+    j = i;
+    if (digit) {
+      while (j < n && IsDigit(static_cast<unsigned char>(s[j])))
+        ++j;
+    } else if (name) {
+      while (j < n && errscan::IsNameByte(static_cast<unsigned char>(s[j])))
+        ++j;
     }
-  } else if (IsNameStart(c)) {
-    while (j < n && errscan::IsNameByte(static_cast<unsigned char>(s[j])))
-      ++j;
-    if (j < n && s[j] == ':' && !(j + 1 < n && s[j + 1] == '=') &&
-        !EqualsNoCase(s.substr(i, j - i), "rem"))
-      f.label = static_cast<uint32_t>(j - i);
+    w = j;
+    while (w < end && !IsBlank(s[w]))
+      ++w;
   }
-  while (j < end && !IsBlank(s[j]))
-    ++j;
-  f.w1End = static_cast<uint32_t>(j);
-  f.colonWord = s[j - 1] == ':';
-  f.second = j < end;
+  SetHead(s, f, i, end, j, w, digit, name);
+}
+
+void LookInto(std::string_view s, Facts& f) {
+  LookInto(s, f, s.data() + s.size());
+}
+
+// The bytes of a line of at most 64 bytes by kind, bit k for byte k, none past the line's end:
+// a line's shape then follows from bit counts, without a loop or a branch on its bytes.
+struct LineMasks {
+  uint64_t space = 0, blank = 0, digit = 0, name = 0;
+};
+
+[[gnu::always_inline]] inline unsigned Ctz(uint64_t x) {
+  return x ? static_cast<unsigned>(__builtin_ctzll(x)) : 64;
+}
+[[gnu::always_inline]] inline uint64_t Shr(uint64_t x, size_t k) {
+  return k < 64 ? x >> k : 0;
+}
+
+// False when the line is longer than 64 bytes or the 64 bytes from its start may not be read
+// (up to `readable`).
+[[gnu::always_inline]] inline bool MasksOf(std::string_view s, const char* readable, LineMasks& m) {
+#if defined(__SSE2__)
+  const size_t n = s.size();
+  if (n > 64 || readable - s.data() < 64) return false;
+  for (size_t b = 0; b < 4; ++b) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + 16 * b));
+    const auto space =
+        static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(' '))));
+    const auto tab =
+        static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))));
+    const uint64_t digit = InRange(w, '0', 9);
+    const uint64_t name =
+        digit | InRange(_mm_or_si128(w, _mm_set1_epi8(0x20)), 'a', 25) |
+        static_cast<unsigned>(_mm_movemask_epi8(w)) |
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
+    m.space |= space << (16 * b);
+    m.blank |= (space | tab) << (16 * b);
+    m.digit |= digit << (16 * b);
+    m.name |= name << (16 * b);
+  }
+  const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
+  m.space &= valid;
+  m.blank &= valid;
+  m.digit &= valid;
+  m.name &= valid;
+  return true;
+#else
+  (void)s, (void)readable, (void)m;
+  return false;
+#endif
+}
+
+// The cleaning's look at a line from its masks: the width of a line number at its start that a
+// space follows (when `numbered`: the line opens a statement), the leading spaces after it, the
+// number's included, and the Facts of the rest (the body). As NumberWidth, LeadingSpaces and
+// LookInto give them.
+[[gnu::always_inline]] inline void ShapeOf(std::string_view s, const LineMasks& m, bool numbered,
+                                           uint32_t& number, uint32_t& lead, Facts& f) {
+  const size_t n = s.size();
+  const unsigned digits = Ctz(~m.digit);
+  number = numbered && digits > 0 && digits < n && (m.space >> digits & 1) ? digits : 0;
+  const size_t l = std::min<size_t>(number + Ctz(~m.space >> number), n);
+  lead = static_cast<uint32_t>(l);
+  f = Facts{};
+  const std::string_view body = s.substr(l);
+  const size_t first = std::min<size_t>(Ctz(~Shr(m.blank, l)), n - l);
+  f.first = static_cast<uint32_t>(first);
+  if (first == n - l) return;
+  // Past the last byte that is no space, then past the last that is no blank (the body holds
+  // one).
+  const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
+  const size_t e1 = 64 - static_cast<size_t>(__builtin_clzll(~m.space & valid));
+  f.continued = s[e1 - 1] == '_' && e1 - l > 1 && IsBlank(s[e1 - 2]);
+  const size_t e2 = 64 - static_cast<size_t>(__builtin_clzll(~m.blank & valid));
+  const size_t end = e2 - l;
+  f.end = static_cast<uint32_t>(end);
+  const size_t at = l + first;
+  const auto c = static_cast<unsigned char>(s[at]);
+  const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
+  const size_t run = Ctz(~((digit ? m.digit : m.name) >> at));
+  const size_t j = digit || name ? first + run : first;
+  const size_t w = std::min<size_t>(first + Ctz(m.blank >> at), end);
+  SetHead(body, f, first, end, j, w, digit, name);
 }
 
 Facts Look(std::string_view s) {
@@ -395,7 +577,7 @@ consteval uint64_t Key(std::string_view lower) {
   return Word::kOther;
 }
 
-bool IsEndStatement(std::string_view s, const Facts& f) {
+[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f) {
   if (!f.second || f.w1End - f.first != 3 || Packed(Word1(s, f)) != Key("end")) return false;
   const Word w2 = WordOf(Word2(s, f));
   return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
@@ -562,10 +744,12 @@ bool MayJumpToNumber(std::string_view s, bool statementStart) {
 }
 
 // Feeds the jumps of the statements that hold a marked line to `onJump`; true as soon as
-// onJump answers true.
-template <class LineAt, class OnJump>
-bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
-             std::vector<errscan::Jump>& jumps, OnJump&& onJump) {
+// onJump answers true. `blankBefore(j)`: a blank line, left out of the lines, stood before line
+// j; it ends any statement, as it would if it were fed.
+template <class LineAt, class BlankBefore, class OnJump>
+bool AnyJump(LineAt&& lineAt, BlankBefore&& blankBefore, size_t count,
+             const std::vector<uint8_t>& marks, std::vector<errscan::Jump>& jumps,
+             OnJump&& onJump) {
   size_t i = 0;
   while (i < count) {
     if (!marks[i]) {
@@ -573,7 +757,7 @@ bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
       continue;
     }
     size_t first = i;
-    while (first > 0 && errscan::IsContinued(lineAt(first - 1)))
+    while (first > 0 && !blankBefore(first) && errscan::IsContinued(lineAt(first - 1)))
       --first;
     errscan::JumpScanner scanner;
     size_t k = first;
@@ -584,6 +768,7 @@ bool AnyJump(LineAt&& lineAt, size_t count, const std::vector<uint8_t>& marks,
         if (onJump(j)) return true;
       ++k;
       if (k >= count || (k > i && !scanner.Continued() && !scanner.InComment())) break;
+      if (blankBefore(k)) break;
     }
     i = k;
   }
@@ -623,18 +808,20 @@ uint8_t TagsOf(std::string_view line) {
 // ---------------------------------------------------------------------------------------------
 // The cleaning, shared by the removal and the insertion.
 
+// A non-blank line that the cleaning keeps.
 struct KeptLine {
   uint32_t source;      // the input line
   std::string_view s;   // the line, after the label rewrite
   uint32_t number;      // the width of a line number turned into spaces
   uint32_t lead;        // leading spaces after that, the number's included
-  uint32_t indent;      // the spaces the cleaned line begins with
   Facts f;              // of the body
   bool statementStart;  // not the continuation of a statement
   bool inComment;       // goes on with a comment of the line above
   bool onError;         // holds "On Error GoTo "
   bool movable;
-  bool blank;
+  bool afterBlank;  // a blank line (dropped) stood right above
+  bool inText;      // `s` views the cleaned text (not a rewritten copy)
+  bool digits;      // the body may hold a digit
   std::string_view Body() const { return s.substr(lead); }
 };
 
@@ -643,8 +830,16 @@ class Cleaner {
   // Cleans `text`; false, with `outcome` set, when the procedure must stay as it is.
   bool Run(std::string_view text, std::string_view label, bool removal);
 
-  // The cleaned lines (blank ones dropped): `indent` spaces, then the body.
-  std::vector<KeptLine> kept;
+  // The cleaned lines (blank ones dropped): Indent(k) spaces, then the body.
+  std::vector<KeptLine, NoInit<KeptLine>> kept;
+  // How far the bytes of a kept line may be read.
+  const char* Readable(const KeptLine& k) const {
+    return k.inText ? text.data() + text.size() : k.s.data() + k.s.size();
+  }
+  // The body moves left by `cut` spaces.
+  uint32_t Indent(const KeptLine& k) const {
+    return k.movable && k.lead >= cut ? k.lead - cut : k.lead;
+  }
   Outcome outcome;
   std::vector<std::string> labels;          // defined by the cleaned lines
   std::vector<std::string> removedLabels;   // defined by the dropped blocks
@@ -658,8 +853,8 @@ class Cleaner {
     if (kept.empty()) return std::string();
     size_t size = 2 * (kept.size() - 1);
     for (const KeptLine& k : kept)
-      size += k.indent + k.s.size() - k.lead;
-    std::string out(size, ' ');
+      size += Indent(k) + k.s.size() - k.lead;
+    std::string out(size + kOverrun, ' ');
     char* p = out.data();
     for (size_t j = 0; j < kept.size(); ++j) {
       const KeptLine& k = kept[j];
@@ -667,15 +862,19 @@ class Cleaner {
         *p++ = '\r';
         *p++ = '\n';
       }
-      p += k.indent;  // already spaces
+      const uint32_t indent = Indent(k);
+      SpacesOver(p, indent);
+      p += indent;
       const std::string_view body = k.Body();
-      vb::CopyShort(p, body.data(), body.size());
+      CopyOver(p, body.data(), body.size(), Readable(k));
       p += body.size();
     }
+    out.resize(size);
     return out;
   }
 
  private:
+  uint32_t cut = 0;
   std::vector<uint8_t> dropped_;
   std::vector<uint8_t> marks_;
   // Kept between runs for their room.
@@ -760,11 +959,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     }
   }
 
-  // The lines holding "On Error GoTo ".
-  marks_.assign(n, 0);
-  for (const uint32_t line : onErrorLines_)
-    marks_[line] = 1;
+  // The lines holding "On Error GoTo ", in order.
   const bool anyOnError = !onErrorLines_.empty();
+  size_t nextOnError = 0;
 
   // The kept lines: line numbers, roles, labels, the common indent.
   int32_t commonIndent = kNoIndent;
@@ -772,38 +969,55 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   bool continued = false, commentGoesOn = false;
   keptNames_.clear();
   std::vector<std::string_view>& keptNames = keptNames_;
+  bool afterBlank = false;
+  const char* const readable = text.data() + text.size();
   for (size_t i = 0; i < n; ++i) {
     if (anyDropped && dropped_[i]) continue;
+    // Taken back when the line proves blank.
     KeptLine& k = kept.emplace_back();
-    k.source = static_cast<uint32_t>(i);
     k.s = sourceLine(i);
+    LineMasks masks;
+    if (MasksOf(k.s, readable, masks)) {
+      ShapeOf(k.s, masks, !continued && i != 0, k.number, k.lead, k.f);
+      k.digits = Shr(masks.digit, k.lead) != 0;
+    } else {
+      k.digits = true;
+      k.number = !continued && i != 0 ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
+      k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
+      LookInto(k.Body(), k.f, readable);
+    }
+    const std::string_view body = k.Body();
+    if (Blank(body, k.f)) {
+      kept.pop_back();
+      afterBlank = true;
+      continue;
+    }
+    k.source = static_cast<uint32_t>(i);
+    k.inText = true;
     k.statementStart = !continued;
     k.inComment = commentGoesOn;
-    k.onError = marks_[i] != 0;
-    if (k.statementStart && i != 0) k.number = static_cast<uint32_t>(NumberWidth(k.s));
-    k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
-    const std::string_view body = k.Body();
-    LookInto(body, k.f);
-    k.blank = Blank(body, k.f);
+    k.afterBlank = afterBlank;
+    afterBlank = false;
+    while (nextOnError < onErrorLines_.size() && onErrorLines_[nextOnError] < i)
+      ++nextOnError;
+    k.onError = nextOnError < onErrorLines_.size() && onErrorLines_[nextOnError] == i;
     bool fixed = i == 0;
-    if (!k.blank) {
-      if (k.statementStart) {
-        if (k.number > 0 || k.f.numericLabel) definesNumbers = true;
-        if (k.f.label && i != 0) {
-          const std::string_view l = LabelOf(body, k.f);
-          labels.emplace_back(l);
-          if (!k.f.numericLabel) keptNames.push_back(l);
-        }
-        // Only a first word of three letters can open an End statement.
-        if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f)))
-          fixed = true;
+    if (k.statementStart) {
+      if (k.number > 0 || k.f.numericLabel) definesNumbers = true;
+      if (k.f.label && i != 0) {
+        const std::string_view l = LabelOf(body, k.f);
+        labels.emplace_back(l);
+        if (!k.f.numericLabel) keptNames.push_back(l);
       }
-      // A blank line ends nothing: continuation goes from one written line to the next.
-      continued = k.f.continued;
-      commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
+      // Only a first word of three letters can open an End statement.
+      if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f)))
+        fixed = true;
     }
+    // A blank line ends nothing: continuation goes from one written line to the next.
+    continued = k.f.continued;
+    commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
     k.movable = !fixed;
-    if (k.movable && !k.blank) commonIndent = std::min<int32_t>(commonIndent, k.lead);
+    if (k.movable) commonIndent = std::min<int32_t>(commonIndent, k.lead);
   }
 
   // "On Error GoTo <label>" turned back, for the given label and the labels that only the
@@ -837,24 +1051,28 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         rewritten_.push_back(std::move(changed));
         k.s = rewritten_.back();
         k.f = Look(k.Body());
+        k.digits = true;
+        k.inText = false;
       }
     }
   }
 
   auto keptLine = [&](size_t j) { return kept[j].s; };
+  auto blankBefore = [&](size_t j) { return kept[j].afterBlank; };
   // A procedure that jumps to line numbers of its own keeps its numbers.
   if (definesNumbers) {
     marks_.assign(kept.size(), 0);
     bool any = false;
     for (size_t j = 0; j < kept.size(); ++j) {
-      if (!kept[j].blank && !kept[j].inComment &&
+      if (kept[j].digits && !kept[j].inComment &&
           MayJumpToNumber(kept[j].Body(), kept[j].statementStart)) {
         marks_[j] = 1;
         any = true;
       }
     }
     std::string number;
-    if (any && AnyJump(keptLine, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
+    if (any &&
+        AnyJump(keptLine, blankBefore, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
           if (!j.numeric) return false;
           number = std::string(j.target);
           return true;
@@ -879,7 +1097,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     for (size_t j = 0; j < kept.size(); ++j)
       if (lineMarks[kept[j].source]) marks_[j] = 1, any = true;
     std::string name;
-    if (any && AnyJump(keptLine, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
+    if (any &&
+        AnyJump(keptLine, blankBefore, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
           if (j.numeric || !ContainsLabel(lost, j.target)) return false;
           name = std::string(j.target);
           return true;
@@ -889,21 +1108,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     }
   }
 
-  // The cleaned lines: blank ones dropped, the body moved left.
-  const bool move = commonIndent != kNoIndent && commonIndent > 0;
-  size_t w = 0;
-  for (size_t j = 0; j < kept.size(); ++j) {
-    KeptLine& k = kept[j];
-    if (k.blank) continue;
-    const uint32_t indent = move && k.movable && k.lead >= static_cast<uint32_t>(commonIndent)
-                                ? k.lead - static_cast<uint32_t>(commonIndent)
-                                : k.lead;
-    // Moved before the indent is set: a copy of a line just written would wait for the write.
-    if (w != j) kept[w] = k;
-    kept[w].indent = indent;
-    ++w;
-  }
-  kept.resize(w);
+  // The body moves left by the common indent (Indent).
+  cut = commonIndent != kNoIndent && commonIndent > 0 ? static_cast<uint32_t>(commonIndent) : 0;
   return true;
 }
 
@@ -1195,7 +1401,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
       }
     });
     if (any &&
-        AnyJump([&](size_t j) { return c.kept[j].s; }, count, b.marks, c.jumps,
+        AnyJump([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; }, count, b.marks,
+                c.jumps,
                 [&](const errscan::Jump& j) { return !j.numeric && EqualsText(j.target, label); }))
       return unchanged(Unchanged::kLabelTaken, label);
   }
@@ -1240,12 +1447,13 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // The new text.
   // Written in place: the cleaned lines are no longer than the text, so the first size nearly
   // always holds everything.
-  std::string out(text.size() + count * (padWidth + 2) + header.size() + footer.size() + 16, ' ');
+  std::string out(
+      text.size() + count * (padWidth + 2) + header.size() + footer.size() + 16 + kOverrun, ' ');
   size_t used = 0;
-  // Everything past `used` is still spaces: a run of spaces is only stepped over.
+  // Pieces are written past their end (kOverrun): the room always holds that much more.
   auto room = [&](size_t more) __attribute__((always_inline)) {
-    if (used + more > out.size()) [[unlikely]]
-      out.resize(std::max(out.size() * 2, used + more), ' ');
+    if (used + more + kOverrun > out.size()) [[unlikely]]
+      out.resize(std::max(out.size() * 2, used + more + kOverrun), ' ');
   };
   auto put = [&](std::string_view piece) __attribute__((always_inline)) {
     room(piece.size());
@@ -1254,6 +1462,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   };
   auto spaces = [&](size_t n) __attribute__((always_inline)) {
     room(n);
+    SpacesOver(out.data() + used, n);
     used += n;
   };
   char digits[24];
@@ -1294,8 +1503,11 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         spaces(padWidth);
       }
     }
-    spaces(k.indent);
-    put(body);
+    spaces(c.Indent(k));
+    room(body.size());
+    CopyOver(out.data() + used, body.data(), body.size(),
+             body.data() == b.changed.data() ? body.data() + body.size() : c.Readable(k));
+    used += body.size();
     if (b.cls[i] == kClassDeclaration && !k.f.continued) {
       put(kCrLf);
       put(header);
@@ -1316,8 +1528,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     for (std::string_view l : lost)
       MarkLinesNaming(out, outStarts, l, [&](size_t line) { b.marks[line] = 1, any = true; });
     std::string name;
-    if (any && AnyJump([&](size_t j) { return LineAt(out, outStarts, j); }, outStarts.size(),
-                       b.marks, c.jumps,
+    if (any && AnyJump([&](size_t j) { return LineAt(out, outStarts, j); },
+                       [](size_t) { return false; }, outStarts.size(), b.marks, c.jumps,
                        [&](const errscan::Jump& j) {
                          if (j.numeric || !ContainsLabel(lost, j.target)) return false;
                          name = std::string(j.target);
