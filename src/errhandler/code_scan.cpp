@@ -300,18 +300,7 @@ void JumpScanner::Line(std::string_view s, std::vector<Jump>& out) {
 
 void FindOnErrorGoTo(std::string_view line, bool continuesComment,
                      std::vector<OnErrorTarget>& out) {
-  size_t from = 0;
-  for (;;) {
-    const size_t at = line.find(kOnErrorGoTo, from);
-    if (at == std::string_view::npos) return;
-    from = at + 1;
-    if (at > 0 && IsNameByte(static_cast<unsigned char>(line[at - 1]))) continue;
-    const size_t nameAt = at + kOnErrorGoTo.size();
-    const size_t nameEnd = NameEnd(line, nameAt);
-    if (nameEnd == nameAt) continue;
-    if (InsideString(line, at, continuesComment)) continue;
-    out.push_back(OnErrorTarget{nameAt, nameEnd - nameAt});
-  }
+  FindOnErrorGoTo(line, continuesComment, out, [](std::string_view) { return true; });
 }
 
 }  // namespace zazav::errscan

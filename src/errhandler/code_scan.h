@@ -96,7 +96,32 @@ struct OnErrorTarget {
   size_t length;
 };
 void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out);
+// The same for the names that `wanted` accepts: only they are checked for a string literal
+// around them.
+template <class Wanted>
+void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out,
+                     Wanted&& wanted);
 
 inline constexpr std::string_view kOnErrorGoTo = "On Error GoTo ";
+
+template <class Wanted>
+void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out,
+                     Wanted&& wanted) {
+  size_t from = 0;
+  for (;;) {
+    const size_t at = line.find(kOnErrorGoTo, from);
+    if (at == std::string_view::npos) return;
+    from = at + 1;
+    if (at > 0 && IsNameByte(static_cast<unsigned char>(line[at - 1]))) continue;
+    const size_t nameAt = at + kOnErrorGoTo.size();
+    size_t nameEnd = nameAt;
+    while (nameEnd < line.size() && IsNameByte(static_cast<unsigned char>(line[nameEnd])))
+      ++nameEnd;
+    if (nameEnd == nameAt) continue;
+    if (!wanted(line.substr(nameAt, nameEnd - nameAt))) continue;
+    if (InsideString(line, at, continuesComment)) continue;
+    out.push_back(OnErrorTarget{nameAt, nameEnd - nameAt});
+  }
+}
 
 }  // namespace zazav::errscan

@@ -343,7 +343,7 @@ void LookInto(std::string_view s, Facts& f) {
 // The bytes of a line of at most 64 bytes by kind, bit k for byte k, none past the line's end:
 // a line's shape then follows from bit counts, without a loop or a branch on its bytes.
 struct LineMasks {
-  uint64_t space = 0, blank = 0, digit = 0, name = 0;
+  uint64_t space = 0, blank = 0, digit = 0, name = 0, comma = 0;
 };
 
 [[gnu::always_inline]] inline unsigned Ctz(uint64_t x) {
@@ -351,6 +351,10 @@ struct LineMasks {
 }
 [[gnu::always_inline]] inline uint64_t Shr(uint64_t x, size_t k) {
   return k < 64 ? x >> k : 0;
+}
+// Bits 0 to k - 1.
+[[gnu::always_inline]] inline uint64_t LowBits(size_t k) {
+  return k < 64 ? (1ull << k) - 1 : ~0ull;
 }
 
 // False when the line is longer than 64 bytes or the 64 bytes from its start may not be read
@@ -374,12 +378,15 @@ struct LineMasks {
     m.blank |= (space | tab) << (16 * b);
     m.digit |= digit << (16 * b);
     m.name |= name << (16 * b);
+    m.comma |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(','))))
+               << (16 * b);
   }
   const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
   m.space &= valid;
   m.blank &= valid;
   m.digit &= valid;
   m.name &= valid;
+  m.comma &= valid;
   return true;
 #else
   (void)s, (void)readable, (void)m;
@@ -700,9 +707,8 @@ void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::strin
          1);
 }
 
-// The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
-// Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
-bool MayJumpToNumber(std::string_view s, bool statementStart) {
+// Where the digits that may name a jump target begin: past a statement's line number.
+[[gnu::always_inline]] inline size_t PastLineNumber(std::string_view s, bool statementStart) {
   const size_t n = s.size();
   size_t i = 0;
   if (statementStart) {
@@ -711,6 +717,41 @@ bool MayJumpToNumber(std::string_view s, bool statementStart) {
     while (i < n && IsDigit(static_cast<unsigned char>(s[i])))
       ++i;
   }
+  return i;
+}
+
+// The run of digits that begins at `at` names a jump target: it is no 0 and follows GoTo, GoSub,
+// Resume, Then, Else or a comma. `next` becomes the end of the run.
+[[gnu::always_inline]] inline bool JumpsToRun(std::string_view s, size_t at, size_t& next) {
+  const size_t n = s.size();
+  size_t e = at;
+  while (e < n && s[e] == '0')
+    ++e;
+  next = e;
+  while (next < n && IsDigit(static_cast<unsigned char>(s[next])))
+    ++next;
+  if (next == e) return false;  // a 0: no jump
+  size_t b = at;
+  while (b > 0 && IsBlank(s[b - 1]))
+    --b;
+  if (b > 0 && s[b - 1] == ',') return true;
+  size_t w = b;
+  while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
+    --w;
+  if (b < at && b - w >= 4 && b - w <= 6) {
+    const uint64_t k = Packed(s.substr(w, b - w));
+    if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
+        k == Key("else"))
+      return true;
+  }
+  return false;
+}
+
+// The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
+// Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
+bool MayJumpToNumber(std::string_view s, bool statementStart) {
+  const size_t n = s.size();
+  const size_t i = PastLineNumber(s, statementStart);
   // The digits sixteen at a time; each run of digits is judged at its first digit, and the
   // digits before `next` belong to a run already judged.
   size_t next = i;
@@ -718,28 +759,19 @@ bool MayJumpToNumber(std::string_view s, bool statementStart) {
     for (unsigned bits = DigitBits(s, block); bits; bits &= bits - 1) {
       const size_t at = block + static_cast<size_t>(__builtin_ctz(bits));
       if (at < next) continue;
-      size_t e = at;
-      while (e < n && s[e] == '0')
-        ++e;
-      next = e;
-      while (next < n && IsDigit(static_cast<unsigned char>(s[next])))
-        ++next;
-      if (next == e) continue;  // a 0: no jump
-      size_t b = at;
-      while (b > 0 && IsBlank(s[b - 1]))
-        --b;
-      if (b > 0 && s[b - 1] == ',') return true;
-      size_t w = b;
-      while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
-        --w;
-      if (b < at && b - w >= 4 && b - w <= 6) {
-        const uint64_t k = Packed(s.substr(w, b - w));
-        if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
-            k == Key("else"))
-          return true;
-      }
+      if (JumpsToRun(s, at, next)) return true;
     }
   }
+  return false;
+}
+
+// The same for a line of at most 64 bytes, given where its runs of digits that follow a blank
+// or a comma begin (bit k for s[k]): only those can name a target.
+bool MayJumpToNumber(std::string_view s, bool statementStart, uint64_t runStarts) {
+  const size_t i = PastLineNumber(s, statementStart);
+  size_t next = i;
+  for (uint64_t bits = runStarts & ~LowBits(i); bits; bits &= bits - 1)
+    if (JumpsToRun(s, static_cast<size_t>(__builtin_ctzll(bits)), next)) return true;
   return false;
 }
 
@@ -819,9 +851,10 @@ struct KeptLine {
   bool inComment;       // goes on with a comment of the line above
   bool onError;         // holds "On Error GoTo "
   bool movable;
-  bool afterBlank;  // a blank line (dropped) stood right above
-  bool inText;      // `s` views the cleaned text (not a rewritten copy)
-  bool digits;      // the body may hold a digit
+  bool afterBlank;    // a blank line (dropped) stood right above
+  bool inText;        // `s` views the cleaned text (not a rewritten copy)
+  bool masked;        // `jumpRuns` holds for the body
+  uint64_t jumpRuns;  // where the body's runs of digits that follow a blank or a comma begin
   std::string_view Body() const { return s.substr(lead); }
 };
 
@@ -979,9 +1012,13 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     LineMasks masks;
     if (MasksOf(k.s, readable, masks)) {
       ShapeOf(k.s, masks, !continued && i != 0, k.number, k.lead, k.f);
-      k.digits = Shr(masks.digit, k.lead) != 0;
+      // A run at the body's first byte follows nothing: no jump.
+      k.jumpRuns = Shr(masks.digit & ~(masks.digit << 1) & ((masks.blank | masks.comma) << 1) &
+                           ~LowBits(k.lead + 1),
+                       k.lead);
+      k.masked = true;
     } else {
-      k.digits = true;
+      k.masked = false;
       k.number = !continued && i != 0 ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
       k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
       LookInto(k.Body(), k.f, readable);
@@ -1028,11 +1065,19 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   for (const std::string& l : removedLabels)
     if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
       turnBack.emplace_back(l);
-  if (anyOnError) {
+  // The removal's own use of the targets is the turning back.
+  if (anyOnError && !(removal && turnBack.empty())) {
     for (KeptLine& k : kept) {
       if (!k.onError) continue;
       targets.clear();
-      errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+      // The removal wants only the names it turns back: the others skip the check for a
+      // string around them.
+      if (removal)
+        errscan::FindOnErrorGoTo(k.s, k.inComment, targets, [&](std::string_view name) {
+          return ContainsLabel(turnBack, name);
+        });
+      else
+        errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
       std::string changed;
       size_t copied = 0;
       for (const errscan::OnErrorTarget& t : targets) {
@@ -1051,7 +1096,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         rewritten_.push_back(std::move(changed));
         k.s = rewritten_.back();
         k.f = Look(k.Body());
-        k.digits = true;
+        k.masked = false;
         k.inText = false;
       }
     }
@@ -1064,8 +1109,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     marks_.assign(kept.size(), 0);
     bool any = false;
     for (size_t j = 0; j < kept.size(); ++j) {
-      if (kept[j].digits && !kept[j].inComment &&
-          MayJumpToNumber(kept[j].Body(), kept[j].statementStart)) {
+      const KeptLine& k = kept[j];
+      if (k.masked ? k.jumpRuns && !k.inComment &&
+                         MayJumpToNumber(k.Body(), k.statementStart, k.jumpRuns)
+                   : !k.inComment && MayJumpToNumber(k.Body(), k.statementStart)) {
         marks_[j] = 1;
         any = true;
       }
