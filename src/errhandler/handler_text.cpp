@@ -103,7 +103,7 @@ void ScanLines(std::string_view text, LineStarts& starts, std::vector<uint32_t>*
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i lt = _mm_set1_epi8('<'), o = _mm_set1_epi8('O');
+  const __m128i lt = _mm_set1_epi8('<'), o = _mm_set1_epi8('O'), nn = _mm_set1_epi8('n');
   unsigned crBefore = 0;  // the last byte of the block before was a CR
   for (; n - i >= 16; i += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
@@ -114,7 +114,11 @@ void ScanLines(std::string_view text, LineStarts& starts, std::vector<uint32_t>*
     unsigned lts = 0, events = ends;
     if constexpr (kMarks) {
       lts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lt)));
-      events |= lts | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, o)));
+      // "On" opens the statement: an "O" before another letter (Or, Object, Option) is no
+      // event. The block's last byte has its next byte unseen.
+      const auto os = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, o)));
+      const auto ns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, nn)));
+      events |= lts | (os & ((ns >> 1) | 0x8000u));
     }
     // Most blocks hold no mark and at most one line end: written without a loop (the slot
     // after the last line start is spare room).
@@ -1183,9 +1187,9 @@ size_t DecimalWidth(int64_t v) {
 
 // A block around its expanded text; the fences only when the text (before expansion) is not
 // empty.
-std::string Fence(const std::string& expanded, bool plainEmpty, const std::string& indent,
-                  std::string_view openTag, std::string_view closeTag) {
-  std::string block;
+void FenceInto(std::string& block, std::string_view expanded, bool plainEmpty,
+               std::string_view indent, std::string_view openTag, std::string_view closeTag) {
+  block.clear();
   block.reserve(expanded.size() + 2 * indent.size() + openTag.size() + closeTag.size() + 6);
   if (!plainEmpty) {
     block += indent;
@@ -1199,14 +1203,27 @@ std::string Fence(const std::string& expanded, bool plainEmpty, const std::strin
     block += closeTag;
     block += kCrLf;
   }
+}
+
+std::string Fence(std::string_view expanded, bool plainEmpty, std::string_view indent,
+                  std::string_view openTag, std::string_view closeTag) {
+  std::string block;
+  FenceInto(block, expanded, plainEmpty, indent, openTag, closeTag);
   return block;
 }
 
+// Kept between calls for their room: a steady run of insertions allocates only what it returns.
 struct BuildScratch {
   std::vector<int32_t> cls;
   std::vector<int64_t> numbers;
   std::vector<uint8_t> marks;
   std::string changed;
+  mFunctions::PlaceholderValues values;
+  std::vector<std::string> blockLabels;
+  std::vector<int64_t> taken;
+  std::vector<std::string_view> lost;
+  std::string pad, header, footer;
+  LineStarts outStarts;
 };
 
 BuildScratch& TheBuildScratch() {
@@ -1379,7 +1396,9 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   Cleaner& c = TheCleaner();
   const bool cleaned = c.Run(text, "", false);
   result.memberType = GetMemberType(text);
-  mFunctions::PlaceholderValues v = values;
+  BuildScratch& b = TheBuildScratch();
+  mFunctions::PlaceholderValues& v = b.values;
+  v = values;
   v.memberType = result.memberType;
   const bool relabel =
       scheme && scheme->record.ChangeError && !scheme->record.LabelNameError.empty();
@@ -1393,7 +1412,6 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   if (!label.empty() && !IsName(label)) return unchanged(Unchanged::kBadLabel, label);
 
   // Classes, and where the blocks go.
-  BuildScratch& b = TheBuildScratch();
   const size_t count = c.kept.size();
   b.cls.assign(count, kClassUnnumbered);
   bool afterSelectCase = false, endSeen = false, misplaced = false;
@@ -1423,7 +1441,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // The blocks' texts and the labels they define.
   const std::string headerText = scheme->headerTemplate.Expand(v);
   const std::string footerText = scheme->footerTemplate.Expand(v);
-  std::vector<std::string> blockLabels;
+  std::vector<std::string>& blockLabels = b.blockLabels;
+  blockLabels.clear();
   LabelsOfBlock(headerText, blockLabels);
   LabelsOfBlock(footerText, blockLabels);
 
@@ -1463,7 +1482,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     int64_t number = scheme->record.BaseNumber;
     const int64_t step = scheme->record.Step;
     padWidth = DecimalWidth(number) + 1;
-    std::vector<int64_t> taken;
+    std::vector<int64_t>& taken = b.taken;
+    taken.clear();
     for (const std::vector<std::string>* list : {&c.labels, &blockLabels})
       for (const std::string& l : *list)
         if (IsNumberText(l) && l.size() < 12) taken.push_back(std::stoll(l));
@@ -1485,11 +1505,11 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     }
     padWidth = std::max(padWidth, widest + 1);
   }
-  const std::string pad(padWidth, ' ');
-  const std::string header =
-      Fence(headerText, scheme->header.empty(), pad, kHeaderOpen, kHeaderClose);
-  const std::string footer =
-      Fence(footerText, scheme->footer.empty(), pad, kFooterOpen, kFooterClose);
+  b.pad.assign(padWidth, ' ');
+  FenceInto(b.header, headerText, scheme->header.empty(), b.pad, kHeaderOpen, kHeaderClose);
+  FenceInto(b.footer, footerText, scheme->footer.empty(), b.pad, kFooterOpen, kFooterClose);
+  const std::string& header = b.header;
+  const std::string& footer = b.footer;
 
   // The new text.
   // Written in place: the cleaned lines are no longer than the text, so the first size nearly
@@ -1563,7 +1583,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   out.resize(used);
 
   // Labels that only the old blocks defined must not be left behind as jump targets.
-  std::vector<std::string_view> lost;
+  std::vector<std::string_view>& lost = b.lost;
+  lost.clear();
   for (const std::string& l : c.removedLabels)
     if (!ContainsLabel(c.labels, l) && !ContainsLabel(blockLabels, l) && !ContainsLabel(lost, l))
       lost.emplace_back(l);
