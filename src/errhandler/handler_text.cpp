@@ -231,6 +231,7 @@ struct Facts {
   bool colonWord = false;  // the first word ends with ":"
   bool numericLabel = false;
   bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
+  uint32_t w2End = 0;      // the end of the second word (Word2) when known; 0 when not
 };
 
 #if defined(__SSE2__)
@@ -361,30 +362,52 @@ struct LineMasks {
   return k < 64 ? (1ull << k) - 1 : ~0ull;
 }
 
-// False when the line is longer than 64 bytes or the 64 bytes from its start may not be read
-// (up to `readable`).
+// False when the line is longer than 64 bytes. The 64 bytes from its start are read in place
+// when the bytes up to `readable` allow it, else from a copy.
 [[gnu::always_inline]] inline bool MasksOf(std::string_view s, const char* readable, LineMasks& m) {
 #if defined(__SSE2__)
   const size_t n = s.size();
-  if (n > 64 || readable - s.data() < 64) return false;
-  for (size_t b = 0; b < 4; ++b) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + 16 * b));
-    const auto space =
-        static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(' '))));
-    const auto tab =
-        static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))));
-    const uint64_t digit = InRange(w, '0', 9);
-    const uint64_t name =
-        digit | InRange(_mm_or_si128(w, _mm_set1_epi8(0x20)), 'a', 25) |
-        static_cast<unsigned>(_mm_movemask_epi8(w)) |
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
-    m.space |= space << (16 * b);
-    m.blank |= (space | tab) << (16 * b);
-    m.digit |= digit << (16 * b);
-    m.name |= name << (16 * b);
-    m.comma |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(','))))
-               << (16 * b);
+  if (n > 64) return false;
+  const char* p = s.data();
+  alignas(16) char copy[64];
+  if (readable - p < 64) [[unlikely]] {
+    std::memset(copy, 0, sizeof copy);
+    std::memcpy(copy, p, n);
+    p = copy;
   }
+  // The four blocks written out, their masks kept in registers.
+  auto block = [&](size_t b, uint64_t & space, uint64_t & blank, uint64_t & digit, uint64_t & name,
+                   uint64_t & comma) __attribute__((always_inline)) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * b));
+    const __m128i sp = _mm_cmpeq_epi8(w, _mm_set1_epi8(' '));
+    const __m128i d = _mm_sub_epi8(w, _mm_set1_epi8('0'));
+    const __m128i dg = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    const __m128i a = _mm_sub_epi8(_mm_or_si128(w, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i al = _mm_cmpeq_epi8(_mm_min_epu8(a, _mm_set1_epi8(25)), a);
+    // Bytes of 0x80 and up count as letters (the sign bit).
+    const __m128i nm =
+        _mm_or_si128(_mm_or_si128(dg, al), _mm_or_si128(_mm_cmplt_epi8(w, _mm_setzero_si128()),
+                                                        _mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
+    const int shift = static_cast<int>(16 * b);
+    space = static_cast<uint64_t>(_mm_movemask_epi8(sp)) << shift;
+    blank = static_cast<uint64_t>(
+                _mm_movemask_epi8(_mm_or_si128(sp, _mm_cmpeq_epi8(w, _mm_set1_epi8('\t')))))
+            << shift;
+    digit = static_cast<uint64_t>(_mm_movemask_epi8(dg)) << shift;
+    name = static_cast<uint64_t>(_mm_movemask_epi8(nm)) << shift;
+    comma = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(','))))
+            << shift;
+  };
+  uint64_t s0, b0, d0, n0, c0, s1, b1, d1, n1, c1, s2, b2, d2, n2, c2, s3, b3, d3, n3, c3;
+  block(0, s0, b0, d0, n0, c0);
+  block(1, s1, b1, d1, n1, c1);
+  block(2, s2, b2, d2, n2, c2);
+  block(3, s3, b3, d3, n3, c3);
+  m.space = s0 | s1 | s2 | s3;
+  m.blank = b0 | b1 | b2 | b3;
+  m.digit = d0 | d1 | d2 | d3;
+  m.name = n0 | n1 | n2 | n3;
+  m.comma = c0 | c1 | c2 | c3;
   const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
   m.space &= valid;
   m.blank &= valid;
@@ -429,6 +452,9 @@ struct LineMasks {
   const size_t j = digit || name ? first + run : first;
   const size_t w = std::min<size_t>(first + Ctz(m.blank >> at), end);
   SetHead(body, f, first, end, j, w, digit, name);
+  // The second word runs from the byte after the first blank to the next blank.
+  if (f.second)
+    f.w2End = static_cast<uint32_t>(std::min<size_t>(w + 1 + Ctz(Shr(m.blank, l + w + 1)), end));
 }
 
 Facts Look(std::string_view s) {
@@ -448,6 +474,7 @@ Facts Look(std::string_view s) {
 [[gnu::always_inline]] inline std::string_view Word2(std::string_view s, const Facts& f) {
   if (!f.second) return s.substr(f.w1End, 0);
   const size_t begin = f.w1End + 1;
+  if (f.w2End) return s.substr(begin, f.w2End - begin);
   size_t k = begin;
   while (k < f.end && !IsBlank(s[k]))
     ++k;
@@ -521,6 +548,17 @@ enum class Word {
     v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i]) | 0x20) << (8 * i);
   return v;
 }
+// The same, reading the eight bytes at w in one load when the bytes up to `readable` allow it.
+[[gnu::always_inline]] inline uint64_t Packed(std::string_view w, const char* readable) {
+  const size_t n = w.size();
+  if (std::endian::native == std::endian::little && readable - w.data() >= 8) {
+    uint64_t v;
+    std::memcpy(&v, w.data(), 8);
+    const uint64_t keep = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    return (v & keep) | (0x2020202020202020ull >> (8 * (8 - n)));
+  }
+  return Packed(w);
+}
 consteval uint64_t Key(std::string_view lower) {
   uint64_t v = 0;
   for (size_t i = 0; i < lower.size(); ++i)
@@ -528,7 +566,7 @@ consteval uint64_t Key(std::string_view lower) {
   return v;
 }
 
-[[gnu::always_inline]] inline Word WordOf(std::string_view w) {
+[[gnu::always_inline]] inline Word WordOf(std::string_view w, const char* readable) {
   // Longer words are none of these, and neither are words that start with another letter.
   if (w.size() < 2 || w.size() > 8) return Word::kOther;
   switch (errscan::FoldAscii(w[0])) {
@@ -547,7 +585,7 @@ consteval uint64_t Key(std::string_view lower) {
     default:
       return Word::kOther;
   }
-  const uint64_t l = Packed(w);
+  const uint64_t l = Packed(w, readable);
   switch (w.size()) {
     case 2:
       if (l == Key("on")) return Word::kOn;
@@ -588,19 +626,29 @@ consteval uint64_t Key(std::string_view lower) {
   return Word::kOther;
 }
 
-[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f) {
-  if (!f.second || f.w1End - f.first != 3 || Packed(Word1(s, f)) != Key("end")) return false;
-  const Word w2 = WordOf(Word2(s, f));
-  return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
+[[gnu::always_inline]] inline Word WordOf(std::string_view w) {
+  return WordOf(w, w.data() + w.size());
 }
 
-int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
+// `readable`: how far past the line its bytes may be read.
+[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f,
+                                                  const char* readable) {
+  if (!f.second || f.w1End - f.first != 3 || Packed(Word1(s, f), readable) != Key("end"))
+    return false;
+  const Word w2 = WordOf(Word2(s, f), readable);
+  return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
+}
+[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f) {
+  return IsEndStatement(s, f, s.data() + s.size());
+}
+
+int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase, const char* readable) {
   if (Blank(s, f)) return kClassNumbered;
   // A directive takes no number: "10 #If" does not compile.
   if (s[f.first] == '#') return kClassUnnumbered;
   if (IsLabelLine(f)) return kClassLabel;
   const std::string_view w1 = Word1(s, f);
-  const Word first = WordOf(w1);
+  const Word first = WordOf(w1, readable);
   int32_t cls;
   switch (first) {
     case Word::kFunction:
@@ -642,7 +690,7 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
       return cls;
   }
   const std::string_view w2 = Word2(s, f);
-  const Word second = WordOf(w2);
+  const Word second = WordOf(w2, readable);
   switch (first) {
     case Word::kEnd:
       if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty)
@@ -665,6 +713,10 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
     default:
       return cls;
   }
+}
+
+int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
+  return Classify(s, f, afterSelectCase, s.data() + s.size());
 }
 
 bool IsName(std::string_view s) {
@@ -888,10 +940,8 @@ class Cleaner {
 
   std::string Joined() const {
     if (kept.empty()) return std::string();
-    size_t size = 2 * (kept.size() - 1);
-    for (const KeptLine& k : kept)
-      size += Indent(k) + k.s.size() - k.lead;
-    std::string out(size + kOverrun, ' ');
+    // The cleaning only takes away: the text's size holds the cleaned lines.
+    std::string out(text.size() + kOverrun, ' ');
     char* p = out.data();
     for (size_t j = 0; j < kept.size(); ++j) {
       const KeptLine& k = kept[j];
@@ -906,7 +956,7 @@ class Cleaner {
       CopyOver(p, body.data(), body.size(), Readable(k));
       p += body.size();
     }
-    out.resize(size);
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
   }
 
@@ -1051,7 +1101,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         if (!k.f.numericLabel) keptNames.push_back(l);
       }
       // Only a first word of three letters can open an End statement.
-      if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f)))
+      if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
         fixed = true;
     }
     // A blank line ends nothing: continuation goes from one written line to the next.
@@ -1425,7 +1475,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         // After the End line nothing is numbered: a line number there does not compile.
         current = IsLabelLine(k.f) ? kClassLabel : kClassUnnumbered;
       } else {
-        current = Classify(body, k.f, afterSelectCase);
+        current = Classify(body, k.f, afterSelectCase, c.Readable(k));
         if ((current == kClassDeclaration) != (i == 0)) misplaced = true;
         if (current == kClassEnd) {
           endSeen = true;
@@ -1488,14 +1538,14 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
       for (const std::string& l : *list)
         if (IsNumberText(l) && l.size() < 12) taken.push_back(std::stoll(l));
     bool wroteOnce = false;
-    size_t widest = 0;
+    int64_t highest = 0;  // the widest number: they are never negative
     for (size_t i = 0; i < count; ++i) {
       if (!c.kept[i].statementStart || b.cls[i] != kClassNumbered) continue;
       if (number + step <= 0) continue;
       const bool isTaken = std::find(taken.begin(), taken.end(), number) != taken.end();
       if (number >= 0 && !isTaken && !(step == 0 && wroteOnce)) {
         b.numbers[i] = number;
-        widest = std::max(widest, DecimalWidth(number));
+        highest = std::max(highest, number);
         wroteOnce = true;
       }
       number += step;
@@ -1503,7 +1553,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
           number < std::numeric_limits<int32_t>::min())
         vb::Raise(vb::err::kOverflow);
     }
-    padWidth = std::max(padWidth, widest + 1);
+    if (wroteOnce) padWidth = std::max(padWidth, DecimalWidth(highest) + 1);
   }
   b.pad.assign(padWidth, ' ');
   FenceInto(b.header, headerText, scheme->header.empty(), b.pad, kHeaderOpen, kHeaderClose);
@@ -1521,16 +1571,6 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   auto room = [&](size_t more) __attribute__((always_inline)) {
     if (used + more + kOverrun > out.size()) [[unlikely]]
       out.resize(std::max(out.size() * 2, used + more + kOverrun), ' ');
-  };
-  auto put = [&](std::string_view piece) __attribute__((always_inline)) {
-    room(piece.size());
-    vb::CopyShort(out.data() + used, piece.data(), piece.size());
-    used += piece.size();
-  };
-  auto spaces = [&](size_t n) __attribute__((always_inline)) {
-    room(n);
-    SpacesOver(out.data() + used, n);
-    used += n;
   };
   char digits[24];
   for (size_t i = 0; i < count; ++i) {
@@ -1552,33 +1592,47 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         body = b.changed;
       }
     }
-    if (i > 0) put(kCrLf);
-    if (i == endLine) put(footer);
-    if (!k.statementStart || b.cls[i] == kClassUnnumbered) {
-      spaces(padWidth);
-    } else if (b.cls[i] == kClassNumbered) {
-      if (b.numbers[i] >= 0) {
+    const int32_t cls = b.cls[i];
+    const uint32_t indent = c.Indent(k);
+    // One look at the room for all the line may write.
+    room(4 + footer.size() + header.size() + padWidth + indent + body.size());
+    char* o = out.data() + used;
+    if (i > 0) {
+      o[0] = '\r';
+      o[1] = '\n';
+      o += 2;
+    }
+    if (i == endLine) {
+      vb::CopyShort(o, footer.data(), footer.size());
+      o += footer.size();
+    }
+    // The number column: a number or spaces, and nothing before a declaration, a label or the
+    // End line.
+    if (!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) {
+      SpacesOver(o, padWidth);
+      if (k.statementStart && cls == kClassNumbered && b.numbers[i] >= 0) {
         char* end = digits + sizeof digits;
         char* p = end;
         for (int64_t v = b.numbers[i];; v /= 10) {
           *--p = static_cast<char>('0' + v % 10);
           if (v < 10) break;
         }
-        put(std::string_view(p, static_cast<size_t>(end - p)));
-        spaces(padWidth - static_cast<size_t>(end - p));
-      } else {
-        spaces(padWidth);
+        vb::CopyShort(o, p, static_cast<size_t>(end - p));
       }
+      o += padWidth;
     }
-    spaces(c.Indent(k));
-    room(body.size());
-    CopyOver(out.data() + used, body.data(), body.size(),
+    SpacesOver(o, indent);
+    o += indent;
+    CopyOver(o, body.data(), body.size(),
              body.data() == b.changed.data() ? body.data() + body.size() : c.Readable(k));
-    used += body.size();
-    if (b.cls[i] == kClassDeclaration && !k.f.continued) {
-      put(kCrLf);
-      put(header);
+    o += body.size();
+    if (cls == kClassDeclaration && !k.f.continued) {
+      o[0] = '\r';
+      o[1] = '\n';
+      vb::CopyShort(o + 2, header.data(), header.size());
+      o += 2 + header.size();
     }
+    used = static_cast<size_t>(o - out.data());
   }
   out.resize(used);
 
