@@ -657,10 +657,14 @@ ProcIndex BuildIndex(const LineStore& store) {
 
 ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   ProcIndex idx;
-  size_t headers = 0;
-  for (size_t k = begin; k < n; ++k)
-    headers += store.Class(k).kind == scan::kHeader;
-  idx.procs.reserve(headers);
+  // A whole module's procedures are counted first, so that their list grows once; a few lines
+  // (a procedure written back) need no second pass for that.
+  if (n - begin > 1024) {
+    size_t headers = 0;
+    for (size_t k = begin; k < n; ++k)
+      headers += store.Class(k).kind == scan::kHeader;
+    idx.procs.reserve(headers);
+  }
   int32_t declEnd = 0;
   int32_t boundary = 0;
   int open = -1;

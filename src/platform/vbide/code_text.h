@@ -126,8 +126,7 @@ inline LineClass ClassifyFast(std::string_view line, bool mayHaveColon) {
           size_t p = i + 1;
           while (p < n && s[p] >= '0' && s[p] <= '9')
             ++p;
-          while (p < n && (s[p] == ' ' || s[p] == '\t'))
-            ++p;
+          p += SkipIndent(s + p, n - p);  // the engine pads its numbers with spaces
           maybe = p < n && (s[p] | 0x20) == 'e' && MayEndProcedure(s, p, n);
         } else {
           maybe = c == '#';

@@ -223,6 +223,24 @@ TEST(VbideScanner, ClassifiesSingleLines) {
       {"Resume Next", scan::kStatement, 0},
       {"rem note", scan::kComment, 0},
       {"Sub", scan::kStatement, 0},
+      {"End Subtotal = 1", scan::kStatement, 0},
+      {"End Su", scan::kStatement, 0},
+      {"Privacy = 1", scan::kStatement, 0},
+      {"Proper = 1", scan::kStatement, 0},
+      // Continued lines, trailing blanks after the mark included.
+      {"    y = a + _  ", scan::kStatement, scan::kContinued},
+      {"    y = a +_", scan::kStatement, 0},
+      {"\t' see _\t", scan::kComment, scan::kContinued},
+      {"#If A And _", scan::kDirective, scan::kContinued},
+      {"30    z = \"_\" & _", scan::kStatement, scan::kContinued},
+      // Colons that end labels or stand in strings, and those that start End Sub & co.
+      {"ErrHandler:", scan::kStatement, 0},
+      {"Case \"a:b\"", scan::kStatement, 0},
+      {"40    x = 1: y = 2", scan::kStatement, 0},
+      {"x = 1:End Property", scan::kStatement, scan::kHasEnd},
+      {"50 y = 2: \tend   function", scan::kStatement, scan::kHasEnd},
+      {"x = 1: End Select", scan::kStatement, 0},
+      {"x = \"a: End Sub\" & _", scan::kStatement, scan::kContinued},
   };
   for (const auto& r : rows) {
     scan::LineClass c = scan::Classify(r.line);
