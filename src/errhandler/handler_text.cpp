@@ -930,9 +930,23 @@ class Cleaner {
     return k.movable && k.lead >= cut ? k.lead - cut : k.lead;
   }
   Outcome outcome;
-  std::vector<std::string> labels;          // defined by the cleaned lines
-  std::vector<std::string> removedLabels;   // defined by the dropped blocks
-  std::vector<std::string> onErrorTargets;  // names after "On Error GoTo " in the cleaned lines
+  std::vector<std::string> labels;         // defined by the cleaned lines
+  std::vector<std::string> removedLabels;  // defined by the dropped blocks
+  // The names after "On Error GoTo " in the cleaned lines, in order ("0" for one turned back);
+  // read only when asked for, when the cleaning turned none back.
+  const std::vector<std::string>& OnErrorTargets() {
+    if (targetsPending_) {
+      targetsPending_ = false;
+      for (const KeptLine& k : kept) {
+        if (!k.onError) continue;
+        targets.clear();
+        errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+        for (const errscan::OnErrorTarget& t : targets)
+          onErrorTargets_.emplace_back(k.s.substr(t.at, t.length));
+      }
+    }
+    return onErrorTargets_;
+  }
   std::string_view text;
   LineStarts starts;
   std::vector<errscan::Jump> jumps;
@@ -962,6 +976,8 @@ class Cleaner {
 
  private:
   uint32_t cut = 0;
+  std::vector<std::string> onErrorTargets_;
+  bool targetsPending_ = false;
   std::vector<uint8_t> dropped_;
   std::vector<uint8_t> marks_;
   // Kept between runs for their room.
@@ -983,7 +999,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   kept.clear();
   labels.clear();
   removedLabels.clear();
-  onErrorTargets.clear();
+  onErrorTargets_.clear();
+  targetsPending_ = false;
   rewritten_.clear();
   ltLines_.clear();
   onErrorLines_.clear();
@@ -1119,8 +1136,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   for (const std::string& l : removedLabels)
     if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
       turnBack.emplace_back(l);
-  // The removal's own use of the targets is the turning back.
-  if (anyOnError && !(removal && turnBack.empty())) {
+  // The removal's own use of the targets is the turning back; the insertion reads them only for
+  // a label or a block that defines labels.
+  if (anyOnError && !removal && turnBack.empty()) targetsPending_ = true;
+  if (anyOnError && !turnBack.empty()) {
     for (KeptLine& k : kept) {
       if (!k.onError) continue;
       targets.clear();
@@ -1140,9 +1159,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
           changed.append(k.s.substr(copied, t.at - copied));
           changed += '0';
           copied = t.at + t.length;
-          onErrorTargets.emplace_back("0");
+          onErrorTargets_.emplace_back("0");
         } else {
-          onErrorTargets.emplace_back(name);
+          onErrorTargets_.emplace_back(name);
         }
       }
       if (copied > 0) {
@@ -1501,9 +1520,10 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     return unchanged(Unchanged::kLabelTaken, label);
   for (const std::string& l : blockLabels)
     if (ContainsLabel(c.labels, l)) return unchanged(Unchanged::kLabelTaken, l);
-  for (const std::string& t : c.onErrorTargets)
-    if ((!label.empty() && EqualsText(t, label)) || ContainsLabel(blockLabels, t))
-      return unchanged(Unchanged::kLabelTaken, t);
+  if (!label.empty() || !blockLabels.empty())
+    for (const std::string& t : c.OnErrorTargets())
+      if ((!label.empty() && EqualsText(t, label)) || ContainsLabel(blockLabels, t))
+        return unchanged(Unchanged::kLabelTaken, t);
   if (!label.empty()) {
     b.marks.assign(count, 0);
     bool any = false;
