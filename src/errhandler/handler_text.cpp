@@ -429,7 +429,9 @@ struct LineMasks {
                                            uint32_t& number, uint32_t& lead, Facts& f) {
   const size_t n = s.size();
   const unsigned digits = Ctz(~m.digit);
-  number = numbered && digits > 0 && digits < n && (m.space >> digits & 1) ? digits : 0;
+  // Without a branch on the line: numbered and unnumbered lines alternate.
+  const bool spaceAfter = (m.space >> (digits & 63)) & 1;
+  number = numbered & (digits > 0) & (digits < n) & spaceAfter ? digits : 0;
   const size_t l = std::min<size_t>(number + Ctz(~m.space >> number), n);
   lead = static_cast<uint32_t>(l);
   f = Facts{};
@@ -1065,7 +1067,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
 
   // The lines holding "On Error GoTo ", in order.
   const bool anyOnError = !onErrorLines_.empty();
+  constexpr size_t kNone = std::numeric_limits<size_t>::max();
   size_t nextOnError = 0;
+  size_t onErrorAt = anyOnError ? onErrorLines_[0] : kNone;
 
   // The kept lines: line numbers, roles, labels, the common indent.
   int32_t commonIndent = kNoIndent;
@@ -1106,12 +1110,14 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     k.inComment = commentGoesOn;
     k.afterBlank = afterBlank;
     afterBlank = false;
-    while (nextOnError < onErrorLines_.size() && onErrorLines_[nextOnError] < i)
-      ++nextOnError;
-    k.onError = nextOnError < onErrorLines_.size() && onErrorLines_[nextOnError] == i;
+    // The next line holding "On Error GoTo " (past the dropped ones).
+    while (onErrorAt < i)
+      [[unlikely]] onErrorAt =
+          ++nextOnError < onErrorLines_.size() ? onErrorLines_[nextOnError] : kNone;
+    k.onError = onErrorAt == i;
     bool fixed = i == 0;
+    definesNumbers |= k.statementStart & ((k.number > 0) | k.f.numericLabel);
     if (k.statementStart) {
-      if (k.number > 0 || k.f.numericLabel) definesNumbers = true;
       if (k.f.label && i != 0) {
         const std::string_view l = LabelOf(body, k.f);
         labels.emplace_back(l);
@@ -1125,7 +1131,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     continued = k.f.continued;
     commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
     k.movable = !fixed;
-    if (k.movable) commonIndent = std::min<int32_t>(commonIndent, k.lead);
+    commonIndent =
+        std::min<int32_t>(commonIndent, k.movable ? static_cast<int32_t>(k.lead) : kNoIndent);
   }
 
   // "On Error GoTo <label>" turned back, for the given label and the labels that only the
@@ -1179,9 +1186,11 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   auto blankBefore = [&](size_t j) { return kept[j].afterBlank; };
   // A procedure that jumps to line numbers of its own keeps its numbers.
   if (definesNumbers) {
-    marks_.assign(kept.size(), 0);
+    // The count held apart: the byte stores below may alias the vector's own fields.
+    const size_t count = kept.size();
+    marks_.assign(count, 0);
     bool any = false;
-    for (size_t j = 0; j < kept.size(); ++j) {
+    for (size_t j = 0; j < count; ++j) {
       const KeptLine& k = kept[j];
       if (k.masked ? k.jumpRuns && !k.inComment &&
                          MayJumpToNumber(k.Body(), k.statementStart, k.jumpRuns)
@@ -1191,8 +1200,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
       }
     }
     std::string number;
-    if (any &&
-        AnyJump(keptLine, blankBefore, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
+    if (any && AnyJump(keptLine, blankBefore, count, marks_, jumps, [&](const errscan::Jump& j) {
           if (!j.numeric) return false;
           number = std::string(j.target);
           return true;
@@ -1212,13 +1220,13 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     lineMarks.assign(n, 0);
     for (std::string_view l : lost)
       MarkLinesNaming(text, starts, l, [&](size_t line) { lineMarks[line] = 1; });
-    marks_.assign(kept.size(), 0);
+    const size_t count = kept.size();
+    marks_.assign(count, 0);
     bool any = false;
-    for (size_t j = 0; j < kept.size(); ++j)
+    for (size_t j = 0; j < count; ++j)
       if (lineMarks[kept[j].source]) marks_[j] = 1, any = true;
     std::string name;
-    if (any &&
-        AnyJump(keptLine, blankBefore, kept.size(), marks_, jumps, [&](const errscan::Jump& j) {
+    if (any && AnyJump(keptLine, blankBefore, count, marks_, jumps, [&](const errscan::Jump& j) {
           if (j.numeric || !ContainsLabel(lost, j.target)) return false;
           name = std::string(j.target);
           return true;
