@@ -1292,7 +1292,8 @@ std::string Fence(std::string_view expanded, bool plainEmpty, std::string_view i
 // Kept between calls for their room: a steady run of insertions allocates only what it returns.
 struct BuildScratch {
   std::vector<int32_t> cls;
-  std::vector<int64_t> numbers;
+  std::vector<uint32_t> numbered;
+  std::string columns;  // sixteen bytes a line: its line number, or spaces
   std::vector<uint8_t> marks;
   std::string changed;
   mFunctions::PlaceholderValues values;
@@ -1491,6 +1492,9 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // Classes, and where the blocks go.
   const size_t count = c.kept.size();
   b.cls.assign(count, kClassUnnumbered);
+  // The lines that take a number, in order, kept without a branch on each line.
+  b.numbered.resize(count + 1);
+  size_t numberedCount = 0;
   bool afterSelectCase = false, endSeen = false, misplaced = false;
   size_t endLine = count;
   int32_t current = kClassUnnumbered;
@@ -1511,6 +1515,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
       }
     }
     b.cls[i] = current;
+    b.numbered[numberedCount] = static_cast<uint32_t>(i);
+    numberedCount += k.statementStart & (current == kClassNumbered);
   }
   if (misplaced || !endSeen || c.kept[endLine].f.continued)
     return unchanged(Unchanged::kNoPlaceForBlocks, "");
@@ -1554,7 +1560,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   // The line numbers: never below 0, never one number twice, never a number that the procedure
   // or the blocks use as a label. A numbered-class line without a number is padded, and the
   // numbers stand in a column as wide as the widest of them.
-  b.numbers.assign(count, -1);
+  b.columns.assign(16 * count, ' ');
   size_t padWidth = 0;
   if (scheme->record.InsertLine) {
     int64_t number = scheme->record.BaseNumber;
@@ -1567,12 +1573,20 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         if (IsNumberText(l) && l.size() < 12) taken.push_back(std::stoll(l));
     bool wroteOnce = false;
     int64_t highest = 0;  // the widest number: they are never negative
-    for (size_t i = 0; i < count; ++i) {
-      if (!c.kept[i].statementStart || b.cls[i] != kClassNumbered) continue;
+    for (size_t n = 0; n < numberedCount; ++n) {
+      const size_t i = b.numbered[n];
       if (number + step <= 0) continue;
       const bool isTaken = std::find(taken.begin(), taken.end(), number) != taken.end();
       if (number >= 0 && !isTaken && !(step == 0 && wroteOnce)) {
-        b.numbers[i] = number;
+        // At the column's left; never over sixteen bytes (a 32-bit number).
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        for (int64_t v = number;; v /= 10) {
+          *--p = static_cast<char>('0' + v % 10);
+          if (v < 10) break;
+        }
+        std::memcpy(b.columns.data() + 16 * i, p, static_cast<size_t>(end - p));
         highest = std::max(highest, number);
         wroteOnce = true;
       }
@@ -1600,7 +1614,6 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (used + more + kOverrun > out.size()) [[unlikely]]
       out.resize(std::max(out.size() * 2, used + more + kOverrun), ' ');
   };
-  char digits[24];
   for (size_t i = 0; i < count; ++i) {
     const KeptLine& k = c.kept[i];
     std::string_view body = k.Body();
@@ -1637,16 +1650,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     // The number column: a number or spaces, and nothing before a declaration, a label or the
     // End line.
     if (!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) {
-      SpacesOver(o, padWidth);
-      if (k.statementStart && cls == kClassNumbered && b.numbers[i] >= 0) {
-        char* end = digits + sizeof digits;
-        char* p = end;
-        for (int64_t v = b.numbers[i];; v /= 10) {
-          *--p = static_cast<char>('0' + v % 10);
-          if (v < 10) break;
-        }
-        vb::CopyShort(o, p, static_cast<size_t>(end - p));
-      }
+      Copy16(o, b.columns.data() + 16 * i);  // padWidth is at most twelve
       o += padWidth;
     }
     SpacesOver(o, indent);
