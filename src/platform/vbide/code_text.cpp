@@ -579,6 +579,7 @@ uint32_t ProcIndex::NameNumber(std::string_view name, bool add) const {
 }
 
 void ProcIndex::MapInserted(size_t at, size_t count) {
+  foundNumber_ = kNoName;
   if (!mapped_) return;
   named_.insert(named_.begin() + static_cast<std::ptrdiff_t>(at), count, kNoName);
   for (size_t k = at; k < at + count; ++k)
@@ -586,6 +587,7 @@ void ProcIndex::MapInserted(size_t at, size_t count) {
 }
 
 void ProcIndex::MapErased(size_t at) {
+  foundNumber_ = kNoName;
   if (mapped_) named_.erase(named_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -624,11 +626,16 @@ int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
     for (size_t k = 0; k < procs.size(); ++k)
       named_[k] = NameNumber(procs[k].name, true);
     mapped_ = true;
+    foundNumber_ = kNoName;
   }
   const uint32_t number = NameNumber(name, false);
   if (number == kNoName) return -1;
-  return ForEachNamed(named_, number,
-                      [&](int k) { return procs[static_cast<size_t>(k)].kind == kind; });
+  if (number == foundNumber_ && kind == foundKind_) return found_;
+  found_ = ForEachNamed(named_, number,
+                        [&](int k) { return procs[static_cast<size_t>(k)].kind == kind; });
+  foundNumber_ = number;
+  foundKind_ = kind;
+  return found_;
 }
 
 std::vector<int> ProcIndex::FindAll(std::string_view name, vbext_ProcKind kind) const {

@@ -295,6 +295,11 @@ struct ProcIndex {
   mutable uint32_t lastNumber_ = kNoName;
   mutable std::vector<uint32_t> named_;
   mutable bool mapped_ = false;
+  // The last answer of Find, kept while no procedure is put in or taken out: the IDE's callers
+  // ask for a procedure's start, body and count one after the other.
+  mutable uint32_t foundNumber_ = kNoName;
+  mutable vbext_ProcKind foundKind_ = vbext_pk_Proc;
+  mutable int found_ = -1;
 };
 
 // The first LF in [p, end), or null; sets colon when a ":" comes before it. Sixteen bytes at a

@@ -232,8 +232,10 @@ void ExpectIndexAsRescanned(const std::shared_ptr<CodeModule>& m, int step) {
     ASSERT_EQ(a.headerLast, b.headerLast) << "step " << step << " " << b.name;
     ASSERT_EQ(a.end, b.end) << "step " << step << " " << b.name;
     ASSERT_EQ(a.count, b.count) << "step " << step << " " << b.name;
-    // Looked up by name (case ignored), also where a name stands twice.
+    // Looked up by name (case ignored), also where a name stands twice: the first of them.
     ASSERT_EQ(kept.FindAll(b.name, b.kind), fresh.FindAll(b.name, b.kind))
+        << "step " << step << " " << b.name;
+    ASSERT_EQ(kept.Find(b.name, b.kind), fresh.Find(b.name, b.kind))
         << "step " << step << " " << b.name;
   }
 }
