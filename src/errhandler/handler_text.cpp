@@ -220,6 +220,15 @@ bool IsNameStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
 }
 
+// Pieces of a line whose bounds the caller has checked: substr's own check, with the throw it
+// may take, kept it from being inlined on every line.
+[[gnu::always_inline]] inline std::string_view Piece(std::string_view s, size_t at, size_t n) {
+  return std::string_view(s.data() + at, n);
+}
+[[gnu::always_inline]] inline std::string_view Tail(std::string_view s, size_t at) {
+  return std::string_view(s.data() + at, s.size() - at);
+}
+
 // What the engine needs to know of one line, from one look at its head and its end. Words are
 // separated by a space or a tab; the line is trimmed of both.
 struct Facts {
@@ -435,7 +444,7 @@ struct LineMasks {
   const size_t l = std::min<size_t>(number + Ctz(~m.space >> number), n);
   lead = static_cast<uint32_t>(l);
   f = Facts{};
-  const std::string_view body = s.substr(l);
+  const std::string_view body = Tail(s, l);
   const size_t first = std::min<size_t>(Ctz(~Shr(m.blank, l)), n - l);
   f.first = static_cast<uint32_t>(first);
   if (first == n - l) return;
@@ -469,21 +478,21 @@ Facts Look(std::string_view s) {
   return f.first == s.size();
 }
 [[gnu::always_inline]] inline std::string_view Word1(std::string_view s, const Facts& f) {
-  return s.substr(f.first, f.w1End - f.first);
+  return Piece(s, f.first, f.w1End - f.first);
 }
 // The second word begins right after the first blank (so it is empty after two blanks); read
 // only when the classifier needs it.
 [[gnu::always_inline]] inline std::string_view Word2(std::string_view s, const Facts& f) {
-  if (!f.second) return s.substr(f.w1End, 0);
+  if (!f.second) return Piece(s, f.w1End, 0);
   const size_t begin = f.w1End + 1;
-  if (f.w2End) return s.substr(begin, f.w2End - begin);
+  if (f.w2End) return Piece(s, begin, f.w2End - begin);
   size_t k = begin;
   while (k < f.end && !IsBlank(s[k]))
     ++k;
-  return s.substr(begin, k - begin);
+  return Piece(s, begin, k - begin);
 }
 std::string_view LabelOf(std::string_view s, const Facts& f) {
-  return s.substr(f.first, f.label);
+  return Piece(s, f.first, f.label);
 }
 [[gnu::always_inline]] inline bool IsLabelLine(const Facts& f) {
   return f.colonWord || f.label > 0;
@@ -797,7 +806,7 @@ void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::strin
   while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
     --w;
   if (b < at && b - w >= 4 && b - w <= 6) {
-    const uint64_t k = Packed(s.substr(w, b - w));
+    const uint64_t k = Packed(Piece(s, w, b - w));
     if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
         k == Key("else"))
       return true;
@@ -913,7 +922,7 @@ struct KeptLine {
   bool inText;        // `s` views the cleaned text (not a rewritten copy)
   bool masked;        // `jumpRuns` holds for the body
   uint64_t jumpRuns;  // where the body's runs of digits that follow a blank or a comma begin
-  std::string_view Body() const { return s.substr(lead); }
+  std::string_view Body() const { return Tail(s, lead); }
 };
 
 class Cleaner {
