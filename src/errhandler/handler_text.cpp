@@ -407,16 +407,25 @@ struct LineMasks {
     comma = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(','))))
             << shift;
   };
-  uint64_t s0, b0, d0, n0, c0, s1, b1, d1, n1, c1, s2, b2, d2, n2, c2, s3, b3, d3, n3, c3;
+  uint64_t s0, b0, d0, n0, c0, s1, b1, d1, n1, c1;
   block(0, s0, b0, d0, n0, c0);
   block(1, s1, b1, d1, n1, c1);
-  block(2, s2, b2, d2, n2, c2);
-  block(3, s3, b3, d3, n3, c3);
-  m.space = s0 | s1 | s2 | s3;
-  m.blank = b0 | b1 | b2 | b3;
-  m.digit = d0 | d1 | d2 | d3;
-  m.name = n0 | n1 | n2 | n3;
-  m.comma = c0 | c1 | c2 | c3;
+  m.space = s0 | s1;
+  m.blank = b0 | b1;
+  m.digit = d0 | d1;
+  m.name = n0 | n1;
+  m.comma = c0 | c1;
+  // Most lines of code take 32 bytes or fewer.
+  if (n > 32) {
+    uint64_t s2, b2, d2, n2, c2, s3, b3, d3, n3, c3;
+    block(2, s2, b2, d2, n2, c2);
+    block(3, s3, b3, d3, n3, c3);
+    m.space |= s2 | s3;
+    m.blank |= b2 | b3;
+    m.digit |= d2 | d3;
+    m.name |= n2 | n3;
+    m.comma |= c2 | c3;
+  }
   const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
   m.space &= valid;
   m.blank &= valid;
