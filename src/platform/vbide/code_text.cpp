@@ -469,35 +469,45 @@ void LineStore::Compact(size_t extra) {
 std::string LineStore::Join(size_t start, size_t count) const {
   std::string out;
   if (count == 0) return out;
+  // The spans of the lines, walked in place: those before the gap, then those past it.
   const size_t end = start + count;
-  size_t total = 0;
-  for (size_t k = start; k < end; ++k)
-    total += Length(At(k)) + 2;
+  const size_t split = std::clamp(gapAt_, start, end);
+  const Span* const stretches[2][2] = {
+      {lines_.data() + start, lines_.data() + split},
+      {lines_.data() + split + gapLen_, lines_.data() + end + gapLen_}};
+  size_t total = 2 * (count - 1);
+  for (const auto& [from, to] : stretches)
+    for (const Span* s = from; s < to; ++s)
+      total += Length(*s);
   // Sized once and filled in place: a procedure's lines are read before each rewrite.
-  out.resize(total - 2);
+  out.resize(total);
   char* to = out.data();
   // Lines that follow each other in a buffer with CR LF between them (a file as loaded) go out in
   // one copy.
-  size_t k = start;
-  while (k < end) {
-    if (k > start) {
-      *to++ = '\r';
-      *to++ = '\n';
+  const char* run = nullptr;
+  size_t runLen = 0;
+  uint32_t runChunk = 0;
+  for (const auto& [from, last] : stretches) {
+    for (const Span* s = from; s < last; ++s) {
+      const uint32_t chunk = s->off >> kOffsetBits;
+      const char* line = chunks_[chunk].text.data() + (s->off & kOffsetMask);
+      const size_t len = Length(*s);
+      if (run) {
+        if (chunk == runChunk && line == run + runLen + 2 && line[-2] == '\r' && line[-1] == '\n') {
+          runLen += 2 + len;
+          continue;
+        }
+        std::memcpy(to, run, runLen);
+        to += runLen;
+        *to++ = '\r';
+        *to++ = '\n';
+      }
+      run = line;
+      runLen = len;
+      runChunk = chunk;
     }
-    const Span& first = At(k);
-    const std::string& text = chunks_[first.off >> kOffsetBits].text;
-    const size_t from = first.off & kOffsetMask;
-    size_t upTo = from + Length(first);
-    for (++k; k < end; ++k) {
-      const Span& next = At(k);
-      if ((next.off >> kOffsetBits) != (first.off >> kOffsetBits) ||
-          (next.off & kOffsetMask) != upTo + 2 || text[upTo] != '\r' || text[upTo + 1] != '\n')
-        break;
-      upTo += 2 + Length(next);
-    }
-    std::memcpy(to, text.data() + from, upTo - from);
-    to += upTo - from;
   }
+  std::memcpy(to, run, runLen);
   return out;
 }
 
