@@ -586,64 +586,55 @@ consteval uint64_t Key(std::string_view lower) {
   return v;
 }
 
+// The keywords by their packed form, in a table of 32 slots that a multiplication spreads them
+// over without two in one slot (checked when the table is built).
+struct KeywordSlot {
+  uint64_t key = 0;  // no word packs to 0
+  Word word = Word::kOther;
+};
+constexpr uint64_t kKeywordSpread = 0x013bc6bad8a9f8f5ull;
+[[gnu::always_inline]] constexpr size_t KeywordSlotOf(uint64_t key) {
+  return static_cast<size_t>((key * kKeywordSpread) >> 59);
+}
+constexpr std::array<KeywordSlot, 32> kKeywords = [] {
+  const std::pair<std::string_view, Word> words[] = {{"on", Word::kOn},
+                                                     {"if", Word::kIf},
+                                                     {"sub", Word::kSub},
+                                                     {"dim", Word::kDim},
+                                                     {"end", Word::kEnd},
+                                                     {"rem", Word::kRem},
+                                                     {"case", Word::kCase},
+                                                     {"else", Word::kElse},
+                                                     {"next", Word::kNext},
+                                                     {"with", Word::kWith},
+                                                     {"redim", Word::kReDim},
+                                                     {"const", Word::kConst},
+                                                     {"public", Word::kPublic},
+                                                     {"static", Word::kStatic},
+                                                     {"friend", Word::kFriend},
+                                                     {"select", Word::kSelect},
+                                                     {"private", Word::kPrivate},
+                                                     {"function", Word::kFunction},
+                                                     {"property", Word::kProperty}};
+  std::array<KeywordSlot, 32> table{};
+  for (const auto& [text, word] : words) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      key |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    KeywordSlot& slot = table[KeywordSlotOf(key)];
+    if (slot.key != 0) throw "two keywords in one slot";
+    slot = KeywordSlot{key, word};
+  }
+  return table;
+}();
+
 [[gnu::always_inline]] inline Word WordOf(std::string_view w, const char* readable) {
-  // Longer words are none of these, and neither are words that start with another letter.
+  // Longer words are none of these.
   if (w.size() < 2 || w.size() > 8) return Word::kOther;
-  switch (errscan::FoldAscii(w[0])) {
-    case 'c':
-    case 'd':
-    case 'e':
-    case 'f':
-    case 'i':
-    case 'n':
-    case 'o':
-    case 'p':
-    case 'r':
-    case 's':
-    case 'w':
-      break;
-    default:
-      return Word::kOther;
-  }
-  const uint64_t l = Packed(w, readable);
-  switch (w.size()) {
-    case 2:
-      if (l == Key("on")) return Word::kOn;
-      if (l == Key("if")) return Word::kIf;
-      break;
-    case 3:
-      if (l == Key("sub")) return Word::kSub;
-      if (l == Key("dim")) return Word::kDim;
-      if (l == Key("end")) return Word::kEnd;
-      if (l == Key("rem")) return Word::kRem;
-      break;
-    case 4:
-      if (l == Key("case")) return Word::kCase;
-      if (l == Key("else")) return Word::kElse;
-      if (l == Key("next")) return Word::kNext;
-      if (l == Key("with")) return Word::kWith;
-      break;
-    case 5:
-      if (l == Key("redim")) return Word::kReDim;
-      if (l == Key("const")) return Word::kConst;
-      break;
-    case 6:
-      if (l == Key("public")) return Word::kPublic;
-      if (l == Key("static")) return Word::kStatic;
-      if (l == Key("friend")) return Word::kFriend;
-      if (l == Key("select")) return Word::kSelect;
-      break;
-    case 7:
-      if (l == Key("private")) return Word::kPrivate;
-      break;
-    case 8:
-      if (l == Key("function")) return Word::kFunction;
-      if (l == Key("property")) return Word::kProperty;
-      break;
-    default:
-      break;
-  }
-  return Word::kOther;
+  // Words of two lengths never pack alike: the shorter leaves its high bytes 0.
+  const uint64_t key = Packed(w, readable);
+  const KeywordSlot& slot = kKeywords[KeywordSlotOf(key)];
+  return slot.key == key ? slot.word : Word::kOther;
 }
 
 [[gnu::always_inline]] inline Word WordOf(std::string_view w) {
