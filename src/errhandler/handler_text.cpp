@@ -907,6 +907,9 @@ uint8_t TagsOf(std::string_view line) {
 // ---------------------------------------------------------------------------------------------
 // The cleaning, shared by the removal and the insertion.
 
+// No line has a run of digits beginning at every byte: the mark of a line not read by masks.
+constexpr uint64_t kAnyRun = ~0ull;
+
 // A non-blank line that the cleaning keeps.
 struct KeptLine {
   uint32_t source;      // the input line
@@ -918,10 +921,11 @@ struct KeptLine {
   bool inComment;       // goes on with a comment of the line above
   bool onError;         // holds "On Error GoTo "
   bool movable;
-  bool afterBlank;    // a blank line (dropped) stood right above
-  bool inText;        // `s` views the cleaned text (not a rewritten copy)
-  bool masked;        // `jumpRuns` holds for the body
-  uint64_t jumpRuns;  // where the body's runs of digits that follow a blank or a comma begin
+  bool afterBlank;  // a blank line (dropped) stood right above
+  bool inText;      // `s` views the cleaned text (not a rewritten copy)
+  // Where the body's runs of digits that follow a blank or a comma begin (bit k for byte k),
+  // kAnyRun when the line was not read by masks.
+  uint64_t jumpRuns;
   std::string_view Body() const { return Tail(s, lead); }
 };
 
@@ -1100,9 +1104,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
       k.jumpRuns = Shr(masks.digit & ~(masks.digit << 1) & ((masks.blank | masks.comma) << 1) &
                            ~LowBits(k.lead + 1),
                        k.lead);
-      k.masked = true;
     } else {
-      k.masked = false;
+      k.jumpRuns = kAnyRun;
       k.number = !continued && i != 0 ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
       k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
       LookInto(k.Body(), k.f, readable);
@@ -1185,7 +1188,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         rewritten_.push_back(std::move(changed));
         k.s = rewritten_.back();
         k.f = Look(k.Body());
-        k.masked = false;
+        k.jumpRuns = kAnyRun;
         k.inText = false;
       }
     }
@@ -1201,9 +1204,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     bool any = false;
     for (size_t j = 0; j < count; ++j) {
       const KeptLine& k = kept[j];
-      if (k.masked ? k.jumpRuns && !k.inComment &&
-                         MayJumpToNumber(k.Body(), k.statementStart, k.jumpRuns)
-                   : !k.inComment && MayJumpToNumber(k.Body(), k.statementStart)) {
+      // Most lines hold no run of digits that could name a target: one field tells.
+      if (k.jumpRuns && !k.inComment &&
+          (k.jumpRuns == kAnyRun ? MayJumpToNumber(k.Body(), k.statementStart)
+                                 : MayJumpToNumber(k.Body(), k.statementStart, k.jumpRuns))) {
         marks_[j] = 1;
         any = true;
       }
