@@ -384,7 +384,7 @@ struct LineMasks {
     std::memcpy(copy, p, n);
     p = copy;
   }
-  // The four blocks written out, their masks kept in registers.
+  // The blocks written out, their masks kept in registers.
   auto block = [&](size_t b, uint64_t & space, uint64_t & blank, uint64_t & digit, uint64_t & name,
                    uint64_t & comma) __attribute__((always_inline)) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * b));
