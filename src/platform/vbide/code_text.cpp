@@ -511,6 +511,20 @@ std::string LineStore::Join(size_t start, size_t count) const {
   return out;
 }
 
+size_t LineStore::NextMarked(size_t from, size_t to) const {
+  // On the spans themselves, around the gap: most lines of a procedure are looked past.
+  auto marked = [](const Span& s) {
+    const unsigned kind = s.kind & 7;
+    return kind == scan::kHeader || kind == scan::kEnd || (s.bits & 0x0C) != 0;
+  };
+  size_t k = from;
+  for (const size_t stop = std::min(to, gapAt_); k < stop; ++k)
+    if (marked(lines_[k])) return k;
+  for (k = std::max(k, gapAt_); k < to; ++k)
+    if (marked(lines_[k + gapLen_])) return k;
+  return to;
+}
+
 void LineStore::MoveGap(size_t at) {
   if (at < gapAt_) {
     Span* d = lines_.data();
@@ -689,12 +703,9 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   std::string joined;
   size_t i = begin;
   while (i < n) {
-    scan::LineClass c = store.Class(i);
     // Inside a procedure only headers, End lines and continued or colon lines matter.
-    if (open >= 0 && c.flags == 0 && c.kind != scan::kHeader && c.kind != scan::kEnd) {
-      ++i;
-      continue;
-    }
+    if (open >= 0 && (i = store.NextMarked(i, n)) == n) break;
+    scan::LineClass c = store.Class(i);
     size_t j = i;
     bool hasEnd = (c.flags & scan::kHasEnd) != 0;
     // A comment continued with " _" takes the next lines into it: an End in them ends nothing.

@@ -188,6 +188,10 @@ class LineStore {
     if (LineEol(i) == kNone) At(i).bits = static_cast<uint8_t>(At(i).bits & 0xCF);
   }
 
+  // The first line in [from, to) that a scan for procedures must look at: a header, an End
+  // line, or a line continued or ended by a later End statement; `to` when there is none.
+  size_t NextMarked(size_t from, size_t to) const;
+
   // The text of lines [start, start+count) joined by CR LF.
   std::string Join(size_t start, size_t count) const;
   // All lines with their own line breaks, as they go into a file.
