@@ -206,8 +206,47 @@ void BM_TextCoreDigest(benchmark::State& state) {
   static const std::vector<zazav::test::VbCodeGen::Proc> procedures = [] {
     zazav::test::VbCodeGen g(17171717);
     std::vector<zazav::test::VbCodeGen::Proc> out;
-    for (int i = 0; i < 4000; ++i)
+    // Variants of a procedure, line by line: `edit` gives what stands for line k.
+    auto variant = [](const zazav::test::VbCodeGen::Proc& p, auto&& edit) {
+      zazav::test::VbCodeGen::Proc v = p;
+      v.text.clear();
+      size_t from = 0;
+      for (int k = 0;; ++k) {
+        const size_t br = p.text.find("\r\n", from);
+        const std::string line =
+            p.text.substr(from, br == std::string::npos ? std::string::npos : br - from);
+        if (k > 0) v.text += "\r\n";
+        v.text += edit(k, line, br == std::string::npos);
+        if (br == std::string::npos) break;
+        from = br + 2;
+      }
+      return v;
+    };
+    for (int i = 0; i < 4000; ++i) {
       out.push_back(g.Procedure(g.Chance(0.2)));
+      const zazav::test::VbCodeGen::Proc p = out.back();  // out grows below
+      // Blank lines after continued lines and here and there: the jump scan reads them.
+      if (i % 2 == 0)
+        out.push_back(variant(p, [](int k, const std::string& line, bool last) {
+          const bool continued = line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0;
+          return line + (!last && (continued || k % 7 == 3) ? (k % 2 ? "\r\n" : "\r\n  ") : "");
+        }));
+      // Lines of every length around 16, 32 and 64 bytes, and longer, some with trailing
+      // blanks, and jumps to a line number far into a line: the line masks read 32 or 64
+      // bytes, and longer lines take the byte loops.
+      if (i % 3 == 0)
+        out.push_back(variant(p, [i](int k, const std::string& line, bool last) {
+          if (k == 0) return line;
+          std::string v = line;
+          const size_t width = static_cast<size_t>(12 + (k * 7 + i) % 70);
+          if ((k + i) % 3 == 0 && v.size() < width) v += " '" + std::string(width - v.size(), 'x');
+          if ((k + i) % 4 == 1) v += (k % 8 == 1) ? "   " : " \t ";
+          if (!last && (k + i) % 5 == 2)
+            v += "\r\n    y" + std::string(static_cast<size_t>((k * 11 + i) % 60), 'z') +
+                 " = 1: GoTo 10";
+          return v;
+        }));
+    }
     return out;
   }();
   uint64_t digest = 0;
