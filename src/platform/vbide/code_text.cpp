@@ -579,7 +579,9 @@ std::string LowerName(std::string_view s) {
 }  // namespace
 
 uint32_t ProcIndex::NameNumber(std::string_view name, bool add) const {
-  if (!add && lastNumber_ != kNoName && name == lastName_) return lastNumber_;
+  // The name last looked up, as it was spelt, has its number (an engine looks a procedure up,
+  // then writes it back, and the new header's name is looked up again).
+  if (lastNumber_ != kNoName && name == lastName_) return lastNumber_;
   // Names are short: folded on the stack.
   char small[64];
   std::string large;
