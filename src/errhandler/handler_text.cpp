@@ -910,7 +910,8 @@ uint8_t TagsOf(std::string_view line) {
 // No line has a run of digits beginning at every byte: the mark of a line not read by masks.
 constexpr uint64_t kAnyRun = ~0ull;
 
-// A non-blank line that the cleaning keeps.
+// A line that the cleaning keeps: a non-blank line, or (written empty) a blank line that a
+// continuation takes.
 struct KeptLine {
   uint32_t source;      // the input line
   std::string_view s;   // the line, after the label rewrite
@@ -1112,8 +1113,29 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     }
     const std::string_view body = k.Body();
     if (Blank(body, k.f)) {
-      kept.pop_back();
-      afterBlank = true;
+      if (!continued) {
+        kept.pop_back();
+        afterBlank = true;
+        continue;
+      }
+      // VB's continuation takes the next line, blank or not: this blank line ends the statement
+      // or comment above. Dropped, it would carry that statement or comment on into the line
+      // below, and a comment would swallow a statement. It is kept, written empty.
+      k.s = k.s.substr(0, 0);
+      k.number = 0;
+      k.lead = 0;
+      k.f = Facts{};
+      k.jumpRuns = 0;
+      k.source = static_cast<uint32_t>(i);
+      k.inText = true;
+      k.statementStart = false;
+      k.inComment = commentGoesOn;
+      k.onError = false;
+      k.movable = false;
+      k.afterBlank = afterBlank;
+      afterBlank = false;
+      continued = false;
+      commentGoesOn = false;
       continue;
     }
     k.source = static_cast<uint32_t>(i);
@@ -1139,7 +1161,6 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
       if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
         fixed = true;
     }
-    // A blank line ends nothing: continuation goes from one written line to the next.
     continued = k.f.continued;
     commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
     k.movable = !fixed;
@@ -1662,7 +1683,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     }
     // The number column: a number or spaces, and nothing before a declaration, a label or the
     // End line.
-    if (!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) {
+    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) && !k.s.empty()) {
       Copy16(o, b.columns.data() + 16 * i);  // padWidth is at most twelve
       o += padWidth;
     }

@@ -164,6 +164,16 @@ TEST(ProcedureRewrite, ContinuedStatementsCommentsAndLabels) {
                      "Retry:", "Done: x = 1", "   On Error GoTo L", "", "End Sub"}));
 }
 
+// VB's continuation takes the next line even when it is blank: the comment ends there and
+// "x = 1" is a statement, numbered. Without the blank line it would be part of the comment.
+TEST(ProcedureRewrite, ABlankLineThatAContinuationTakesStays) {
+  const std::string inserted =
+      Text({"Sub A()", "", "", "   ' note _", "", "10 x = 1", "", "End Sub"});
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "    ' note _", "", "    x = 1", "End Sub"}), inserted);
+  VerifyRemove(inserted, "L", Text({"Sub A()", "' note _", "", "x = 1", "End Sub"}));
+}
+
 // Names that end in "_" at the end of a line: the lines after them are statements of their own,
 // so a jump to a line number among them is seen, and the inserted code comes out again.
 TEST(ProcedureRewrite, NamesEndingInAnUnderscoreAtTheEndOfALine) {
@@ -295,6 +305,9 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
       {"On ... GoSub list",
        Text({"Sub A()", "10 On n GoSub 20, 30", "20 a = 1", "30 Return", "End Sub"}),
        Unchanged::kLineNumberJump, "20"},
+      {"a jump after a continued comment and the blank line it takes",
+       Text({"Sub A()", "10 a = 1 ' note _", "", "20 GoTo 10", "End Sub"}),
+       Unchanged::kLineNumberJump, "10"},
       {"defines the scheme's label", Text({"Sub A()", "a = 1", "L:", "b = 2", "End Sub"}),
        Unchanged::kLabelTaken, "L"},
       {"jumps to the scheme's label", Text({"Sub A()", "GoTo L", "End Sub"}),
@@ -396,6 +409,9 @@ TEST(Removal, Edges) {
       {"a footer that swallows the End line keeps it",
        Text({"Sub A()", "'<errFooter>", "x", "End Sub", "'</errFooter>"}), "",
        Text({"Sub A()", "End Sub"})},
+      {"a blank line that a continuation takes stays, written empty",
+       Text({"Sub A()", "    ' note _", "  ", "    x = 1", "", "    y = 2 + _", "", "End Sub"}), "",
+       Text({"Sub A()", "' note _", "", "x = 1", "y = 2 + _", "", "End Sub"})},
       {"the number of a continued line is the user's",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"}), "",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"})},

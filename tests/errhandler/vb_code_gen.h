@@ -263,7 +263,8 @@ class VbCodeGen {
         case 11:
           // A comment continued over lines: the next line is comment too.
           out_.push_back(in + "' this comment goes on _");
-          out_.push_back(in + "  10 GoTo nowhere: still comment");
+          // The continuation takes the next line even when it is blank, which ends the comment.
+          out_.push_back(Chance(0.3) ? std::string() : in + "  10 GoTo nowhere: still comment");
           break;
         case 12:
         case 13:
