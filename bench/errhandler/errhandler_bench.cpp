@@ -61,16 +61,18 @@ const ModuleFixture& Module20000() {
   return f;
 }
 
+// The "Standard" scheme as the engine prepares it for a run: its texts split at their
+// placeholders, so the timed insertion writes the header, the footer and the label in full.
 PreparedScheme Standard() {
-  PreparedScheme s;
-  s.record.NameError = "Standard";
-  s.record.InsertLine = true;
-  s.record.BaseNumber = 10;
-  s.record.Step = 10;
-  s.record.ChangeError = true;
-  s.record.LabelNameError = "ErrHandler";
-  s.header = "On Error GoTo ErrHandler";
-  s.footer =
+  ErrorHandlerSchemeRecord r;
+  r.NameError = "Standard";
+  r.InsertLine = true;
+  r.BaseNumber = 10;
+  r.Step = 10;
+  r.ChangeError = true;
+  r.LabelNameError = "ErrHandler";
+  r.Header = "On Error GoTo ErrHandler";
+  r.Footer =
       "ExitProc:\r\n"
       "    Exit {MemberType}\r\n"
       "\r\n"
@@ -79,7 +81,8 @@ PreparedScheme Standard() {
       "        \"in {ComponentName}.{MemberName} at line \" & Erl, vbExclamation, "
       "\"{ProjectName}\"\r\n"
       "    Resume ExitProc";
-  return s;
+  // The stored texts are the plain texts here.
+  return PrepareScheme(r, [](const std::string& t) { return t; });
 }
 
 void BM_InsertRemove20000(benchmark::State& state) {
@@ -193,7 +196,7 @@ const DigestSchemes& TheDigestSchemes() {
       // The stored texts are taken as they stand.
       d.prepared.push_back(PrepareScheme(r, [](const std::string& t) { return t; }));
     }
-    // A scheme made by hand, as the insertion benchmark makes it.
+    // The insertion benchmark's scheme.
     d.records.push_back(Standard().record);
     d.prepared.push_back(Standard());
     return d;
