@@ -12,21 +12,20 @@
 
 namespace zazav::mFunctions {
 
-namespace {
-
-std::string TrimSpaces(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
-
 bool ParseMarkerLine(const std::string& line, std::string& schemeName) {
   static const std::string prefix = vb::AnsiLCase(kMarkerPrefix);
-  const std::string trimmed = TrimSpaces(line);
-  if (vb::AnsiLCase(trimmed.substr(0, prefix.size())) != prefix) return false;
-  schemeName = TrimSpaces(trimmed.substr(prefix.size()));
+  // Read in place: every procedure of a run asks, and most lines above a header are no marker.
+  const std::string_view text = line;
+  const size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  const std::string_view trimmed = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  if (trimmed.size() < prefix.size()) return false;
+  const vb::AnsiCaseRules& rules = vb::AnsiCaseRules::InUse();
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (rules.Lower(trimmed[i]) != prefix[i]) return false;
+  const std::string_view name = trimmed.substr(prefix.size());
+  const size_t start = name.find_first_not_of(' ');
+  schemeName = start == std::string_view::npos ? std::string() : std::string(name.substr(start));
   return true;
 }
 
@@ -110,7 +109,9 @@ std::string PlaceholderTemplate::Expand(const PlaceholderValues& v) const {
     size += literal.size();
     if (value < 0) continue;
     const std::string& s = v.*kValues[value];
-    if (s.find_first_of("{}") != std::string::npos) return ExpandPlaceholders(text_, v);
+    // Two scans for one character each: find_first_of looks each character up in the set.
+    if (s.find('{') != std::string::npos || s.find('}') != std::string::npos)
+      return ExpandPlaceholders(text_, v);
     size += s.size();
   }
   std::string out;

@@ -60,27 +60,39 @@ void ProgressBarWindow::SetBar(const char* member, int32_t value, int32_t& posit
   } else if (!proc.Step(140, [&] { percent = 0; })) {
     return;
   }
+  // A bar that already shows the value is left alone: each setting repaints the panel, and a
+  // run sets its bar once a procedure.
   if (!proc.Step(150, [&] {
         if (percent < -32768 || percent > 32767) vb::Raise(vb::err::kOverflow);
-        panel->SetFloodPercent(static_cast<int16_t>(percent));
+        const auto flood = static_cast<int16_t>(percent);
+        if (panel->FloodPercent() != flood || !panel->FloodShow()) panel->SetFloodPercent(flood);
       }))
     return;
   proc.Step(160, [&] {
-    panel->SetCaption(std::to_string(static_cast<int64_t>(percent)) + "%");
+    std::string caption = std::to_string(static_cast<int64_t>(percent));
+    caption += '%';
+    if (panel->Caption() != caption) panel->SetCaption(caption);
     panel = nullptr;
   });
 }
 
+namespace {
+// A label that already shows the text is left alone: setting it repaints it all the same.
+void ShowText(forms::Label& label, const std::string& text) {
+  if (label.Caption() != text) label.SetCaption(text);
+}
+}  // namespace
+
 void ProgressBarWindow::Message2(const std::string& StrValue) {
   ProcGuard proc("ProgressBarWindow", "Message2");
   if (!proc.Step(100, [&] { message2_ = StrValue; })) return;
-  proc.Step(110, [&] { lblMessage2.SetCaption(StrValue); });
+  proc.Step(110, [&] { ShowText(lblMessage2, StrValue); });
 }
 
 void ProgressBarWindow::Message1(const std::string& StrValue) {
   ProcGuard proc("ProgressBarWindow", "Message1");
   if (!proc.Step(100, [&] { message1_ = StrValue; })) return;
-  proc.Step(110, [&] { lblMessage1.SetCaption(StrValue); });
+  proc.Step(110, [&] { ShowText(lblMessage1, StrValue); });
 }
 
 int32_t ProgressBarWindow::PRBsi2() {

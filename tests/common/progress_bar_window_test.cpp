@@ -47,6 +47,33 @@ TEST_F(ProgressBarWindowTest, PercentagesGoDownToTheWholeNumber) {
   EXPECT_EQ(w.PRBCount1(), 7);
 }
 
+// A value is set again when what the window shows has changed under it, whatever the window
+// last set itself.
+TEST_F(ProgressBarWindowTest, ARepeatedValueIsShownAgainAfterTheDisplayChanged) {
+  ProgressBarWindow w;
+  w.PRBCount1(3);
+  w.PRBsi1(1);
+  w.Message1("Module1");
+  w.C1ElaProgressBar1.SetFloodShow(false);
+  w.C1ElaProgressBar1.SetCaption("");
+  w.lblMessage1.SetCaption("other");
+  w.PRBsi1(1);
+  w.Message1("Module1");
+  EXPECT_TRUE(w.C1ElaProgressBar1.FloodShow());
+  EXPECT_EQ(w.C1ElaProgressBar1.FloodPercent(), 33);
+  EXPECT_EQ(w.C1ElaProgressBar1.Caption(), "33%");
+  EXPECT_EQ(w.lblMessage1.Caption(), "Module1");
+  EXPECT_EQ(w.lblMessage1.Widget()->property("text").toString().toStdString(), "Module1");
+
+  w.Unload();  // the controls start over; the window's own values do not
+  w.Load();
+  w.PRBsi1(1);
+  w.Message1("Module1");
+  EXPECT_TRUE(w.C1ElaProgressBar1.FloodShow());
+  EXPECT_EQ(w.C1ElaProgressBar1.Caption(), "33%");
+  EXPECT_EQ(w.lblMessage1.Caption(), "Module1");
+}
+
 TEST_F(ProgressBarWindowTest, AFillBeyondAnIntegerIsReportedAtLine150) {
   ProgressBarWindow w;
   w.PRBCount1(1);
