@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@
 #include "platform/win/timers.h"
 #include "runtime/error_handler.h"
 #include "vb_code_gen.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -152,6 +157,84 @@ void BM_LineScan20000(benchmark::State& state) {
   state.counters["lines"] = f.lines;
 }
 BENCHMARK(BM_LineScan20000)->Unit(benchmark::kMicrosecond);
+
+// Diagnostic, not a goal: the least that any insertion and removal of the module's procedures
+// can cost. Each pass splits a procedure into lines and writes a new text: the insertion puts a
+// number column before every line, the removal drops it again. Neither reads a word of the code,
+// formats a number, drops a line or writes a block; set against BM_LineScan20000 it shows how
+// much of the InsertRemove goal is left for the work itself.
+template <class PerLine>
+void ForEachLine(std::string_view text, PerLine&& perLine) {
+  const char* const base = text.data();
+  const size_t n = text.size();
+  size_t start = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; n - i >= 16; i += 16) {
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)), lf)));
+    for (; ends; ends &= ends - 1) {
+      const size_t next = i + static_cast<size_t>(__builtin_ctz(ends)) + 1;
+      perLine(start, next);
+      start = next;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (base[i] == '\n') {
+      perLine(start, i + 1);
+      start = i + 1;
+    }
+  if (start < n) perLine(start, n);
+}
+
+// Copies a line sixteen bytes at a time where the source allows it; `to` has room to spare.
+void CopyLine(char* to, std::string_view text, size_t start, size_t end) {
+  const size_t length = end - start;
+  if (text.size() - start < length + 16) {
+    std::memcpy(to, text.data() + start, length);
+    return;
+  }
+  for (size_t k = 0; k < length; k += 16)
+    std::memcpy(to + k, text.data() + start + k, 16);
+}
+
+std::string FloorInsert(std::string_view text) {
+  static constexpr char kColumn[16] = {'1', '0', '0', '0', '0', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::string out(2 * text.size() + 64, ' ');
+  char* o = out.data();
+  ForEachLine(text, [&](size_t start, size_t end) {
+    std::memcpy(o, kColumn, 16);
+    o += 6;
+    CopyLine(o, text, start, end);
+    o += end - start;
+  });
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+std::string FloorRemove(std::string_view text) {
+  std::string out(text.size() + 64, ' ');
+  char* o = out.data();
+  ForEachLine(text, [&](size_t start, size_t end) {
+    while (start < end && text[start] >= '0' && text[start] <= '9')
+      ++start;
+    start += start < end && text[start] == ' ';
+    CopyLine(o, text, start, end);
+    o += end - start;
+  });
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+void BM_CopyFloor20000(benchmark::State& state) {
+  const ModuleFixture& f = Module20000();
+  for (auto _ : state)
+    for (const auto& p : f.procedures)
+      benchmark::DoNotOptimize(FloorRemove(FloorInsert(p.text)));
+}
+BENCHMARK(BM_CopyFloor20000)->Unit(benchmark::kMicrosecond);
 
 // Diagnostic, not a goal: one digest of everything the text core gives over many generated
 // procedures and schemes (insertion, insertion again, another scheme and back, removal with the
