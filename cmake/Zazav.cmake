@@ -60,23 +60,25 @@ function(zazav_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...])
-# A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks its reader's invariants
-# and aborts when one fails. It always builds as <name>_replay, a test that feeds it every file
-# of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ (clang) it
-# also builds as fuzz_<name>, a libFuzzer program: fuzz_<name> corpus/<name> -max_total_time=60
+# zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...]
+#                   [INCLUDES folders ...])
+# A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks the invariants of its
+# reader or engine and aborts when one fails. It always builds as <name>_replay, a test that feeds
+# it every file of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ
+# (clang) it also builds as fuzz_<name>, a libFuzzer program:
+#   fuzz_<name> corpus/<name> -max_total_time=60
 function(zazav_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;INPUTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
-  target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+  target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
   add_test(NAME fuzz.${name}.replay COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
                                                      ${ARG_INPUTS})
   set_tests_properties(fuzz.${name}.replay PROPERTIES ENVIRONMENT "${ZAZAV_TEST_ENVIRONMENT}")
   if(ZAZAV_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
-    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+    target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   endif()
 endfunction()

@@ -36,16 +36,17 @@ bool cConnectionMDB::OpenConnection() {
 }
 
 bool cConnectionMDB::CheckTables() {
-  for (const auto& [table, query] : kTableChecks) {
+  for (const auto& check : kTableChecks) {
     // Opening the query proves the table and its columns; no row is read.
     const bool opened = OnErrorGoTo(
         [&] {
           auto rs = std::make_shared<ado::Recordset>();
-          rs->Open(query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
+          rs->Open(check.query, connection_, ado::adOpenStatic, ado::adLockOptimistic, -1);
         },
         [&](const vb::VbError& e) {
-          vb::person().MsgBox(e.Description() + "\r\nFile: " + fileName_ + "\r\nTable: " + table,
-                              vb::vbOKOnly, "");
+          vb::person().MsgBox(
+              e.Description() + "\r\nFile: " + fileName_ + "\r\nTable: " + check.table,
+              vb::vbOKOnly, "");
         });
     if (!opened) return false;
   }

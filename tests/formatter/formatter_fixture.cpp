@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <regex>
 #include <sstream>
 
-#include "test_support.h"
-
 namespace fmttest {
 
-namespace fs = std::filesystem;
 using zazav::fmt::FormatTextRule;
 using zazav::fmt::Options;
 using zazav::fmt::RuleList;
@@ -33,8 +29,8 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
   }
 }
 
-// The code of a module file as the IDE shows it: the file header (VERSION ... END of a class or
-// form) and the Attribute lines are not code.
+}  // namespace
+
 std::string CodeOf(const std::string& file) {
   std::vector<std::string> lines = SplitCrLf(file);
   size_t i = 0;
@@ -54,8 +50,6 @@ std::string CodeOf(const std::string& file) {
   return code;
 }
 
-}  // namespace
-
 std::string Crlf(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -65,23 +59,6 @@ std::string Crlf(const std::string& s) {
       out += c;
   }
   return out;
-}
-
-const std::vector<Fixture>& Fixtures() {
-  static const std::vector<Fixture> fixtures = [] {
-    std::vector<Fixture> out;
-    for (const auto& entry :
-         fs::directory_iterator(zazav::test::SourceDir() / "tests" / "formatter" / "fixtures")) {
-      const auto ext = entry.path().extension().string();
-      if (ext != ".bas" && ext != ".cls") continue;
-      out.push_back(
-          {entry.path().filename().string(), CodeOf(zazav::test::ReadFileBytes(entry.path()))});
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
-    return out;
-  }();
-  return fixtures;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,10 @@ struct Fixture {
 // The modules of tests/formatter/fixtures.
 const std::vector<Fixture>& Fixtures();
 
+// The code of a module file as the IDE shows it: the file header (VERSION ... END of a class or
+// form) and the Attribute lines are not code.
+std::string CodeOf(const std::string& file);
+
 // A module of `procedures` generated procedures, the same for the same seed.
 std::string GenerateModule(uint32_t seed, int procedures);
 

@@ -1,0 +1,46 @@
+// The formatter over any code, under the options and rules that the input's first byte picks: a
+// block it formats formats again to the same text, keeps every statement's tokens and every
+// comment's text, keeps each date literal on one line, and writes no statement of more than 24
+// continuations and no line longer than 1023 characters. A block it leaves as it is holds them
+// all.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "formatter_fixture.h"
+#include "fuzz_check.h"
+
+namespace {
+
+std::string WithoutLastBreak(std::string s) {
+  if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto combinations = fmttest::AllCombinations();
+  static const zazav::fmt::RuleList sets[] = {fmttest::DefaultRules(), fmttest::BlankLineRules()};
+  if (size < 1) return 0;
+  const fmttest::Combination& c = combinations[data[0] % combinations.size()];
+  const zazav::fmt::RuleList& rules = sets[data[0] / combinations.size() % 2];
+  const std::string code(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  const zazav::fmt::Result first = fmttest::Format(c, rules, code);
+  if (first.outcome != zazav::fmt::Result::kFormatted) return 0;
+  const std::string once = WithoutLastBreak(first.text);
+  const zazav::fmt::Result second = fmttest::Format(c, rules, once);
+  FUZZ_CHECK(second.outcome == zazav::fmt::Result::kFormatted);
+  FUZZ_CHECK(second.text == first.text);
+
+  const fmttest::Reading before = fmttest::Read(code);
+  const std::string difference = fmttest::Difference(before, fmttest::Read(once));
+  if (!difference.empty()) std::fprintf(stderr, "%s: %s\n", c.name.c_str(), difference.c_str());
+  FUZZ_CHECK(difference.empty());
+  FUZZ_CHECK(fmttest::DatesOnLines(once) == before.dates);
+  FUZZ_CHECK(fmttest::MostContinuations(once) <= zazav::fmt::kMaxContinuations);
+  FUZZ_CHECK(fmttest::LongestLine(once) <= zazav::fmt::kMaxLineLength);
+  return 0;
+}

@@ -1,0 +1,100 @@
+// The error-handler engine's text core over any procedure text, under a scheme that the input's
+// first two bytes put together (numbering, base and step, label, header and footer):
+//  - cleaning is stable;
+//  - an insertion repeated gives the same text, and its removal gives the cleaned text;
+//  - no removal, with any label, leaves a jump to a label that only the removed code defined.
+// What VB refuses to compile (a number on a line it cannot take, a label twice) is no question
+// for text that may not compile to begin with; the property tests hold those over generated code.
+// ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "errhandler/handler_text.h"
+#include "fuzz_check.h"
+#include "vb_checks.h"
+
+namespace {
+
+using namespace zazav::mInsertErrorHandlerCode;
+
+ErrorHandlerSchemeRecord SchemeOf(uint8_t a, uint8_t b) {
+  static const int32_t kBases[] = {0, 5, 10, 90, -5, 10, 1, 32767};
+  static const int32_t kSteps[] = {10, 0, -5, 1};
+  static const char* const kLabels[] = {"ErrHandler", "", "Err_{MemberName}",
+                                        "E{MemberType}_{ComponentName}"};
+  ErrorHandlerSchemeRecord r;
+  r.NameError = "Fuzz";
+  r.InsertLine = a & 1;
+  r.ChangeError = a & 2;
+  r.BaseNumber = kBases[(a >> 2) & 7];
+  r.Step = kSteps[(a >> 5) & 3];
+  r.LabelNameError = kLabels[b & 3];
+  const std::string label = r.LabelNameError.empty() ? "ErrHandler" : r.LabelNameError;
+  const std::string headers[] = {"", "On Error GoTo " + label,
+                                 "' {MemberName}, {Date} {Time}\r\n    On Error GoTo " + label,
+                                 "On Error GoTo 0\r\nRetry:"};
+  const std::string footers[] = {"", "Exit {MemberType}",
+                                 "ExitProc:\r\n    Exit {MemberType}\r\n\r\n" + label +
+                                     ":\r\n    MsgBox Err.Description\r\n    Resume ExitProc",
+                                 "100 Exit {MemberType}\r\n" + label + ":\r\n    Resume 100"};
+  r.Header = headers[(b >> 2) & 3];
+  r.Footer = footers[(b >> 4) & 3] + ((b & 0x40) ? "\r\n" : "");
+  return r;
+}
+
+zazav::mFunctions::PlaceholderValues Values(const std::string& text) {
+  zazav::mFunctions::PlaceholderValues v{"Project1", "Module1", "Member",   "",        "",
+                                         "PC1",      "ann",     "1/2/2024", "10:20:30"};
+  v.memberType = GetMemberType(text);
+  return v;
+}
+
+std::string Insert(const std::string& text, const PreparedScheme& s, bool* inserted = nullptr) {
+  Rewrite r = WorkTextComponentMember(text, &s, Values(text));
+  if (inserted) *inserted = r.outcome.reason == Unchanged::kNo;
+  return r.text.value_or(text);
+}
+
+std::string Remove(const std::string& text, const std::string& label) {
+  return RemoveErrorHandlerScheme(text, label).value_or(text);
+}
+
+void Show(const char* what, const std::string& text) {
+  std::string shown;
+  for (char c : text)
+    shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+  std::fprintf(stderr, "--- %s:\n%s\n", what, shown.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const ErrorHandlerSchemeRecord record = SchemeOf(data[0], data[1]);
+  const PreparedScheme scheme = PrepareScheme(record, [](const std::string& t) { return t; });
+  const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::string cleaned = Remove(text, "");
+  bool inserted = false;
+  const std::string once = Insert(text, scheme, &inserted);
+  const std::string label = SchemeLabel(record, Values(text));
+  if (std::getenv("ZAZAV_FUZZ_SHOW")) {
+    Show("text", text);
+    Show("cleaned", cleaned);
+    Show("inserted", once);
+    Show("inserted again", Insert(once, scheme));
+    Show(("removed with " + label).c_str(), Remove(once, label));
+  }
+
+  FUZZ_CHECK(Remove(cleaned, "") == cleaned);
+  if (inserted) {
+    FUZZ_CHECK(Insert(once, scheme) == once);
+    FUZZ_CHECK(Remove(once, label) == cleaned);
+  }
+  for (const std::string& l : {label, std::string(), std::string("ErrHandler")})
+    for (const std::string* before : {&text, &once})
+      FUZZ_CHECK(!zazav::test::DanglingJump(*before, Remove(*before, l)));
+  return 0;
+}
