@@ -449,7 +449,7 @@ struct LineMasks {
   const unsigned digits = Ctz(~m.digit);
   // Without a branch on the line: numbered and unnumbered lines alternate.
   const bool spaceAfter = (m.space >> (digits & 63)) & 1;
-  number = numbered & (digits > 0) & (digits < n) & spaceAfter ? digits : 0;
+  number = (numbered & (digits > 0) & (digits < n) & spaceAfter) ? digits : 0;
   const size_t l = std::min<size_t>(number + Ctz(~m.space >> number), n);
   lead = static_cast<uint32_t>(l);
   f = Facts{};
@@ -635,10 +635,6 @@ constexpr std::array<KeywordSlot, 32> kKeywords = [] {
   const uint64_t key = Packed(w, readable);
   const KeywordSlot& slot = kKeywords[KeywordSlotOf(key)];
   return slot.key == key ? slot.word : Word::kOther;
-}
-
-[[gnu::always_inline]] inline Word WordOf(std::string_view w) {
-  return WordOf(w, w.data() + w.size());
 }
 
 // `readable`: how far past the line its bytes may be read.
@@ -933,7 +929,8 @@ struct KeptLine {
 class Cleaner {
  public:
   // Cleans `text`; false, with `outcome` set, when the procedure must stay as it is.
-  bool Run(std::string_view text, std::string_view label, bool removal);
+  // `numbering`: an insertion that numbers the lines.
+  bool Run(std::string_view text, std::string_view label, bool removal, bool numbering = false);
 
   // The cleaned lines (blank ones dropped): Indent(k) spaces, then the body.
   std::vector<KeptLine, NoInit<KeptLine>> kept;
@@ -1009,7 +1006,7 @@ Cleaner& TheCleaner() {
   return c;
 }
 
-bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) {
+bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, bool numbering) {
   text = input;
   outcome = Outcome{};
   kept.clear();
@@ -1023,6 +1020,12 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   ScanLines<true>(text, starts, &ltLines_, &onErrorLines_);
   const size_t n = starts.size();
   auto sourceLine = [&](size_t i) { return LineAt(text, starts, i); };
+  // The declaration: the first line that is not blank. Blank lines above it are no part of the
+  // procedure; were the declaration not found past them, a cleaning repeated would move the body
+  // once more.
+  size_t head = 0;
+  while (head + 1 < n && sourceLine(head).find_first_not_of(" \t") == std::string_view::npos)
+    ++head;
 
   // The fenced blocks. An opening fence without its closing fence below drops its own line
   // only, and the End line always stays.
@@ -1035,7 +1038,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
   }
   if (!tagged.empty()) {
     size_t endIndex = n;
-    for (size_t i = n; i-- > 1;) {
+    for (size_t i = n; i-- > head + 1;) {
       std::string_view s = sourceLine(i);
       s.remove_prefix(NumberWidth(s));
       if (IsEndStatement(s, Look(s))) {
@@ -1066,7 +1069,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
         else
           alone = true;
       }
-      dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != 0;
+      dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != head;
       anyDropped = anyDropped || dropped_[i];
       if (tags & 8) inFooter = false;
       if (tags & 2) inHeader = false;
@@ -1100,14 +1103,14 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
     k.s = sourceLine(i);
     LineMasks masks;
     if (MasksOf(k.s, readable, masks)) {
-      ShapeOf(k.s, masks, !continued && i != 0, k.number, k.lead, k.f);
+      ShapeOf(k.s, masks, !continued && i != head, k.number, k.lead, k.f);
       // A run at the body's first byte follows nothing: no jump.
       k.jumpRuns = Shr(masks.digit & ~(masks.digit << 1) & ((masks.blank | masks.comma) << 1) &
                            ~LowBits(k.lead + 1),
                        k.lead);
     } else {
       k.jumpRuns = kAnyRun;
-      k.number = !continued && i != 0 ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
+      k.number = !continued && i != head ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
       k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
       LookInto(k.Body(), k.f, readable);
     }
@@ -1149,10 +1152,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
       [[unlikely]] onErrorAt =
           ++nextOnError < onErrorLines_.size() ? onErrorLines_[nextOnError] : kNone;
     k.onError = onErrorAt == i;
-    bool fixed = i == 0;
+    bool fixed = i == head;
     definesNumbers |= k.statementStart & ((k.number > 0) | k.f.numericLabel);
     if (k.statementStart) {
-      if (k.f.label && i != 0) {
+      if (k.f.label && i != head) {
         const std::string_view l = LabelOf(body, k.f);
         labels.emplace_back(l);
         if (!k.f.numericLabel) keptNames.push_back(l);
@@ -1217,8 +1220,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal) 
 
   auto keptLine = [&](size_t j) { return kept[j].s; };
   auto blankBefore = [&](size_t j) { return kept[j].afterBlank; };
-  // A procedure that jumps to line numbers of its own keeps its numbers.
-  if (definesNumbers) {
+  // A procedure that jumps to line numbers of its own keeps its numbers. One that jumps to a line
+  // number it lacks (code that does not compile yet) takes none: the insertion's numbers would
+  // give that jump a target.
+  if (definesNumbers || numbering) {
     // The count held apart: the byte stores below may alias the vector's own fields.
     const size_t count = kept.size();
     marks_.assign(count, 0);
@@ -1506,7 +1511,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   };
 
   Cleaner& c = TheCleaner();
-  const bool cleaned = c.Run(text, "", false);
+  const bool cleaned = c.Run(text, "", false, scheme && scheme->record.InsertLine);
   result.memberType = GetMemberType(text);
   BuildScratch& b = TheBuildScratch();
   mFunctions::PlaceholderValues& v = b.values;
@@ -1538,7 +1543,11 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
       const std::string_view body = k.Body();
       if (endSeen) {
         // After the End line nothing is numbered: a line number there does not compile.
-        current = IsLabelLine(k.f) ? kClassLabel : kClassUnnumbered;
+        // Nor does a label or a stray End statement there take the number column: the cleaning
+        // leaves both where they stand, so each insertion would pad them further.
+        current = IsLabelLine(k.f)                           ? kClassLabel
+                  : IsEndStatement(body, k.f, c.Readable(k)) ? kClassEnd
+                                                             : kClassUnnumbered;
       } else {
         current = Classify(body, k.f, afterSelectCase, c.Readable(k));
         if ((current == kClassDeclaration) != (i == 0)) misplaced = true;

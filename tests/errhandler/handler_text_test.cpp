@@ -240,6 +240,11 @@ TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
                Text({"Sub A()", "a = 1", "End Sub", "Rem the module ends here", "' really"}),
                Text({"Sub A()", "", "", "10 a = 1", "", "End Sub", "   Rem the module ends here",
                      "   ' really"}));
+  // A stray End statement there stays where it stands, however often the scheme goes in.
+  const std::string once = Text({"Sub A()", "", "", "10 a = 1", "", "End Sub", "End Sub"});
+  VerifyInsert(Scheme{.header = "", .footer = ""}, Text({"Sub A()", "a = 1", "End Sub", "End Sub"}),
+               once);
+  VerifyInsert(Scheme{.header = "", .footer = ""}, once, once);
 }
 
 TEST(ProcedureRewrite, PlaceholdersInBlocksAndLabel) {
@@ -320,6 +325,9 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        Unchanged::kLabelTaken, "L"},
       {"defines a label of the footer", Text({"Sub A()", "ExitProc:", "End Sub"}),
        Unchanged::kLabelTaken, "ExitProc"},
+      {"jumps to a line number it lacks",
+       Text({"Sub A()", "a = 1", "If a Then GoTo 20", "End Sub"}), Unchanged::kLineNumberJump,
+       "20"},
       {"one-line procedure", Text({"Sub A(): End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
       {"End after a colon", Text({"Sub A()", "a = 1: End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
   };
@@ -334,6 +342,12 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
     EXPECT_EQ(r.outcome.label, c.label);
     EXPECT_FALSE(DescribeOutcome(r.outcome).empty());
   }
+  // Without numbers of its own the scheme gives that jump no target.
+  const PreparedScheme unnumbered = Scheme{.insertLine = false}.Prepared();
+  EXPECT_EQ(WorkTextComponentMember(Text({"Sub A()", "If a Then GoTo 20", "End Sub"}), &unnumbered,
+                                    Values())
+                .outcome.reason,
+            Unchanged::kNo);
   // Jumps to line numbers keep the removal away too.
   Outcome why;
   const std::string numbered = Text({"Sub A()", "10 a = 1", "20 GoTo 10", "End Sub"});
@@ -359,6 +373,9 @@ TEST(Removal, Edges) {
       {"indented body moves left; declaration and End stay",
        Text({"Sub A()", "    a = 1", "    b = 2", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "b = 2", "End Sub"})},
+      {"blank lines above the declaration go; the body moves as below it",
+       Text({"", "  ", "Sub A()", "    a = 1", "  b = 2", "End Sub"}), "",
+       Text({"Sub A()", "  a = 1", "b = 2", "End Sub"})},
       {"an inserted line number becomes spaces",
        Text({"Sub A()", "10 a = 1", "   If a Then", "20     b = 2", "   End If", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "If a Then", "    b = 2", "End If", "End Sub"})},
