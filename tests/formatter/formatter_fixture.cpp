@@ -437,8 +437,10 @@ zazav::fmt::Result Format(const Combination& c, const RuleList& rules, const std
 
 namespace {
 
+// A line ends only at CR LF: a lone CR or LF is a character of the line, here as everywhere else
+// in the reader (hence [\s\S], as "." stops at them).
 const std::regex& ContinuedLine() {
-  static const std::regex r(R"(^(.* )_[ \t]*$)");
+  static const std::regex r(R"(^([\s\S]* )_[ \t]*$)");
   return r;
 }
 
@@ -543,6 +545,14 @@ class LineReader {
     return inner.find_first_not_of(' ') != std::string::npos && std::regex_match(inner, DateText());
   }
 
+  // A string or [ ] name still open at the end of the line is no VB text, and whether the
+  // line's trailing blanks belong to it cannot be said: it is read to the last non-blank, so
+  // the blanks that trimming takes off the line are not counted.
+  void Unclosed(size_t i) {
+    const size_t last = s_.find_last_not_of(' ');
+    Token(s_.substr(i, last + 1 - i));
+  }
+
   size_t ReadToken(size_t i) {
     const size_t n = s_.size();
     if (s_[i] == '"') {
@@ -550,8 +560,8 @@ class LineReader {
       for (;;) {
         const size_t q = s_.find('"', j);
         if (q == std::string::npos) {
-          j = n;
-          break;
+          Unclosed(i);
+          return n;
         }
         if (q + 1 < n && s_[q + 1] == '"') {
           j = q + 2;
@@ -565,9 +575,12 @@ class LineReader {
     }
     if (s_[i] == '[') {
       const size_t q = s_.find(']', i);
-      const size_t j = q == std::string::npos ? n : q + 1;
-      Token(s_.substr(i, j - i));
-      return j;
+      if (q == std::string::npos) {
+        Unclosed(i);
+        return n;
+      }
+      Token(s_.substr(i, q + 1 - i));
+      return q + 1;
     }
     size_t close;
     if (s_[i] == '#' && DateAt(i, close)) {

@@ -449,4 +449,25 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
 }
 
+// Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
+// a continued one; a literal still open at the line's end stops at its last non-blank.
+TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
+  struct Case {
+    std::string code;
+    std::vector<std::string> tokens;
+  };
+  const std::vector<Case> cases = {
+      {"a = b\rc _\r\n  d", {"a", "=", "b\rc", "d"}},
+      {"a = \"x\ny\" & _\r\n\t\"z\"", {"a", "=", "\"x\ny\"", "&", "\"z\""}},
+      {"a = \"open  ", {"a", "=", "\"open"}},
+      {"a = \"open \t ", {"a", "=", "\"open \t"}},
+      {"[open name   ", {"[open name"}},
+  };
+  for (const auto& c : cases) {
+    const fmttest::Reading r = fmttest::Read(c.code);
+    ASSERT_EQ(r.statements.size(), 1u) << c.code;
+    EXPECT_EQ(r.statements[0], c.tokens) << c.code;
+  }
+}
+
 }  // namespace
