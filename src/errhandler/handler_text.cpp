@@ -1116,6 +1116,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
     }
     const std::string_view body = k.Body();
     if (Blank(body, k.f)) {
+      // A line number alone on its line is dropped with the line, but it is still a target that
+      // a jump may name.
+      definesNumbers |= !continued && k.number > 0;
       if (!continued) {
         kept.pop_back();
         afterBlank = true;
@@ -1338,7 +1341,7 @@ struct BuildScratch {
   mFunctions::PlaceholderValues values;
   std::vector<std::string> blockLabels;
   std::vector<int64_t> taken;
-  std::vector<std::string_view> lost;
+  std::vector<std::string_view> lost, written;
   std::string pad, header, footer;
   LineStarts outStarts;
 };
@@ -1581,23 +1584,38 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     for (const std::string& t : c.OnErrorTargets())
       if ((!label.empty() && EqualsText(t, label)) || ContainsLabel(blockLabels, t))
         return unchanged(Unchanged::kLabelTaken, t);
-  if (!label.empty()) {
+  // Nor may the code jump to one of them already, by GoTo, GoSub or Resume: in code that does not
+  // compile yet, the insertion would give that jump a target, and the removal would then keep
+  // the blocks. A jump to a label of the blocks being replaced (GoTo ExitProc written after an
+  // earlier insertion) keeps its target in the new blocks.
+  std::vector<std::string_view>& written = b.written;
+  written.clear();
+  if (!label.empty()) written.emplace_back(label);
+  for (const std::string& l : blockLabels)
+    if (!IsNumberText(l) && !ContainsLabel(written, l) && !ContainsLabel(c.removedLabels, l))
+      written.emplace_back(l);
+  if (!written.empty()) {
     b.marks.assign(count, 0);
     bool any = false;
-    MarkLinesNaming(c.text, c.starts, label, [&](size_t line) {
-      const auto it =
-          std::lower_bound(c.kept.begin(), c.kept.end(), line,
-                           [](const KeptLine& k, size_t source) { return k.source < source; });
-      if (it != c.kept.end() && it->source == line) {
-        b.marks[static_cast<size_t>(it - c.kept.begin())] = 1;
-        any = true;
-      }
-    });
-    if (any &&
-        AnyJump([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; }, count, b.marks,
-                c.jumps,
-                [&](const errscan::Jump& j) { return !j.numeric && EqualsText(j.target, label); }))
-      return unchanged(Unchanged::kLabelTaken, label);
+    for (std::string_view name : written)
+      MarkLinesNaming(c.text, c.starts, name, [&](size_t line) {
+        const auto it =
+            std::lower_bound(c.kept.begin(), c.kept.end(), line,
+                             [](const KeptLine& k, size_t source) { return k.source < source; });
+        if (it != c.kept.end() && it->source == line) {
+          b.marks[static_cast<size_t>(it - c.kept.begin())] = 1;
+          any = true;
+        }
+      });
+    std::string taken;
+    if (any && AnyJump([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; }, count,
+                       b.marks, c.jumps,
+                       [&](const errscan::Jump& j) {
+                         if (j.numeric || !ContainsLabel(written, j.target)) return false;
+                         taken = std::string(j.target);
+                         return true;
+                       }))
+      return unchanged(Unchanged::kLabelTaken, taken);
   }
 
   // The line numbers: never below 0, never one number twice, never a number that the procedure

@@ -325,6 +325,8 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        Unchanged::kLabelTaken, "L"},
       {"defines a label of the footer", Text({"Sub A()", "ExitProc:", "End Sub"}),
        Unchanged::kLabelTaken, "ExitProc"},
+      {"jumps to a label of the footer it lacks", Text({"Sub A()", "GoTo ExitProc", "End Sub"}),
+       Unchanged::kLabelTaken, "ExitProc"},
       {"jumps to a line number it lacks",
        Text({"Sub A()", "a = 1", "If a Then GoTo 20", "End Sub"}), Unchanged::kLineNumberJump,
        "20"},
@@ -352,6 +354,10 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
   Outcome why;
   const std::string numbered = Text({"Sub A()", "10 a = 1", "20 GoTo 10", "End Sub"});
   EXPECT_EQ(RemoveErrorHandlerScheme(numbered, "", &why), numbered);
+  EXPECT_EQ(why.reason, Unchanged::kLineNumberJump);
+  // Also to a line number that stands alone on its line.
+  const std::string alone = Text({"Sub A()", "GoTo 500", "500 ", "End Sub"});
+  EXPECT_EQ(RemoveErrorHandlerScheme(alone, "", &why), alone);
   EXPECT_EQ(why.reason, Unchanged::kLineNumberJump);
   // A label that is no name.
   const PreparedScheme bad = Scheme{.label = "Err {Time}"}.Prepared();

@@ -112,6 +112,14 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
   return out;
 }
 
+// The letters of the code page (bytes 0x80 and up) that VB takes into names, as ASCII letters,
+// so that the patterns below see the names VB sees.
+inline std::string NameBytesAsLetters(std::string s) {
+  for (char& ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) ch = 'x';
+  return s;
+}
+
 // Labels and line numbers defined at the starts of lines, letter case folded.
 inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
   static const std::regex kLabel(R"(^[ \t]*([A-Za-z][A-Za-z0-9_]*):(?!=))");
@@ -120,7 +128,8 @@ inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
   for (const CodeLine& c : ReadCode(procedure)) {
     if (c.continuation || c.commentOnly) continue;
     std::smatch m;
-    if (std::regex_search(c.text, m, kNumber) || std::regex_search(c.text, m, kLabel)) {
+    const std::string text = NameBytesAsLetters(c.text);
+    if (std::regex_search(text, m, kNumber) || std::regex_search(text, m, kLabel)) {
       const std::string name = Lower(m[1].str());
       if (name != "rem") labels.insert(name);
     }
@@ -132,11 +141,11 @@ inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
 // folded; "0" and Resume Next are no jumps.
 inline std::set<std::string> JumpTargets(const std::string& procedure) {
   static const std::regex kJump(
-      R"(\b(?:goto|gosub)[ \t]+([a-z0-9_]+(?:[ \t]*,[ \t]*[a-z0-9_]+)*)|\bresume[ \t]+([a-z0-9_]+)|\b(?:then|else)[ \t]+([0-9]+))");
+      R"(\b(?:goto|gosub)[ \t]+([a-z0-9_]+(?:[ \t]*,[ \t]*[a-z0-9_]+)*)|\bresume[ \t]+([a-z0-9_]+)|\b(?:then|else)[ \t]+([0-9]+)(?![a-z0-9_]))");
   std::set<std::string> targets;
   for (const CodeLine& c : ReadCode(procedure)) {
     if (c.commentOnly) continue;
-    const std::string code = Lower(c.code);
+    const std::string code = NameBytesAsLetters(Lower(c.code));
     if (code.find("go") == std::string::npos && code.find("resume") == std::string::npos &&
         code.find("then") == std::string::npos && code.find("else") == std::string::npos)
       continue;
