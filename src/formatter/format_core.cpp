@@ -956,7 +956,10 @@ namespace {
   if (!s.empty() && s[0] != ' ' && s[0] != '#') {
     b1 = FindBlankIn(s, 0, readable);
     const std::string_view w = b1 == npos ? s : s.substr(0, b1);
-    if (IsLineNumber(w) || (!w.empty() && w.back() == ':')) {
+    // A colon that a string or a [ ] name holds ends no label: taking it off would re-space the
+    // literal.
+    if (IsLineNumber(w) ||
+        (!w.empty() && w.back() == ':' && w.find_first_of("\"[") == std::string_view::npos)) {
       st.label = w;
       const std::string_view rest = TrimBlanks(s.substr(w.size()));
       moved(s, rest);
@@ -1317,8 +1320,18 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       marker.PendingBlankLines = 0;
       std::string_view following;
       if (lines.Peek(following)) {
-        Levels scratch = lv;
-        KeywordStep(ctx, marker, following, scratch);
+        // The header counts as its line's first statement, as the line's own turn will see it:
+        // its comment and the statements after a colon are no part of its keywords.
+        LineScan next;
+        std::vector<std::string_view> nextPieces;
+        ScanLine(following, next);
+        const size_t end = next.commentAt == npos ? following.size() : next.commentAt;
+        if (PiecesOf(following, next, end, nextPieces) != Pieces::kNull) {
+          std::string_view first = nextPieces[0];
+          const bool labelled = nextPieces.size() > 1 && CheckTextLabel(first);
+          Levels scratch = lv;
+          KeywordStep(ctx, marker, nextPieces[labelled ? 1 : 0], scratch);
+        }
       }
       e.BlankLines(marker.PendingBlankLines);
     }

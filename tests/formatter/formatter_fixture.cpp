@@ -450,8 +450,10 @@ const std::regex& DateText() {
   return r;
 }
 
+// Bytes past ASCII are the code page's letters, which VB takes into names as the formatter does.
 bool Letter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || u >= 0x80;
 }
 
 // Logical lines: a line ending in a blank, "_" and nothing but blanks or tabs goes on in the

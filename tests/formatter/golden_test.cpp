@@ -271,6 +271,9 @@ TEST(FormatGolden, LabelsAndLineNumbersAlign) {
        "Sub A()\n10  For i = 1 To 2\n20      x = 1\n30  Next\nEnd Sub\n"},
       {"a label on the line after a marker keeps its label", "'errMarker: S\nL1: x = 1",
        "'errMarker: S\nL1:\nx = 1\n"},
+      {"a colon inside a [ ] name makes no label", "Sub A()\n[a: b] = 1\nEnd Sub",
+       "Sub A()\n        [a: b] = 1\nEnd Sub\n", eight},
+      {"nor does one inside a string", "\"a:  b\" x", "\"a:  b\" x\n"},
   });
 }
 
@@ -316,6 +319,11 @@ TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
        "'errMarker: A\nPublic Function F()\nEnd Function\n'errMarker: B\nx = 1",
        "\n\n'errMarker: A\nPublic Function F()\nEnd Function\n'errMarker: B\nx = 1\n", nullptr,
        rules},
+      {"the header is found as its line's first statement",
+       "'errMarker: A\nPublic Function: x = 1\nEnd Function\n'errMarker: B\nPublic Function' c",
+       "\n\n'errMarker: A\nPublic Function\n    x = 1\nEnd Function\n\n\n'errMarker: B\n"
+       "Public Function ' c\n",
+       nullptr, rules},
   });
   // The marker state the run hands over.
   const Context ctx = Context::Make(Base(), rules, 4);
@@ -450,7 +458,8 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
 }
 
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
-// a continued one; a literal still open at the line's end stops at its last non-blank.
+// a continued one; a literal still open at the line's end stops at its last non-blank; a byte
+// past ASCII is a letter of a name.
 TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
   struct Case {
     std::string code;
@@ -462,6 +471,7 @@ TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
       {"a = \"open  ", {"a", "=", "\"open"}},
       {"a = \"open \t ", {"a", "=", "\"open \t"}},
       {"[open name   ", {"[open name"}},
+      {"If\xe9 Then:", {"If\xe9", "Then"}},  // a name, not If: its colon separates
   };
   for (const auto& c : cases) {
     const fmttest::Reading r = fmttest::Read(c.code);
