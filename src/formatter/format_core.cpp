@@ -126,6 +126,15 @@ size_t ContinuationAt(std::string_view line) {
   return npos;
 }
 
+// Whether a continued line, its leading blanks and tabs gone, is "_" alone: after the blank
+// that the join puts before it, it ends in a continuation too.
+bool BareContinuation(std::string_view line) {
+  size_t e = line.size();
+  while (e > 0 && IsBlankOrTab(line[e - 1]))
+    --e;
+  return e == 1 && line[0] == '_';
+}
+
 struct KeyText {
   std::string_view text;
   Keyword key;
@@ -290,6 +299,11 @@ bool IsReserved(std::string_view w) {
   for (std::string_view r : kReserved)
     if (EqualsNoCase(w, r)) return true;
   return false;
+}
+
+// Whether a word holds a string or a [ ] name, which no label does.
+bool HoldsLiteral(std::string_view w) {
+  return w.find_first_of("\"[") != std::string_view::npos;
 }
 
 // IsLineNumber for a word that may be one.
@@ -929,6 +943,7 @@ bool CheckTextLabel(std::string_view& piece) {
   piece = TrimBlanks(piece);
   for (const char c : piece)
     if (c == ' ' || c == '.') return false;
+  if (HoldsLiteral(piece)) return false;
   return !IsReserved(piece);
 }
 
@@ -958,8 +973,7 @@ namespace {
     const std::string_view w = b1 == npos ? s : s.substr(0, b1);
     // A colon that a string or a [ ] name holds ends no label: taking it off would re-space the
     // literal.
-    if (IsLineNumber(w) ||
-        (!w.empty() && w.back() == ':' && w.find_first_of("\"[") == std::string_view::npos)) {
+    if (IsLineNumber(w) || (!w.empty() && w.back() == ':' && !HoldsLiteral(w))) {
       st.label = w;
       const std::string_view rest = TrimBlanks(s.substr(w.size()));
       moved(s, rest);
@@ -1225,9 +1239,10 @@ class LogicalLines {
       if (cut != npos) {
         if (joined_.capacity() < n) joined_.reserve(n);
         const size_t start = joined_.size();
+        bool bare = false;
         while (cut != npos) {
           joined_.append(l.substr(0, cut));
-          joined_ += ' ';
+          if (!bare) joined_ += ' ';
           pos_ = next;
           nl = FindCrLf(text_, pos_);
           l = text_.substr(pos_, nl == npos ? npos : nl - pos_);
@@ -1237,6 +1252,8 @@ class LogicalLines {
             ++b;
           l.remove_prefix(b);
           cut = nl == npos ? npos : ContinuationAt(l);
+          bare = cut == npos && nl != npos && BareContinuation(l);
+          if (bare) cut = 0;  // it adds nothing to the line
         }
         joined_.append(l);
         l = std::string_view(joined_.data() + start, joined_.size() - start);
@@ -1315,6 +1332,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     ScanCode(line, readable, scan);
     const size_t c = scan.commentAt;
     const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
+    int32_t markerLines = 0;
     if (c != npos && !scan.remComment && IsMarkerComment(line, c)) {
       marker.ErrMarkerFound = true;
       marker.PendingBlankLines = 0;
@@ -1333,8 +1351,12 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
           KeywordStep(ctx, marker, nextPieces[labelled ? 1 : 0], scratch);
         }
       }
-      e.BlankLines(marker.PendingBlankLines);
+      markerLines = marker.PendingBlankLines;
     }
+    // The blank lines go right above the line that will hold the marker comment: the last one
+    // of a line split at its colons.
+    const bool split = !scan.separators.empty() && !scan.remComment;
+    if (!split) e.BlankLines(markerLines);
     if (scan.separators.empty() && !scan.remComment) {
       // Most lines hold one statement: it goes out without a list of pieces.
       const std::string_view code = TrimBlanks(line.substr(0, c == npos ? line.size() : c));
@@ -1349,6 +1371,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     }
     const Pieces kind = PiecesOf(line, scan, c == npos ? line.size() : c, pieces);
     if (kind == Pieces::kNull) {
+      if (split) e.BlankLines(markerLines);
       if (c != npos) {
         AppendIndent(e, IndentOf(ctx, std::max(lv.current, 0)), {});
         e.Append(comment);
@@ -1379,6 +1402,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       const bool labelled = CheckTextLabel(first);
       for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string_view pc = i + 1 == pieces.size() ? comment : std::string_view();
+        if (i + 1 == pieces.size()) e.BlankLines(markerLines);
         if (i == 0 && labelled) {
           e.Append(first);
           e.Append(":");

@@ -468,9 +468,12 @@ std::vector<std::string> LogicalLines(const std::string& code) {
       line.erase(0, line.find_first_not_of(" \t") == std::string::npos
                         ? line.size()
                         : line.find_first_not_of(" \t"));
+    // A continued line is read after the blank that joining puts before it: "_" alone, or with
+    // blanks before it, continues too.
+    const std::string joined = continuing ? " " + line : line;
     std::smatch m;
-    if (i + 1 < physical.size() && std::regex_match(line, m, ContinuedLine())) {
-      pending += m[1].str();
+    if (i + 1 < physical.size() && std::regex_match(joined, m, ContinuedLine())) {
+      pending += m[1].str().substr(continuing ? 1 : 0);
       continuing = true;
       continue;
     }
@@ -496,19 +499,22 @@ class LineReader {
       }
       if (atStart_) {
         if (IsWord(i, "rem")) return Comment(i);
-        if (firstStatement_ && std::isdigit(static_cast<unsigned char>(c))) {
+        // VB takes a line number at the line's start only and rejects one after a colon; the
+        // formatter gives that statement a line of its own, where the number is one, so it is
+        // read as one here too (not in an If's tail, which stays whole).
+        if (numberMayLead_ && std::isdigit(static_cast<unsigned char>(c))) {
           size_t j = i;
           while (j < n && std::isdigit(static_cast<unsigned char>(s_[j])))
             ++j;
           if (j < n && (s_[j] == ' ' || s_[j] == '\t')) {
             Token(s_.substr(i, j - i));
-            firstStatement_ = false;
+            numberMayLead_ = false;
             i = j;
             continue;
           }
         }
         atStart_ = false;
-        firstStatement_ = false;
+        numberMayLead_ = false;
         if (!tail_ && IsWord(i, "if")) ifStatement_ = true;
       }
       if (c == '\'') return Comment(i);
@@ -517,6 +523,7 @@ class LineReader {
           Token(":");
         } else {
           EndStatement();
+          numberMayLead_ = true;
         }
         atStart_ = true;
         ++i;
@@ -631,7 +638,7 @@ class LineReader {
   const std::string& s_;
   Reading& r_;
   std::vector<std::string> current_;
-  bool atStart_ = true, firstStatement_ = true, ifStatement_ = false, tail_ = false;
+  bool atStart_ = true, numberMayLead_ = true, ifStatement_ = false, tail_ = false;
 };
 
 }  // namespace

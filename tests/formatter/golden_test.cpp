@@ -105,6 +105,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
       {"a continued comment is joined", "' one _\n  two\nx = 1", "' one two\nx = 1\n"},
       {"an underscore without a blank before it continues nothing", "x = a_\ny = 1",
        "x = a_\ny = 1\n"},
+      {"\"_\" alone after a continued line continues too", "x = a + _\n_\ny", "x = a + y\n"},
+      {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
   });
 }
 
@@ -274,6 +276,7 @@ TEST(FormatGolden, LabelsAndLineNumbersAlign) {
       {"a colon inside a [ ] name makes no label", "Sub A()\n[a: b] = 1\nEnd Sub",
        "Sub A()\n        [a: b] = 1\nEnd Sub\n", eight},
       {"nor does one inside a string", "\"a:  b\" x", "\"a:  b\" x\n"},
+      {"a piece that opens a string is no label", "x = 1\n:\"a", "x = 1\n\"a\n"},
   });
 }
 
@@ -324,6 +327,9 @@ TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
        "\n\n'errMarker: A\nPublic Function\n    x = 1\nEnd Function\n\n\n'errMarker: B\n"
        "Public Function ' c\n",
        nullptr, rules},
+      {"a marker after statements: the blank lines go above its own line",
+       "L1: x = 1 'errMarker: A\nPublic Function F()\nEnd Function",
+       "L1:\n\n\nx = 1 'errMarker: A\nPublic Function F()\nEnd Function\n", nullptr, rules},
   });
   // The marker state the run hands over.
   const Context ctx = Context::Make(Base(), rules, 4);
@@ -459,7 +465,8 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
 
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
 // a continued one; a literal still open at the line's end stops at its last non-blank; a byte
-// past ASCII is a letter of a name.
+// past ASCII is a letter of a name; a number may lead a statement after a colon; "_" alone
+// goes on after a continued line.
 TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
   struct Case {
     std::string code;
@@ -472,6 +479,8 @@ TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
       {"a = \"open \t ", {"a", "=", "\"open \t"}},
       {"[open name   ", {"[open name"}},
       {"If\xe9 Then:", {"If\xe9", "Then"}},  // a name, not If: its colon separates
+      {"a = b _\r\n  _\r\n c", {"a", "=", "b", "c"}},
+      {": 10 Rem x", {"10"}},  // a line number, as the statement's own line will have it
   };
   for (const auto& c : cases) {
     const fmttest::Reading r = fmttest::Read(c.code);
