@@ -1,7 +1,8 @@
-// The error-handler engine's text core over any procedure text, under a scheme that the input's
-// first two bytes put together (numbering, base and step, label, header and footer):
+// The error-handler engine's text core over any procedure text, under two schemes S and T that the
+// input's first four bytes put together (numbering, base and step, label, header and footer):
 //  - cleaning is stable;
 //  - an insertion repeated gives the same text, and its removal gives the cleaned text;
+//  - S, then a well-formed T, then S again gives what S gave;
 //  - no removal, with any label, leaves a jump to a label that only the removed code defined.
 // What VB refuses to compile (a number on a line it cannot take, a label twice) is no question
 // for text that may not compile to begin with; the property tests hold those over generated code.
@@ -20,7 +21,9 @@ namespace {
 
 using namespace zazav::mInsertErrorHandlerCode;
 
-ErrorHandlerSchemeRecord SchemeOf(uint8_t a, uint8_t b) {
+// A well-formed scheme that points "On Error GoTo 0" at its label defines that label in its
+// footer.
+ErrorHandlerSchemeRecord SchemeOf(uint8_t a, uint8_t b, bool wellFormed) {
   static const int32_t kBases[] = {0, 5, 10, 90, -5, 10, 1, 32767};
   static const int32_t kSteps[] = {10, 0, -5, 1};
   static const char* const kLabels[] = {"ErrHandler", "", "Err_{MemberName}",
@@ -41,7 +44,11 @@ ErrorHandlerSchemeRecord SchemeOf(uint8_t a, uint8_t b) {
                                      ":\r\n    MsgBox Err.Description\r\n    Resume ExitProc",
                                  "100 Exit {MemberType}\r\n" + label + ":\r\n    Resume 100"};
   r.Header = headers[(b >> 2) & 3];
-  r.Footer = footers[(b >> 4) & 3] + ((b & 0x40) ? "\r\n" : "");
+  std::string footer = footers[(b >> 4) & 3];
+  if (wellFormed && r.ChangeError && !r.LabelNameError.empty() &&
+      footer.find(label + ":") == std::string::npos)
+    footer = "Exit {MemberType}\r\n" + label + ":\r\n    Resume Next";
+  r.Footer = footer + ((b & 0x40) ? "\r\n" : "");
   return r;
 }
 
@@ -72,10 +79,12 @@ void Show(const char* what, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  const ErrorHandlerSchemeRecord record = SchemeOf(data[0], data[1]);
-  const PreparedScheme scheme = PrepareScheme(record, [](const std::string& t) { return t; });
-  const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  if (size < 4) return 0;
+  const auto plain = [](const std::string& t) { return t; };
+  const ErrorHandlerSchemeRecord record = SchemeOf(data[0], data[1], data[1] & 0x80);
+  const PreparedScheme scheme = PrepareScheme(record, plain);
+  const PreparedScheme other = PrepareScheme(SchemeOf(data[2], data[3], true), plain);
+  const std::string text(reinterpret_cast<const char*>(data) + 4, size - 4);
   const std::string cleaned = Remove(text, "");
   bool inserted = false;
   const std::string once = Insert(text, scheme, &inserted);
@@ -92,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (inserted) {
     FUZZ_CHECK(Insert(once, scheme) == once);
     FUZZ_CHECK(Remove(once, label) == cleaned);
+    bool both = false;
+    const std::string withOther = Insert(once, other, &both);
+    if (both) {
+      const std::string again = Insert(withOther, scheme, &both);
+      if (both) FUZZ_CHECK(again == once);
+    }
   }
   for (const std::string& l : {label, std::string(), std::string("ErrHandler")})
     for (const std::string* before : {&text, &once})
