@@ -769,9 +769,11 @@ namespace {
   const size_t n = s.size();
   size_t i = 0;
   bool atStart = true;  // a statement may begin here, after blanks
-  bool first = true;    // the line's first statement, which a line number may lead
-  bool inIf = false;    // the statement began with If and its Then is not seen yet
-  bool tail = false;    // after the Then of a single-line If: no colon separates
+  // A line number may lead the statement: the line's first, or one after a colon that VB rejects
+  // there but that gets a line of its own, where the number is one (and a Rem after it too).
+  bool first = true;
+  bool inIf = false;  // the statement began with If and its Then is not seen yet
+  bool tail = false;  // after the Then of a single-line If: no colon separates
   while (i < n) {
     if (atStart) {
       while (i < n && IsBlankOrTab(s[i]))
@@ -829,7 +831,10 @@ namespace {
           i += 2;
           break;
         }
-        if (!tail) scan.separators.push_back(static_cast<uint32_t>(i));
+        if (!tail) {
+          scan.separators.push_back(static_cast<uint32_t>(i));
+          first = true;
+        }
         atStart = true;  // Rem may start a statement after it, also in an If's tail
         inIf = false;
         ++i;

@@ -175,6 +175,8 @@ TEST(FormatGolden, RemComments) {
        "Sub A()\n10  x = 1: Rem c: d\nEnd Sub\n"},
       {"in a single-line If's tail", "If x Then a = 1: Rem c: b = 2",
        "If x Then a = 1: Rem c: b = 2\n"},
+      {"after a number that follows a colon, as on the number's own line",
+       "Sub A()\nx = 1: 20 Rem c: d\nEnd Sub", "Sub A()\n    x = 1: 20 Rem c: d\nEnd Sub\n"},
       {"Rem inside a name or a string is no comment", "Remark = \"Rem: x\": Remove 1",
        "Remark = \"Rem: x\"\nRemove 1\n"},
       {"a Rem line is never wrapped", "Sub A()\nx = 1: Rem " + std::string(120, 'r') + "\nEnd Sub",
