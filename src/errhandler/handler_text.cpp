@@ -1163,8 +1163,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
         labels.emplace_back(l);
         if (!k.f.numericLabel) keptNames.push_back(l);
       }
-      // Only a first word of three letters can open an End statement.
-      if (IsLabelLine(k.f) || (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
+      // Only a first word of three letters can open an End statement. A directive is no label,
+      // whatever its first word ends with: it takes the number column's padding, which must go.
+      if ((IsLabelLine(k.f) && body[k.f.first] != '#') ||
+          (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
         fixed = true;
     }
     continued = k.f.continued;
