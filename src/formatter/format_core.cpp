@@ -1338,7 +1338,11 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     const size_t c = scan.commentAt;
     const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
     int32_t markerLines = 0;
-    if (c != npos && !scan.remComment && IsMarkerComment(line, c)) {
+    const bool markerLine = c != npos && !scan.remComment && IsMarkerComment(line, c);
+    if (markerLine) {
+      // The statements before the comment stand above the marker: they see the flag as it was,
+      // and it is set once they are out.
+      const bool found = marker.ErrMarkerFound;
       marker.ErrMarkerFound = true;
       marker.PendingBlankLines = 0;
       std::string_view following;
@@ -1357,6 +1361,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
         }
       }
       markerLines = marker.PendingBlankLines;
+      marker.ErrMarkerFound = found;
     }
     // The blank lines go right above the line that will hold the marker comment: the last one
     // of a line split at its colons.
@@ -1370,6 +1375,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
         const StatementStep st = KeywordStepInline(ctx, marker, code, readableAt(code), lv);
         EmitStatementInline(ctx, e, st, lv.current, comment, points);
         lv.current = lv.next;
+        if (markerLine) marker.ErrMarkerFound = true;
         if (e.TooLong()) return {Result::kTooLong, {}};
         continue;  // on to the next line
       }
@@ -1423,6 +1429,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
         lv.current = lv.next;
       }
     }
+    if (markerLine) marker.ErrMarkerFound = true;
     if (e.TooLong()) return {Result::kTooLong, {}};
   } while (lines.Next(line));
   e.Finish();

@@ -329,6 +329,9 @@ TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
        "\n\n'errMarker: A\nPublic Function\n    x = 1\nEnd Function\n\n\n'errMarker: B\n"
        "Public Function ' c\n",
        nullptr, rules},
+      {"a header before a marker comment on its line has no marker above it",
+       "Public Function F(): x = 1 'errMarker: A\nEnd Function",
+       "\n\nPublic Function F()\n    x = 1 'errMarker: A\nEnd Function\n", nullptr, rules},
       {"a marker after statements: the blank lines go above its own line",
        "L1: x = 1 'errMarker: A\nPublic Function F()\nEnd Function",
        "L1:\n\n\nx = 1 'errMarker: A\nPublic Function F()\nEnd Function\n", nullptr, rules},

@@ -2,7 +2,7 @@
 // block it formats formats again to the same text, keeps every statement's tokens and every
 // comment's text, keeps each date literal on one line, and writes no statement of more than 24
 // continuations and no line longer than 1023 characters. A block it leaves as it is holds them
-// all.
+// all. Text with a "_" alone in a statement, which VB rejects, is left out.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,15 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fmttest::Combination& c = combinations[data[0] % combinations.size()];
   const zazav::fmt::RuleList& rules = sets[data[0] / combinations.size() % 2];
   const std::string code(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // VB takes "_" alone only as a line continuation: as a word of a statement it is an error, and
+  // indenting or splitting such a line may leave the "_" at a line's end, where it continues.
+  // No claim is made for such text.
+  const fmttest::Reading before = fmttest::Read(code);
+  for (const auto& statement : before.statements)
+    for (const auto& token : statement)
+      if (token == "_") return 0;
 
   const zazav::fmt::Result first = fmttest::Format(c, rules, code);
   if (first.outcome != zazav::fmt::Result::kFormatted) return 0;
   const std::string once = WithoutLastBreak(first.text);
   const zazav::fmt::Result second = fmttest::Format(c, rules, once);
-  FUZZ_CHECK(second.outcome == zazav::fmt::Result::kFormatted);
-  FUZZ_CHECK(second.text == first.text);
+  if (once.find_first_not_of(" \r\n") == std::string::npos) {
+    // The block came out blank (colons alone come out as nothing): the next run leaves it.
+    FUZZ_CHECK(second.outcome == zazav::fmt::Result::kBlankOnly);
+  } else {
+    FUZZ_CHECK(second.outcome == zazav::fmt::Result::kFormatted);
+    FUZZ_CHECK(second.text == first.text);
+  }
 
-  const fmttest::Reading before = fmttest::Read(code);
   const std::string difference = fmttest::Difference(before, fmttest::Read(once));
   if (!difference.empty()) std::fprintf(stderr, "%s: %s\n", c.name.c_str(), difference.c_str());
   FUZZ_CHECK(difference.empty());
