@@ -444,9 +444,15 @@ const std::regex& ContinuedLine() {
   return r;
 }
 
+// A month is named in full or by its first three letters: VB takes no other word in a date.
 const std::regex& DateText() {
-  static const std::regex r(
-      R"(^ *((\d{1,4}[/.-]\d{1,2}([/.-]\d{1,4})?)|([A-Za-z]{3,9}\.? +\d{1,2},? +\d{2,4})|(\d{1,2}[ -][A-Za-z]{3,9}[ -]\d{2,4}))? *((\d{1,2}:\d{2}(:\d{2})?) *(AM|PM|am|pm|A|P)?)? *$)");
+  static const std::string month =
+      "(Jan(uary)?|Feb(ruary)?|Mar(ch)?|Apr(il)?|May|June?|July?|Aug(ust)?|Sep(tember)?|"
+      "Oct(ober)?|Nov(ember)?|Dec(ember)?)";
+  static const std::regex r(R"(^ *((\d{1,4}[/.-]\d{1,2}([/.-]\d{1,4})?)|()" + month +
+                                R"(\.? +\d{1,2},? +\d{2,4})|)" + R"((\d{1,2}[ -])" + month +
+                                R"([ -]\d{2,4}))? *((\d{1,2}:\d{2}(:\d{2})?) *(AM|PM|A|P)?)? *$)",
+                            std::regex::icase);
   return r;
 }
 

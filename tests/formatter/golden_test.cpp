@@ -466,6 +466,9 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   EXPECT_EQ(r.statements[5], (std::vector<std::string>{"L1"}));
   EXPECT_EQ(r.comments, (std::vector<std::string>{"'c:d", "Reme:f", "Remg", "Remh"}));
   EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
+  // Months by name: in full or by three letters, any letter case; no other word.
+  EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
+            (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));
 }
 
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in

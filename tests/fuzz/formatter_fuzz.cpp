@@ -18,6 +18,17 @@ std::string WithoutLastBreak(std::string s) {
   return s;
 }
 
+// Nothing but blanks and line breaks (a lone CR or LF is a character of its line).
+bool BlankLines(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, "\r\n") == 0)
+      ++i;
+    else if (s[i] != ' ')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first.outcome != zazav::fmt::Result::kFormatted) return 0;
   const std::string once = WithoutLastBreak(first.text);
   const zazav::fmt::Result second = fmttest::Format(c, rules, once);
-  if (once.find_first_not_of(" \r\n") == std::string::npos) {
+  if (BlankLines(once)) {
     // The block came out blank (colons alone come out as nothing): the next run leaves it.
     FUZZ_CHECK(second.outcome == zazav::fmt::Result::kBlankOnly);
   } else {
