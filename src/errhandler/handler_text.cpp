@@ -506,6 +506,10 @@ std::string_view LabelOf(std::string_view s, const Facts& f) {
 [[gnu::always_inline]] inline bool IsLabelLine(const Facts& f) {
   return f.colonWord || f.label > 0;
 }
+// A label line that is no directive: "#Else:" is a directive, whatever its first word ends with.
+[[gnu::always_inline]] inline bool IsLabelStatement(std::string_view s, const Facts& f) {
+  return IsLabelLine(f) && s[f.first] != '#';
+}
 
 bool Is(std::string_view word, std::string_view lower) {
   return EqualsNoCase(word, lower);
@@ -1163,9 +1167,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
         labels.emplace_back(l);
         if (!k.f.numericLabel) keptNames.push_back(l);
       }
-      // Only a first word of three letters can open an End statement. A directive is no label,
-      // whatever its first word ends with: it takes the number column's padding, which must go.
-      if ((IsLabelLine(k.f) && body[k.f.first] != '#') ||
+      // Only a first word of three letters can open an End statement. A directive takes the
+      // number column's padding, which must go.
+      if (IsLabelStatement(body, k.f) ||
           (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
         fixed = true;
     }
@@ -1550,7 +1554,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
         // After the End line nothing is numbered: a line number there does not compile.
         // Nor does a label or a stray End statement there take the number column: the cleaning
         // leaves both where they stand, so each insertion would pad them further.
-        current = IsLabelLine(k.f)                           ? kClassLabel
+        current = IsLabelStatement(body, k.f)                ? kClassLabel
                   : IsEndStatement(body, k.f, c.Readable(k)) ? kClassEnd
                                                              : kClassUnnumbered;
       } else {

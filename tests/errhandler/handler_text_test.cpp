@@ -245,6 +245,12 @@ TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
   VerifyInsert(Scheme{.header = "", .footer = ""}, Text({"Sub A()", "a = 1", "End Sub", "End Sub"}),
                once);
   VerifyInsert(Scheme{.header = "", .footer = ""}, once, once);
+  // A directive there is padded with the lines around it, and its padding goes with theirs.
+  const std::string padded =
+      Text({"Sub A()", "", "", "10 a = 1", "", "End Sub", "   #Else:", "   b"});
+  VerifyInsert(Scheme{.header = "", .footer = ""},
+               Text({"Sub A()", "a = 1", "End Sub", "#Else:", "b"}), padded);
+  VerifyRemove(padded, "L", Text({"Sub A()", "a = 1", "End Sub", "#Else:", "b"}));
 }
 
 TEST(ProcedureRewrite, PlaceholdersInBlocksAndLabel) {
