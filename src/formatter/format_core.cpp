@@ -1353,11 +1353,13 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
         std::vector<std::string_view> nextPieces;
         ScanLine(following, next);
         const size_t end = next.commentAt == npos ? following.size() : next.commentAt;
-        if (PiecesOf(following, next, end, nextPieces) != Pieces::kNull) {
-          std::string_view first = nextPieces[0];
-          const bool labelled = nextPieces.size() > 1 && CheckTextLabel(first);
+        // A label before it goes out on a line of its own, which then stands below the marker:
+        // no header follows the marker directly.
+        std::string_view first;
+        if (PiecesOf(following, next, end, nextPieces) != Pieces::kNull &&
+            !(nextPieces.size() > 1 && CheckTextLabel(first = nextPieces[0]))) {
           Levels scratch = lv;
-          KeywordStep(ctx, marker, nextPieces[labelled ? 1 : 0], scratch);
+          KeywordStep(ctx, marker, nextPieces[0], scratch);
         }
       }
       markerLines = marker.PendingBlankLines;

@@ -445,11 +445,13 @@ const std::regex& ContinuedLine() {
 }
 
 // A month is named in full or by its first three letters: VB takes no other word in a date.
+// Whether VB takes blanks around a date's separators is not to be told; they are read as the
+// formatter takes them, inside the literal.
 const std::regex& DateText() {
   static const std::string month =
       "(Jan(uary)?|Feb(ruary)?|Mar(ch)?|Apr(il)?|May|June?|July?|Aug(ust)?|Sep(tember)?|"
       "Oct(ober)?|Nov(ember)?|Dec(ember)?)";
-  static const std::regex r(R"(^ *((\d{1,4}[/.-]\d{1,2}([/.-]\d{1,4})?)|()" + month +
+  static const std::regex r(R"(^ *((\d{1,4} *[/.-] *\d{1,2}( *[/.-] *\d{1,4})?)|()" + month +
                                 R"(\.? +\d{1,2},? +\d{2,4})|)" + R"((\d{1,2}[ -])" + month +
                                 R"([ -]\d{2,4}))? *((\d{1,2}:\d{2}(:\d{2})?) *(AM|PM|A|P)?)? *$)",
                             std::regex::icase);

@@ -332,6 +332,9 @@ TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
       {"a header before a marker comment on its line has no marker above it",
        "Public Function F(): x = 1 'errMarker: A\nEnd Function",
        "\n\nPublic Function F()\n    x = 1 'errMarker: A\nEnd Function\n", nullptr, rules},
+      {"a label between the marker and the header: no blank lines go above the marker",
+       "'errMarker: A\nL1: Public Function F()\nEnd Function",
+       "'errMarker: A\nL1:\nPublic Function F()\nEnd Function\n", nullptr, rules},
       {"a marker after statements: the blank lines go above its own line",
        "L1: x = 1 'errMarker: A\nPublic Function F()\nEnd Function",
        "L1:\n\n\nx = 1 'errMarker: A\nPublic Function F()\nEnd Function\n", nullptr, rules},
@@ -474,7 +477,7 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
 // a continued one; a literal still open at the line's end stops at its last non-blank; a byte
 // past ASCII is a letter of a name; a number may lead a statement after a colon; "_" alone
-// goes on after a continued line.
+// goes on after a continued line; blanks around a date's separators stay inside the date.
 TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
   struct Case {
     std::string code;
@@ -488,7 +491,8 @@ TEST(FormatGolden, TheInvariantReaderReadsStrayTextAsTheFormatterKeepsIt) {
       {"[open name   ", {"[open name"}},
       {"If\xe9 Then:", {"If\xe9", "Then"}},  // a name, not If: its colon separates
       {"a = b _\r\n  _\r\n c", {"a", "=", "b", "c"}},
-      {": 10 Rem x", {"10"}},  // a line number, as the statement's own line will have it
+      {": 10 Rem x", {"10"}},
+      {"#2/ 1 #9", {"#2/ 1 #", "9"}},  // a line number, as the statement's own line will have it
   };
   for (const auto& c : cases) {
     const fmttest::Reading r = fmttest::Read(c.code);
