@@ -882,7 +882,11 @@ bool AnyJump(LineAt&& lineAt, BlankBefore&& blankBefore, size_t count,
 uint8_t TagsOf(std::string_view line) {
   const size_t comment = errscan::CommentStart(line, false);
   if (comment == line.size()) return 0;
+  // Blanks may stand before the number too: the cleaning moves the line left, and the line must
+  // read alike before and after.
   size_t code = 0;
+  while (code < comment && IsBlank(line[code]))
+    ++code;
   while (code < comment && IsDigit(static_cast<unsigned char>(line[code])))
     ++code;
   while (code < comment && IsBlank(line[code]))
@@ -1376,7 +1380,15 @@ int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase) {
 }
 
 std::string GetMemberType(std::string_view text) {
-  // The declaration statement: the first line and the lines it continues over.
+  // The declaration statement: the first line that is not blank (as the cleaning takes it) and
+  // the lines it continues over.
+  while (true) {
+    const size_t br = text.find(kCrLf);
+    if (br == std::string_view::npos ||
+        text.substr(0, br).find_first_not_of(" \t") != std::string_view::npos)
+      break;
+    text.remove_prefix(br + 2);
+  }
   size_t end = 0;
   for (;;) {
     const size_t br = text.find(kCrLf, end);

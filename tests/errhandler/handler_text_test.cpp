@@ -385,6 +385,9 @@ TEST(Removal, Edges) {
       {"indented body moves left; declaration and End stay",
        Text({"Sub A()", "    a = 1", "    b = 2", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "b = 2", "End Sub"})},
+      {"a numbered fence line with blanks before its number",
+       Text({"Sub A()", "  10 '<errHeader>", "x", " 20 '</errHeader>", "a = 1", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "End Sub"})},
       {"a directive is no label, whatever its first word ends with",
        Text({"Sub A()", "   #Else:", "   a = 1", "End Sub"}), "",
        Text({"Sub A()", "#Else:", "a = 1", "End Sub"})},
@@ -595,6 +598,7 @@ TEST(MemberType, Declarations) {
       {"Property Let Value(ByVal v As Long)", "Property"},
       {"Friend Property Set Item(ByVal o As Object)", "Property"},
       {"Public _\r\n    Sub X()", "Sub"},
+      {"\r\n  \r\nFunction F()\r\nEnd Function", "Function"},  // blank lines above it
       {"Public Function F( _\r\n    ByVal a As Long) As Long", "Function"},
       {"public sub X()", "Sub"},
       {"Public" + std::string(100, ' ') + "Sub X()", ""},
