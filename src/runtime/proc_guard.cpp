@@ -41,10 +41,15 @@ ProcGuard::~ProcGuard() {
   // An abort has already cleared the stack, and an error leaving the procedure skips the pop,
   // as a VB procedure does when its error escapes.
   if (ended_ || std::uncaught_exceptions() > uncaught_ || !gErrorHandler) return;
+  // The pop is a step like the push: a failure (an exit trace that cannot be written) is
+  // reported. The entry is gone before the trace fails, so a retry must not pop the caller's.
+  const size_t depth = gErrorHandler->CallStackCount();
   try {
-    gErrorHandler->CallStackPop();
+    Step(0, [&] {
+      if (gErrorHandler->CallStackCount() == depth) gErrorHandler->CallStackPop();
+    });
   } catch (...) {
-    // A destructor cannot pass the failure on; the trace line is lost, the stack is right.
+    // Only the report itself failed; a destructor cannot pass that on.
   }
 }
 

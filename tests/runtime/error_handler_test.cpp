@@ -299,6 +299,40 @@ TEST_F(ConventionTest, IgnoreSkipsOneStep) {
   EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
 }
 
+TEST_F(ConventionTest, AnExitTraceThatCannotBeWrittenIsReportedAndPopsOnce) {
+  // Tracing into a folder that does not exist: the entry trace and the exit trace both fail,
+  // and both are reported. Whatever the answer to the exit's report, the caller's entry stays.
+  for (const int exitAnswer : {vb::vbIgnore, vb::vbRetry, vb::vbAbort}) {
+    SCOPED_TRACE(exitAnswer);
+    gErrorHandler->CallStackClear();
+    gErrorHandler->Init(1, "Error Log.txt", true, true, 2, "no such folder/trace.txt");
+    person_ = std::make_shared<vb::ScriptedPerson>();
+    vb::SetPerson(person_);
+    person_->AnswerMsgBox(vb::vbIgnore);
+    person_->AnswerMsgBox(exitAnswer);
+    person_->AnswerMsgBox(vb::vbIgnore);
+    try {
+      gErrorHandler->CallStackPush("ZazavUV6.Host.Caller", "");
+    } catch (const vb::VbError&) {
+      // The caller's own entry trace fails too; its entry is on the stack all the same.
+    }
+    Trail t;
+    int failures = 0;
+    Inner(t, failures);
+    EXPECT_EQ(t.steps, (std::vector<std::string>{"inner10", "inner20"}));
+    const auto boxes = person_->EventsOfKind("MsgBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("in ZazavUV6.mTest.Inner at line 0"), std::string::npos);
+    EXPECT_NE(boxes[1].text.find("at line 0"), std::string::npos);
+    if (exitAnswer == vb::vbAbort) {
+      EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+    } else {
+      ASSERT_EQ(gErrorHandler->CallStackCount(), 1u);
+      EXPECT_EQ(gErrorHandler->CallStackTop(), "ZazavUV6.Host.Caller");
+    }
+  }
+}
+
 TEST_F(ConventionTest, FailureInsideHandleErrorReachesTheCaller) {
   // Bit 2 with a log in a folder that does not exist: HandleError itself fails. Inner ends at
   // once without popping; Outer's step reports that failure through the message box.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,19 @@ TEST(Registry, QueryAndEnumerateFollowWin32) {
   size = sizeof small;
   EXPECT_EQ(RegQueryValueEx(k, "Long name", nullptr, &type, small, &size), ERROR_MORE_DATA);
   EXPECT_EQ(size, 6u);
+  // At the exact boundary: one byte short is refused with nothing written past the room given;
+  // exactly the size fits and writes nothing after it.
+  BYTE guarded[8];
+  std::memset(guarded, 0xAA, sizeof guarded);
+  size = 5;
+  EXPECT_EQ(RegQueryValueEx(k, "Long name", nullptr, &type, guarded, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 6u);
+  for (int i = 5; i < 8; ++i)
+    EXPECT_EQ(guarded[i], 0xAA) << i;
+  size = 6;
+  ASSERT_EQ(RegQueryValueEx(k, "Long name", nullptr, &type, guarded, &size), ERROR_SUCCESS);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(guarded), 6), std::string("12345\0", 6));
+  EXPECT_EQ(guarded[6], 0xAA);
   EXPECT_EQ(Query(k, "missing").rc, ERROR_FILE_NOT_FOUND);
 
   DWORD subKeys = 0, values = 0, maxName = 0, maxData = 0;
@@ -473,12 +487,14 @@ TEST(Regedit4, FaultsNameTheirLine) {
       {"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\ngarbage\r\n", 3},
       {"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"=\"1\" tail\r\n", 3},
       // Keys nested past the registry's 512 levels (400,000 would overflow the stack).
-      {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + [] {
-         std::string deep;
-         for (int k = 0; k < 400000; ++k)
-           deep += "\\a";
-         return deep;
-       }() + "]\r\n",
+      {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" +
+           [] {
+             std::string deep;
+             for (int k = 0; k < 400000; ++k)
+               deep += "\\a";
+             return deep;
+           }() +
+           "]\r\n",
        3},
   };
   for (const auto& c : cases) {
