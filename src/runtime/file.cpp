@@ -255,8 +255,11 @@ void CFile::Copy(const std::string& newFileName) const {
     if (!fs::is_regular_file(from, ec)) Fail(kErrCopyFailed);
     auto targetBits = EntryAttributes(TrimBlanks(newFileName));
     if (targetBits && (*targetBits & 0x11)) Fail(kErrCopyFailed);  // read-only file or folder
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+    try {
+      vb::CopyFileAtomically(from, to);
+    } catch (const vb::VbError&) {
       Fail(kErrCopyFailed);
+    }
   });
 }
 

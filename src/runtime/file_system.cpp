@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "runtime/proc_guard.h"
@@ -223,8 +224,11 @@ void CopyFileFolder(const std::string& source, const std::string& destination) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) vb::Raise(vb::err::kFileNotFound, "mVBScript");
     if (fs::is_directory(to, ec)) to /= from.filename();
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+    try {
+      vb::CopyFileAtomically(from, to);
+    } catch (const vb::VbError&) {
       vb::Raise(vb::err::kPathFileAccessError, "mVBScript");
+    }
   });
 }
 

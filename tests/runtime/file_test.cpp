@@ -1,13 +1,19 @@
 #include "runtime/file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/vb/error.h"
+#include "platform/vb/person.h"
+#include "runtime/file_system.h"
 #include "test_support.h"
 
 namespace zazav {
@@ -180,6 +186,53 @@ TEST(CFile, CopyReplacesMoveRefusesAnExistingTarget) {
   EXPECT_EQ(RaisedNumber([&] { g.Copy((dir.path() / "no" / "x.txt").string()); }), kCopyFailed);
   g.Copy(" " + a);
   EXPECT_EQ(ReadFileBytes(a), "source");
+}
+
+// Runs `copy` in a child process whose files may grow to `limit` bytes at most: the disk
+// fills up half-way through the copy.
+void CopyOnAFillingDisk(rlim_t limit, const std::function<void()>& copy) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+    vb::SetPerson(std::make_shared<vb::ScriptedPerson>());
+    try {
+      copy();
+    } catch (...) {
+      // The child only shows what the copy left on the disk.
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+}
+
+TEST(CFile, ACopyThatFailsHalfWayLeavesTheOldTargetAsItWas) {
+  TempDir dir;
+  const std::string source = (dir.path() / "new.bas").string();
+  const std::string target = (dir.path() / "old.bas").string();
+  const std::string newer(64 * 1024, 'n');
+  const std::string older = "Attribute VB_Name = \"Old\"\r\n" + std::string(1000, 'o');
+  WriteFileBytes(source, newer);
+  CFile f;
+  f.Init(source);
+  const std::pair<const char*, std::function<void()>> copies[] = {
+      {"CFile.Copy", [&] { f.Copy(target); }},
+      {"CopyFileFolder", [&] { mVBScript::CopyFileFolder(source, target); }},
+  };
+  for (const auto& [name, copy] : copies) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(target, older);
+    CopyOnAFillingDisk(4096, copy);
+    EXPECT_EQ(ReadFileBytes(target), older);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "a temporary was left behind";
+    copy();  // with room on the disk the same copy replaces the target
+    EXPECT_EQ(ReadFileBytes(target), newer);
+  }
 }
 
 TEST(CFile, ExistenceTestUsesTheStoredPathWithItsBlanks) {

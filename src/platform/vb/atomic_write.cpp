@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/vb/error.h"
+#include "platform/vb/read_file.h"
 
 namespace vb {
 
@@ -163,6 +164,15 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
     ::fsync(dir);  // some file systems cannot flush a folder; the rename stands all the same
     ::close(dir);
   }
+}
+
+void CopyFileAtomically(const fs::path& from, const fs::path& to) {
+  constexpr size_t kMaxCopy = size_t{2} << 30;
+  std::string bytes;
+  if (ReadRegularFile(from, kMaxCopy, bytes) != ReadFileResult::kOk)
+    Raise(err::kPathFileAccessError, "",
+          "Path/File access error: cannot read '" + from.string() + "'");
+  WriteFileAtomically(to, bytes);
 }
 
 void FailNextWrite(WriteStep step, int error, int after) {

@@ -38,6 +38,12 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
                          NewFileAccess access = NewFileAccess::Shared,
                          Durability durability = Durability::Lasting);
 
+// A copy of a regular file through the writer: the target is replaced whole, or, after a
+// failure at any point (a full disk half-way), left exactly as it was. A source that is no
+// regular file, or is larger than a Jet database can be (2 GB), raises 75 "Path/File access
+// error"; the target's errors are the writer's.
+void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // For tests: the steps of the writer, and a failure to inject at one of them.
 enum class WriteStep { Create, Write, Flush, Rename };
 // The next write fails at `step` as if the system had answered with `error` (an errno value);
