@@ -413,6 +413,40 @@ TEST_F(NamingTest, AProjectGroupWithTwoForm1sTouchesOnlyTheControlsOwnForm) {
   EXPECT_EQ(ModuleText(formB), kRenamed);
 }
 
+TEST_F(NamingTest, ADialogThatFailsToOpenStillClearsTheToolFormFlag) {
+  errorsExpected = true;  // the failures are reported, each as its caller reports
+  auto form = Form("frmMain", kCode);
+  connect->WindowsFormQuarnNerlix(true);  // the button comes in unnamed
+  auto button = Add(form, "VB.CommandButton");
+  connect->WindowsFormQuarnNerlix(false);
+  form->CodeModule()->CodePane()->Show();
+  form->CodeModule()->CodePane()->SetSelection(1, 13, 1, 21);
+  const auto failing = [](forms::Form&) { vb::Raise(vb::err::kOutOfMemory); };
+  const struct {
+    const char* dialog;
+    std::function<void()> open;
+  } cases[] = {
+      {"frmAddControl", [&] { Add(form, "VB.TextBox"); }},
+      {"frmControlName",
+       [&] { button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo")); }},
+      {"frmUpdateControlName", [&] { connect->VBAUpdateControlName(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    person->OnShowModal(c.dialog, failing);
+    const size_t shown = person->EventsOfKind("ShowModal").size();
+    c.open();
+    EXPECT_EQ(person->EventsOfKind("ShowModal").size(), shown + 1) << "the dialog was not opened";
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  }
+  // A question whose dialog cannot even be made (the control's form is gone): nothing opens,
+  // and the flag set for it is cleared all the same.
+  const size_t shown = person->EventsOfKind("ShowModal").size();
+  ControlNaming::ShowControlName(*connect, vbe, "Command1", "cmdGo", nullptr);
+  EXPECT_EQ(person->EventsOfKind("ShowModal").size(), shown);
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The manual rename.
 
