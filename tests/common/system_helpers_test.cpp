@@ -120,7 +120,7 @@ TEST_F(SystemHelpersTest, GetFileOfAPipeOrAnOversizedFileAnswersEmptyAtOnce) {
   const fs::path big = dir.path() / "big.txt";
   WriteFileBytes(big, "x");
   fs::resize_file(big, kMaxGetFileBytes + 1);  // sparse: no disk space is used
-  EXPECT_EQ(GetFile(big.string()), "");
+  EXPECT_EQ(GetFile(big.string()).size(), 0u);  // no 256 MB text in a failure message
   fs::resize_file(big, 3);
   EXPECT_EQ(GetFile(big.string()), std::string("x\0\0", 3));
   EXPECT_TRUE(person->Events().empty());
