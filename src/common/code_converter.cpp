@@ -370,6 +370,22 @@ const std::vector<KeywordRule>& Rules() {
   return rules;
 }
 
+// The code with every line break as CR LF: text read from a file may break its lines with a lone
+// LF or a lone CR, and each of them ends a line as CR LF does.
+std::string WithCrLfBreaks(const std::string& code) {
+  std::string out;
+  out.reserve(code.size() + code.size() / 32);
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == '\r' || code[i] == '\n') {
+      out += "\r\n";
+      if (code[i] == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;
+    } else {
+      out += code[i];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -512,7 +528,7 @@ std::string Pipeline(const std::string& code, int16_t charset, StepRunner&& step
 
   // Prepare: a leading space lets entries that need one match at the very start.
   if (!step(10, [&] {
-        text = " " + code;
+        text = " " + WithCrLfBreaks(code);
         ReplaceAll(text, "\\", "\\\\");
         ReplaceAll(text, "{", "\\{");
         ReplaceAll(text, "}", "\\}");

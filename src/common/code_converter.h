@@ -7,7 +7,8 @@ namespace zazav::mCodeConverter {
 
 // Turns VB code text into a complete RTF document for the preview boxes: comments green,
 // string literals red, keywords blue, in Courier New 10 pt. `charset` is the Charset of the
-// target box's font; it only picks the face suffix (Courier New Cyr, CE, ...).
+// target box's font; it only picks the face suffix (Courier New Cyr, CE, ...). Every line break
+// of the code (CR LF, a lone CR or a lone LF) ends one paragraph.
 // The entry point of the add-in's dialogs: a failure goes to the error service.
 std::string MakeRTF(std::string code, int16_t charset);
 // The same document, made without any service (no error service, settings or IDE): a failure

@@ -13,6 +13,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
+#include "platform/vb/read_file.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/system.h"
 #include "runtime/file_open_save_dialog.h"
@@ -22,22 +23,6 @@
 namespace zazav::mFunctions {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const {
-    if (f) fclose(f);
-  }
-};
-
-std::string ReadWholeFile(const std::string& path) {
-  std::unique_ptr<FILE, FileCloser> f(fopen(path.c_str(), "rb"));
-  if (!f) return "";
-  struct stat st {};
-  if (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return "";
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
-  if (fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return "";  // never partial
-  return bytes;
-}
 
 std::string GetTempFolderGuarded() {
   ProcGuard proc("mFunctions", "GetTempFolder");
@@ -52,8 +37,15 @@ std::string GetTempFolderGuarded() {
 
 std::string GetFile(const std::string& path) {
   ProcGuard proc("mFunctions", "GetFile");
-  // Every failure here means "no text": a missing or unreadable file is no error to report.
-  return LeaveQuietly(std::string(), [&] { return ReadWholeFile(vb::NativePath(path)); });
+  // Every failure here means "no text": a missing or unreadable file is no error to report. The
+  // bounded reader refuses a pipe or a device at once instead of waiting for a writer.
+  return LeaveQuietly(std::string(), [&] {
+    std::string bytes;
+    if (vb::ReadRegularFile(vb::NativePath(path), kMaxGetFileBytes, bytes) !=
+        vb::ReadFileResult::kOk)
+      return std::string();
+    return bytes;
+  });
 }
 
 void PutFile(const std::string& path, const std::string& text) {

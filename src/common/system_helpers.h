@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,11 @@ class Control;
 // name in the explorer.
 namespace zazav::mFunctions {
 
+// The largest file GetFile reads.
+inline constexpr size_t kMaxGetFileBytes = size_t{256} << 20;
 // The whole file as text, one character per byte; "" when the file is missing, empty or
-// unreadable (nothing is shown).
+// unreadable (nothing is shown). Only a regular file of at most kMaxGetFileBytes is read: a pipe
+// or a device answers "" at once.
 std::string GetFile(const std::string& path);
 // The file holds exactly the text's bytes afterwards (a longer old content does not survive).
 void PutFile(const std::string& path, const std::string& text);

@@ -18,6 +18,7 @@
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
+#include "platform/vb/read_file.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -174,11 +175,11 @@ std::string CFile::Contents() const {
   return Member([&] {
     CheckInitialized();
     CheckExists();
-    FilePtr f = OpenOrThrow(path_, "rb");
-    const int64_t length = LengthOf(f.get());
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length > 0 && fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-      throw std::runtime_error("short read");
+    // A pipe or a device is refused at once: opening one for a plain read waits for a writer.
+    std::string bytes;
+    if (vb::ReadRegularFile(vb::NativePath(path_), kMaxContentsBytes, bytes) !=
+        vb::ReadFileResult::kOk)
+      throw std::runtime_error("cannot read " + path_);
     return bytes;
   });
 }

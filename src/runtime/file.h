@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class CFile {
   static constexpr uint32_t kErrMoveFailed = 0x80044411;
   static constexpr uint32_t kErrDeleteFailed = 0x80044412;
   static constexpr uint32_t kErrComponentFailure = 0x80044413;
+  // The largest file Contents reads; a larger one fails as the component.
+  static constexpr size_t kMaxContentsBytes = size_t{256} << 20;
 
   void Init(const std::string& pathFileName);
 

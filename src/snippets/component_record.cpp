@@ -136,7 +136,8 @@ std::string RenameHead(std::string_view head, std::string_view oldName, std::str
   return out;
 }
 
-int32_t PointCompanionReferences(std::string& head, std::string_view target) {
+int32_t PointCompanionReferences(std::string& head, std::string_view target,
+                                 std::string_view only) {
   int32_t replaced = 0;
   std::string out;
   out.reserve(head.size() + 64);
@@ -151,7 +152,7 @@ int32_t PointCompanionReferences(std::string& head, std::string_view target) {
       if (close >= lineEnd) break;
       if (close + 1 < lineEnd && head[close + 1] == ':') {
         const std::string_view ref(head.data() + open + 1, close - open - 1);
-        if (!vbide::SameText(ref, target)) {
+        if (only.empty() ? !vbide::SameText(ref, target) : ref == only) {
           out.append(head, copied, open + 1 - copied);
           out.append(target);
           copied = close;

@@ -68,7 +68,10 @@ std::string RenameHead(std::string_view head, std::string_view oldName, std::str
 // The companion reference a head's designer block holds: the first quoted text followed by ":"
 // (as in "Form1.frx":0000), quotes taken in pairs along each line as the IDE reads them.
 // Every such reference whose text differs from `target` (letter case ignored) is replaced by
-// target. Answers how many were replaced.
-int32_t PointCompanionReferences(std::string& head, std::string_view target);
+// target; given `only`, just the references whose text is `only` (exact letter case) are. Text
+// outside the references (a caption holding the old name) is never touched. Answers how many
+// were replaced.
+int32_t PointCompanionReferences(std::string& head, std::string_view target,
+                                 std::string_view only = {});
 
 }  // namespace zazav

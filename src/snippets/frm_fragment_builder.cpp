@@ -17,6 +17,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
+#include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
 #include "resources/res_file.h"
@@ -193,11 +194,9 @@ std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName
                         c.companion.find("..") == std::string::npos &&
                         c.companion.find_first_of("\r\n") == std::string::npos;
       if (!bare) return std::nullopt;
-      // The head names the companion under the component's name from now on.
-      const std::string renamed = c.name + ".frx";
-      for (size_t p = head.find(c.companion); p != std::string::npos;
-           p = head.find(c.companion, p + renamed.size()))
-        head.replace(p, c.companion.size(), renamed);
+      // The head's references to the companion ("name":offset) name it under the component's
+      // name from now on; the name elsewhere (inside a caption) stays as it is.
+      PointCompanionReferences(head, c.name + ".frx", c.companion);
     }
   } else {
     return std::nullopt;
@@ -642,6 +641,7 @@ void frmFragmentBuilder::ShowPageText(int16_t page) {
   forms::RichTextBox& box = PageBox(page);
   box.SetSelStart(0);
   box.SetTextRTF(mCodeConverter::MakeRTF(field, box.Font().Charset()));
+  shownPages_[static_cast<size_t>(page)] = {box.Text(), field};
 }
 
 void frmFragmentBuilder::ViewParameterMDB(const std::string& nameConnect) {
@@ -991,7 +991,14 @@ void frmFragmentBuilder::SavePage(int16_t page) {
   if (!tag || tag->kind != 0) return;  // the pages belong to a record
   PointerScope pointer(*this, page != 2);
   std::string text;
-  if (!proc.Step(10, [&] { text = PageBox(page).Text(); })) return;
+  if (!proc.Step(10, [&] {
+        text = PageBox(page).Text();
+        // The box shows every line break as CR LF: one the person did not edit saves the field
+        // exactly as it was read, whatever its line breaks.
+        const ShownPage& shown = shownPages_[static_cast<size_t>(page)];
+        if (text == shown.box) text = shown.field;
+      }))
+    return;
   if (!proc.Step(20, [&] {
         SnippetRecordUpdate update;
         (page == 0 ? update.TextObj : page == 1 ? update.TextModule : update.TextUserNotes) = text;
@@ -1138,23 +1145,22 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   if (dropRow < 0 || dropRow >= fgTree.Rows()) return;
   auto tag = ParseSnippetRowTag(fgTree.CellData(dropRow, 0));
   if (!tag) return;
-  // Checks that need no file: the name, then the size.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(vb::NativePath(file), ec);
-  if (ec || size > static_cast<uintmax_t>(kMaxDropBytes)) return;
+  // The dropped file and a form's companion are each read whole only when they are regular
+  // files of at most kMaxDropBytes; anything else (a pipe, a device, a larger file) is ignored.
+  const auto readDropped = [](const std::string& path, std::string& bytes) {
+    return vb::ReadRegularFile(vb::NativePath(path), static_cast<size_t>(kMaxDropBytes), bytes) ==
+           vb::ReadFileResult::kOk;
+  };
+  std::string dropped;
+  if (!readDropped(file, dropped)) return;
   std::optional<DroppedComponent> component;
-  if (!proc.Step(10, [&] { component = ReadDroppedComponent(file, mFunctions::GetFile(file)); }))
-    return;
+  if (!proc.Step(10, [&] { component = ReadDroppedComponent(file, dropped); })) return;
   if (!component) return;
   const size_t sep = file.find_last_of("\\/");
   const std::string folder = sep == std::string::npos ? std::string() : file.substr(0, sep + 1);
+  const bool hasCompanion = !component->companion.empty();
   std::string companion;
-  if (!component->companion.empty()) {
-    std::error_code fe;
-    const std::string path = folder + component->companion;
-    if (!std::filesystem::is_regular_file(vb::NativePath(path), fe)) return;
-    companion = path;
-  }
+  if (hasCompanion && !readDropped(folder + component->companion, companion)) return;
   // The parent: the drop row, or the folder of a record dropped on.
   int32_t targetRow = dropRow;
   if (tag->kind == 0) {
@@ -1171,12 +1177,18 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
                                 : component->code == "CLS" ? ".cls"
                                                            : ".frm";
         written = work->FileIn(component->name + ext);
-        if (!companion.empty())
-          mFunctions::PutFile(work->FileIn(component->name + ".frx"),
-                              mFunctions::GetFile(companion));
+        if (hasCompanion) mFunctions::PutFile(work->FileIn(component->name + ".frx"), companion);
         mFunctions::PutFile(written, component->text);
       }))
     return;
+  // A component the store takes nothing from (a form without its exposure attribute) adds no
+  // record; the warning names the file the person dropped, not the work folder's copy.
+  bool storable = false;
+  if (!proc.Step(25, [&] { storable = mFunctions::ReadRecordFile(written).has_value(); })) return;
+  if (!storable) {
+    proc.Step(27, [&] { mFunctions::myBreak(22, file, "", ""); });
+    return;
+  }
   const int32_t rowsBefore = fgTree.Rows();
   if (!proc.Step(30, [&] {
         Select(targetRow);
@@ -1185,7 +1197,19 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
       }))
     return;
   if (fgTree.Rows() == rowsBefore) return;  // no record was added
-  if (!proc.Step(40, [&] { ImportFileInList(tag->connection, written, 0); })) return;
+  bool stored = false;
+  if (!proc.Step(40, [&] { stored = ImportFileInList(tag->connection, written, 0); })) return;
+  if (!stored) {
+    // The store refused the content (and said so): the record added for it goes again.
+    proc.Step(45, [&] {
+      const int32_t row = fgTree.Row();
+      if (Trees->item(tag->connection)->DeleteNode(vb::CLng(fgTree.RowData(row)))) {
+        RemoveNodeRows(fgTree, row);
+        Select(targetRow);
+      }
+    });
+    return;
+  }
   work.reset();
   if (!proc.Step(50, [&] { ViewWindowsRichTextBox(tag->connection); })) return;
   if (!proc.Step(60, [&] {

@@ -14,6 +14,7 @@
 // as they were (warning 21 says so), and the grid after any command equals a fresh RunLoadTree
 // but for the collapsed states.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -221,6 +222,11 @@ class frmFragmentBuilder : public forms::Form {
 
   std::unique_ptr<CFormRestore> restore_;
   std::unique_ptr<CFontRestore> fonts_;
+  // Each page's box as it was last filled, and the field text it was filled from.
+  struct ShownPage {
+    std::string box, field;
+  };
+  std::array<ShownPage, 3> shownPages_;
   bool recordExists_ = false;
   bool loading_ = false;  // a reload is filling the grid
   int32_t lastMouseRow_ = -1;

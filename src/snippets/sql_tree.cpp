@@ -294,103 +294,110 @@ bool CSQLTree::UpdateNodeName(int32_t NodeID, const std::string& sNewName) {
 // --- listings ---
 
 vb::Variant CSQLTree::ListNodes(bool withList) {
-  return LeaveQuietly(vb::Variant(), [&] {
-    auto rs = Run(Cmds().cmdNodesInOrder, {});
-    // Two passes over the read rows: the ranges first, then the array straight from the rows,
-    // so no copy of the whole table is made in between.
-    const auto count = static_cast<size_t>(std::max(rs->RecordCount(), 0));
-    std::vector<int32_t> lfts;
-    lfts.reserve(count);
-    RangeCounter ranges;
-    ranges.Reserve(count);
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const int32_t lft = Long(rs->Fields(2).Value());
-      ranges.Add(lft, Long(rs->Fields(3).Value()));
-      lfts.push_back(lft);
+  auto rs = Run(Cmds().cmdNodesInOrder, {});
+  // Two passes over the read rows: the ranges first, then the array straight from the rows,
+  // so no copy of the whole table is made in between.
+  const auto count = static_cast<size_t>(std::max(rs->RecordCount(), 0));
+  std::vector<int32_t> lfts;
+  lfts.reserve(count);
+  RangeCounter ranges;
+  ranges.Reserve(count);
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const int32_t lft = Long(rs->Fields(2).Value());
+    ranges.Add(lft, Long(rs->Fields(3).Value()));
+    lfts.push_back(lft);
+  }
+  ranges.Seal();
+  // The rows of the grouped query: every node some range holds, with the count as lvl.
+  std::vector<int32_t> levels(lfts.size());
+  size_t held = 0;
+  for (size_t i = 0; i < lfts.size(); ++i) {
+    levels[i] = static_cast<int32_t>(ranges.Holding(lfts[i]));
+    if (levels[i] > 0) ++held;
+  }
+  if (held < 2) return vb::Variant();
+  const auto last = static_cast<int32_t>(held) - 2;
+  vb::Array nodes(0, last, 0, withList ? 5 : 3);
+  std::unordered_map<int32_t, int32_t> rowOfId;
+  if (withList) rowOfId.reserve(held);
+  int32_t next = 0;
+  rs->MoveFirst();
+  for (size_t i = 0; i < levels.size(); ++i, rs->MoveNext()) {
+    if (levels[i] == 0) continue;
+    const vb::Variant& id = rs->Fields(0).Value();
+    const int32_t idValue = Long(id);
+    if (idValue <= 1) continue;  // the hidden root
+    // More rows than the array holds (a tree without its root) is a failure.
+    if (next > last) vb::Raise(vb::err::kSubscriptOutOfRange);
+    nodes(next, 0) = id;
+    nodes(next, 1) = rs->Fields(1).Value();
+    nodes(next, 2) = vb::Variant(levels[i] - 1);
+    nodes(next, 3) = rs->Fields(4).Value();
+    if (withList) rowOfId.emplace(idValue, next);
+    ++next;
+  }
+  if (withList) {
+    auto list = Run(Cmds().cmdListNames, {});
+    for (; !list->Eof(); list->MoveNext()) {
+      const vb::Variant& id = list->Fields(0).Value();
+      if (id.IsNull() || Long(id) <= 1) continue;
+      const auto at = rowOfId.find(Long(id));
+      if (at == rowOfId.end()) continue;
+      nodes(at->second, 4) = list->Fields(1).Value();
+      nodes(at->second, 5) = list->Fields(2).Value();
     }
-    ranges.Seal();
-    // The rows of the grouped query: every node some range holds, with the count as lvl.
-    std::vector<int32_t> levels(lfts.size());
-    size_t held = 0;
-    for (size_t i = 0; i < lfts.size(); ++i) {
-      levels[i] = static_cast<int32_t>(ranges.Holding(lfts[i]));
-      if (levels[i] > 0) ++held;
-    }
-    if (held < 2) return vb::Variant();
-    const auto last = static_cast<int32_t>(held) - 2;
-    vb::Array nodes(0, last, 0, withList ? 5 : 3);
-    std::unordered_map<int32_t, int32_t> rowOfId;
-    if (withList) rowOfId.reserve(held);
-    int32_t next = 0;
-    rs->MoveFirst();
-    for (size_t i = 0; i < levels.size(); ++i, rs->MoveNext()) {
-      if (levels[i] == 0) continue;
-      const vb::Variant& id = rs->Fields(0).Value();
-      const int32_t idValue = Long(id);
-      if (idValue <= 1) continue;  // the hidden root
-      // More rows than the array holds (a tree without its root) is a failure.
-      if (next > last) vb::Raise(vb::err::kSubscriptOutOfRange);
-      nodes(next, 0) = id;
-      nodes(next, 1) = rs->Fields(1).Value();
-      nodes(next, 2) = vb::Variant(levels[i] - 1);
-      nodes(next, 3) = rs->Fields(4).Value();
-      if (withList) rowOfId.emplace(idValue, next);
-      ++next;
-    }
-    if (withList) {
-      auto list = Run(Cmds().cmdListNames, {});
-      for (; !list->Eof(); list->MoveNext()) {
-        const vb::Variant& id = list->Fields(0).Value();
-        if (id.IsNull() || Long(id) <= 1) continue;
-        const auto at = rowOfId.find(Long(id));
-        if (at == rowOfId.end()) continue;
-        nodes(at->second, 4) = list->Fields(1).Value();
-        nodes(at->second, 5) = list->Fields(2).Value();
-      }
-    }
-    return vb::Variant(std::move(nodes));
-  });
+  }
+  return vb::Variant(std::move(nodes));
 }
 
+// A listing that cannot be read raises: an empty answer would show the database as empty.
 vb::Variant CSQLTree::GetNodes() {
-  return ListNodes(false);
+  vb::Variant nodes;
+  Raising("GetNodes", [&] { nodes = ListNodes(false); });
+  return nodes;
 }
 
 vb::Variant CSQLTree::GetNodesAndList() {
-  return ListNodes(true);
+  vb::Variant nodes;
+  Raising("GetNodesAndList", [&] { nodes = ListNodes(true); });
+  return nodes;
 }
 
 vb::Variant CSQLTree::GetNodesForParent(int32_t ParentID) {
-  return LeaveQuietly(vb::Variant(), [&] {
-    auto rs = Run(Cmds().cmdNodesInOrder, {});
-    std::vector<NodeRow> all;
-    all.reserve(static_cast<size_t>(std::max(rs->RecordCount(), 0)));
-    for (; !rs->Eof(); rs->MoveNext())
-      all.push_back({rs->Fields(0).Value(), rs->Fields(1).Value(), Long(rs->Fields(2).Value()),
-                     Long(rs->Fields(3).Value()), rs->Fields(4).Value()});
-    const auto parent = std::find_if(all.begin(), all.end(),
-                                     [&](const NodeRow& n) { return Long(n.id) == ParentID; });
-    if (parent == all.end()) return vb::Variant();
-    // The ranges inside the parent's range; a direct child is held by two of them (the parent
-    // and itself).
-    RangeCounter ranges;
-    for (const NodeRow& n : all)
-      if (n.lft >= parent->lft && n.lft <= parent->rgt) ranges.Add(n.lft, n.rgt);
-    ranges.Seal();
-    std::vector<const NodeRow*> children;
-    for (const NodeRow& n : all)
-      if (ranges.Holding(n.lft) == 2) children.push_back(&n);
-    if (children.empty()) return vb::Variant();
-    std::sort(children.begin(), children.end(),
-              [](const NodeRow* a, const NodeRow* b) { return Long(a->id) < Long(b->id); });
-    vb::Array out(0, static_cast<int32_t>(children.size()) - 1, 0, 2);
-    for (int32_t i = 0; i < static_cast<int32_t>(children.size()); ++i) {
-      out(i, 0) = children[static_cast<size_t>(i)]->id;
-      out(i, 1) = children[static_cast<size_t>(i)]->name;
-      out(i, 2) = vb::Variant(int32_t{1});
-    }
-    return vb::Variant(std::move(out));
-  });
+  vb::Variant children;
+  Raising("GetNodesForParent", [&] { children = ChildNodes(ParentID); });
+  return children;
+}
+
+vb::Variant CSQLTree::ChildNodes(int32_t ParentID) {
+  auto rs = Run(Cmds().cmdNodesInOrder, {});
+  std::vector<NodeRow> all;
+  all.reserve(static_cast<size_t>(std::max(rs->RecordCount(), 0)));
+  for (; !rs->Eof(); rs->MoveNext())
+    all.push_back({rs->Fields(0).Value(), rs->Fields(1).Value(), Long(rs->Fields(2).Value()),
+                   Long(rs->Fields(3).Value()), rs->Fields(4).Value()});
+  const auto parent = std::find_if(all.begin(), all.end(),
+                                   [&](const NodeRow& n) { return Long(n.id) == ParentID; });
+  if (parent == all.end()) return vb::Variant();
+  // The ranges inside the parent's range; a direct child is held by two of them (the parent
+  // and itself).
+  RangeCounter ranges;
+  for (const NodeRow& n : all)
+    if (n.lft >= parent->lft && n.lft <= parent->rgt) ranges.Add(n.lft, n.rgt);
+  ranges.Seal();
+  std::vector<const NodeRow*> children;
+  for (const NodeRow& n : all)
+    if (ranges.Holding(n.lft) == 2) children.push_back(&n);
+  if (children.empty()) return vb::Variant();
+  std::sort(children.begin(), children.end(),
+            [](const NodeRow* a, const NodeRow* b) { return Long(a->id) < Long(b->id); });
+  vb::Array out(0, static_cast<int32_t>(children.size()) - 1, 0, 2);
+  for (int32_t i = 0; i < static_cast<int32_t>(children.size()); ++i) {
+    out(i, 0) = children[static_cast<size_t>(i)]->id;
+    out(i, 1) = children[static_cast<size_t>(i)]->name;
+    out(i, 2) = vb::Variant(int32_t{1});
+  }
+  return vb::Variant(std::move(out));
 }
 
 std::string CSQLTree::GetNameRootTree() {
@@ -567,6 +574,10 @@ void CSQLTree::InsertIdTableList(int32_t id) {
 
 void CSQLTree::UpdateListFragment(int32_t id, const SnippetRecordUpdate& values) {
   Raising("UpdateListFragment", [&] {
+    // The column limits are counted here: the database's own check stops counting at a NUL.
+    if ((values.NameObj && Characters(*values.NameObj) > kMaxNameObj) ||
+        (values.ClassObj && Characters(*values.ClassObj) > kMaxClassObj))
+      vb::Raise(kError, "", kFailure);
     Change change(Need());
     InsertIdTableList(id);
     const std::optional<std::string>* const fields[] = {

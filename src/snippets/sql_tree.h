@@ -38,7 +38,9 @@ struct SnippetRecordUpdate {
 // through BeginTrans). When any statement of it fails, everything it did is rolled back and the
 // change reports the failure: AddNode answers 0, DeleteNode and UpdateNodeName False, the moves
 // and UpdateListFragment raise kError with the source "ViduzAZI.CSQLTree.<member>" and the
-// description "CSQLTree component failure". Text reaches the database only as parameters.
+// description "CSQLTree component failure". Text reaches the database only as parameters. A
+// database another process is writing is waited for (the connection's busy timeout), as Jet
+// waits for a lock.
 //
 // A snippet dialog loads its trees and stores a component like this:
 //
@@ -61,6 +63,9 @@ class CSQLTree {
   static constexpr int32_t kMaxMoveRows = 500000;
   // The longest node name, in characters.
   static constexpr size_t kMaxName = 255;
+  // The longest List.NameObj and List.ClassObj, in characters.
+  static constexpr size_t kMaxNameObj = 50;
+  static constexpr size_t kMaxClassObj = 3;
 
   CSQLTree();
   ~CSQLTree();
@@ -91,13 +96,15 @@ class CSQLTree {
 
   // NodeArray: every node but the root, in tree order (ascending lft), as a 2-D array
   // (row, column) from 0: columns 0 ID, 1 Name (Null stays Null), 2 level (1 for a child of the
-  // root), 3 Root (1 folder, 0 record). Empty when the tree holds only its root, or on a
-  // failure. GetNodesAndList adds 4 NameObj and 5 ClassObj of the node's List row: Empty when
-  // the node has none, Null kept as Null.
+  // root), 3 Root (1 folder, 0 record). Empty when the tree holds only its root. A listing
+  // that cannot be read (a locked or damaged file, no table) raises kError with the source
+  // "ViduzAZI.CSQLTree.<member>": it is never shown as an empty tree. GetNodesAndList adds
+  // 4 NameObj and 5 ClassObj of the node's List row: Empty when the node has none, Null kept as
+  // Null.
   vb::Variant GetNodes();
   vb::Variant GetNodesAndList();
   // The direct children of ParentID in ascending ID: columns 0 ID, 1 Name, 2 level 1. Empty
-  // when it has none or on a failure.
+  // when it has none; a failure raises as the listings above do.
   vb::Variant GetNodesForParent(int32_t ParentID);
   // The caption of the database: the first NameMDB.Name; "User Database" when there is none,
   // it is Null, or it cannot be read.
@@ -149,6 +156,7 @@ class CSQLTree {
   int32_t RunChange(const std::shared_ptr<ado::Command>& cmd,
                     std::initializer_list<vb::Variant> values);
   vb::Variant ListNodes(bool withList);
+  vb::Variant ChildNodes(int32_t ParentID);
 
   // The private queries of the moves.
   int32_t LevelNode(int32_t id);

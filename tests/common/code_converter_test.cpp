@@ -179,6 +179,28 @@ TEST(MakeRTF, ThePreviewReadsBackAsTheCode) {
     EXPECT_EQ(forms::ReadRtf(MakeRTF(code, 0)).text, code);
 }
 
+// Text read from a file may break its lines with a lone LF or a lone CR: each is one line break,
+// as CR LF is, for the colouring (keywords at a line's start, comments ending with the line) and
+// in the preview, which reads every break back as CR LF.
+TEST(MakeRTF, EveryKindOfLineBreakEndsOneParagraph) {
+  const std::string crlf = "Dim a As Long ' one\r\na = 1\r\n\r\nDebug.Print a\r\n";
+  struct Case {
+    const char* what;
+    std::string code;
+  } cases[] = {
+      {"LF", "Dim a As Long ' one\na = 1\n\nDebug.Print a\n"},
+      {"CR", "Dim a As Long ' one\ra = 1\r\rDebug.Print a\r"},
+      {"mixed", "Dim a As Long ' one\ra = 1\n\r\nDebug.Print a\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Body(c.code), Body(crlf));
+    EXPECT_EQ(forms::ReadRtf(MakeRTF(c.code, 0)).text, crlf);
+  }
+  // A comment ends at a lone break: the next line's keyword is coloured.
+  EXPECT_EQ(Body("' note\nDim x"), "\\cf1 ' note\\cf0 \r\n\\par \\cf3Dim\\cf0  x");
+}
+
 TEST(ReplaceAll, ScansLeftToRightWithoutRescanning) {
   std::string t = "aaaa";
   ReplaceAll(t, "aa", "a");

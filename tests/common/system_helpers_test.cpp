@@ -3,8 +3,10 @@
 #include "platform/win/system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -102,6 +104,25 @@ TEST_F(SystemHelpersTest, GetFileAnswersEmptyQuietly) {
   EXPECT_EQ(GetFile((dir.path() / "empty.txt").string()), "");
   EXPECT_EQ(GetFile((dir.path() / "missing.txt").string()), "");
   EXPECT_EQ(GetFile(dir.str()), "");  // a folder is no file
+  EXPECT_TRUE(person->Events().empty());
+}
+
+// A named pipe (no writer ever comes) and a file over the bound are unreadable: "" at once,
+// and quietly. The pipe is read in a child process, so that a read waiting for a writer fails
+// the test instead of hanging it.
+TEST_F(SystemHelpersTest, GetFileOfAPipeOrAnOversizedFileAnswersEmptyAtOnce) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "mDrop.tmp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  test::ChildProcess child([&] { return GetFile(fifo.string()).empty() ? 0 : 1; });
+  EXPECT_EQ(child.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(20)), 0);
+
+  const fs::path big = dir.path() / "big.txt";
+  WriteFileBytes(big, "x");
+  fs::resize_file(big, kMaxGetFileBytes + 1);  // sparse: no disk space is used
+  EXPECT_EQ(GetFile(big.string()).size(), 0u);  // no 256 MB text in a failure message
+  fs::resize_file(big, 3);
+  EXPECT_EQ(GetFile(big.string()), std::string("x\0\0", 3));
   EXPECT_TRUE(person->Events().empty());
 }
 

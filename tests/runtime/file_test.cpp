@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -288,6 +289,30 @@ TEST(CFile, ReadFailureIsTheCatchAll) {
   f.Init(dir.str());
   EXPECT_EQ(RaisedNumber([&] { f.Contents(); }), vb::ClassError(0x80044413));
   EXPECT_EQ(RaisedNumber([&] { f.Contents("x"); }), vb::ClassError(0x80044413));
+}
+
+// A named pipe exists but is no file: Contents fails as the component at once instead of
+// waiting for a writer (read in a child process, so that a hang fails the test), and so does a
+// file over the bound.
+TEST(CFile, ContentsOfAPipeOrAnOversizedFileIsTheCatchAll) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  test::ChildProcess child([&] {
+    CFile f;
+    f.Init(fifo.string());
+    return RaisedNumber([&] { f.Contents(); }) == vb::ClassError(0x80044413) ? 0 : 1;
+  });
+  EXPECT_EQ(child.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(20)), 0);
+
+  const fs::path big = dir.path() / "big.txt";
+  WriteFileBytes(big, "x");
+  fs::resize_file(big, CFile::kMaxContentsBytes + 1);  // sparse: no disk space is used
+  CFile f;
+  f.Init(big.string());
+  EXPECT_EQ(RaisedNumber([&] { f.Contents(); }), vb::ClassError(0x80044413));
+  fs::resize_file(big, 2);
+  EXPECT_EQ(f.Contents(), std::string("x\0", 2));
 }
 
 }  // namespace

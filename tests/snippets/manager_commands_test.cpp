@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -384,6 +387,41 @@ TEST_F(InsertTest, AppendOfTheExampleIntoANewOrAnExistingModule) {
   EXPECT_EQ(Refreshes(), 2);
 }
 
+// A text file whose lines end in a lone LF or a lone CR: page 1 shows each line break as one,
+// Save with no edit stores the text byte for byte, an edit is stored as the box shows it, and
+// Append inserts the lines.
+TEST_F(InsertTest, LoneLineBreaksAreShownSavedUnchangedAndAppendedAsLines) {
+  AddComponent(vbide::vbext_ct_StdModule, "Module1");
+  vbe->SetSelectedVBComponent(project->VBComponents()->Item("Module1"));
+  f.Load();
+  fs::create_directories(root / "files");
+  for (const std::string br : {"\n", "\r"}) {
+    SCOPED_TRACE(br == "\n" ? "LF" : "CR");
+    const std::string text = "Dim a As Long" + br + "a = 1" + br + "Debug.Print a" + br;
+    const fs::path path = root / "files" / "lines.txt";
+    zazav::test::WriteFileBytes(path, text);
+    f.fgTree.SetRow(RowOf("Start-up"));
+    f.C1TCodeObject.SetCurrTab(1);
+    Choose(path.string());
+    f.btmImportCode.UserClick();
+    EXPECT_EQ(f.RicCodeFragmentBuilder.Text(), "Dim a As Long\r\na = 1\r\nDebug.Print a\r\n");
+    f.btmSave.UserClick();
+    EXPECT_EQ(treetest::ListRows(main)[6][0], text);
+    EXPECT_EQ(f.ShownRecord.Text, text);
+
+    const int32_t before = Module("Module1")->CountOfLines();
+    f.btmInsert.UserClick();
+    EXPECT_EQ(Module("Module1")->CountOfLines(), before + 3);
+    EXPECT_EQ(Module("Module1")->Lines(before + 2, 1), "a = 1");
+
+    // An edit is stored as the box holds it.
+    f.RicCodeFragmentBuilder.SetText("Dim b As Long\r\nb = 2");
+    f.btmSave.UserClick();
+    EXPECT_EQ(treetest::ListRows(main)[6][0], "Dim b As Long\r\nb = 2");
+  }
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
 TEST_F(InsertTest, AppendWithNoProjectInsertsNothingButRefreshes) {
   vbe->SetActiveVBProject(nullptr);
   f.Load();
@@ -684,6 +722,104 @@ TEST_F(DropTest, WhatTheDropDoesNotTakeIsIgnoredBeforeAnyFileWork) {
   }
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
   EXPECT_EQ(Count(user, "SELECT COUNT(*) FROM Tree"), 3);
+}
+
+// Only the head's quoted references to the companion ("a":offset) follow the component's name;
+// the companion's name elsewhere in the head (letters of a caption, of a control) stays.
+TEST_F(DropTest, OnlyTheCompanionReferencesOfTheHeadAreRenamed) {
+  const auto form = [](const std::string& companion) {
+    return Lines({"VERSION 5.00", "Begin VB.Form frmA ", "   Caption         =   \"Panama\"",
+                  "   Begin VB.OLE oleData ",
+                  "      OleObjectBlob   =   \"" + companion + "\":0000", "   End",
+                  "   Begin VB.Image imgMap ",
+                  "      Picture         =   \"" + companion + "\":0010", "   End", "End",
+                  "Attribute VB_Name = \"frmA\"", "Attribute VB_GlobalNameSpace = False",
+                  "Attribute VB_Creatable = False", "Attribute VB_PredeclaredId = True",
+                  "Attribute VB_Exposed = False", "Option Explicit"});
+  };
+  Put("a", BinaryBytes());
+  f.fgTree.UserDropFiles(RowOf("Code"), {Put("frmA.tmp", form("a"))});
+  EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), "frmA");
+  EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj, form("frmA.frx"));
+  EXPECT_EQ(f.ShownRecord.CompObj, BinaryBytes());
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// A component the store would take nothing from (a form without its exposure attribute) adds no
+// record, and the warning names the file the person dropped.
+TEST_F(DropTest, AComponentTheStoreTakesNothingFromAddsNoRecord) {
+  const std::string file =
+      Put("frmBare.tmp",
+          Lines({"VERSION 5.00", "Begin VB.Form frmBare ", "   Caption         =   \"Bare\"", "End",
+                 "Attribute VB_Name = \"frmBare\"", "Option Explicit"}));
+  f.fgTree.SetRow(RowOf("Thing"));
+  const auto rows = Grid();
+  person->AnswerMsgBox(vb::vbOK);
+  f.fgTree.UserDropFiles(RowOf("Code"), {file});
+  EXPECT_EQ(Grid(), rows);
+  EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), "Thing");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "File: \"" + file + "\" holds no component to store");
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = 'frmBare'"), 0);
+  EXPECT_TRUE(WorkFolders().empty());
+  ExpectMatchesReload();
+}
+
+// The record added for a drop goes again when the store refuses its content: the failure is
+// reported, and no record without content is left behind.
+TEST_F(DropTest, ARecordWhoseContentTheStoreRefusesIsRemovedAgain) {
+  Sql(main, "CREATE TRIGGER refuse BEFORE INSERT ON List BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  const auto rows = Grid();
+  person->AnswerMsgBox(vb::vbAbort);  // the error report: leave
+  f.fgTree.UserDropFiles(RowOf("Code"), {Put("mRefused.tmp", Module("mRefused").text)});
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("ImportRecordFileObjectToTblList"), std::string::npos)
+      << MsgBoxes()[0].text;
+  EXPECT_EQ(Grid(), rows);
+  EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), "Code");
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = 'mRefused'"), 0);
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+  EXPECT_TRUE(WorkFolders().empty());
+  ExpectMatchesReload();
+}
+
+// A form's companion is read under the same bound as the dropped file: one that is larger, or
+// that is no regular file, makes the drop be ignored before any file work, as a dropped file
+// over the bound is.
+TEST_F(DropTest, ACompanionOverTheBoundOrNoFileIsIgnoredAsTheDroppedFileIs) {
+  const auto oversized = [](const fs::path& p) {
+    zazav::test::WriteFileBytes(p, "x");
+    fs::resize_file(p, frmFragmentBuilder::kMaxDropBytes + 1);  // sparse: no disk space used
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& companion)> make;
+    bool bigDroppedFile;
+  } cases[] = {
+      {"companion larger than the bound", oversized, false},
+      {"companion a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       false},
+      {"companion a folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+      {"dropped file larger than the bound", [](const fs::path&) {}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "frmBig" + std::to_string(++n);
+    c.make(drop / (name + ".bin"));
+    const std::string file = Put(name + ".tmp", OleForm(name, name + ".bin"));
+    if (c.bigDroppedFile) {
+      Put(name + ".bin", BinaryBytes());
+      fs::resize_file(file, frmFragmentBuilder::kMaxDropBytes + 1);
+    }
+    const auto rows = Grid();
+    f.fgTree.UserDropFiles(RowOf("Code"), {file});
+    EXPECT_EQ(Grid(), rows);
+    EXPECT_TRUE(MsgBoxes().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+  }
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
 }
 
 TEST_F(DropTest, OnlyTheFirstFileIsTaken) {

@@ -122,6 +122,7 @@ TEST(Atomicity, AFailingChangeInsideTheCallersTransactionUndoesOnlyItself) {
 
 TEST(Atomicity, AFileLockedForWritingFailsEveryChangeAndStillReads) {
   TreeDb db(kTree);
+  db.cn()->BusyTimeout(20);  // the lock is never released while a change waits
   CheckedTree tree(db.tree(), db.path());
   const std::string before = Snapshot(db.path());
   sqlite3* other = nullptr;

@@ -320,7 +320,7 @@ TEST(SQLTreeNodes, BeforeItsTableIsSetTheTreeReportsEveryOperationAsFailed) {
     EXPECT_EQ(t.AddNode("x", 2, 0, 0, 0), 0);
     EXPECT_FALSE(t.DeleteNode(3));
     EXPECT_FALSE(t.UpdateNodeName(3, "x"));
-    EXPECT_TRUE(raw.GetNodes().IsEmpty());
+    EXPECT_EQ(ErrorOf([&] { raw.GetNodes(); }), zazav::CSQLTree::kError);
     EXPECT_EQ(raw.GetNameRootTree(), "User Database");
     EXPECT_EQ(ErrorOf([&] { t.MoveDownNode(2, 1); }), zazav::CSQLTree::kError);
     EXPECT_EQ(ErrorOf([&] { t.UpdateListFragment(5, "", "", "", "", "", "x", ""); }),
@@ -353,7 +353,9 @@ TEST(SQLTreeListings, NodesComeInTreeOrderWithLevelsKindsAndContentNames) {
   EXPECT_EQ(nodes.GetArray()(0, 2).Type(), vb::VarType::Long);
 }
 
-TEST(SQLTreeListings, OneRecordShowsItsContentNamesAndAFailureGivesEmpty) {
+// A listing that cannot be read raises instead of answering Empty, which the dialogs would show
+// as a database without nodes.
+TEST(SQLTreeListings, OneRecordShowsItsContentNamesAndAFailureRaises) {
   TreeDb db(
       "UPDATE Tree SET rgt = 4 WHERE ID = 1;"
       "INSERT INTO Tree (ID, Name, lft, rgt, Root) VALUES (2, 'mod', 2, 3, 0);"
@@ -361,8 +363,19 @@ TEST(SQLTreeListings, OneRecordShowsItsContentNamesAndAFailureGivesEmpty) {
   EXPECT_EQ(Show(db.tree().GetNodesAndList()), "2|mod|1|0|mMain|BAS");
   Exec(db.path(), "DROP TABLE List;");
   db.Reopen();
-  EXPECT_EQ(Show(db.tree().GetNodesAndList()), "Empty");
+  std::string source;
+  EXPECT_EQ(ErrorOf([&] { db.tree().GetNodesAndList(); }, &source), zazav::CSQLTree::kError);
+  EXPECT_EQ(source, "ViduzAZI.CSQLTree.GetNodesAndList / CSQLTree component failure");
   EXPECT_EQ(Show(db.tree().GetNodes()), "2|mod|1|0");
+  Exec(db.path(), "ALTER TABLE Tree RENAME TO Gone;");
+  db.Reopen();
+  for (const auto& [member, read] :
+       std::initializer_list<std::pair<const char*, std::function<vb::Variant()>>>{
+           {"GetNodes", [&] { return db.tree().GetNodes(); }},
+           {"GetNodesForParent", [&] { return db.tree().GetNodesForParent(1); }}}) {
+    EXPECT_EQ(ErrorOf([&] { read(); }, &source), zazav::CSQLTree::kError) << member;
+    EXPECT_EQ(source, std::string("ViduzAZI.CSQLTree.") + member + " / CSQLTree component failure");
+  }
 }
 
 TEST(SQLTreeListings, TheCaptionFallsBackToUserDatabase) {
@@ -472,6 +485,12 @@ TEST(SQLTreeRecords, FieldsThatDoNotFitStoreNothing) {
   const std::function<void()> writes[] = {
       [&] { tree.UpdateListFragment(5, "h", "b", "", std::string(51, 'm'), "BAS", "x", "n"); },
       [&] { tree.UpdateListFragment(5, "h", "b", "", "m", "FRMX", "x", "n"); },
+      // A NUL counts as a character: the database's own count would stop there.
+      [&] {
+        tree.UpdateListFragment(5, "h", "b", "", std::string("a\0", 2) + std::string(60, 'm'),
+                                "BAS", "x", "n");
+      },
+      [&] { tree.UpdateListFragment(5, "h", "b", "", "m", std::string("B\0XYZW", 6), "x", "n"); },
       // A new row fails too, and is not left behind.
       [&] { tree.UpdateListFragment(6, "h", "b", "", std::string(51, 'm'), "BAS", "x", "n"); },
       // No node, no row.

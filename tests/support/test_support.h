@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,5 +53,24 @@ int32_t ErrorNumberOf(const std::function<void()>& call);
 // Whole file as bytes, and writing bytes to a file.
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// A child process (fork) running one body, for calls that could hang or that need a second
+// process: the test bounds the wait instead of hanging with the call. The child ends with the
+// body's answer (255 when the body throws) and never returns into the test.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<int()>& body);
+  // A child still running is killed.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  // The child's exit code; -1 when it has not ended by the deadline (it is killed then) or was
+  // ended by a signal.
+  int Wait(std::chrono::steady_clock::time_point deadline);
+
+ private:
+  pid_t pid_ = -1;
+  int done_ = -1;  // read end of a pipe whose write end only the child holds
+};
 
 }  // namespace zazav::test

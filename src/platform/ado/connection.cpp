@@ -204,6 +204,9 @@ void Connection::Open(const std::string& connectionString, const std::string& us
       (forChanges ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(native.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) sqlite3_extended_result_codes(db, 1);
+  // A lock that another connection holds (another process writing the file) is waited for, as
+  // Jet waits, instead of failing at once.
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, busyTimeout_);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, JetNoCase, nullptr);
   // Reading the schema proves the file is a database we can use.
@@ -329,9 +332,17 @@ std::shared_ptr<Recordset> Connection::Execute(const std::string& commandText,
   return rs;
 }
 
+void Connection::BusyTimeout(int32_t ms) {
+  busyTimeout_ = std::max(ms, 0);
+  if (db_) sqlite3_busy_timeout(db_, busyTimeout_);
+}
+
 int32_t Connection::BeginTrans() {
+  // A transaction that reads first cannot wait for a writer when it comes to write (SQLite then
+  // answers "busy" at once, to avoid a deadlock), so one that may write takes the write lock at
+  // its start, waiting for it as long as any lock. Readers go on meanwhile.
   if (transactionLevel_ == 0)
-    Exec("BEGIN");
+    Exec(mode_ == adModeRead ? "BEGIN" : "BEGIN IMMEDIATE");
   else
     Exec(("SAVEPOINT level" + std::to_string(transactionLevel_ + 1)).c_str());
   return ++transactionLevel_;

@@ -67,7 +67,16 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   std::shared_ptr<Recordset> Execute(const std::string& commandText,
                                      int32_t* recordsAffected = nullptr, int32_t options = -1);
 
-  // Transactions nest: the first level is a transaction, deeper levels are save points.
+  // How long a statement waits for a lock that another connection or process holds before it
+  // fails as "locked by another user", in milliseconds: kBusyTimeoutMs unless set; a setting
+  // holds from now on and for later opens.
+  static constexpr int32_t kBusyTimeoutMs = 5000;
+  int32_t BusyTimeout() const { return busyTimeout_; }
+  void BusyTimeout(int32_t ms);
+
+  // Transactions nest: the first level is a transaction, deeper levels are save points. On a
+  // connection open for changes the first level takes the write lock at once (waiting for it as
+  // for any lock), so that a transaction never fails half-way for a writer in another process.
   int32_t BeginTrans();
   void CommitTrans();
   void RollbackTrans();
@@ -107,6 +116,7 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   int32_t transactionLevel_ = 0;
   int64_t statements_ = 0;
   int64_t failAt_ = 0;
+  int32_t busyTimeout_ = kBusyTimeoutMs;
 };
 
 }  // namespace ado

@@ -193,12 +193,14 @@ TEST_F(CommandTest, APreparedWriteThatMetALockDoesNotHoldUpLaterCommits) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  cn->BeginTrans();
+  cn->BusyTimeout(50);  // the lock is never released while we wait
   std::string text;
   EXPECT_EQ(ErrorOf([&] { cmd->Execute(nullptr, Values({vb::Variant("x")})); }, &text),
             ado::err::kUnspecified);
   EXPECT_NE(text.find("locked"), std::string::npos) << text;
-  cn->RollbackTrans();
+  // A transaction cannot begin either: it takes the write lock first.
+  EXPECT_EQ(ErrorOf([&] { cn->BeginTrans(); }, &text), ado::err::kUnspecified);
+  EXPECT_NE(text.find("locked"), std::string::npos) << text;
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   // Another statement's transaction commits, and the command runs again.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -164,6 +165,37 @@ TEST(Connection, TransactionsCommitRollBackAndNest) {
   cn->RollbackTrans();
   EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM NameMDB"), "1");
   EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), ado::err::kNoTransaction);
+}
+
+// Another process's writer is waited for (as Jet waits for a lock); a transaction of a
+// connection open for changes holds the write lock from its start, so it can never meet a writer
+// half-way, when SQLite would refuse at once instead of waiting.
+TEST(Connection, ATransactionForChangesTakesTheWriteLockAtItsStart) {
+  zazav::test::TempDir dir;
+  const std::string path = MakeDatabase(dir.path());
+  auto cn = OpenJet(path);
+  EXPECT_EQ(cn->BusyTimeout(), ado::Connection::kBusyTimeoutMs);
+  EXPECT_GE(ado::Connection::kBusyTimeoutMs, 2000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  const auto otherWrites = [&] {
+    const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  };
+  cn->BeginTrans();
+  EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+  cn->RollbackTrans();
+  EXPECT_EQ(otherWrites(), SQLITE_OK);
+
+  auto reader = std::make_shared<ado::Connection>();
+  reader->Provider("Microsoft.Jet.OLEDB.4.0");
+  reader->Mode(ado::adModeRead);
+  reader->Open("Data Source=" + path);
+  reader->BeginTrans();
+  EXPECT_EQ(otherWrites(), SQLITE_OK);  // a reading connection holds no write lock
+  reader->RollbackTrans();
+  sqlite3_close(other);
 }
 
 TEST(Connection, ExecuteReportsAffectedRowsAndRefusesASecondStatement) {
