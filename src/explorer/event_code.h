@@ -102,6 +102,9 @@ class clsEventCODE : public std::enable_shared_from_this<clsEventCODE> {
   // A gate found a refresh pending and put this kind off until the next Tree (RefreshGate).
   void Defer(RefreshKind kind, int32_t hwnd);
   bool Deferred(RefreshKind kind) const;
+  // Runs the gate of each refresh put off, the project's first; one that still finds a refresh
+  // pending stays put off. The Tree handler calls it once it has armed the flags again.
+  void RunDeferred();
 
   // The timer procedure's side: a timer has fired and been killed. Answers whether this relay
   // started it and had not killed it.
@@ -111,7 +114,6 @@ class clsEventCODE : public std::enable_shared_from_this<clsEventCODE> {
   using TimerProcedure = void (*)(win::HWND, win::UINT, int32_t, uint32_t);
   bool StartTimer(uint32_t periodMs, TimerProcedure procedure, const char* name);
   void RaiseTree(int32_t TypeEvent, int32_t TypeObj, const char* name);
-  void RunDeferred();
 
   std::string nameGlobalProcesses_;
   int32_t codeY_ = 0;

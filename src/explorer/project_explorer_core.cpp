@@ -257,11 +257,17 @@ bool udProjectExplorerCore::MatchOpenProjects(ProcGuard& proc, uint64_t generati
     return false;
   std::vector<std::shared_ptr<vbide::VBProject>> open;
   if (!proc.Step(30, [&] { open = OpenProjects(mVBInstance); })) return false;
+  // The keys the open projects go by now: an entry under one of them stands for an open project
+  // and is never removed, whatever it held before.
+  std::unordered_set<std::string> openKeys;
   for (const auto& project : open) {
     std::string name, file;
     if (!proc.Step(40, [&] {
           name = Need(project).Name();
           file = FileNameProject(project);
+          std::string displayKey, fileName;
+          mFunctions::ShortFileName(project, displayKey, fileName);
+          openKeys.insert(FoldKey(ProjectKey(displayKey, fileName)));
         }))
       return false;
     bool matched = false;
@@ -280,7 +286,7 @@ bool udProjectExplorerCore::MatchOpenProjects(ProcGuard& proc, uint64_t generati
     changed = true;
   }
   for (const Row& row : table) {
-    if (row.seen) continue;
+    if (row.seen || openKeys.count(FoldKey(row.key))) continue;
     if (!proc.Step(70, [&] { Need(mProjects).Remove(row.key); })) return false;
     changed = true;
   }
@@ -307,7 +313,8 @@ bool udProjectExplorerCore::ConformityAllProject() {
   return true;
 }
 
-bool udProjectExplorerCore::MatchComponents(ProcGuard& proc, uint64_t generation, bool& changed) {
+bool udProjectExplorerCore::MatchComponents(ProcGuard& proc, uint64_t generation, bool& changed,
+                                            const cProjectes* only) {
   // The open projects are read once; a model project stands for those of its name and file.
   struct Open {
     std::shared_ptr<vbide::VBProject> project;
@@ -326,6 +333,7 @@ bool udProjectExplorerCore::MatchComponents(ProcGuard& proc, uint64_t generation
     return false;
   for (const auto& project : model) {
     if (ModelGone(generation)) return false;
+    if (only && project.get() != only) continue;
     // The components of the open projects it stands for, by name without letter case; a
     // protected project gives none.
     std::vector<const Open*> matching;
@@ -390,32 +398,54 @@ bool udProjectExplorerCore::ConformityComponent() {
 
 bool udProjectExplorerCore::ConformityActiveComponent() {
   ProcGuard proc(kObject, "ConformityActiveComponent");
-  std::shared_ptr<vbide::VBProject> active;
+  const uint64_t generation = generation_;
   std::shared_ptr<vbide::VBComponent> selected;
+  std::shared_ptr<vbide::VBProject> project;
   std::string displayKey, fileName;
-  std::shared_ptr<cComponentes> entry;
+  bool locked = false;
   if (!proc.Step(10, [&] {
-        active = Need(mVBInstance).ActiveVBProject();
-        mFunctions::ShortFileName(active, displayKey, fileName);
+        selected = Need(mVBInstance).SelectedVBComponent();
+        // The component's own project, never another one that happens to be active.
+        project = selected ? Need(selected->Collection()).Parent() : nullptr;
+        if (!project) return;
+        mFunctions::ShortFileName(project, displayKey, fileName);
+        locked = IsProtected(*project);
       }))
     return false;
-  if (!proc.Step(20, [&] {
-        selected = mVBInstance->SelectedVBComponent();
-        Need(selected);
+  // Nothing selected, or a protected project: there is nothing to read.
+  if (!project || locked) return true;
+  const auto findProject = [&] { return Need(mProjects).Find(ProjectKey(displayKey, fileName)); };
+  std::shared_ptr<cProjectes> entry;
+  if (!proc.Step(20, [&] { entry = findProject(); })) return false;
+  // No entry under the project's key: it was opened, renamed or saved to a new file since the
+  // last project refresh. The projects are reconciled, which also drops the entry under the old
+  // key; a new entry made here would show the project twice.
+  if (!entry) {
+    bool changed = false;
+    if (!MatchOpenProjects(proc, generation, changed)) return false;
+    if (!proc.Step(30, [&] { entry = findProject(); })) return false;
+    if (!entry) return true;
+  }
+  // A component the model lacks was added or renamed since: its project's components are
+  // reconciled, so that a renamed one does not show under both names.
+  bool known = false;
+  if (!proc.Step(40, [&] {
+        auto type = entry->Find(static_cast<int32_t>(selected->Type()));
+        known = type && type->Find(selected->Name());
       }))
     return false;
-  if (!proc.Step(30, [&] {
-        entry = Need(Need(mProjects).item(displayKey, fileName))
-                    .item(Need(selected).Type())
-                    ->item(selected->Name());
-      }))
+  if (!known) {
+    bool changed = false;
+    if (!MatchComponents(proc, generation, changed, entry.get())) return false;
+  }
+  std::shared_ptr<cComponentes> component;
+  if (!proc.Step(50,
+                 [&] { component = Need(entry->item(selected->Type())).item(selected->Name()); }))
     return false;
   // Read afresh: this also catches edits that keep the line count, a procedure renamed.
-  if (!proc.Step(40, [&] { Need(entry).Clear(); })) return false;
-  if (!proc.Step(50, [&] {
-        if (active && IsProtected(*active)) return;
-        ProjectTree_Component(displayKey, fileName, selected);
-      }))
+  if (!proc.Step(60, [&] { Need(component).Clear(); })) return false;
+  if (!proc.Step(70,
+                 [&] { ProjectTree_Component(entry->Name(), entry->FullFileName(), selected); }))
     return false;
   return true;
 }

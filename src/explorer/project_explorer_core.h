@@ -76,7 +76,10 @@ class udProjectExplorerCore {
   bool ConformityAllProject();
   // Components removed from or added to the open projects. Answers whether the model changed.
   bool ConformityComponent();
-  // Reads the selected component's procedures again. Answers True.
+  // Reads the selected component's procedures again, under its own project. A project the
+  // model lacks under its key (opened, renamed or saved as since) has the projects reconciled
+  // first, and a component it lacks (added or renamed) its project's components. Answers True.
+  // Never makes a project entry of its own.
   bool ConformityActiveComponent();
   // The steps of the first two, and the active component read again when its line count
   // changed. Answers whether a step changed the model.
@@ -113,7 +116,9 @@ class udProjectExplorerCore {
   // The shared steps of the reconciliations; each answers false when the procedure is to end
   // (an abort, or a model gone).
   bool MatchOpenProjects(ProcGuard& proc, uint64_t generation, bool& changed);
-  bool MatchComponents(ProcGuard& proc, uint64_t generation, bool& changed);
+  // Of every model project, or of `only`.
+  bool MatchComponents(ProcGuard& proc, uint64_t generation, bool& changed,
+                       const cProjectes* only = nullptr);
 
   uint64_t generation_ = 0;
   std::shared_ptr<clsEventCODE::TreeSink> treeSink_;

@@ -551,18 +551,21 @@ void udProjectExplorer::cTreeVBA_Tree(int32_t TypeEvent, int32_t TypeObj) {
         relay->RunEventsProject(true);
         relay->RunEventsComponent(true);
         relay->RunEventsCode(true);
+        relay->RunDeferred();
       });
       return;
     }
     if (TypeEvent < 0 || TypeEvent > 2) return;
     // The branch's flags are set again however the branch ends; a Hide meanwhile (the model
-    // released in a yield) keeps the flags it cleared.
+    // released in a yield) keeps the flags it cleared. A refresh put off while this one was
+    // pending gets its gate then: when this handler was held, the relay's own try came too early.
     OnExit rearm([this, relay, TypeEvent] {
       if (!relay || !mProjects) return;
       relay->RunEvents(true);
       if (TypeEvent == 0) relay->RunEventsProject(true);
       if (TypeEvent == 1) relay->RunEventsComponent(true);
       if (TypeEvent == 2) relay->RunEventsCode(true);
+      relay->RunDeferred();
     });
     std::string P, C;
     int32_t L = 1;
@@ -651,7 +654,10 @@ void udProjectExplorer::SelectItemTree(const std::string& /*projectName*/,
             if (auto c = componentEntry()) sought = c->Row();
           } else if (mode == 1) {
             const auto module = component->CodeModule();
-            const std::string name = module ? module->ProcOfLine(line) : std::string();
+            // A line past the end (a module of no lines has no line 1) lies in no procedure.
+            const std::string name = module && line >= 1 && line <= module->CountOfLines()
+                                         ? module->ProcOfLine(line)
+                                         : std::string();
             const auto c = componentEntry();
             if (c) sought = c->Row();
             if (!name.empty()) {

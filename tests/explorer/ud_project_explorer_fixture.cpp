@@ -146,13 +146,17 @@ void ExplorerDocTest::Show() {
   doc->UserDocument_Show();
 }
 
-std::vector<OutlineRow> ExplorerDocTest::Outline() const {
+std::vector<OutlineRow> OutlineOf(const udProjectExplorer& doc) {
   std::vector<OutlineRow> rows;
-  forms::OutlineGrid& g = doc->fgTree;
+  const forms::OutlineGrid& g = doc.fgTree;
   for (int32_t r = 0; r < g.Rows(); ++r)
     rows.push_back({g.TextMatrix(r, 0), g.RowOutlineLevel(r), g.CellPicture(r, 0),
                     g.CellFontBold(r, 0), vb::TextOf(g.CellData(r, 0)), vb::CLng(g.RowData(r))});
   return rows;
+}
+
+std::vector<OutlineRow> ExplorerDocTest::Outline() const {
+  return OutlineOf(*doc);
 }
 
 std::vector<std::string> ExplorerDocTest::VisibleTexts() const {

@@ -27,6 +27,8 @@ struct OutlineRow {
   bool operator==(const OutlineRow&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const OutlineRow& r);
+// Every row of a document's outline, top to bottom.
+std::vector<OutlineRow> OutlineOf(const udProjectExplorer& doc);
 
 class ExplorerDocTest : public ExplorerTest {
  protected:

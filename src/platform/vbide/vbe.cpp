@@ -315,6 +315,8 @@ std::shared_ptr<VBProject> VBE::ActiveVBProject() const {
 void VBE::SetActiveVBProject(const std::shared_ptr<VBProject>& p) {
   if (active_.lock() == p) return;
   active_ = p;
+  // The selected component is always one of the active project's: another project's goes.
+  if (auto sel = selected_.lock(); sel && sel->Project() != p) selected_.reset();
   if (p) events_->RaiseProjectActivated(p);
 }
 
@@ -356,12 +358,12 @@ void VBE::ForgetWindow(const std::shared_ptr<Window>& w) {
 }
 
 void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
-  if (selected_.lock() == c) return;
+  const bool same = selected_.lock() == c;
   selected_ = c;
-  if (c) {
-    if (auto p = c->Project()) SetActiveVBProject(p);
-    events_->RaiseComponentSelected(c);
-  }
+  // Selecting a component makes its project active, even when it was selected already and
+  // another project has been made active since.
+  if (auto p = c ? c->Project() : nullptr) SetActiveVBProject(p);
+  if (c && !same) events_->RaiseComponentSelected(c);
 }
 
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {

@@ -329,11 +329,14 @@ class VBE : public std::enable_shared_from_this<VBE> {
   void CloseProjects();
 
   std::shared_ptr<VBProject> ActiveVBProject() const;
+  // A project that does not hold the selected component leaves no component selected.
   void SetActiveVBProject(const std::shared_ptr<VBProject>& p);
   std::shared_ptr<vbide::CodePane> ActiveCodePane() const { return activePane_.lock(); }
   void SetActiveCodePane(const std::shared_ptr<vbide::CodePane>& pane);
-  // The component selected in the project window; none when there is none.
+  // The component selected in the project window; none when there is none. It always belongs
+  // to the active project.
   std::shared_ptr<VBComponent> SelectedVBComponent() const { return selected_.lock(); }
+  // Also makes the component's project active, whether or not it was selected already.
   void SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c);
 
   std::shared_ptr<Window> MainWindow() const { return mainWindow_; }
