@@ -159,6 +159,37 @@ bool HoldsComment(std::string_view s) {
   return false;
 }
 
+// The word of a Type or Enum block that the line opens ("type" or "enum"), or "".
+std::string_view BlockOpenedBy(std::string_view s) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  size_t q = p;
+  if (MatchWord(s, q, "public") || MatchWord(s, q, "private")) {
+    const size_t before = q;
+    SkipSpace(s, q);
+    if (q == before) return {};
+    p = q;
+  }
+  for (std::string_view word : {std::string_view("type"), std::string_view("enum")}) {
+    size_t r = p;
+    if (!MatchWord(s, r, word)) continue;
+    const size_t before = r;
+    SkipSpace(s, r);
+    if (r > before && r < s.size() && (IsIdentChar(s[r]) || s[r] == '[')) return word;
+  }
+  return {};
+}
+
+// End Type or End Enum, as `word` says.
+bool EndsBlock(std::string_view s, std::string_view word) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  if (!MatchWord(s, p, "end")) return false;
+  const size_t before = p;
+  SkipSpace(s, p);
+  return p > before && MatchWord(s, p, word);
+}
+
 // Whether the line's first word can start a header: a modifier, Sub, Function or Property.
 bool MayStartHeader(std::string_view s) {
   size_t p = 0;
@@ -702,6 +733,7 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   int32_t boundary = 0;
   int open = -1;
   bool anyProc = false;
+  std::string_view block;  // the word of the Type or Enum block the scan is in
   std::string joined;
   size_t i = begin;
   while (i < n) {
@@ -726,13 +758,24 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
     uint8_t kind = c.kind;
     std::string name;
     vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
+    if (!block.empty()) {
+      // A member of a Type or an Enum declares nothing, even one named like a keyword
+      // (sUB As Long, Function As Long).
+      if (EndsBlock(store.Line(i), block)) block = {};
+      kind = scan::kStatement;
+      hasEnd = false;
+    } else if (open < 0 && kind == scan::kStatement) {
+      block = BlockOpenedBy(store.Line(i));
+      if (!block.empty()) hasEnd = false;
+    }
     if (kind == scan::kHeader) {
       if (c.nameAt) {  // where Classify found the name: no second look at the keywords
         name.assign(scan::HeaderNameAt(store.Line(i), c.nameAt));
       } else {
         scan::ParseHeader(store.Line(i), name, procKind);
       }
-    } else if (kind == scan::kStatement && j > i && MayStartHeader(store.Line(i))) {
+    } else if (kind == scan::kStatement && block.empty() && j > i &&
+               MayStartHeader(store.Line(i))) {
       // A header whose keywords or name are split over continued lines.
       joined.clear();
       for (size_t k = i; k <= j; ++k) {
