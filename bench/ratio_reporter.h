@@ -18,7 +18,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Goal {
     std::string name;
-    double most;  // the largest ratio that meets the goal
+    double most;           // the largest ratio that meets the goal
+    std::string baseline;  // its own baseline, when not the report's
   };
   // `baseline` is the benchmark's function name; `what` says what it measures.
   RatioReporter(std::string baseline, std::string what, std::vector<Goal> goals)
@@ -35,10 +36,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto base = medians_.find(baseline_);
     if (base == medians_.end() || base->second <= 0) return;
     std::printf("\nRatio to %s (median %.2f ms):\n", what_.c_str(), base->second);
-    for (const Goal& g : goals_)
+    for (const Goal& g : goals_) {
+      const auto own = g.baseline.empty() ? base : medians_.find(g.baseline);
+      if (own == medians_.end() || own->second <= 0) continue;
       if (const auto m = medians_.find(g.name); m != medians_.end())
-        std::printf("  %-36s %5.2fx (goal <= %gx)\n", g.name.c_str(), m->second / base->second,
-                    g.most);
+        std::printf("  %-36s %5.2fx (goal <= %gx)%s%s\n", g.name.c_str(), m->second / own->second,
+                    g.most, g.baseline.empty() ? "" : " of ", g.baseline.c_str());
+    }
   }
 
  private:
