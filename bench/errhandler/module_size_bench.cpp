@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::vector<bench::RatioReporter::Goal> goals;
+  std::map<std::string, std::string> scans;  // each run's own baseline
   for (const int procedures : {10000, 40000, 160000}) {
     const std::string scan = "BM_LineScan/" + std::to_string(procedures);
     const std::string run = "BM_ProjectInsert/" + std::to_string(procedures);
@@ -106,10 +108,11 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(3)
         ->ReportAggregatesOnly();
-    goals.push_back({run, 500, scan});
+    goals.push_back({run, 500});
+    scans[run] = scan;
   }
   bench::RatioReporter reporter("BM_LineScan/10000", "the line scan of each module",
-                                std::move(goals));
+                                std::move(goals), std::move(scans));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
