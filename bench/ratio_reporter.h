@@ -20,9 +20,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::string name;
     double most;  // the largest ratio that meets the goal
   };
-  // `baseline` is the benchmark's function name; `what` says what it measures.
-  RatioReporter(std::string baseline, std::string what, std::vector<Goal> goals)
-      : baseline_(std::move(baseline)), what_(std::move(what)), goals_(std::move(goals)) {}
+  // `baseline` is the benchmark's function name; `what` says what it measures. `own` gives a goal
+  // a baseline of its own (goal name to baseline name).
+  RatioReporter(std::string baseline, std::string what, std::vector<Goal> goals,
+                std::map<std::string, std::string> own = {})
+      : baseline_(std::move(baseline)),
+        what_(std::move(what)),
+        goals_(std::move(goals)),
+        own_(std::move(own)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -35,15 +40,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto base = medians_.find(baseline_);
     if (base == medians_.end() || base->second <= 0) return;
     std::printf("\nRatio to %s (median %.2f ms):\n", what_.c_str(), base->second);
-    for (const Goal& g : goals_)
+    for (const Goal& g : goals_) {
+      const auto named = own_.find(g.name);
+      const std::string* of = named == own_.end() ? nullptr : &named->second;
+      const auto b = of ? medians_.find(*of) : base;
+      if (b == medians_.end() || b->second <= 0) continue;
       if (const auto m = medians_.find(g.name); m != medians_.end())
-        std::printf("  %-36s %5.2fx (goal <= %gx)\n", g.name.c_str(), m->second / base->second,
-                    g.most);
+        std::printf("  %-36s %5.2fx (goal <= %gx)%s%s\n", g.name.c_str(), m->second / b->second,
+                    g.most, of ? " of " : "", of ? of->c_str() : "");
+    }
   }
 
  private:
   std::string baseline_, what_;
   std::vector<Goal> goals_;
+  std::map<std::string, std::string> own_;
   std::map<std::string, double> medians_;
 };
 

@@ -11,14 +11,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bench_folder.h"
-#include "common/connection_mdb.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
@@ -26,11 +23,9 @@
 #include "errhandler/scheme_cache.h"
 #include "host_heap.h"
 #include "line_scan.h"
-#include "platform/vb/person.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
-#include "platform/win/timers.h"
-#include "runtime/error_handler.h"
+#include "run_services.h"
 #include "vb_code_gen.h"
 
 #if defined(__SSE2__)
@@ -421,33 +416,6 @@ void BM_TextCoreDigest(benchmark::State& state) {
 BENCHMARK(BM_TextCoreDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the project run ----
-
-// The add-in's services as a run needs them: the error service, a person who answers the
-// closing report, the manual clock, and the personal database (a private copy of the built one).
-struct RunServices {
-  bench::PrivateFolder folder{"zazav-errhandler-bench"};
-  std::shared_ptr<vb::ScriptedPerson> person = std::make_shared<vb::ScriptedPerson>();
-  RunServices() {
-    vb::SetPerson(person);
-    person->DefaultMsgBoxAnswer(vb::vbOK);
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
-    zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
-    const std::filesystem::path db = folder.path / "Personal.MDB";
-    std::filesystem::copy_file(ZAZAV_PERSONAL_MDB, db);
-    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
-    auto item = std::make_shared<zazav::cConnectionMDB>();
-    item->NameConnect(zazav::cConnectionMDB::kPersonal);
-    item->FileName(db.string());
-    if (!item->OpenConnection()) std::abort();
-    zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
-  }
-};
-
-// One set of services for every benchmark of the run.
-void NeedRunServices() {
-  static RunServices services;
-}
 
 struct ProjectFixture {
   std::shared_ptr<vbide::VBE> vbe = vbide::VBE::Create();

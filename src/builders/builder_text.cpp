@@ -126,7 +126,8 @@ std::string ArgumentText(const ArgumentInput& in, const ArgumentEnabling& enable
 // ---------------------------------------------------------------------------------------------
 
 std::string PropertyMemberVariable(const std::string& prefix, const std::string& name) {
-  return prefix + name;
+  // Without a prefix the name alone would be the property itself, which OK refuses.
+  return (prefix.empty() ? "m" : prefix) + name;
 }
 
 std::string PropertyArgument(const std::string& prefix) {

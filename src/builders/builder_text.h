@@ -122,7 +122,8 @@ struct PropertyTexts {
   std::string Whole() const { return declaration + procedures; }
 };
 
-// The member variable the type's prefix gives: the prefix followed by the name.
+// The member variable the type's prefix gives: the prefix followed by the name; "m" stands for
+// an empty prefix.
 std::string PropertyMemberVariable(const std::string& prefix, const std::string& name);
 // The argument of the assigning procedure: the prefix, or "NewValue" for a type without one.
 std::string PropertyArgument(const std::string& prefix);

@@ -364,6 +364,7 @@ bool ReadsAsDate(std::string_view c) {
   enum Kind { kNone, kNum, kWord, kSep };
   Kind prev = kNone;
   char prevSep = 0;
+  size_t digits = 0;  // of the last number
   bool digit = false, dateSep = false, month = false, ampm = false, comma = false;
   size_t i = 0;
   const size_t n = c.size();
@@ -379,7 +380,11 @@ bool ReadsAsDate(std::string_view c) {
       while (j < n && IsDigit(c[j]))
         ++j;
       if (prev == kSep && (prevSep == '/' || prevSep == '-' || prevSep == '.')) dateSep = true;
+      // Minutes and seconds take two digits: "#3:0 #" is no time, and a "#" after it may open
+      // one.
+      if (prev == kSep && prevSep == ':' && j - i != 2) return false;
       prev = kNum;
+      digits = j - i;
       digit = true;
       i = j;
       continue;
@@ -405,7 +410,7 @@ bool ReadsAsDate(std::string_view c) {
     }
     if (ch == '/' || ch == '-' || ch == '.' || ch == ':' || ch == ',') {
       if (prev == kSep || prev == kNone) return false;
-      if (ch == ':' && prev != kNum) return false;
+      if (ch == ':' && (prev != kNum || digits > 2)) return false;
       if (ch == ',') comma = true;
       prev = kSep;
       prevSep = ch;
@@ -1399,7 +1404,10 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
       if (!labelled || pieces.size() > 1)
         st = KeywordStep(ctx, marker, labelled ? pieces[1] : pieces[0], lv);
       e.BlankLines(st.before);
-      if (labelled || st.text.empty()) {
+      // A statement after a leading colon does not open the line: what stands before its label
+      // is no label to cut off.
+      const bool opens = pieces[0].data() == TrimBlanks(line).data();
+      if (labelled || st.text.empty() || !opens) {
         e.Append(line);
       } else {
         AppendIndent(e, IndentOf(ctx, lv.current), st.label);

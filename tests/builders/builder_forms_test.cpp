@@ -488,7 +488,7 @@ TEST_F(BuilderFormsTest, LoadChainsFollowTheTypeAndTheItemClass) {
         f.txtName.SetText("Shown");
         EXPECT_EQ(f.txtMemberVariable.Text(), "bShown");
         f.ComValueType.SetText("Variant");  // a type without a prefix
-        EXPECT_EQ(f.txtMemberVariable.Text(), "Shown");
+        EXPECT_EQ(f.txtMemberVariable.Text(), "mShown");
         EXPECT_NE(
             f.RicViewPropertyBuilder.Text().find("Property Set Shown(ByVal NewValue As Variant)"),
             std::string::npos);

@@ -284,8 +284,22 @@ TEST(PropertyText, GoldenTable) {
 TEST(PropertyText, MemberVariableAndArgumentFollowThePrefix) {
   EXPECT_EQ(PropertyMemberVariable("b", "Name"), "bName");
   EXPECT_EQ(PropertyArgument("b"), "b");
-  EXPECT_EQ(PropertyMemberVariable("", "Name"), "Name");
+  EXPECT_EQ(PropertyMemberVariable("", "Name"), "mName");
   EXPECT_EQ(PropertyArgument(""), "NewValue");
+}
+
+// Whatever the type's prefix, the proposed member variable passes the dialog's own check.
+TEST(PropertyText, ProposedMemberVariablePassesTheCheck) {
+  for (const char* prefix : {"", "bln", "m", "New", "obj"})
+    for (const char* name : {"Name", "Value", "NewValue", "m", "Count"}) {
+      SCOPED_TRACE(std::string("prefix '") + prefix + "', name " + name);
+      PropertyInput in;
+      in.name = name;
+      in.type = "Variant";
+      in.memberVariable = PropertyMemberVariable(prefix, name);
+      in.argument = PropertyArgument(prefix);
+      EXPECT_EQ(CheckProperty(in), CheckResult{});
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -135,6 +135,12 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"a month name", "d = #Jan 5, 2001#: e = 1", "d = #Jan 5, 2001#\ne = 1\n"},
       {"an apostrophe in brackets starts no comment", "[it's] = 1: x = 2", "[it's] = 1\nx = 2\n"},
       {"a colon in brackets never splits", "[a:b] = 1: x = 2", "[a:b] = 1\nx = 2\n"},
+      // Minutes take two digits: "#3:0 #" is no date, and its colon separates (here after a
+      // label); the date after it stays whole.
+      {"a date after a false one stays whole", "#3:0 #3:03#", "#3:\n0 #3:03#\n"},
+      {"and so after a false one with a date part", "d = #1/2 3:0 #3:03#",
+       "d = #1/2 3\n0 #3:03#\n"},
+      {"an hour of three digits is no time", "x = #123:45 #1:05#", "x = #123\n45 #1:05#\n"},
   });
 }
 
@@ -177,6 +183,22 @@ TEST(FormatGolden, RemComments) {
        "If x Then a = 1: Rem c: b = 2\n"},
       {"after a number that follows a colon, as on the number's own line",
        "Sub A()\nx = 1: 20 Rem c: d\nEnd Sub", "Sub A()\n    x = 1: 20 Rem c: d\nEnd Sub\n"},
+      // Whatever the options, no character but blanks changes: the number after the colon is
+      // not cut off the line's front.
+      {"a number after a leading colon", "Sub A()\n:1 \tRem\nEnd Sub",
+       "Sub A()\n:1 \tRem\nEnd Sub\n"},
+      {"a longer one", "Sub A()\n:12 \tRem x\nEnd Sub", "Sub A()\n:12 \tRem x\nEnd Sub\n"},
+      {"with indentation off", ":12 \tRem x", ":12 \tRem x\n",
+       [](Options& o) {
+         o.TabCharacters = false;
+         o.SpaceCharacters = false;
+         o.IndentEntire = false;
+       }},
+      {"with wrapping on", ":12 \tRem x", ":12 \tRem x\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 10;
+       }},
       {"Rem inside a name or a string is no comment", "Remark = \"Rem: x\": Remove 1",
        "Remark = \"Rem: x\"\nRemove 1\n"},
       {"a Rem line is never wrapped", "Sub A()\nx = 1: Rem " + std::string(120, 'r') + "\nEnd Sub",

@@ -165,6 +165,22 @@ TEST_F(RunTest, DeclarationsStayAsTheyAre) {
   EXPECT_EQ(Text(p, "mNone"), Crlf("' no declarations\n\n\nSub A()\n    x = 1\nEnd Sub\n"));
 }
 
+// Members of a Type named like keywords are members: the declarations stay as they are.
+TEST_F(RunTest, KeywordNamedTypeMembersStayInTheDeclarations) {
+  const std::string declarations =
+      "Option Explicit\n"
+      "Private Type Range\n"
+      "    sLB As Long\n"
+      "    sUB As Long\n"
+      "    Function As Long\n"
+      "End Type\n"
+      "Private m_r As Range";
+  auto p =
+      OpenProject({{"mRange.bas", Module("mRange", declarations + "\nSub A()\nx = 1\nEnd Sub\n")}});
+  Run(p, Scope(kScopeComponent, "mRange"));
+  EXPECT_EQ(Text(p, "mRange"), Crlf(declarations + "\n\n\nSub A()\n    x = 1\nEnd Sub\n"));
+}
+
 TEST_F(RunTest, AComponentWithoutCodeCountsAsOneStep) {
   auto p = OpenProject({{"m1.bas", Module("m1", kPlain)}, {"m2.bas", Module("m2", kPlain)}}, true);
   ASSERT_EQ(p->VBComponents()->Count(), 3);

@@ -69,7 +69,7 @@ int32_t CodeModule::CountOfLines() const {
 }
 
 int32_t CodeModule::CountOfDeclarationLines() const {
-  return Index().declLines;
+  return Owner(parent_)->File().Code().Live().declLines;
 }
 
 std::string CodeModule::Lines(int32_t start, int32_t count) const {
@@ -119,14 +119,16 @@ void CodeModule::AddFromString(const std::string& text) {
 std::string CodeModule::ProcOfLine(int32_t line, vbext_ProcKind& kind) const {
   const CodeText& code = Owner(parent_)->File().Code();
   if (line < 1 || line > code.Count()) BadArgument("line " + std::to_string(line));
-  const ProcIndex& idx = code.Index();
+  // Look-ups leave the index as edits keep it: a run asks between its edits.
+  const ProcIndex& idx = code.Live();
   int p = idx.AtLine(line);
   if (p < 0) {
     kind = vbext_pk_Proc;
     return {};
   }
-  kind = idx.procs[static_cast<size_t>(p)].kind;
-  return idx.procs[static_cast<size_t>(p)].name;
+  const ProcIndex::Proc& proc = idx.ProcAt(static_cast<size_t>(p));
+  kind = proc.kind;
+  return proc.name;
 }
 
 std::string CodeModule::ProcOfLine(int32_t line) const {
@@ -135,24 +137,23 @@ std::string CodeModule::ProcOfLine(int32_t line) const {
 }
 
 namespace {
-const ProcIndex::Proc& FindProc(const ProcIndex& idx, const std::string& name,
-                                vbext_ProcKind kind) {
+ProcIndex::Lines FindProc(const ProcIndex& idx, const std::string& name, vbext_ProcKind kind) {
   int p = idx.Find(name, kind);
   if (p < 0) vb::Raise(vb::err::kSubOrFunctionNotDefined, "VBIDE", "Sub or Function not defined");
-  return idx.procs[static_cast<size_t>(p)];
+  return idx.LinesOf(static_cast<size_t>(p));
 }
 }  // namespace
 
 int32_t CodeModule::ProcStartLine(const std::string& name, vbext_ProcKind kind) const {
-  return FindProc(Index(), name, kind).start;
+  return FindProc(Owner(parent_)->File().Code().Live(), name, kind).start;
 }
 
 int32_t CodeModule::ProcBodyLine(const std::string& name, vbext_ProcKind kind) const {
-  return FindProc(Index(), name, kind).body;
+  return FindProc(Owner(parent_)->File().Code().Live(), name, kind).body;
 }
 
 int32_t CodeModule::ProcCountLines(const std::string& name, vbext_ProcKind kind) const {
-  return FindProc(Index(), name, kind).count;
+  return FindProc(Owner(parent_)->File().Code().Live(), name, kind).count;
 }
 
 std::shared_ptr<vbide::CodePane> CodeModule::CodePane() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include "platform/vb/ansi.h"
 
@@ -157,6 +158,37 @@ bool HoldsComment(std::string_view s) {
     }
   }
   return false;
+}
+
+// The word of a Type or Enum block that the line opens ("type" or "enum"), or "".
+std::string_view BlockOpenedBy(std::string_view s) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  size_t q = p;
+  if (MatchWord(s, q, "public") || MatchWord(s, q, "private")) {
+    const size_t before = q;
+    SkipSpace(s, q);
+    if (q == before) return {};
+    p = q;
+  }
+  for (std::string_view word : {std::string_view("type"), std::string_view("enum")}) {
+    size_t r = p;
+    if (!MatchWord(s, r, word)) continue;
+    const size_t before = r;
+    SkipSpace(s, r);
+    if (r > before && r < s.size() && (IsIdentChar(s[r]) || s[r] == '[')) return word;
+  }
+  return {};
+}
+
+// End Type or End Enum, as `word` says.
+bool EndsBlock(std::string_view s, std::string_view word) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  if (!MatchWord(s, p, "end")) return false;
+  const size_t before = p;
+  SkipSpace(s, p);
+  return p > before && MatchWord(s, p, word);
 }
 
 // Whether the line's first word can start a header: a modifier, Sub, Function or Property.
@@ -604,17 +636,101 @@ uint32_t ProcIndex::NameNumber(std::string_view name, bool add) const {
   return lastNumber_;
 }
 
-void ProcIndex::MapInserted(size_t at, size_t count) {
+void ProcIndex::Map() const {
+  if (mapped_) return;
+  numbers_.clear();
+  lastNumber_ = kNoName;
+  counts_.clear();
+  named_.assign(procs.size(), kNoName);
+  for (size_t k = 0; k < Size(); ++k) {
+    const size_t slot = Slot(k);
+    named_[slot] = NameNumber(procs[slot].name, true);
+    Count(slot, 1);
+  }
+  mapped_ = true;
   foundNumber_ = kNoName;
-  if (!mapped_) return;
-  named_.insert(named_.begin() + static_cast<std::ptrdiff_t>(at), count, kNoName);
-  for (size_t k = at; k < at + count; ++k)
-    named_[k] = NameNumber(procs[k].name, true);
 }
 
-void ProcIndex::MapErased(size_t at) {
+void ProcIndex::Count(size_t slot, int by) const {
+  const size_t key = size_t{named_[slot]} * 4 + (static_cast<unsigned>(procs[slot].kind) & 3u);
+  if (key >= counts_.size()) counts_.resize(key + 1 + counts_.size() / 2, 0);
+  counts_[key] = static_cast<uint32_t>(static_cast<int64_t>(counts_[key]) + by);
+}
+
+void ProcIndex::MoveGap(size_t at) {
+  // The procedures that cross the gap take up or drop the lag of those past it.
+  if (at < gapAt_) {
+    for (size_t k = gapAt_; k-- > at;) {
+      const size_t to = k + gapLen_;
+      if (to != k) {
+        procs[to] = std::move(procs[k]);
+        if (mapped_) named_[to] = std::exchange(named_[k], kNoName);
+      }
+      Proc& p = procs[to];
+      p.start -= shift_;
+      p.body -= shift_;
+      p.headerLast -= shift_;
+      p.end -= shift_;
+    }
+  } else if (at > gapAt_) {
+    for (size_t k = gapAt_; k < at; ++k) {
+      const size_t from = k + gapLen_;
+      if (from != k) {
+        procs[k] = std::move(procs[from]);
+        if (mapped_) named_[k] = std::exchange(named_[from], kNoName);
+      }
+      Proc& p = procs[k];
+      p.start += shift_;
+      p.body += shift_;
+      p.headerLast += shift_;
+      p.end += shift_;
+    }
+  }
+  gapAt_ = at;
+}
+
+void ProcIndex::WidenGap(size_t room) {
+  if (gapLen_ >= room) return;
+  // Room for some more, so that the next edits find the gap wide enough.
+  const size_t more = room - gapLen_ + std::max<size_t>(16, Size() / 16);
+  const auto at = static_cast<std::ptrdiff_t>(gapAt_ + gapLen_);
+  procs.insert(procs.begin() + at, more, Proc{});
+  if (mapped_) named_.insert(named_.begin() + at, more, kNoName);
+  gapLen_ += more;
+}
+
+void ProcIndex::InsertAtGap(std::vector<Proc>&& added) {
+  WidenGap(added.size());
+  for (Proc& p : added) {
+    const size_t slot = gapAt_++;
+    procs[slot] = std::move(p);
+    --gapLen_;
+    if (mapped_) {
+      named_[slot] = NameNumber(procs[slot].name, true);
+      Count(slot, 1);
+    }
+  }
   foundNumber_ = kNoName;
-  if (mapped_) named_.erase(named_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void ProcIndex::EraseAt(size_t at) {
+  MoveGap(at);
+  const size_t slot = gapAt_ + gapLen_;
+  if (mapped_) {
+    Count(slot, -1);
+    named_[slot] = kNoName;
+  }
+  procs[slot] = Proc{};
+  ++gapLen_;
+  foundNumber_ = kNoName;
+}
+
+void ProcIndex::Settle() {
+  MoveGap(Size());
+  procs.resize(gapAt_);
+  if (mapped_) named_.resize(gapAt_);
+  gapLen_ = 0;
+  shift_ = 0;
 }
 
 namespace {
@@ -644,21 +760,39 @@ int ForEachNamed(const std::vector<uint32_t>& named, uint32_t number, Each&& eac
 
 }  // namespace
 
-int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
-  if (!mapped_) {
-    numbers_.clear();
-    lastNumber_ = kNoName;
-    named_.resize(procs.size());
-    for (size_t k = 0; k < procs.size(); ++k)
-      named_[k] = NameNumber(procs[k].name, true);
-    mapped_ = true;
-    foundNumber_ = kNoName;
+int ProcIndex::NearGap(uint32_t number, vbext_ProcKind kind) const {
+  size_t below = gapAt_, above = gapAt_ + gapLen_;
+  const size_t n = procs.size();
+  while (below > 0 || above < n) {
+    if (below > 0) {
+      --below;
+      if (named_[below] == number && procs[below].kind == kind) return static_cast<int>(below);
+    }
+    if (above < n) {
+      if (named_[above] == number && procs[above].kind == kind)
+        return static_cast<int>(above - gapLen_);
+      ++above;
+    }
   }
+  return -1;
+}
+
+int ProcIndex::Find(std::string_view name, vbext_ProcKind kind) const {
+  Map();
   const uint32_t number = NameNumber(name, false);
   if (number == kNoName) return -1;
   if (number == foundNumber_ && kind == foundKind_) return found_;
-  found_ = ForEachNamed(named_, number,
-                        [&](int k) { return procs[static_cast<size_t>(k)].kind == kind; });
+  const size_t key = size_t{number} * 4 + (static_cast<unsigned>(kind) & 3u);
+  const uint32_t count = key < counts_.size() ? counts_[key] : 0;
+  if (count == 0) {
+    found_ = -1;
+  } else if (count == 1) {
+    found_ = NearGap(number, kind);
+  } else {  // the first in module order
+    found_ = ForEachNamed(named_, number,
+                          [&](int k) { return procs[static_cast<size_t>(k)].kind == kind; });
+    if (found_ >= static_cast<int>(gapAt_)) found_ -= static_cast<int>(gapLen_);
+  }
   foundNumber_ = number;
   foundKind_ = kind;
   return found_;
@@ -668,20 +802,29 @@ std::vector<int> ProcIndex::FindAll(std::string_view name, vbext_ProcKind kind) 
   std::vector<int> out;
   if (Find(name, kind) < 0) return out;  // also numbers the names
   ForEachNamed(named_, NameNumber(name, false), [&](int k) {
-    if (procs[static_cast<size_t>(k)].kind == kind) out.push_back(k);
+    if (procs[static_cast<size_t>(k)].kind == kind)
+      out.push_back(k >= static_cast<int>(gapAt_) ? k - static_cast<int>(gapLen_) : k);
     return false;
   });
   return out;
 }
 
 int ProcIndex::AtLine(int32_t line) const {
-  if (line <= declLines || procs.empty()) return -1;
-  auto it = std::upper_bound(procs.begin(), procs.end(), line,
-                             [](int32_t l, const Proc& p) { return l < p.start; });
-  if (it == procs.begin()) return -1;
-  --it;
-  if (line >= it->start + it->count) return -1;
-  return static_cast<int>(it - procs.begin());
+  const size_t n = Size();
+  if (line <= declLines || n == 0) return -1;
+  // The last procedure that starts at or before the line.
+  size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (LinesOf(mid).start <= line)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == 0) return -1;
+  const Lines at = LinesOf(lo - 1);
+  if (line >= at.start + at.count) return -1;
+  return static_cast<int>(lo - 1);
 }
 
 ProcIndex BuildIndex(const LineStore& store) {
@@ -702,6 +845,7 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   int32_t boundary = 0;
   int open = -1;
   bool anyProc = false;
+  std::string_view block;  // the word of the Type or Enum block the scan is in
   std::string joined;
   size_t i = begin;
   while (i < n) {
@@ -726,13 +870,24 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
     uint8_t kind = c.kind;
     std::string name;
     vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
+    if (!block.empty()) {
+      // A member of a Type or an Enum declares nothing, even one named like a keyword
+      // (sUB As Long, Function As Long).
+      if (EndsBlock(store.Line(i), block)) block = {};
+      kind = scan::kStatement;
+      hasEnd = false;
+    } else if (open < 0 && kind == scan::kStatement) {
+      block = BlockOpenedBy(store.Line(i));
+      if (!block.empty()) hasEnd = false;
+    }
     if (kind == scan::kHeader) {
       if (c.nameAt) {  // where Classify found the name: no second look at the keywords
         name.assign(scan::HeaderNameAt(store.Line(i), c.nameAt));
       } else {
         scan::ParseHeader(store.Line(i), name, procKind);
       }
-    } else if (kind == scan::kStatement && j > i && MayStartHeader(store.Line(i))) {
+    } else if (kind == scan::kStatement && block.empty() && j > i &&
+               MayStartHeader(store.Line(i))) {
       // A header whose keywords or name are split over continued lines.
       joined.clear();
       for (size_t k = i; k <= j; ++k) {
@@ -815,11 +970,17 @@ bool ContainsWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-const ProcIndex& CodeText::Index() const {
+const ProcIndex& CodeText::Live() const {
   if (!indexValid_) {
     index_ = BuildIndex(store_);
     indexValid_ = true;
   }
+  return index_;
+}
+
+const ProcIndex& CodeText::Index() const {
+  Live();
+  index_.Settle();
   return index_;
 }
 
@@ -835,7 +996,7 @@ void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
 
 namespace {
 
-// Every procedure from index `from` on moves by delta lines.
+// Every procedure from index `from` on moves by delta lines (an index with no gap).
 void MoveProcs(ProcIndex& idx, size_t from, int32_t delta) {
   for (size_t k = from; k < idx.procs.size(); ++k) {
     ProcIndex::Proc& q = idx.procs[k];
@@ -846,20 +1007,27 @@ void MoveProcs(ProcIndex& idx, size_t from, int32_t delta) {
   }
 }
 
-// Whether the procedure ends with an End line of its own (one that continues no line above).
-bool Closed(const LineStore& store, const ProcIndex::Proc& proc) {
-  const size_t last = static_cast<size_t>(proc.end) - 1;
+// Whether a procedure whose range ends at line `end` ends with an End line of its own (one that
+// continues no line above).
+bool Closed(const LineStore& store, int32_t end) {
+  const size_t last = static_cast<size_t>(end) - 1;
   if (last > 0 && (store.Class(last - 1).flags & scan::kContinued)) return false;
-  const scan::LineClass end = store.Class(last);
-  return end.kind == scan::kEnd || (end.flags & scan::kHasEnd);
+  const scan::LineClass c = store.Class(last);
+  return c.kind == scan::kEnd || (c.flags & scan::kHasEnd);
 }
 
 // The procedure whose declaration begins at the line, or -1.
 int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
-  auto at = std::lower_bound(idx.procs.begin(), idx.procs.end(), line,
-                             [](const ProcIndex::Proc& p, int32_t l) { return p.body < l; });
-  if (at == idx.procs.end() || at->body != line) return -1;
-  return static_cast<int>(at - idx.procs.begin());
+  size_t lo = 0, hi = idx.Size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (idx.LinesOf(mid).body < line)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == idx.Size() || idx.LinesOf(lo).body != line) return -1;
+  return static_cast<int>(lo);
 }
 
 }  // namespace
@@ -871,12 +1039,13 @@ int ProcWithHeaderAt(const ProcIndex& idx, int32_t line) {
 bool CodeText::TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd) {
   if (!indexValid_) return false;
   ProcIndex& idx = index_;
-  int p = idx.AtLine(line);
+  const int p = idx.AtLine(line);
   if (p < 0) return false;
-  ProcIndex::Proc& proc = idx.procs[p];
+  const auto k = static_cast<size_t>(p);
+  const ProcIndex::Lines proc = idx.LinesOf(k);
   const bool leading = line <= proc.body && (delta > 0 || deletedEnd < proc.body);
   // Below a procedure left open, the lines that lead into a header run on in that procedure.
-  if (leading && p > 0 && !Closed(store_, idx.procs[static_cast<size_t>(p) - 1])) return false;
+  if (leading && k > 0 && !Closed(store_, idx.LinesOf(k - 1).end)) return false;
   if (!leading && (line <= proc.headerLast || line > proc.end)) return false;
   if (delta < 0 && deletedEnd >= proc.end) return false;
   // The line before must end its statement, or the new lines would continue it.
@@ -890,16 +1059,18 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd) {
   };
   // New lines are looked at once the store holds them, lines to delete while it still does.
   const int32_t last = delta > 0 ? line + delta - 1 : deletedEnd;
-  for (int32_t k = line; k <= last; ++k)
-    if (!plain(store_.Class(static_cast<size_t>(k) - 1))) return false;
+  for (int32_t l = line; l <= last; ++l)
+    if (!plain(store_.Class(static_cast<size_t>(l) - 1))) return false;
+  // The procedure before the gap, the ones below it past the gap, moved by the lag.
+  idx.MoveGap(k + 1);
+  ProcIndex::Proc& q = idx.procs[k];
   if (leading) {
-    proc.body += delta;
-    proc.headerLast += delta;
+    q.body += delta;
+    q.headerLast += delta;
   }
-  proc.end += delta;
-  MoveProcs(idx, static_cast<size_t>(p) + 1, delta);
-  RecountIndex(delta > 0 ? Count() : Count() + delta, static_cast<size_t>(p),
-               static_cast<size_t>(p));
+  q.end += delta;
+  idx.shift_ += delta;
+  RecountIndex(delta > 0 ? Count() : Count() + delta, k, k);
   return true;
 }
 
@@ -915,7 +1086,7 @@ bool CodeText::TrySpliceInsert(int32_t line, int32_t n) {
   if (found < 0) return false;
   const size_t p = static_cast<size_t>(found);
   // Below a procedure left open, the new block's leading lines would run on in it.
-  if (p > 0 && !Closed(store_, idx.procs[p - 1])) return false;
+  if (p > 0 && !Closed(store_, idx.LinesOf(p - 1).end)) return false;
   const size_t begin = static_cast<size_t>(line) - 1;
   const size_t end = begin + static_cast<size_t>(n);
   if (line > 1 && (store_.Class(begin - 1).flags & scan::kContinued)) return false;
@@ -931,17 +1102,17 @@ bool CodeText::TrySpliceInsert(int32_t line, int32_t n) {
     const scan::LineClass c = store_.Class(k);
     if (c.flags || (c.kind != scan::kBlank && c.kind != scan::kComment)) return false;
   }
-  const int32_t leading = idx.procs[p].start;
+  const int32_t leading = idx.LinesOf(p).start;
   MoveProcs(mini, 0, line - 1);
   mini.procs.front().start = leading;
-  MoveProcs(idx, p, n);
-  idx.procs[p].start = mini.procs.back().end + 1;  // the block's trailing lines lead into it
+  // Procedure p and the ones below move down past the gap; the block's trailing lines lead
+  // into p.
+  idx.MoveGap(p);
+  idx.shift_ += n;
+  idx.procs[idx.Slot(p)].start = mini.procs.back().end + 1 - idx.shift_;
   const size_t added = mini.procs.size();
-  idx.procs.insert(idx.procs.begin() + static_cast<std::ptrdiff_t>(p),
-                   std::make_move_iterator(mini.procs.begin()),
-                   std::make_move_iterator(mini.procs.end()));
+  idx.InsertAtGap(std::move(mini.procs));
   RecountIndex(Count(), p, p + added);
-  idx.MapInserted(p, added);
   return true;
 }
 
@@ -956,19 +1127,18 @@ bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
   // The first procedure stays with the full rebuild: what stood between it and the next one
   // could become declarations.
   if (q == 0) return false;
-  const bool lastProc = q + 1 == idx.procs.size();
+  const bool lastProc = q + 1 == idx.Size();
+  const ProcIndex::Lines proc = idx.LinesOf(q);
   // Both it and the procedure above must end with their End lines: an open one above would run
   // on into what follows.
-  if (!Closed(store_, idx.procs[q]) || !Closed(store_, idx.procs[q - 1])) return false;
-  if (last != (lastProc ? Count() : idx.procs[q].end)) return false;
+  if (!Closed(store_, proc.end) || !Closed(store_, idx.LinesOf(q - 1).end)) return false;
+  if (last != (lastProc ? Count() : proc.end)) return false;
   if (store_.Class(static_cast<size_t>(start) - 2).flags & scan::kContinued) return false;
   const int32_t count = last - start + 1;
-  const int32_t leading = idx.procs[q].start;
-  idx.procs.erase(idx.procs.begin() + static_cast<std::ptrdiff_t>(q));
-  MoveProcs(idx, q, -count);
-  if (q < idx.procs.size()) idx.procs[q].start = leading;
+  idx.EraseAt(q);
+  idx.shift_ -= count;
+  if (q < idx.Size()) idx.procs[idx.Slot(q)].start = proc.start - idx.shift_;
   RecountIndex(Count() - count, q - 1, q);  // q - 1 may have become the last
-  idx.MapErased(q);
   return true;
 }
 
@@ -976,9 +1146,12 @@ bool CodeText::TrySpliceDelete(int32_t start, int32_t last) {
 // to the module's end. The others only moved, each with its count.
 void CodeText::RecountIndex(int32_t total, size_t first, size_t last) {
   ProcIndex& idx = index_;
-  for (size_t k = first; k <= last && k < idx.procs.size(); ++k)
-    idx.procs[k].count = idx.procs[k].end - idx.procs[k].start + 1;
-  if (!idx.procs.empty()) idx.procs.back().count = total - idx.procs.back().start + 1;
+  const size_t n = idx.Size();
+  for (size_t k = first; k <= last && k < n; ++k) {
+    const ProcIndex::Lines l = idx.LinesOf(k);
+    idx.procs[idx.Slot(k)].count = l.end - l.start + 1;
+  }
+  if (n > 0) idx.procs[idx.Slot(n - 1)].count = total - idx.LinesOf(n - 1).start + 1;
 }
 
 void CodeText::Insert(int32_t line, std::string_view text) {

@@ -267,7 +267,14 @@ struct ProcIndex {
     int32_t end;         // the End line (the range's last line when the End is missing)
     int32_t count;       // lines from start: to the End line, for the last one to the module end
   };
+  // The lines of one procedure as they stand.
+  struct Lines {
+    int32_t start, body, headerLast, end, count;
+  };
   int32_t declLines = 0;
+  // In module order. While CodeText edits the index, the list has a gap where the last edit was
+  // and the procedures past it lag behind their lines (see Size and LinesOf); the index that
+  // CodeText::Index answers has neither.
   std::vector<Proc> procs;
 
   // The procedure of that name (case ignored) and kind; -1 when there is none.
@@ -277,17 +284,44 @@ struct ProcIndex {
   // The procedure whose range holds the line; -1 in the declarations or past the last range.
   int AtLine(int32_t line) const;
 
+  // The number of procedures, and procedure k (in module order) with its lines as they stand,
+  // also in the middle of edits.
+  size_t Size() const { return procs.size() - gapLen_; }
+  const Proc& ProcAt(size_t k) const { return procs[Slot(k)]; }
+  Lines LinesOf(size_t k) const {
+    const Proc& p = procs[Slot(k)];
+    const int32_t d = k < gapAt_ ? 0 : shift_;
+    return Lines{p.start + d, p.body + d, p.headerLast + d, p.end + d, p.count};
+  }
+
  private:
   friend class CodeText;
+  // An edit moves the procedures below it: those past the gap lag behind by shift_ lines, so an
+  // edit moves the gap to itself and changes shift_, and a run that rewrites the procedures from
+  // top to bottom moves each procedure once, not every later one at every edit.
+  size_t Slot(size_t k) const { return k < gapAt_ ? k : k + gapLen_; }
+  // Moves the gap to stand before procedure `at`, and makes it hold at least `room` entries.
+  void MoveGap(size_t at);
+  void WidenGap(size_t room);
+  // Procedures put in before the gap, at its place; procedure `at` taken out.
+  void InsertAtGap(std::vector<Proc>&& added);
+  void EraseAt(size_t at);
+  // No gap left, no lag.
+  void Settle();
+  size_t gapAt_ = 0;
+  size_t gapLen_ = 0;
+  int32_t shift_ = 0;
+
   // The number of a name (case ignored), given to it when first seen; kNoName for a name no
   // procedure has had.
   static constexpr uint32_t kNoName = UINT32_MAX;
   uint32_t NameNumber(std::string_view name, bool add) const;
-  // The name numbers follow `count` procedures put into the list at `at`, or the one taken out.
-  void MapInserted(size_t at, size_t count);
-  void MapErased(size_t at);
-  // Each procedure's name number, in the order of procs: an edit that adds or drops a
-  // procedure inserts or erases one number, and no other procedure's entry changes.
+  void Map() const;
+  void Count(size_t slot, int by) const;
+  // The procedure of that name number and kind nearest the gap, when it is the only one.
+  int NearGap(uint32_t number, vbext_ProcKind kind) const;
+  // Each entry's name number, entry for entry with procs (the gap's are kNoName): an edit that
+  // adds or drops a procedure sets or clears one number, and no other procedure's entry changes.
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
@@ -298,6 +332,9 @@ struct ProcIndex {
   mutable std::string lastName_;
   mutable uint32_t lastNumber_ = kNoName;
   mutable std::vector<uint32_t> named_;
+  // How many procedures have each name number and kind (number * 4 + kind): a name that only
+  // one has is looked for near the last edit, where a run's next procedure stands.
+  mutable std::vector<uint32_t> counts_;
   mutable bool mapped_ = false;
   // The last answer of Find, kept while no procedure is put in or taken out: the IDE's callers
   // ask for a procedure's start, body and count one after the other.
@@ -362,7 +399,11 @@ class CodeText {
   const std::vector<HiddenAttribute>& Hidden() const { return hidden_; }
 
   int32_t Count() const { return static_cast<int32_t>(store_.Count()); }
+  // The index with no edit under way in it, for readers of its list.
   const ProcIndex& Index() const;
+  // The index as edits keep it, for look-ups through Find, AtLine and LinesOf: reading it
+  // leaves the place of the last edit as it is.
+  const ProcIndex& Live() const;
 
   void Insert(int32_t line, std::string_view text);  // 1-based, before line
   void Delete(int32_t start, int32_t count);

@@ -794,7 +794,7 @@ void VBComponent::Export(const std::string& fileName) {
       f.RenameCompanionReferences(oldRef, newRef);
       std::string bytes = f.Serialize();
       f.RenameCompanionReferences(newRef, oldRef);
-      if (!changedBefore) f.MarkSaved();
+      if (!changedBefore) f.ClearChanged();
       FileBatch batch;
       batch.Add(CompanionPath(target), f.Companion());
       batch.Add(target, std::move(bytes));

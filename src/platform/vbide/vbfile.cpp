@@ -786,6 +786,25 @@ void ComponentFile::RenameCompanionReferences(const std::string& oldName,
   }
 }
 
+namespace {
+
+// Every LF without a CR before it gets one.
+void EndLinesWithCrLf(std::string& text) {
+  size_t lone = 0;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    lone += at == 0 || text[at - 1] != '\r';
+  if (lone == 0) return;
+  std::string out;
+  out.reserve(text.size() + lone);
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[k]);
+  }
+  text.swap(out);
+}
+
+}  // namespace
+
 std::string ComponentFile::Serialize() const {
   if (opaque_) return opaqueBytes_;
   std::string out;
@@ -808,6 +827,9 @@ std::string ComponentFile::Serialize() const {
     }
   }
   code_.Serialize(out);
+  // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
+  // CR LF, so that rewritten lines and the others do not end apart.
+  if (crlf_ || Changed()) EndLinesWithCrLf(out);
   return out;
 }
 

@@ -134,7 +134,13 @@ class ComponentFile {
 
   bool Changed() const { return headerChanged_ || code_.Changed(); }
   void MarkHeaderChanged() { headerChanged_ = true; }
+  // Written as it stands: a file once saved with changes keeps the CR LF line ends it got.
   void MarkSaved() {
+    crlf_ = crlf_ || Changed();
+    ClearChanged();
+  }
+  // Back to unchanged without a save (an edit undone before anything was written).
+  void ClearChanged() {
     headerChanged_ = false;
     code_.SetChanged(false);
   }
@@ -160,6 +166,7 @@ class ComponentFile {
   bool hasCompanion_ = false;
   std::string companion_;
   bool headerChanged_ = false;
+  bool crlf_ = false;  // every line break goes out as CR LF, as VB writes a file it saves
   std::string nameEol_ = "\r\n";
 };
 

@@ -497,6 +497,91 @@ TEST(VbideCodeEdit, WholeProceduresRewrittenKeepTheIndexInStep) {
   }
 }
 
+// What the IDE's look-ups answer between edits (which leave the index where the edits keep it)
+// equals a full rescan of the lines: every line's procedure, and each name's first procedure.
+void ExpectLookupsAsRescanned(const std::shared_ptr<CodeModule>& m, const std::string& step) {
+  const ProcIndex fresh = BuildIndex(m->Store());
+  ASSERT_EQ(m->CountOfDeclarationLines(), fresh.declLines) << step;
+  for (size_t k = 0; k < fresh.procs.size(); ++k) {
+    const auto& b = fresh.procs[k];
+    if (fresh.Find(b.name, b.kind) != static_cast<int>(k)) continue;  // a later one of its name
+    ASSERT_EQ(m->ProcStartLine(b.name, b.kind), b.start) << step << " " << b.name;
+    ASSERT_EQ(m->ProcBodyLine(b.name, b.kind), b.body) << step << " " << b.name;
+    ASSERT_EQ(m->ProcCountLines(b.name, b.kind), b.count) << step << " " << b.name;
+  }
+  for (int32_t line = 1; line <= m->CountOfLines(); ++line) {
+    const int at = fresh.AtLine(line);
+    vbext_ProcKind kind = vbext_pk_Get;
+    const std::string name = m->ProcOfLine(line, kind);
+    ASSERT_EQ(name, at < 0 ? "" : fresh.procs[static_cast<size_t>(at)].name) << step << " " << line;
+    ASSERT_EQ(kind, at < 0 ? vbext_pk_Proc : fresh.procs[static_cast<size_t>(at)].kind)
+        << step << " line " << line;
+  }
+}
+
+// A run rewrites every procedure from top to bottom (the new text in at the header line, the
+// old one deleted after it), looking each up first; then edits go here and there, up and down
+// the module. Names stand twice, and Property Get and Let share theirs. Between every two edits
+// the look-ups answer as a full rescan does.
+TEST(VbideCodeEdit, LookUpsBetweenEditsUpAndDownTheModuleAnswerAsARescan) {
+  std::vector<std::string> lines = {"Option Explicit", "Private mX As Long", ""};
+  for (int k = 0; k < 30; ++k) {
+    const std::string n = std::to_string(k);
+    if (k % 7 == 3) {
+      lines.insert(lines.end(),
+                   {"Property Get P" + n + "() As Long", "    P" + n + " = mX", "End Property", "",
+                    "Property Let P" + n + "(ByVal v As Long)", "    mX = v", "End Property", ""});
+    } else {
+      // Two of the Subs share one name, as while a module is being edited.
+      const std::string name = k % 10 == 5 ? "Twice" : "S" + n;
+      lines.insert(lines.end(),
+                   {"' " + name, "Public Sub " + name + "()", "    x = " + n, "End Sub", ""});
+    }
+  }
+  Ide ide;
+  auto m = test::ModuleWith(ide.project, lines);
+  ExpectLookupsAsRescanned(m, "loaded");
+  std::vector<std::pair<std::string, vbext_ProcKind>> order;
+  for (const auto& p : m->Index().procs)
+    order.emplace_back(p.name, p.kind);
+  int rewritten = 0;
+  for (const auto& [name, kind] : order) {
+    const int32_t body = m->ProcBodyLine(name, kind);
+    const int32_t count = m->ProcStartLine(name, kind) + m->ProcCountLines(name, kind) - body;
+    std::string text = m->Lines(body, count);
+    const size_t br = text.find("\r\n");
+    text.insert(br == std::string::npos ? text.size() : br, "\r\n10  On Error GoTo 0");
+    const int32_t before = m->CountOfLines();
+    m->InsertLines(body, text);
+    ExpectLookupsAsRescanned(m, "inserted " + name);
+    m->DeleteLines(body + m->CountOfLines() - before, count);
+    ExpectLookupsAsRescanned(m, "deleted " + name);
+    if (HasFatalFailure()) return;
+    ++rewritten;
+  }
+  EXPECT_EQ(rewritten, 34);
+  std::mt19937 rng(34);
+  for (int step = 0; step < 150; ++step) {
+    const ProcIndex fresh = BuildIndex(m->Store());
+    const auto& p = fresh.procs[rng() % fresh.procs.size()];
+    switch (rng() % 3) {
+      case 0:
+        m->InsertLines(p.body + 1, "    y = 2");
+        break;
+      case 1:
+        m->InsertLines(p.body, "Sub New" + std::to_string(step) + "()\r\nEnd Sub\r\n");
+        break;
+      default:
+        if (fresh.procs.size() > 5 && p.end > p.body)
+          m->DeleteLines(p.body,
+                         (&p == &fresh.procs.back() ? m->CountOfLines() : p.end) - p.body + 1);
+        break;
+    }
+    ExpectLookupsAsRescanned(m, "step " + std::to_string(step));
+    if (HasFatalFailure()) return;
+  }
+}
+
 // Lines that end up next to each other after a delete are joined with CR LF, whatever broke them
 // in the text they were inserted with.
 TEST(VbideCodeEdit, LinesOfARangeJoinWithCrLfAfterMixedBreaksAndDeletes) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
@@ -82,6 +84,50 @@ TEST(VbideFiles, SavingWritesOnlyTheFilesThatChanged) {
   EXPECT_TRUE(fs::exists(dir.path() / (added->Name() + ".bas")));
   EXPECT_NE(ReadFileBytes(dir.path() / "Example.vbp").find("Module=" + added->Name()),
             std::string::npos);
+}
+
+// A file whose lines end in LF alone: unchanged, it goes back as it came; changed (code or
+// header), every line break is written as CR LF, as VB saves a file, and stays so after the save.
+TEST(VbideFiles, AChangedFileIsWrittenWithCrLfThroughout) {
+  const std::string lf =
+      "Attribute VB_Name = \"mLf\"\nOption Explicit\n\nSub A()\n    x = 1\nEnd Sub\n\nSub B()\n"
+      "End Sub";
+  auto lone = [](const std::string& text) {
+    size_t n = 0;
+    for (size_t k = 0; k < text.size(); ++k)
+      n += text[k] == '\n' && (k == 0 || text[k - 1] != '\r');
+    return n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ComponentFile&)> edit;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](ComponentFile&) {}, lf},
+      {"a procedure rewritten",
+       [](ComponentFile& f) {
+         f.Code().Insert(3, "Sub A()\r\n    x = 2\r\nEnd Sub");
+         f.Code().Delete(6, 3);
+       },
+       "Attribute VB_Name = \"mLf\"\r\nOption Explicit\r\n\r\nSub A()\r\n    x = 2\r\nEnd Sub\r\n"
+       "\r\nSub B()\r\nEnd Sub"},
+      {"the header alone", [](ComponentFile& f) { f.SetName("mCrLf"); },
+       "Attribute VB_Name = \"mCrLf\"\r\nOption Explicit\r\n\r\nSub A()\r\n    x = 1\r\nEnd Sub\r\n"
+       "\r\nSub B()\r\nEnd Sub"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = ComponentFile::Parse(lf, vbext_ct_StdModule);
+    c.edit(*f);
+    EXPECT_EQ(f->Serialize(), c.expected);
+    // Saved, the file keeps what it was written with.
+    f->MarkSaved();
+    EXPECT_EQ(f->Serialize(), c.expected);
+    if (c.expected != lf) {
+      EXPECT_EQ(lone(f->Serialize()), 0u);
+    }
+  }
 }
 
 TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
