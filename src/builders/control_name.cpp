@@ -188,15 +188,16 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  const std::string updated = UpdateCodeNameText(text, oldName, newName, events);
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events);
   if (updated == text) return;
   // The new text goes in above the old lines, which go only once it stands. A final break adds
   // no line, so the one written after the text keeps a last line that is empty (a module ending
   // in an empty line) and is no line of its own otherwise.
+  updated += kLineBreak;
   bool inserted = false;
   if (!proc.Step(40,
                  [&] {
-                   module->InsertLines(1, updated + std::string(kLineBreak));
+                   module->InsertLines(1, updated);
                    inserted = true;
                  }) ||
       !inserted)
