@@ -188,10 +188,12 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  const std::string updated = UpdateCodeNameText(text, oldName, newName, events);
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events);
   if (updated == text) return;
-  // The new text goes in above the old lines, which go only once it stands.
-  const auto written = static_cast<int32_t>(1 + vb::CountLineFeeds(updated));
+  // The new text goes in above the old lines, which go only once it stands. A final break adds
+  // no line, so the one written after the text keeps a last line that is empty (a module ending
+  // in an empty line) and is no line of its own otherwise.
+  updated += kLineBreak;
   bool inserted = false;
   if (!proc.Step(40,
                  [&] {
@@ -200,17 +202,24 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
                  }) ||
       !inserted)
     return;
+  // The old lines are the module's last `count` ones, whatever the text split into: the counts
+  // come from the module itself.
   bool deleted = false;
   proc.Step(50, [&] {
-    module->DeleteLines(written + 1, count);
+    const int32_t total = module->CountOfLines();
+    module->DeleteLines(total - count + 1, count);
     deleted = true;
   });
   if (deleted) return;
   // The old lines stayed: the new ones go again, so the module keeps its old text whole.
+  auto takeBack = [&] {
+    const int32_t total = module->CountOfLines();
+    module->DeleteLines(1, total - count);
+  };
   if (!proc.Ended()) {
-    proc.Step(60, [&] { module->DeleteLines(1, written); });
+    proc.Step(60, takeBack);
   } else {
-    ResumeNext([&] { module->DeleteLines(1, written); });
+    ResumeNext(takeBack);
   }
 }
 

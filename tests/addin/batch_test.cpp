@@ -1,10 +1,16 @@
 // zazav-batch, run as a program: the formatting run over a project or a lone module, written
-// into a folder; a second run over its output changes nothing.
+// into a folder; a second run over its output changes nothing. The rename of a control, and
+// what the program does with input and output it cannot use.
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <spawn.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -27,7 +33,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch) {
+// Runs the program; `inChild` runs in the child before the program starts (only calls that are
+// safe between fork and exec).
+Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
+              void (*inChild)() = nullptr) {
   const std::string program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -36,18 +45,20 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch) {
     argv.push_back(a.data());
   argv.push_back(nullptr);
   const std::string errFile = (scratch / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid = 0;
   Outcome o;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, 2) < 0) _exit(127);
+    if (inChild) inChild();
+    execve(program.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  if (pid > 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  posix_spawn_file_actions_destroy(&actions);
   o.err = ReadFileBytes(errFile);
   return o;
 }
@@ -253,6 +264,181 @@ TEST(Batch, MissingFilesAreWarnedOfAndAFileThatCannotBeReadStopsTheRun) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_THAT(bad.err, ::testing::HasSubstr("frmBad.frm"));
   EXPECT_FALSE(fs::exists(out2));
+}
+
+// The child keeps the folder permissions the test sets: an administrator's override of them
+// goes (a person without it needs nothing dropped, and the call fails harmlessly).
+void WithoutOverride() {
+  prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+}
+
+// Files of at most 4 KB (standard error's file too): a write of a larger file fails after the
+// folders are made.
+void WithSmallFiles() {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{4096, 4096};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(Batch, ARenamedControlTakesItsCodeAlongAndRenamingBackGivesEveryByte) {
+  TempDir dir;
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const Outcome first = Batch(
+      {kExample.string(), "--rename-control", "frmMain", "cmdAdd", "cmdOK", "--out", one.string()},
+      dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  auto original = Tree(kExample.parent_path());
+  original.erase(".gitattributes");
+  const auto renamed = Tree(one);
+  const std::string form = renamed.at("frmMain.frm");
+  EXPECT_THAT(form, ::testing::HasSubstr("Begin VB.CommandButton cmdOK \r\n"));
+  EXPECT_THAT(form, ::testing::HasSubstr("Private Sub cmdOK_Click()\r\n"));
+  EXPECT_THAT(form, ::testing::Not(::testing::HasSubstr("cmdAdd")));
+  // Only the form's own file changed.
+  for (const auto& [name, bytes] : original)
+    if (name != "frmMain.frm") {
+      EXPECT_EQ(renamed.at(name), bytes) << name;
+    }
+
+  const Outcome back = Batch({(one / "Example.vbp").string(), "--rename-control", "frmMain",
+                              "cmdOK", "cmdAdd", "--out", two.string()},
+                             dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(two), original);
+
+  // A control array: every member takes the name, and the event procedure follows.
+  const fs::path three = dir.path() / "three";
+  ASSERT_EQ(Batch({kExample.string(), "--rename-control", "frmMain", "optSize", "optWidth", "--out",
+                   three.string()},
+                  dir.path())
+                .status,
+            0);
+  const std::string arrayForm = Tree(three).at("frmMain.frm");
+  EXPECT_THAT(arrayForm, ::testing::HasSubstr("Private Sub optWidth_Click(Index As Integer)"));
+  EXPECT_THAT(arrayForm, ::testing::Not(::testing::HasSubstr("optSize")));
+}
+
+TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
+  TempDir dir;
+  const std::string out = (dir.path() / "out").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{kExample.string(), "--rename-control", "frmNone", "cmdAdd", "cmdOK", "--out", out},
+       1,
+       "no component named frmNone"},
+      {{kExample.string(), "--rename-control", "frmMain", "cmdNone", "cmdOK", "--out", out},
+       1,
+       "frmMain has no control named cmdNone"},
+      {{kExample.string(), "--rename-control", "frmMain", "cmdAdd", "1st", "--out", out},
+       1,
+       "'1st' is no valid control name"},
+      // The designer refuses a name another control of the form bears.
+      {{kExample.string(), "--rename-control", "frmMain", "cmdAdd", "txtName", "--out", out},
+       1,
+       "already used"},
+      {{kExample.string(), "--out", out, "--rename-control", "frmMain", "cmdAdd"},
+       2,
+       "--rename-control needs 3 value(s)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Batch(c.args, dir.path());
+    EXPECT_EQ(o.status, c.status) << c.message;
+    EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+// An options file is read as a regular file of bounded size: a device or a pipe is refused at
+// once, without waiting for a writer or reading without end.
+TEST(Batch, AnOptionsFileThatIsNoRegularFileIsRefused) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "options.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& options : {std::string("/dev/zero"), fifo.string()}) {
+    const Outcome o = Batch({kExample.string(), "--format", "--options", options, "--out",
+                             (dir.path() / "out").string()},
+                            dir.path());
+    EXPECT_EQ(o.status, 1) << options;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("it is not a regular file")) << options;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+TEST(Batch, AnOutputFolderThatCannotBeWrittenIsSaidToBeSoAndNothingIsLeft) {
+  TempDir dir;
+  const fs::path readOnly = dir.path() / "ro";
+  fs::create_directories(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  for (const fs::path& out : {readOnly, readOnly / "new" / "out"}) {
+    const Outcome o =
+        Batch({kExample.string(), "--format", "--out", out.string()}, dir.path(), WithoutOverride);
+    EXPECT_EQ(o.status, 1) << out;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("cannot be written")) << out;
+    EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr("Path not found"))) << out;
+  }
+  EXPECT_TRUE(fs::is_empty(readOnly));
+  fs::permissions(readOnly, fs::perms::owner_all);
+
+  // A write refused after the folders were made takes them away again.
+  std::string big = "Attribute VB_Name = \"mBig\"\r\nSub A()\r\n";
+  while (big.size() < 8192)
+    big += "x = 1\r\n";
+  WriteFileBytes(dir.path() / "p" / "mBig.bas", big + "End Sub\r\n");
+  const fs::path made = dir.path() / "made";
+  const Outcome o = Batch(
+      {(dir.path() / "p" / "mBig.bas").string(), "--format", "--out", (made / "out").string()},
+      dir.path(), WithSmallFiles);
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("writing into"));
+  EXPECT_FALSE(fs::exists(made));
+}
+
+// A project naming a module by an absolute path outside its folder: the copy names the copy.
+TEST(Batch, TheCopiedProjectNamesTheCopiesOfFilesNamedByAbsolutePaths) {
+  TempDir dir;
+  const fs::path shared = dir.path() / "shared" / "mShared.bas";
+  WriteFileBytes(shared, "Attribute VB_Name = \"mShared\"\r\nSub S()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(dir.path() / "p" / "P.vbp",
+                 "Type=Exe\r\nModule=mShared; " + shared.string() + "\r\nName=\"P\"\r\n");
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const Outcome first =
+      Batch({(dir.path() / "p" / "P.vbp").string(), "--format", "--out", one.string()}, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto copied = Tree(one);
+  ASSERT_EQ(copied.count("shared/mShared.bas"), 1u);
+  EXPECT_THAT(copied.at("shared/mShared.bas"), ::testing::HasSubstr("Sub S()\r\n    x = 1\r\n"));
+  EXPECT_EQ(copied.at("p/P.vbp"),
+            "Type=Exe\r\nModule=mShared; ..\\shared\\mShared.bas\r\nName=\"P\"\r\n");
+  // The copy stands on its own: formatting it again, without the original, changes nothing.
+  fs::remove_all(dir.path() / "shared");
+  const Outcome second =
+      Batch({(one / "p" / "P.vbp").string(), "--format", "--out", two.string()}, dir.path());
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(Tree(two), copied);
+}
+
+// A load error quotes the start of a long line or name, not all of it.
+TEST(Batch, LoadErrorsQuoteOnlyTheStartOfALongLineOrName) {
+  TempDir dir;
+  const std::string longLine(3000, 'x');
+  const std::string longName = "Ctl" + std::string(3000, 'y');
+  WriteFileBytes(dir.path() / "p" / "P.vbp",
+                 "Type=Exe\r\n" + longLine + "\r\nForm=frmBad.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(
+      dir.path() / "p" / "frmBad.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmBad\r\n   Begin VB.CommandButton " + longName + "\r\n");
+  const Outcome o = Batch(
+      {(dir.path() / "p" / "P.vbp").string(), "--format", "--out", (dir.path() / "out").string()},
+      dir.path());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_THAT(o.err, ::testing::HasSubstr("'xxxxxxxx"));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("Ctlyyyy"));
+  EXPECT_EQ(o.err.find(std::string(81, 'x')), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(std::string(81, 'y')), std::string::npos) << o.err;
 }
 
 }  // namespace

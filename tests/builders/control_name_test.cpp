@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/vb/error.h"
 #include "platform/vbide/module_faults.h"
 #include "runtime/error_handler.h"
+#include "test_support.h"
 
 namespace zazav::test {
 namespace {
@@ -166,6 +169,219 @@ TEST_F(ControlNameTest, AFailureAtAnyCallLeavesTheOldTextOrTheNew) {
       }
     }
   }
+}
+
+// The IDE takes one final line break as the end of the last line: a module ending in empty
+// lines, or in a line without a break, must neither lose a line nor keep its old text beside
+// the new, whatever the person answers to a failure on the way.
+TEST_F(ControlNameTest, TheLastLinesOfTheModuleAreKeptWhateverItEndsIn) {
+  errorsExpected = true;
+  const std::string body =
+      "Option Explicit\r\nPrivate Sub Command1_Click()\r\n    Command1.Caption = 1\r\nEnd Sub";
+  const std::string renamed =
+      "Option Explicit\r\nPrivate Sub cmdOK_Click()\r\n    cmdOK.Caption = 1\r\nEnd Sub";
+  struct Case {
+    const char* what;
+    std::string end;  // what follows End Sub in the module's text
+  };
+  const Case cases[] = {
+      {"one empty line", "\r\n"},
+      {"three empty lines", "\r\n\r\n\r\n"},
+      {"an indented blank line", "\r\n    "},
+      {"no line after End Sub", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"", "ABORT", "RETRY", "IGNORE"}) {
+      SCOPED_TRACE(std::string(c.what) + ", answer " + answer);
+      if (project->VBComponents()->Find("Form1"))
+        project->VBComponents()->Remove(project->VBComponents()->Item("Form1"));
+      // InsertLines takes a final break as the end of the last line: one more keeps it.
+      FormWithButton(project, body + c.end + "\r\n");
+      ASSERT_EQ(Text("Form1"), body + c.end);
+      auto dialog = std::make_shared<AnsweringDialog>(answer);
+      gErrorHandler->SetErrorDialog(dialog);
+      {
+        // The first deletion is refused when an answer is given; none otherwise.
+        int deletions = 0;
+        vbide::SetCodeModuleWatcher([&](std::string_view member) {
+          if (member == "DeleteLines" && *answer && ++deletions == 1)
+            vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "refused");
+        });
+        mControlName::RunUpdateCodeName(Module(), "Command1", "cmdOK");
+        vbide::SetCodeModuleWatcher(nullptr);
+      }
+      const bool done = !*answer || std::string(answer) == "RETRY";
+      EXPECT_EQ(Text("Form1"), (done ? renamed : body) + c.end);
+      EXPECT_EQ(dialog->reports.size(), *answer ? 1u : 0u);
+      if (done) {
+        mControlName::RunUpdateCodeName(Module(), "cmdOK", "Command1");
+        EXPECT_EQ(Text("Form1"), body + c.end);
+      }
+    }
+  }
+}
+
+// Modules made of the pieces a form's code holds around a control, each renamed with every call
+// into the IDE failing in turn under each answer: the module holds its old text or its new text,
+// exactly, and the new text renamed back is the old one, down to the bytes of the saved file.
+class RenameProperty : public ControlNameTest {
+ protected:
+  struct Generated {
+    std::string code;                 // the module's text as the IDE gives it
+    std::string file;                 // the form file that holds it
+    std::vector<std::string> events;  // the control's event procedures in it
+  };
+
+  Generated Generate(std::mt19937& rng) {
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    static const char* const kDeclarations[] = {
+        "Option Explicit", "Private WithEvents mButton As CommandButton",
+        "' Command1 is the OK button", "", "Private Const Command1 As Long = 1 ' Command1 "};
+    struct Header {
+      const char* event;  // the event procedure's name, or "" for another procedure
+      const char* text;
+    };
+    static const Header kHeaders[] = {
+        {"Command1_Click", "Private Sub Command1_Click()"},
+        {"Command1_KeyDown",
+         "Private Sub Command1_KeyDown(KeyCode As Integer, _\r\n    Shift As Integer)"},
+        {"Command1_MouseUp",
+         "Private Sub Command1_MouseUp(Index As Integer, Button As Integer, _\r\n"
+         "                             Shift As Integer, X As Single, Y As Single)"},
+        {"", "Private Sub Command10_Click()"},
+        {"", "Private Sub Form_Load()"},
+        {"", "Public Function Command1Text() As String"},
+    };
+    static const char* const kBody[] = {
+        "    Command1.Caption = \"Go\"",
+        "    Set c = Me.Command1",
+        "    Set c = Command1",
+        "    Call Foo(Command1)",
+        "    Command1(Index).Caption = 1",
+        "    Me.Command1(0).Enabled = False",
+        "    With Command1\r\n        .Caption = \"x\"\r\n    End With",
+        "    With Me.Command1\r\n        .Enabled = Not .Enabled\r\n    End With",
+        "    MsgBox \"press Command1 now\"",
+        "    MsgBox \"Command1\"",
+        "    ' Command1 is pressed",
+        "    If Command1 Is Nothing Then Exit Sub",
+        "Command1.Caption = 1",
+        "    Me.Command10.Enabled = Me.Command1.Enabled",
+        "    Command1_Click",
+        "    Debug.Print Command1 Command1 .Command1.Command1.",
+        "",
+        "    x = 1: Command1.Visible = True",
+    };
+    Generated m;
+    std::vector<std::string> lines;
+    if (pick(8) != 0) {  // an empty module now and then
+      for (size_t n = pick(3); n > 0; --n)
+        lines.push_back(kDeclarations[pick(std::size(kDeclarations))]);
+      std::vector<bool> used(std::size(kHeaders), false);
+      for (size_t n = pick(5); n > 0; --n) {
+        const size_t h = pick(std::size(kHeaders));
+        if (used[h]) continue;  // a procedure once
+        used[h] = true;
+        if (*kHeaders[h].event) m.events.push_back(kHeaders[h].event);
+        if (!lines.empty() && pick(2)) lines.push_back("");
+        lines.push_back(kHeaders[h].text);
+        for (size_t b = pick(5); b > 0; --b)
+          lines.push_back(kBody[pick(std::size(kBody))]);
+        lines.push_back(std::string(kHeaders[h].text).find("Function") != std::string::npos
+                            ? "End Function"
+                            : "End Sub");
+      }
+      for (size_t n = pick(4); n > 0; --n)
+        lines.push_back(pick(3) ? "" : "    ");
+    }
+    for (size_t k = 0; k < lines.size(); ++k)
+      m.code += (k ? "\r\n" : "") + lines[k];
+    // The file's last line has its break or not; an empty last line only shows with one.
+    const bool finalBreak = !lines.empty() && (lines.back().empty() || pick(2));
+    m.file =
+        "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
+        "   Begin VB.CommandButton cmdA \r\n      Caption         =   \"Go\"\r\n   End\r\n"
+        "End\r\nAttribute VB_Name = \"Form1\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+        "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+        "Attribute VB_Exposed = False\r\n" +
+        m.code + (finalBreak ? "\r\n" : "");
+    return m;
+  }
+
+  std::shared_ptr<vbide::CodeModule> Load(const Generated& m) {
+    if (auto old = project->VBComponents()->Find("Form1")) project->VBComponents()->Remove(old);
+    WriteFileBytes(dir.path() / "Form1.frm", m.file);
+    return project->VBComponents()->Import((dir.path() / "Form1.frm").string())->CodeModule();
+  }
+
+  std::string Saved() {
+    project->VBComponents()->Item("Form1")->Export((dir.path() / "Saved.frm").string());
+    return ReadFileBytes(dir.path() / "Saved.frm");
+  }
+
+  TempDir dir;
+};
+
+TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestoresIt) {
+  errorsExpected = true;
+  std::mt19937 rng(20261215);
+  int renamed = 0, rolledBack = 0;
+  for (int n = 0; n < 60; ++n) {
+    const Generated m = Generate(rng);
+    SCOPED_TRACE("module " + std::to_string(n) + ":\n" + m.file);
+    const std::string expected =
+        mControlName::UpdateCodeNameText(m.code, "Command1", "cmdA", m.events);
+    const bool hasProcedures = m.code.find("End Sub") != std::string::npos ||
+                               m.code.find("End Function") != std::string::npos;
+
+    // A clean run, counting its calls.
+    auto quiet = std::make_shared<AnsweringDialog>("ABORT");
+    gErrorHandler->SetErrorDialog(quiet);
+    size_t calls = 0;
+    {
+      auto module = Load(m);
+      ASSERT_EQ(Text("Form1"), m.code);
+      Watch watch;
+      mControlName::RunUpdateCodeName(module, "Command1", "cmdA");
+      calls = watch.calls.size();
+    }
+    ASSERT_EQ(Text("Form1"), hasProcedures ? expected : m.code);
+    mControlName::RunUpdateCodeName(Module(), "cmdA", "Command1");
+    EXPECT_EQ(Text("Form1"), m.code);
+    // The IDE writes a break after every line it changed, the last one too.
+    if (m.file.ends_with("\r\n")) {
+      EXPECT_EQ(Saved(), m.file);
+    }
+    EXPECT_EQ(quiet->reports, std::vector<std::string>{});
+    renamed += hasProcedures && expected != m.code;
+
+    for (const char* answer : {"ABORT", "IGNORE", "RETRY"}) {
+      for (size_t failAt = 1; failAt <= calls; ++failAt) {
+        SCOPED_TRACE(std::string(answer) + " at call " + std::to_string(failAt));
+        auto module = Load(m);
+        auto dialog = std::make_shared<AnsweringDialog>(answer);
+        gErrorHandler->SetErrorDialog(dialog);
+        {
+          Watch watch(static_cast<int>(failAt));
+          mControlName::RunUpdateCodeName(module, "Command1", "cmdA");
+        }
+        const std::string after = Text("Form1");
+        EXPECT_TRUE(after == m.code || after == expected) << after;
+        EXPECT_EQ(dialog->reports.size(), 1u);
+        EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
+        if (after != m.code) {
+          gErrorHandler->SetErrorDialog(quiet);
+          mControlName::RunUpdateCodeName(module, "cmdA", "Command1");
+          EXPECT_EQ(Text("Form1"), m.code);
+        } else {
+          ++rolledBack;
+        }
+      }
+    }
+  }
+  // The generator made modules that the rename changes, and failures that it took back.
+  EXPECT_GT(renamed, 20);
+  EXPECT_GT(rolledBack, 100);
 }
 
 TEST_F(ControlNameTest, OnlyTheModuleGivenIsRewritten) {

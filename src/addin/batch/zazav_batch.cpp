@@ -15,6 +15,11 @@
 //   --remove-handlers
 //               the removal of inserted error-handling code, as the Remove dialog starts it.
 //               Both list the procedures they left as they were on standard error.
+//   --rename-control COMPONENT OLD NEW
+//               the rename of control OLD of COMPONENT to NEW: the designer's control (every
+//               member of a control array) takes the new name and the component's code follows
+//               it, through the code update of the rename question's Yes (mControlName's
+//               RunUpdateCodeName); a component without a designer has its code updated only.
 //
 // The options file holds lines NAME=VALUE (blank lines and lines starting with ; or # are
 // skipped): TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
@@ -32,9 +37,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -42,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "builders/control_name.h"
 #include "common/connection_mdb.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
@@ -52,6 +59,8 @@
 #include "platform/vb/error.h"
 #include "platform/vb/heap.h"
 #include "platform/vb/person.h"
+#include "platform/vb/read_file.h"
+#include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -62,7 +71,8 @@ namespace {
 const char kUsage[] =
     "usage: zazav-batch PROJECT.vbp|MODULE.bas ACTION [--scope project|component NAME]\n"
     "                   [--options FILE] --out DIR\n"
-    "actions: --format, --insert-handlers SCHEME, --remove-handlers\n";
+    "actions: --format, --insert-handlers SCHEME, --remove-handlers,\n"
+    "         --rename-control COMPONENT OLD NEW\n";
 
 // What the command line asks for.
 struct Request {
@@ -117,9 +127,16 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
+// An options file is a few lines; a bound keeps a wrong argument (a device, a huge file) from
+// filling the memory, and the reader refuses a pipe at once instead of waiting for a writer.
+constexpr size_t kMaxOptionsBytes = size_t{1} << 20;
+
 std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
-  std::ifstream in(file);
-  if (!in) return "cannot read the options file " + file;
+  std::string text;
+  const vb::ReadFileResult read = vb::ReadRegularFile(file, kMaxOptionsBytes, text);
+  if (read != vb::ReadFileResult::kOk)
+    return "cannot read the options file " + file + ": " +
+           vb::ReadFileProblem(read, kMaxOptionsBytes, errno);
   struct Number {
     int32_t low, high;
     std::function<void(int32_t)> set;
@@ -138,9 +155,11 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
       {"wraplength", {40, 140, [&](int32_t v) { o.WrapLength = static_cast<int16_t>(v); }}},
       {"additionaltabs", {0, 10, [&](int32_t v) { o.AdditionalTabs = static_cast<int16_t>(v); }}},
   };
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    line = Trimmed(line);
+  size_t next = 0;
+  for (int n = 1; next < text.size(); ++n) {
+    const size_t lineEnd = std::min(text.find('\n', next), text.size());
+    std::string line = Trimmed(text.substr(next, lineEnd - next));
+    next = lineEnd + 1;
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     const size_t eq = line.find('=');
     const std::string where = file + "(" + std::to_string(n) + "): ";
@@ -234,6 +253,38 @@ void RunHandlers(const Request& r, const std::shared_ptr<vbide::VBE>& vbe, bool 
     eh::RunRemoveErrorHandlerCode(project->VBComponents(), scope);
 }
 
+// ---- --rename-control COMPONENT OLD NEW ----
+
+// As a rename on the designer goes: the control takes its new name, then the rename event's Yes
+// updates the component's code (mControlName.RunUpdateCodeName). A component without a designer
+// (a lone module) has only its code updated.
+void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
+  const std::string& componentName = r.actionArgs.at(0);
+  std::string oldName = r.actionArgs.at(1);
+  const std::string& newName = r.actionArgs.at(2);
+  auto say = [](const std::string& what) { vb::person().MsgBox(what, vb::vbOKOnly, ""); };
+  auto component = vbe->ActiveVBProject()->VBComponents()->Find(componentName);
+  if (!component) return say("The project has no component named " + componentName);
+  if (!vbide::IsValidName(newName)) return say("'" + newName + "' is no valid control name");
+  try {
+    if (auto designer = component->Designer()) {
+      // Every member of a control array bears the name; the code update takes the name as the
+      // designer spells it, as the rename event hands it over.
+      std::vector<std::shared_ptr<vbide::VBControl>> named;
+      for (const auto& control : designer->VBControls()->All())
+        if (vb::StrComp(control->Name(), oldName, vb::CompareMethod::Text) == 0)
+          named.push_back(control);
+      if (named.empty()) return say(component->Name() + " has no control named " + oldName);
+      oldName = named.front()->Name();
+      for (const auto& control : named)
+        control->Rename(newName);
+    }
+  } catch (const std::exception& e) {
+    return say(vb::ToVbError(e).Description());
+  }
+  zazav::mControlName::RunUpdateCodeName(component->CodeModule(), oldName, newName);
+}
+
 // The actions the tool knows. Another code-changing run adds its line here.
 std::vector<Action> Actions() {
   return {
@@ -253,6 +304,7 @@ std::vector<Action> Actions() {
       {"--remove-handlers", 0,
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, false); },
        [](const Request&) { return std::string(); }},
+      {"--rename-control", 3, RunRenameControl, [](const Request&) { return std::string(); }},
   };
 }
 
@@ -268,6 +320,68 @@ bool IsComponentFile(const fs::path& p) {
   return ext == ".bas" || ext == ".cls" || ext == ".frm" || ext == ".ctl" || ext == ".pag" ||
          ext == ".dob" || ext == ".dsr";
 }
+
+// The output folder. The folders missing on the way are made here, and taken away again when
+// the write is refused, so that a failed run leaves no empty folder behind; a folder that cannot
+// be written is said to be so before anything is written into it.
+class OutputFolder {
+ public:
+  explicit OutputFolder(const std::string& folder) : given_(folder) {
+    path_ = fs::absolute(folder).lexically_normal();
+    if (!path_.has_filename()) path_ = path_.parent_path();  // "out/"
+  }
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Makes the folder when it is missing and checks that it can be written; says why not.
+  bool Prepare() {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path d = path_; !fs::exists(d, ec) && !ec; d = d.parent_path()) {
+      missing.push_back(d);
+      if (d == d.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (!fs::create_directory(*it, ec) || ec) {
+        const int why = ec ? ec.value() : EEXIST;
+        TakeBack();
+        return Refused(why);
+      }
+      made_.push_back(*it);
+    }
+    if (!fs::is_directory(path_, ec)) {
+      std::cerr << "zazav-batch: the output folder " << given_ << " is no folder\n";
+      return false;
+    }
+    if (::access(path_.c_str(), W_OK | X_OK) != 0) {
+      const int why = errno;
+      TakeBack();
+      return Refused(why);
+    }
+    return true;
+  }
+
+  // Takes away the folders Prepare made, deepest first, each only while it is empty.
+  void TakeBack() {
+    std::error_code ec;
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+      fs::remove(*it, ec);
+    made_.clear();
+  }
+
+ private:
+  bool Refused(int why) const {
+    const bool denied = why == EACCES || why == EPERM || why == EROFS;
+    std::cerr << "zazav-batch: the output folder " << given_
+              << (denied ? " cannot be written: " : " cannot be made: ") << std::strerror(why)
+              << "\n";
+    return false;
+  }
+
+  std::string given_;
+  fs::path path_;
+  std::vector<fs::path> made_;
+};
 
 }  // namespace
 
@@ -363,13 +477,15 @@ int main(int argc, char** argv) {
   action->run(r, vbe);
   if (person->failed) return 1;
 
+  OutputFolder folder(r.out);
+  if (!folder.Prepare()) return 1;
   try {
-    fs::create_directories(r.out);
     if (lone)
       module->Export((fs::path(r.out) / input.filename()).string());
     else
       vbide::WriteProjectFiles(*vbe, r.out);
   } catch (const std::exception& e) {
+    folder.TakeBack();
     std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
               << "\n";
     return 1;

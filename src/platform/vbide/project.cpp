@@ -97,6 +97,13 @@ std::string FileRefOf(const std::string& key, const std::string& value) {
   return Unquote(TrimText(value));
 }
 
+// Whether a component line of a project file names its file by an absolute path.
+bool NamesAbsolutePath(const std::string& key, const std::string& raw) {
+  const std::string body = raw.substr(0, raw.find_first_of("\r\n"));
+  const size_t eq = body.find('=');
+  return eq != std::string::npos && vb::NativePath(FileRefOf(key, body.substr(eq + 1)))[0] == '/';
+}
+
 std::string ProjectTypeWord(vbext_ProjectType t) {
   switch (t) {
     case vbext_pt_ActiveXExe:
@@ -260,7 +267,8 @@ void VBProject::LoadFromFile(const fs::path& path) {
       continue;
     }
     if (eq == std::string::npos) {
-      loadErrors_.push_back(Describe(file, lineNo, "'" + trimmed + "' is no 'Key=Value' line"));
+      loadErrors_.push_back(
+          Describe(file, lineNo, "'" + Excerpt(trimmed) + "' is no 'Key=Value' line"));
       lines_.push_back(std::move(line));
       continue;
     }
@@ -322,7 +330,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
   if (name_.empty()) name_ = file.stem().string();
 }
 
-std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
+std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool forCopy) const {
   std::vector<Line> out;
   std::set<const VBComponent*> listed;
   size_t lastComponentLine = std::string::npos;
@@ -357,7 +365,9 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
     listed.insert(c.get());
     Line copy = l;
     const fs::path place = SavePath(*c, dir);
-    if (c->Name() != l.origName || place != l.origPath || dir != linesDir_) {
+    // A copy of the tree names the copy of a file the project names by an absolute path.
+    const bool absolute = forCopy && NamesAbsolutePath(l.key, l.raw);
+    if (c->Name() != l.origName || place != l.origPath || dir != linesDir_ || absolute) {
       std::string ref = RelativeReference(dir, place);
       if (SameText(l.key, "Module") || SameText(l.key, "Class")) {
         copy.raw = l.key + "=" + c->Name() + "; " + ref + eolOf(l.raw);
@@ -413,9 +423,9 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir) const {
   return out;
 }
 
-std::string VBProject::SerializeProjectFile(const fs::path& dir) const {
+std::string VBProject::SerializeProjectFile(const fs::path& dir, bool forCopy) const {
   std::string out;
-  for (const auto& l : RenderLines(dir))
+  for (const auto& l : RenderLines(dir, forCopy))
     out += l.raw;
   return out;
 }
@@ -452,7 +462,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
-  batch.Add(target(file_), SerializeProjectFile(dir));
+  batch.Add(target(file_), SerializeProjectFile(dir, true));
   for (const auto& c : *components_) {
     c->AddFilesTo(batch, target(SavePath(*c, dir)));
   }

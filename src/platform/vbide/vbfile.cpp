@@ -60,7 +60,8 @@ bool StartsWithText(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
 }
 
-// A line quoted in a message: at most a short excerpt, control characters shown as spaces.
+}  // namespace
+
 std::string Excerpt(std::string_view line) {
   constexpr size_t kMax = 48;
   std::string out;
@@ -71,6 +72,8 @@ std::string Excerpt(std::string_view line) {
   if (line.size() > kMax) out += "...";
   return out;
 }
+
+namespace {
 
 // Reads a byte buffer line by line; each line with and without its break.
 class LineReader {
@@ -181,7 +184,8 @@ std::shared_ptr<VBControl::Node> ReadNode(LineReader& r, std::string_view text,
     throw FileFormatError(line, "controls are nested more than " +
                                     std::to_string(kMaxDesignerDepth) + " levels deep");
   auto what = [&] {
-    return "'Begin " + node->progId + " " + node->name + "' (line " + std::to_string(line) + ")";
+    return "'Begin " + Excerpt(node->progId + " " + node->name) + "' (line " +
+           std::to_string(line) + ")";
   };
   using Item = VBControl::Node::Item;
   for (;;) {

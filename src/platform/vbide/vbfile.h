@@ -206,6 +206,9 @@ std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
 // name short where the system takes it).
 bool HasControlCharacter(std::string_view ref);
 
+// A line or a name quoted in a message: at most a short excerpt, control characters shown as
+// spaces.
+std::string Excerpt(std::string_view line);
 // A path as a message quotes it: whole up to the length Windows allows, else its start and end.
 std::string PathForMessage(const std::filesystem::path& p);
 // Error 53's text for a file that is not there.

@@ -442,6 +442,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void SaveAs(const std::filesystem::path& projectFile);
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
+  // The copied project file names the copies: a file it names by an absolute path is named by
+  // its path relative to the copied project file.
   void WriteTree(const std::filesystem::path& oldRoot, const std::filesystem::path& newRoot) const;
   // The same files added to a save that the caller commits (several projects and their group).
   void AddTreeTo(FileBatch& batch, const std::filesystem::path& oldRoot,
@@ -458,11 +460,14 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // Internal.
   void LoadFromFile(const std::filesystem::path& path);
   void CheckUnlocked() const;
-  std::string SerializeProjectFile(const std::filesystem::path& projectDir) const;
+  // forCopy: the text for a copy of the project tree (absolute references made relative).
+  std::string SerializeProjectFile(const std::filesystem::path& projectDir,
+                                   bool forCopy = false) const;
 
  private:
   struct Line;
-  std::vector<Line> RenderLines(const std::filesystem::path& projectDir) const;
+  std::vector<Line> RenderLines(const std::filesystem::path& projectDir,
+                                bool forCopy = false) const;
   std::weak_ptr<vbide::VBE> vbe_;
   vbext_ProjectType type_;
   vbext_ProjectProtection protection_ = vbext_pp_none;

@@ -1,0 +1,79 @@
+// The code update after a control rename, over any module text. The input's first three bytes
+// pick the old and the new name (identifiers that share letters, one inside another, one with
+// "_") and the control's event procedures; the rest is the text:
+//  - the rename touches no line break: the text keeps its lines, CR and LF alike;
+//  - a text without the old name comes back as it was;
+//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte.
+// ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "builders/control_name.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using zazav::mControlName::UpdateCodeNameText;
+
+const char* const kNames[] = {"Command1", "Command10", "cmdOK", "C",
+                              "cmdC",     "Text1",     "a_b",   "Command1_"};
+const char* const kEvents[] = {"_Click", "_Change", "_KeyDown", "_GotFocus"};
+
+// The event procedures of control `name` that the bits pick, and one of another control.
+std::vector<std::string> EventsOf(const std::string& name, uint8_t bits) {
+  std::vector<std::string> events;
+  for (int k = 0; k < 4; ++k)
+    if (bits & (1 << k)) events.push_back(name + kEvents[k]);
+  if (bits & 0x10) events.push_back("Form_Load");
+  return events;
+}
+
+size_t CountOf(const std::string& text, char c) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), c));
+}
+
+// The text as a C string literal would spell its line breaks, one line of the text a line.
+void Show(const char* what, const std::string& text) {
+  std::fprintf(stderr, "--- %s:\n", what);
+  for (char c : text) {
+    if (c == '\r')
+      std::fputs("\\r", stderr);
+    else if (c == '\n')
+      std::fputs("\\n\n", stderr);
+    else
+      std::fputc(c, stderr);
+  }
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  const std::string oldName = kNames[data[0] & 7];
+  const std::string newName = kNames[data[1] & 7];
+  if (oldName == newName) return 0;
+  const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::string renamed =
+      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]));
+  const bool reversible = text.find(newName) == std::string::npos;
+  const std::string back =
+      reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]))
+                 : std::string();
+  if (std::getenv("ZAZAV_FUZZ_SHOW")) {
+    Show("text", text);
+    Show((oldName + " renamed to " + newName).c_str(), renamed);
+    if (reversible) Show("renamed back", back);
+  }
+
+  FUZZ_CHECK(CountOf(renamed, '\n') == CountOf(text, '\n'));
+  FUZZ_CHECK(CountOf(renamed, '\r') == CountOf(text, '\r'));
+  if (text.find(oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
+  if (reversible) FUZZ_CHECK(back == text);
+  return 0;
+}
