@@ -1038,8 +1038,7 @@ class Cleaner {
   std::vector<std::string> labels;         // defined by the cleaned lines
   std::vector<std::string> removedLabels;  // defined by the dropped blocks
   // The names after "On Error GoTo " in the code of the cleaned lines, in order ("0" for one
-  // turned back);
-  // read only when asked for, when the cleaning turned none back.
+  // turned back); read only when asked for, when the cleaning turned none back.
   const std::vector<std::string>& OnErrorTargets() {
     if (targetsPending_) {
       targetsPending_ = false;
