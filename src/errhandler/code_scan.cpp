@@ -298,6 +298,14 @@ void JumpScanner::Line(std::string_view s, std::vector<Jump>& out) {
   if (!continuedLine) pending_ = kNone;
 }
 
+void KeepCodeTargets(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out,
+                     size_t from) {
+  if (out.size() <= from) return;
+  const size_t comment = CommentStart(line, continuesComment);
+  while (out.size() > from && out.back().at >= comment)
+    out.pop_back();
+}
+
 void FindOnErrorGoTo(std::string_view line, bool continuesComment,
                      std::vector<OnErrorTarget>& out) {
   FindOnErrorGoTo(line, continuesComment, out, [](std::string_view) { return true; });

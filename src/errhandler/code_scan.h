@@ -104,6 +104,11 @@ void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<O
 
 inline constexpr std::string_view kOnErrorGoTo = "On Error GoTo ";
 
+// Keeps, of the targets from `from` on (in the order of the line), those in the line's code:
+// the engine rewrites code, never a comment, which is the user's own text.
+void KeepCodeTargets(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out,
+                     size_t from = 0);
+
 template <class Wanted>
 void FindOnErrorGoTo(std::string_view line, bool continuesComment, std::vector<OnErrorTarget>& out,
                      Wanted&& wanted) {

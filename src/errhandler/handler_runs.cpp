@@ -7,6 +7,7 @@
 #include "common/progress_bar_window.h"
 #include "common/scope_list.h"
 #include "common/system_helpers.h"
+#include "errhandler/caret_lines.h"
 #include "errhandler/code_scan.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/scheme_cache.h"
@@ -434,11 +435,13 @@ void RunComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
       [&] { return Window().ProgressBarStop(); });
   if (!completed || !IsWritableSchemeName(sSchemeName)) return;
 
-  // The component marker, as line 1 stands now.
+  // The component marker, as line 1 stands now. Line 1 is a marker only when it begins with the
+  // prefix, as the Modifiers popup reads it: a comment that mentions the prefix after code is the
+  // user's line, which replacing would lose.
   bool hasMarker = false;
   if (!proc.Step(40, [&] {
         const std::string first = pCodeModule->CountOfLines() > 0 ? pCodeModule->Lines(1, 1) : "";
-        hasMarker = errscan::ContainsNoCase(first, mFunctions::kMarkerPrefix);
+        hasMarker = caretlines::StartsWithMarker(first);
       }))
     return;
   if (hasMarker) {
@@ -451,9 +454,16 @@ void RunComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
 
 void RunRemoveComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule) {
   ProcGuard proc(kModule, "RunRemoveComponentModule");
-  // Line 1 read as the marker above line 2, whether or not the module has declarations.
+  // Line 1 read as the marker above line 2, whether or not the module has declarations. A
+  // component without code has no line 1 and nothing to remove: it is passed by.
   std::string componentMarker;
-  if (!proc.Step(5, [&] { mFunctions::GetKEYDeclare(pCodeModule, 2, componentMarker); })) return;
+  int32_t lines = 0;
+  if (!proc.Step(5, [&] {
+        lines = vbide::Need(pCodeModule).CountOfLines();
+        if (lines > 0) mFunctions::GetKEYDeclare(pCodeModule, 2, componentMarker);
+      }))
+    return;
+  if (lines == 0) return;
   ForEachProcedure(
       proc, pCodeModule,
       [&](const std::string& name) {

@@ -653,7 +653,9 @@ constexpr std::array<KeywordSlot, 32> kKeywords = [] {
   return IsEndStatement(s, f, s.data() + s.size());
 }
 
-int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase, const char* readable) {
+// The class by the line's first statement.
+int32_t ClassifyHead(std::string_view s, const Facts& f, bool& afterSelectCase,
+                     const char* readable) {
   if (Blank(s, f)) return kClassNumbered;
   // A directive takes no number: "10 #If" does not compile.
   if (s[f.first] == '#') return kClassUnnumbered;
@@ -726,6 +728,69 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase, cons
   }
 }
 
+// The first word of the code at i, after blanks; `end` is where the code ends.
+std::string_view WordAt(std::string_view s, size_t& i, size_t end) {
+  while (i < end && IsBlank(s[i]))
+    ++i;
+  const size_t b = i;
+  while (i < end && errscan::IsNameByte(static_cast<unsigned char>(s[i])))
+    ++i;
+  return Piece(s, b, i - b);
+}
+
+// The statements of a line after its first: after a label or a line number at its head, and
+// after each colon of its code. A Select Case among them makes the next Case its first; a Case
+// among them is that first Case. (VB refuses a number on the first Case wherever the Select Case
+// stands on its line.)
+void FollowingStatements(std::string_view s, const Facts& f, bool& afterSelectCase) {
+  const size_t end = errscan::CommentStart(s, false);
+  size_t i = f.first;
+  bool atStatement = false;
+  if (f.label > 0) {
+    i = f.first + f.label;
+    if (i < end && s[i] == ':') ++i;
+    atStatement = true;
+  }
+  for (;;) {
+    if (atStatement) {
+      const std::string_view w = WordAt(s, i, end);
+      if (Is(w, "case"))
+        afterSelectCase = false;
+      else if (Is(w, "select") && i < end && IsBlank(s[i]) && Is(WordAt(s, i, end), "case"))
+        afterSelectCase = true;
+      atStatement = false;
+    }
+    // The next colon of the code, past string literals; ":=" names an argument.
+    while (i < end && s[i] != ':') {
+      if (s[i] == '"') {
+        // To the closing quote; a doubled quote stays inside.
+        for (++i; i < end; ++i) {
+          if (s[i] != '"') continue;
+          if (i + 1 < end && s[i + 1] == '"') {
+            ++i;
+            continue;
+          }
+          break;
+        }
+      }
+      ++i;
+    }
+    if (i >= end) return;
+    ++i;
+    if (i < end && s[i] == '=') continue;
+    atStatement = true;
+  }
+}
+
+int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase, const char* readable) {
+  const int32_t cls = ClassifyHead(s, f, afterSelectCase, readable);
+  // Only a line number or a colon lets another statement follow the first.
+  if (!Blank(s, f) && s[f.first] != '#' &&
+      (f.numericLabel || std::memchr(s.data() + f.first, ':', f.end - f.first) != nullptr))
+    FollowingStatements(s, f, afterSelectCase);
+  return cls;
+}
+
 int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
   return Classify(s, f, afterSelectCase, s.data() + s.size());
 }
@@ -748,6 +813,25 @@ template <class List>
 bool ContainsLabel(const List& list, std::string_view name) {
   for (const auto& l : list)
     if (EqualsText(l, name)) return true;
+  return false;
+}
+
+// One name: labels by text comparison, line numbers by their value (leading zeros aside).
+bool SameName(std::string_view a, std::string_view b) {
+  const bool numeric = IsNumberText(a);
+  if (numeric != IsNumberText(b)) return false;
+  if (!numeric) return EqualsText(a, b);
+  auto value = [](std::string_view d) {
+    const size_t z = d.find_first_not_of('0');
+    return z == std::string_view::npos ? d.substr(d.size()) : d.substr(z);
+  };
+  return value(a) == value(b);
+}
+
+template <class List>
+bool ContainsName(const List& list, std::string_view name) {
+  for (const auto& l : list)
+    if (SameName(l, name)) return true;
   return false;
 }
 
@@ -953,8 +1037,8 @@ class Cleaner {
   Outcome outcome;
   std::vector<std::string> labels;         // defined by the cleaned lines
   std::vector<std::string> removedLabels;  // defined by the dropped blocks
-  // The names after "On Error GoTo " in the cleaned lines, in order ("0" for one turned back);
-  // read only when asked for, when the cleaning turned none back.
+  // The names after "On Error GoTo " in the code of the cleaned lines, in order ("0" for one
+  // turned back); read only when asked for, when the cleaning turned none back.
   const std::vector<std::string>& OnErrorTargets() {
     if (targetsPending_) {
       targetsPending_ = false;
@@ -962,6 +1046,7 @@ class Cleaner {
         if (!k.onError) continue;
         targets.clear();
         errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+        errscan::KeepCodeTargets(k.s, k.inComment, targets);
         for (const errscan::OnErrorTarget& t : targets)
           onErrorTargets_.emplace_back(k.s.substr(t.at, t.length));
       }
@@ -1207,6 +1292,8 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
         });
       else
         errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+      // Comments outside the blocks are the user's text: only code is turned back.
+      errscan::KeepCodeTargets(k.s, k.inComment, targets);
       std::string changed;
       size_t copied = 0;
       for (const errscan::OnErrorTarget& t : targets) {
@@ -1266,8 +1353,9 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
   if (removal && !removedLabels.empty()) {
     std::vector<std::string_view>& lost = lost_;
     lost.clear();
+    // Line numbers too: a jump to a number of the blocks would be left without its target.
     for (const std::string& l : removedLabels)
-      if (!ContainsLabel(keptNames, l) && !ContainsLabel(lost, l)) lost.emplace_back(l);
+      if (!ContainsName(labels, l) && !ContainsName(lost, l)) lost.emplace_back(l);
     std::vector<uint8_t>& lineMarks = lineMarks_;
     lineMarks.assign(n, 0);
     for (std::string_view l : lost)
@@ -1279,7 +1367,7 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
       if (lineMarks[kept[j].source]) marks_[j] = 1, any = true;
     std::string name;
     if (any && AnyJump(keptLine, blankBefore, count, marks_, jumps, [&](const errscan::Jump& j) {
-          if (j.numeric || !ContainsLabel(lost, j.target)) return false;
+          if (!ContainsName(lost, j.target)) return false;
           name = std::string(j.target);
           return true;
         })) {
@@ -1609,9 +1697,9 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   std::vector<std::string_view>& written = b.written;
   written.clear();
   if (!label.empty()) written.emplace_back(label);
+  // A line number of the blocks is such a name too.
   for (const std::string& l : blockLabels)
-    if (!IsNumberText(l) && !ContainsLabel(written, l) && !ContainsLabel(c.removedLabels, l))
-      written.emplace_back(l);
+    if (!ContainsName(written, l) && !ContainsName(c.removedLabels, l)) written.emplace_back(l);
   if (!written.empty()) {
     b.marks.assign(count, 0);
     bool any = false;
@@ -1629,7 +1717,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (any && AnyJump([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; }, count,
                        b.marks, c.jumps,
                        [&](const errscan::Jump& j) {
-                         if (j.numeric || !ContainsLabel(written, j.target)) return false;
+                         if (!ContainsName(written, j.target)) return false;
                          taken = std::string(j.target);
                          return true;
                        }))
@@ -1699,6 +1787,8 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (!label.empty() && k.onError && body.find("On Error GoTo 0") != std::string_view::npos) {
       c.targets.clear();
       errscan::FindOnErrorGoTo(body, k.inComment, c.targets);
+      // Code only, as the removal turns it back: a comment is the user's text.
+      errscan::KeepCodeTargets(body, k.inComment, c.targets);
       b.changed.clear();
       size_t copied = 0;
       for (const errscan::OnErrorTarget& t : c.targets) {
@@ -1751,7 +1841,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
   std::vector<std::string_view>& lost = b.lost;
   lost.clear();
   for (const std::string& l : c.removedLabels)
-    if (!ContainsLabel(c.labels, l) && !ContainsLabel(blockLabels, l) && !ContainsLabel(lost, l))
+    if (!ContainsName(c.labels, l) && !ContainsName(blockLabels, l) && !ContainsName(lost, l))
       lost.emplace_back(l);
   if (!lost.empty()) {
     LineStarts outStarts;
@@ -1764,7 +1854,7 @@ Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* sch
     if (any && AnyJump([&](size_t j) { return LineAt(out, outStarts, j); },
                        [](size_t) { return false; }, outStarts.size(), b.marks, c.jumps,
                        [&](const errscan::Jump& j) {
-                         if (j.numeric || !ContainsLabel(lost, j.target)) return false;
+                         if (!ContainsName(lost, j.target)) return false;
                          name = std::string(j.target);
                          return true;
                        }))

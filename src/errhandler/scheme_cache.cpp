@@ -70,6 +70,9 @@ void Init_mRecord_ErrorHandlerScheme() {
 }
 
 bool IsWritableSchemeName(const std::string& name) {
+  // The marker reader trims a name's outer spaces: written, such a name would come back as
+  // another one.
+  if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) return false;
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   return true;

@@ -30,7 +30,8 @@ int32_t ReturnIndexErrorHandlerScheme(const std::string& name);
 // converter. Null for kSchemeNotFound.
 const PreparedScheme* PreparedSchemeAt(int32_t index);
 
-// True for a name that may be written into code as a marker: no control characters.
+// True for a name that may be written into code as a marker: no control characters, and no
+// space at either end.
 bool IsWritableSchemeName(const std::string& name);
 
 }  // namespace zazav::mInsertErrorHandlerCode

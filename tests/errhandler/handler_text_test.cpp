@@ -156,11 +156,11 @@ TEST(ProcedureRewrite, ContinuedStatementsCommentsAndLabels) {
                Text({"Sub A()", "s = \"a\" & _", "    \"b\"",
                      "t = my_",  // a name ending in "_" continues nothing: no blank before it
                      "u = 1",
-                     "' On Error GoTo 0 here",      // comments are rewritten
-                     "MsgBox \"On Error GoTo 0\"",  // strings are not
+                     "' On Error GoTo 0 here",      // comments are the user's text
+                     "MsgBox \"On Error GoTo 0\"",  // strings are the program's
                      "Retry:", "Done: x = 1", "On Error GoTo 0", "End Sub"}),
                Text({"Sub A()", "", "", "10 s = \"a\" & _", "       \"b\"", "20 t = my_",
-                     "30 u = 1", "   ' On Error GoTo L here", "40 MsgBox \"On Error GoTo 0\"",
+                     "30 u = 1", "   ' On Error GoTo 0 here", "40 MsgBox \"On Error GoTo 0\"",
                      "Retry:", "Done: x = 1", "   On Error GoTo L", "", "End Sub"}));
 }
 
@@ -233,6 +233,41 @@ TEST(ProcedureRewrite, DirectivesAndTheCasesOfNestedAndEmptySelects) {
                      "   #End If",
                      "",
                      "End Sub"}));
+}
+
+// VB refuses a number on the first Case however the Select Case statement stands on its line:
+// after a statement and a colon, after a label, or after a line number the cleaning keeps.
+TEST(ProcedureRewrite, TheFirstCaseAfterASelectCaseThatDoesNotOpenItsLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"after a colon",
+       Text({"Sub A()", "x = 1: Select Case x", "Case 1", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 x = 1: Select Case x", "   Case 1", "   End Select", "",
+             "End Sub"})},
+      {"after a label",
+       Text({"Sub A()", "Again: Select Case x", "Case 1", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "Again: Select Case x", "   Case 1", "   End Select", "",
+             "End Sub"})},
+      {"after a line number and a tab",
+       Text({"Sub A()", "100\tSelect Case x", "Case 1", "End Select", "End Sub"}),
+       Text(
+           {"Sub A()", "", "", "100\tSelect Case x", "   Case 1", "   End Select", "", "End Sub"})},
+      {"a Case on the Select's own line is its first",
+       Text({"Sub A()", "Select Case x: Case 1", "Case 2", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 Select Case x: Case 1", "20 Case 2", "   End Select", "",
+             "End Sub"})},
+      {"a colon inside a string or a comment opens no statement",
+       Text({"Sub A()", "s = \": Select Case x\"", "t = 1 ' : Select Case x", "Case 1", "End Sub"}),
+       Text({"Sub A()", "", "", "10 s = \": Select Case x\"", "20 t = 1 ' : Select Case x",
+             "30 Case 1", "", "End Sub"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyInsert(Scheme{.header = "", .footer = ""}, c.text, c.expected);
+  }
 }
 
 TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
@@ -327,8 +362,6 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        Unchanged::kLabelTaken, "L"},
       {"points On Error at it already", Text({"Sub A()", "On Error GoTo L", "End Sub"}),
        Unchanged::kLabelTaken, "L"},
-      {"a comment names it", Text({"Sub A()", "' On Error GoTo L", "End Sub"}),
-       Unchanged::kLabelTaken, "L"},
       {"defines a label of the footer", Text({"Sub A()", "ExitProc:", "End Sub"}),
        Unchanged::kLabelTaken, "ExitProc"},
       {"jumps to a label of the footer it lacks", Text({"Sub A()", "GoTo ExitProc", "End Sub"}),
@@ -370,6 +403,40 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
   const Rewrite r = WorkTextComponentMember(Text({"Sub A()", "End Sub"}), &bad, Values());
   EXPECT_EQ(r.outcome.reason, Unchanged::kBadLabel);
   EXPECT_EQ(r.outcome.label, "Err 10:20:30");
+}
+
+// A line number of the scheme's blocks is a name they define, as a label is: a jump to it that
+// the procedure cannot resolve would land in the block.
+TEST(ProcedureRewrite, AJumpToALineNumberOfTheBlocks) {
+  const PreparedScheme s = Scheme{.insertLine = false,
+                                  .label = "ErrHandler",
+                                  .header = "On Error GoTo ErrHandler",
+                                  .footer = "100 Exit Sub\r\nErrHandler:\r\n    Resume 100"}
+                               .Prepared();
+  for (const std::string& text :
+       {Text({"Sub A()", "GoTo 100", "End Sub"}), Text({"Sub A()", "If x Then 100", "End Sub"}),
+        Text({"Sub A()", "If x Then GoTo 0100", "End Sub"})}) {
+    SCOPED_TRACE(text);
+    const Rewrite r = WorkTextComponentMember(text, &s, Values());
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_EQ(*r.text, text);
+    EXPECT_EQ(r.outcome.reason, Unchanged::kLabelTaken);
+    EXPECT_EQ(r.outcome.label, text.find("0100") != std::string::npos ? "0100" : "100");
+  }
+  // The jump inside the blocks is theirs: a procedure without one takes them, and takes them
+  // again unchanged.
+  const Rewrite r = WorkTextComponentMember(Text({"Sub A()", "x = 1", "End Sub"}), &s, Values());
+  ASSERT_TRUE(r.text.has_value());
+  EXPECT_EQ(r.outcome.reason, Unchanged::kNo);
+  EXPECT_EQ(WorkTextComponentMember(*r.text, &s, Values()).text, r.text);
+  // Blocks written before, whose number the body jumps to, stay with the removal.
+  const std::string written = Text({"Sub A()", "'<errHeader>", "On Error GoTo ErrHandler",
+                                    "'</errHeader>", "", "GoTo 100", "'<errFooter>", "100 Exit Sub",
+                                    "ErrHandler:", "    Resume 100", "'</errFooter>", "End Sub"});
+  Outcome why;
+  EXPECT_EQ(RemoveErrorHandlerScheme(written, "ErrHandler", &why), written);
+  EXPECT_EQ(why.reason, Unchanged::kJumpToRemovedLabel);
+  EXPECT_EQ(why.label, "100");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,9 +493,14 @@ TEST(Removal, Edges) {
        Text({"Sub A()", "On Error GoTo L", "End Sub"})},
       {"the label as a whole name", Text({"Sub A()", "On Error GoTo LX", "End Sub"}), "L",
        Text({"Sub A()", "On Error GoTo LX", "End Sub"})},
-      {"strings stay, comments turn back",
-       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo L", "End Sub"}), "L",
-       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo 0", "End Sub"})},
+      {"strings and comments stay",
+       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo L", "x = 1 ' On Error GoTo L",
+             "Rem On Error GoTo L", "' a note _", "On Error GoTo L",
+             "On Error GoTo L ' On Error GoTo L", "End Sub"}),
+       "L",
+       Text({"Sub A()", "s = \"On Error GoTo L\"", "' On Error GoTo L", "x = 1 ' On Error GoTo L",
+             "Rem On Error GoTo L", "' a note _", "On Error GoTo L",
+             "On Error GoTo 0 ' On Error GoTo L", "End Sub"})},
       {"a bare line at the margin stops the move",
        Text({"Sub A()", "    Do", "        a = 1", "Loop", "End Sub"}), "",
        Text({"Sub A()", "    Do", "        a = 1", "Loop", "End Sub"})},
@@ -463,7 +535,7 @@ TEST(Removal, TurnsBackTheLabelsOfTheRemovedBlocks) {
       Text({"Sub A()", "   '<errHeader>", "On Error GoTo L", "   '</errHeader>", "", "10 a = 1",
             "   On Error GoTo L", "   ' On Error GoTo L in a note", "   '<errFooter>",
             "ExitProc:", "Exit Sub", "L:", "Resume ExitProc", "   '</errFooter>", "End Sub"}),
-      "", Text({"Sub A()", "a = 1", "On Error GoTo 0", "' On Error GoTo 0 in a note", "End Sub"}));
+      "", Text({"Sub A()", "a = 1", "On Error GoTo 0", "' On Error GoTo L in a note", "End Sub"}));
   // A label still defined outside the fences is left alone.
   VerifyRemove(
       Text({"Sub A()", "On Error GoTo L", "'<errFooter>", "L:", "'</errFooter>", "L:", "End Sub"}),
@@ -475,6 +547,28 @@ TEST(Removal, TurnsBackTheLabelsOfTheRemovedBlocks) {
   EXPECT_EQ(RemoveErrorHandlerScheme(withGoTo, "", &why), withGoTo);
   EXPECT_EQ(why.reason, Unchanged::kJumpToRemovedLabel);
   EXPECT_EQ(why.label, "ExitProc");
+}
+
+// A comment that names the scheme's label is the user's text: the insertion goes ahead, and the
+// removal gives the procedure back as it was.
+TEST(Removal, ACommentNamingTheLabelMakesTheRoundTrip) {
+  const PreparedScheme s = Scheme{.insertLine = false,
+                                  .label = "ErrHandler",
+                                  .header = "",
+                                  .footer = "ErrHandler:\r\nResume Next"}
+                               .Prepared();
+  for (const std::string& text :
+       {Text({"Sub A()", "' On Error GoTo ErrHandler", "End Sub"}),
+        Text({"Sub A()", "x = 1 ' On Error GoTo ErrHandler", "On Error GoTo 0", "End Sub"})}) {
+    SCOPED_TRACE(text);
+    const Rewrite r = WorkTextComponentMember(text, &s, Values());
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_EQ(r.outcome.reason, Unchanged::kNo) << DescribeOutcome(r.outcome);
+    EXPECT_NE(*r.text, text);
+    EXPECT_EQ(RemoveErrorHandlerScheme(*r.text, "ErrHandler"), text);
+    // Removed from the untouched procedure too.
+    EXPECT_EQ(RemoveErrorHandlerScheme(text, "ErrHandler"), text);
+  }
 }
 
 TEST(Removal, ModifyWorkStringAndDeleteNullLines) {
@@ -574,6 +668,19 @@ TEST(Classifier, EveryRule) {
       {"x = 1", 5, false, false},
       {"\tx = 1", 5, false, false},
       {"\tCase 2", 4, true, false},  // tabs separate words too
+      // The statements after a label, a line number or a colon.
+      {"x = 1: Select Case x", 5, false, true},
+      {"x = 1:Select Case x", 5, false, true},
+      {"Again: Select Case x", 2, false, true},
+      {"10\tSelect Case x", 2, false, true},
+      {"10: Select Case x", 2, false, true},
+      {"Select Case x: Case 1", 5, false, false},
+      {"Case 1: Select Case y", 4, true, true},
+      {"x = F(a:=1): Select Case x", 5, false, true},
+      {"s = \": Select Case x\"", 5, false, false},
+      {"x = 1 ' : Select Case x", 5, false, false},
+      {"x = 1: Rem : Select Case x", 5, false, false},
+      {"x = 1: Case 1", 5, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

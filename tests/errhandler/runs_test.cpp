@@ -155,6 +155,36 @@ TEST_F(RunTest, AnEmptyDefaultCleansAndWritesTheBareComponentMarkerOnce) {
   EXPECT_EQ(Text(p, "mPlain").find("'errMarker:", 5), std::string::npos);
 }
 
+// A line 1 that only mentions the prefix in a comment is the user's code: the marker goes in
+// above it, in a component run and in a project run alike.
+TEST_F(RunTest, Line1IsAComponentMarkerOnlyWhenItBeginsWithThePrefix) {
+  struct Case {
+    const char* line1;
+    const char* rest;
+  } cases[] = {
+      {"Option Explicit ' keep the 'errMarker: lines", "\n\nPublic Sub P1()\n    x = 1\nEnd Sub\n"},
+      {"Public Sub P1() ' 'errMarker: x", "\n    x = 1\nEnd Sub\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line1);
+    for (const bool component : {true, false}) {
+      const std::string project = "P" + std::to_string(++n);
+      auto p = OpenProject({{"mOne.bas", std::string(c.line1) + c.rest}}, project);
+      eh::DefaultSchemeModule("C");
+      if (component)
+        Insert(p, Scope(kScopeComponent, "mOne"), "A");
+      else
+        Insert(p, Scope(kScopeProject, project), "");
+      const std::string scheme = component ? "A" : "C";
+      auto m = p->VBComponents()->Item("mOne")->CodeModule();
+      EXPECT_EQ(m->Lines(1, 1), "'errMarker: " + scheme);
+      EXPECT_EQ(m->Lines(2, 1), c.line1);
+      EXPECT_EQ(SchemeOf(Proc(p, "mOne", "P1")), scheme);
+    }
+  }
+}
+
 TEST_F(RunTest, MarkerChoiceOfTheRemoval) {
   // Each procedure points On Error at both labels, as if two schemes had been inserted; the
   // removal turns back only the label of the scheme it chooses.
@@ -317,6 +347,71 @@ TEST_F(RunTest, ASchemeNameWithAControlCharacterIsNeverWritten) {
   PutCaret(p, "mOne", m->ProcBodyLine("P1", vbide::vbext_pk_Proc));
   Insert(p, Scope(kScopeMethod, "P1"), "");
   EXPECT_EQ(Text(p, "mOne"), "Option Explicit\r\n\r\nPublic Sub P1()\r\nx = 1\r\nEnd Sub");
+}
+
+// The marker reader trims a name's outer blanks: a scheme whose name has them would be read back
+// as another name, and a second run would strip what the first wrote.
+TEST_F(RunTest, ASchemeNameWithAnOuterBlankIsNeverWritten) {
+  db.reset();
+  std::vector<SchemeRow> rows = TestSchemes();
+  for (const char* name : {"Sp ", " Lead"})
+    rows.push_back({name, std::string("' scheme ") + name, "", false, 0, 0, false, ""});
+  db = std::make_unique<dbtest::PersonalDatabase>(SchemeRowsSql(rows));
+  const char* code = "Option Explicit\n\nPublic Sub P1()\n    x = 1\nEnd Sub\n";
+  const std::string cleaned = "Option Explicit\r\n\r\nPublic Sub P1()\r\nx = 1\r\nEnd Sub";
+  for (const std::string name : {"Sp ", " Lead"}) {
+    SCOPED_TRACE("[" + name + "]");
+    auto p = OpenProject({{"mOne.bas", code}}, name == "Sp " ? "Sp" : "Lead");
+    Insert(p, Scope(kScopeComponent, "mOne"), name);
+    EXPECT_EQ(Text(p, "mOne"), cleaned);
+    auto m = p->VBComponents()->Item("mOne")->CodeModule();
+    PutCaret(p, "mOne", m->ProcBodyLine("P1", vbide::vbext_pk_Proc));
+    Insert(p, Scope(kScopeMethod, "P1"), name);
+    EXPECT_EQ(Text(p, "mOne"), cleaned);
+  }
+}
+
+// A removal never turns back a jump to a label the procedure defines, and a declaration that
+// stands in two #If branches opens one procedure, which ends at its one End line.
+TEST_F(RunTest, ADeclarationSplitByIfIsOneProcedure) {
+  const std::string code =
+      "Option Explicit\r\n\r\n#If A Then\r\nPublic Function F(ByVal x As Long) As Boolean\r\n"
+      "On Error GoTo ErrHandler\r\n#Else\r\nPublic Function F() As Boolean\r\n"
+      "On Error GoTo ErrHandler\r\n#End If\r\n    F = True\r\n    Exit Function\r\n"
+      "ErrHandler:\r\n    F = False\r\nEnd Function\r\n\r\nPublic Sub G()\r\nx = 1\r\n"
+      "End Sub";
+  auto p = OpenProject({{"mIf.bas", code}});
+  auto m = p->VBComponents()->Item("mIf")->CodeModule();
+  EXPECT_EQ(m->ProcBodyLine("F", vbide::vbext_pk_Proc), 4);
+  ASSERT_EQ(
+      m->ProcStartLine("F", vbide::vbext_pk_Proc) + m->ProcCountLines("F", vbide::vbext_pk_Proc),
+      15);  // through its one End line
+  EXPECT_EQ(Procedures(m).size(), 2u);
+  Insert(p, Scope(kScopeComponent, "mIf"), "Standard");
+  EXPECT_EQ(Line1(p, "mIf"), "'errMarker: Standard");
+  // F is left as it was; G takes the scheme.
+  EXPECT_THAT(Text(p, "mIf"), ::testing::StartsWith("'errMarker: Standard\r\n" +
+                                                    code.substr(0, code.find("Public Sub G"))));
+  Remove(p, Scope(kScopeComponent, "mIf"));
+  EXPECT_EQ(Text(p, "mIf"), "'errMarker: Standard\r\n" + code);
+}
+
+// A component without code (a form whose code module is empty) is passed by in every run.
+TEST_F(RunTest, AComponentWithoutCodeIsPassedBy) {
+  auto p = OpenProject({{"frmEmpty.frm", ""},
+                        {"mOne.bas", "Option Explicit\n\nPublic Sub P1()\n    x = 1\nEnd Sub\n"}});
+  ASSERT_EQ(p->VBComponents()->Item("frmEmpty")->CodeModule()->CountOfLines(), 0);
+  person->DefaultMsgBoxAnswer(vb::vbAbort);  // an error box would leave the run
+  Insert(p, Scope(kScopeProject, "Demo"), "A");
+  Insert(p, Scope(kScopeComponent, "mOne"), "A");
+  EXPECT_EQ(SchemeOf(Proc(p, "mOne", "P1")), "A");
+  Remove(p, Scope(kScopeProject, "Demo"));
+  Remove(p, Scope(kScopeComponent, "frmEmpty"));
+  Insert(p, Scope(kScopeComponent, "frmEmpty"), "A");
+  const auto boxes = person->EventsOfKind("MsgBox");
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+  EXPECT_EQ(Text(p, "frmEmpty"), "");
+  EXPECT_EQ(SchemeOf(Proc(p, "mOne", "P1")), "-");
 }
 
 TEST_F(RunTest, AProcedureWhoseTextDoesNotChangeIsNotWritten) {

@@ -4,6 +4,7 @@
 // defines, the labels its statements jump to, and where VB refuses a line number. It does not
 // share code with the engine, so a fault in one is not hidden by the same fault in the other.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -179,6 +180,34 @@ inline std::optional<std::string> DanglingJump(const std::string& before,
   return std::nullopt;
 }
 
+// The statements of a line's code (CodeLine::code), letter case folded, each without its
+// leading blanks: split at each colon that names no argument (":="), with a line number at the
+// head of the first taken off.
+inline std::vector<std::string> Statements(const std::string& code) {
+  std::vector<std::string> out;
+  const std::string lower = Lower(code);
+  size_t from = 0;
+  for (;;) {
+    size_t colon = lower.find(':', from);
+    while (colon != std::string::npos && colon + 1 < lower.size() && lower[colon + 1] == '=')
+      colon = lower.find(':', colon + 2);
+    std::string piece = lower.substr(from, colon == std::string::npos ? colon : colon - from);
+    piece.erase(0, std::min(piece.size(), piece.find_first_not_of(" \t")));
+    if (out.empty()) {
+      size_t d = 0;
+      while (d < piece.size() && std::isdigit(static_cast<unsigned char>(piece[d])))
+        ++d;
+      if (d > 0 && (d == piece.size() || piece[d] == ' ' || piece[d] == '\t')) {
+        piece.erase(0, d);
+        piece.erase(0, std::min(piece.size(), piece.find_first_not_of(" \t")));
+      }
+    }
+    out.push_back(piece);
+    if (colon == std::string::npos) return out;
+    from = colon + 1;
+  }
+}
+
 // The first line of an inserted procedure that carries a line number VB refuses, with why.
 inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
   static const std::regex kNumbered(R"(^(-?[0-9]+)[ \t](.*)$)");
@@ -216,10 +245,16 @@ inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
     if (c.continuation || c.commentOnly) continue;
     static const std::regex kEnd(R"(^end[ \t]+(sub|function|property)\b)");
     if (std::regex_search(statement, kEnd)) afterEnd = true;
-    if (statement.rfind("select case", 0) == 0)
-      afterSelect = true;
-    else if (statement.rfind("case", 0) == 0 || statement.rfind("end select", 0) == 0)
-      afterSelect = false;
+    // Every statement of the line counts: the first, and those after a label, a line number
+    // or a colon.
+    for (const std::string& s : Statements(c.code)) {
+      static const std::regex kSelect(R"(^select[ \t]+case\b)");
+      static const std::regex kCase(R"(^(case|end[ \t]+select)\b)");
+      if (std::regex_search(s, kSelect))
+        afterSelect = true;
+      else if (std::regex_search(s, kCase))
+        afterSelect = false;
+    }
   }
   return std::nullopt;
 }

@@ -3,7 +3,8 @@
 // Generated VB6 procedures and modules for the error-handler engine's property tests, run tests
 // and benchmarks: space, tab and mixed indents, blank and blank-looking lines, comments (with
 // colons, continued, holding "On Error GoTo 0"), Rem, continued declarations and statements,
-// If/ElseIf/Else and one-line Ifs, nested and empty Select Case, loops closed at the left
+// If/ElseIf/Else and one-line Ifs, nested and empty Select Case (opening its line, or after a
+// statement and a colon, a label, or a line number and a tab), loops closed at the left
 // margin, With blocks, #If blocks, named labels with jumps, user line numbers with and without
 // jumps to them, colon-joined statements, strings holding "On Error GoTo 0" and colons, one-line
 // procedures and lines after the last End. Everything a seed decides is reproducible.
@@ -284,7 +285,25 @@ class VbCodeGen {
         }
         case 15:
         case 16: {
-          Emit(in + "Select Case " + Var(), true);
+          const std::string select = "Select Case " + Var();
+          switch (R(6)) {
+            case 0:
+              Emit(in + "n = n + 1: " + select, true);
+              break;
+            case 1:
+              out_.push_back(NewName("Sel") + ": " + select);
+              break;
+            case 2: {  // a line number of the user's, which a tab follows
+              const int n = nextNumber_;
+              nextNumber_ += 10;
+              numbers_.push_back(n);
+              out_.push_back(std::to_string(n) + "\t" + select);
+              break;
+            }
+            default:
+              Emit(in + select, true);
+              break;
+          }
           if (R(4) == 0) {  // an empty Select
             Emit(in + "End Select", false);
             break;

@@ -3,9 +3,13 @@
 //  - cleaning is stable;
 //  - an insertion repeated gives the same text, and its removal gives the cleaned text;
 //  - S, then a well-formed T, then S again gives what S gave;
-//  - no removal, with any label, leaves a jump to a label that only the removed code defined.
-// What VB refuses to compile (a number on a line it cannot take, a label twice) is no question
-// for text that may not compile to begin with; the property tests hold those over generated code.
+//  - no removal, with any label, leaves a jump to a label that only the removed code defined;
+//  - no insertion numbers the first Case of a Select, wherever the Select Case stands on its line
+//    (after a statement and a colon, a label, or a line number), when the text had no number VB
+//    refuses.
+// What else VB refuses to compile (a number on a line it cannot take, a label twice) is no
+// question for text that may not compile to begin with; the property tests hold those over
+// generated code.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
 
 #include <cstdint>
@@ -98,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   FUZZ_CHECK(Remove(cleaned, "") == cleaned);
+  if (inserted && !zazav::test::BadLineNumber(text)) {
+    const auto bad = zazav::test::BadLineNumber(once);
+    FUZZ_CHECK(!bad || bad->rfind("between Select Case", 0) != 0);
+  }
   if (inserted) {
     FUZZ_CHECK(Insert(once, scheme) == once);
     FUZZ_CHECK(Remove(once, label) == cleaned);

@@ -831,6 +831,20 @@ ProcIndex BuildIndex(const LineStore& store) {
   return BuildIndex(store, 0, store.Count());
 }
 
+namespace {
+
+// A declaration of the procedure still open, in another branch of an #If: the same name and
+// kind, with a directive between the two. It is one procedure, which ends at its one End line.
+bool OtherBranchOf(const LineStore& store, size_t begin, size_t header, const ProcIndex::Proc& open,
+                   std::string_view name, vbext_ProcKind kind) {
+  if (kind != open.kind || LowerName(name) != LowerName(open.name)) return false;
+  for (size_t k = begin + static_cast<size_t>(open.headerLast); k < header; ++k)
+    if (store.Class(k).kind == scan::kDirective) return true;
+  return false;
+}
+
+}  // namespace
+
 ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
   ProcIndex idx;
   // A whole module's procedures are counted first, so that their list grows once; a few lines
@@ -913,6 +927,10 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
       case scan::kComment:
         break;
       case scan::kHeader: {
+        if (open >= 0 && OtherBranchOf(store, begin, i, idx.procs[open], name, procKind)) {
+          if (hasEnd) close(last);
+          break;
+        }
         if (open >= 0) close(first - 1);
         ProcIndex::Proc p;
         p.name = std::move(name);
@@ -1054,8 +1072,9 @@ bool CodeText::TryShiftIndex(int32_t line, int32_t delta, int32_t deletedEnd) {
   // Leading lines stay out of the declarations only as blank or comment lines.
   auto plain = [leading](scan::LineClass c) {
     if (c.flags != 0) return false;
+    // A directive may join or part the declarations of two #If branches (OtherBranchOf).
     return leading ? c.kind == scan::kBlank || c.kind == scan::kComment
-                   : c.kind != scan::kHeader && c.kind != scan::kEnd;
+                   : c.kind != scan::kHeader && c.kind != scan::kEnd && c.kind != scan::kDirective;
   };
   // New lines are looked at once the store holds them, lines to delete while it still does.
   const int32_t last = delta > 0 ? line + delta - 1 : deletedEnd;
