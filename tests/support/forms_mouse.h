@@ -5,7 +5,10 @@
 // them (focus moves as a real press moves it).
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTableView>
 #include <cstdint>
 
@@ -45,11 +48,23 @@ inline QPoint NodeMarkPoint(forms::OutlineGrid& grid, int32_t row) {
   return {cell.left() + 16 * grid.RowOutlineLevel(row) + 8, cell.center().y()};
 }
 
-// A point on the row's name: past the indent, the mark's place and a picture.
+// The middle of the row's name as the grid draws it: the name ends where the last drawing of
+// the cell ends (anything after it is the cell's background).
 inline QPoint NamePoint(forms::OutlineGrid& grid, int32_t row) {
-  const QRect cell =
-      DrawnGrid(grid)->visualRect(DrawnGrid(grid)->model()->index(row, grid.OutlineCol()));
-  return {cell.left() + 16 * (grid.RowOutlineLevel(row) + 1) + 28, cell.center().y()};
+  QTableView* view = DrawnGrid(grid);
+  const QModelIndex index = view->model()->index(row, grid.OutlineCol());
+  const QRect cell = view->visualRect(index);
+  const QImage image = view->viewport()->grab(cell).toImage();
+  const QColor background = image.pixelColor(image.width() - 2, 1);
+  int end = 0;
+  for (int x = 0; x < image.width() - 2; ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixelColor(x, y) != background) end = x + 1;
+  const QVariant font = index.data(Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+  const int width =
+      metrics.horizontalAdvance(QString::fromStdString(grid.TextMatrix(row, grid.OutlineCol())));
+  return {cell.left() + end - width / 2, cell.center().y()};
 }
 
 // A press on the row's node mark or on its name, as a person aims at what is drawn.

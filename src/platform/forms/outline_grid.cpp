@@ -915,6 +915,7 @@ void OutlineGrid::EditCell() {
 bool OutlineGrid::UserEdit(int32_t row, int32_t col, const std::string& text) {
   Touch();
   CheckCell(row, col);
+  FinishEditing(true);  // this edit takes the place of an editor left open
   if (editable_ == flexEDNone || row < fixedRows_ || col < fixedCols_) return false;
   bool cancel = false;
   Raise(BeforeEdit, row, col, cancel);
