@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "forms_mouse.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/strings.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "test_support.h"
 #include "transfer_fixture.h"
@@ -587,19 +589,22 @@ TEST_F(StoreRunTest, APressOnAFoldersNameChoosesItForTheRun) {
   }
 }
 
+// Both pages with the pictures the add-in draws: the folder page open to the deepest folder.
 TEST_F(StoreRunTest, Screenshots) {
+  forms::SetPictureProvider(zazav::ResControlPicture);
   f.Show(forms::vbModeless);
   f.fgTreeBack.UserToggleCheck(BackRow("frmMain"), 1);
   const auto dir = zazav::test::BuildDir() / "screenshots";
   fs::create_directories(dir);
   QCoreApplication::processEvents();  // the grids draw what they hold
-  EXPECT_TRUE(
-      f.Window()->grab().save(QString::fromStdString((dir / "store_to_snippets_1.png").string())));
+  const QPixmap first = f.Window()->grab();
   ToFolderPage("Library");
   f.fgTreeNext.Outline(100);
   QCoreApplication::processEvents();  // the grids draw what they hold
-  EXPECT_TRUE(
-      f.Window()->grab().save(QString::fromStdString((dir / "store_to_snippets_2.png").string())));
+  const QPixmap second = f.Window()->grab();
+  forms::SetPictureProvider(nullptr);
+  EXPECT_TRUE(first.save(QString::fromStdString((dir / "store_to_snippets_1.png").string())));
+  EXPECT_TRUE(second.save(QString::fromStdString((dir / "store_to_snippets_2.png").string())));
   EXPECT_TRUE(f.btmNext.Enabled());
 }
 

@@ -856,7 +856,7 @@ void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
       const CellT& cell = r.cells[static_cast<size_t>(c)];
       int w = textWidth(cell) + 8;
       if (c == outlineCol_) w += kIndentPixels * (r.level + 1);
-      if (cell.picture) w += 18;
+      if (cell.picture) w += 22;  // the picture with the margins drawn around it
       px = std::max(px, w);
     }
     colWidths_[static_cast<size_t>(c)] = PixelsToTwips(px);
