@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include <QPixmap>
-
 #include "builders/control_naming.h"
 #include "errhandler/sql_error_handler.h"
 #include "explorer/event_code.h"
@@ -78,10 +76,7 @@ const bool kWired = [] {
     explorer->mConnect = &connect;
   };
   // Controls draw the add-in's bitmaps by number, magenta showing what lies behind.
-  forms::SetPictureProvider([](int32_t id) {
-    if (!zazav::HasResBitmap(id)) return QPixmap();
-    return QPixmap::fromImage(zazav::ResBitmapMasked(id));
-  });
+  forms::SetPictureProvider(zazav::ResControlPicture);
   return true;
 }();
 

@@ -354,6 +354,10 @@ QImage ResBitmapMasked(int32_t id) {
   return image;
 }
 
+QPixmap ResControlPicture(int32_t id) {
+  return HasResBitmap(id) ? QPixmap::fromImage(ResBitmapMasked(id)) : QPixmap();
+}
+
 std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id) {
   const QImage image = ResBitmapImage(id);
   std::vector<uint32_t> pixels;

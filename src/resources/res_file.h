@@ -15,6 +15,7 @@
 #include <string>
 
 #include <QImage>
+#include <QPixmap>
 
 #include "platform/win/gdi.h"
 
@@ -39,6 +40,9 @@ bool HasResBitmap(int32_t id);
 QImage ResBitmapImage(int32_t id);
 // The same with an alpha channel: clear where the bitmap is magenta, as a control draws it.
 QImage ResBitmapMasked(int32_t id);
+// The picture a control shows for the id: the masked bitmap, or none when the library holds no
+// bitmap of that id. The add-in hands it to the forms' controls as their picture provider.
+QPixmap ResControlPicture(int32_t id);
 
 // LoadResPicture(id, vbResBitmap): a bitmap picture.
 std::shared_ptr<win::StdPicture> LoadResPicture(int32_t id);

@@ -6,17 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/help_topics.h"
+#include "forms_mouse.h"
+#include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "ud_project_explorer_fixture.h"
 
@@ -152,6 +157,67 @@ TEST_F(ExplorerDocTest, GoldenOutlineUnderEveryFilterState) {
     EXPECT_FALSE(doc->btmObject.Enabled());
     EXPECT_FALSE(doc->ViewObject());
   }
+}
+
+// The document in a dock of the IDE, shown at the given size in pixels; the document's window
+// leaves the dock before the dock goes.
+struct Docked {
+  Docked(udProjectExplorer& doc, int width, int height) : window(doc.Window()) {
+    auto* layout = new QVBoxLayout(&dock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(doc.Widget());
+    dock.resize(width, height);
+    dock.show();
+  }
+  ~Docked() { window->setParent(nullptr); }
+  QWidget dock;
+  QWidget* window;
+};
+
+// A press on a name selects its row at every level; only the drawn mark opens or closes a node,
+// and a component without procedure rows neither closes nor changes its picture.
+TEST_F(ExplorerDocTest, PressesAtTheDrawnPlacesSelectOrToggle) {
+  OpenTestProjects();
+  const Docked docked(*doc, 320, 700);
+  Show();
+  auto& g = doc->fgTree;
+  const int32_t folder = RowOf("Forms"), form1 = RowOf("Form1");
+  PressNodeMark(g, folder);
+  EXPECT_EQ(g.IsCollapsed(folder), forms::flexOutlineExpanded);
+  EXPECT_EQ(g.CellPicture(folder, 0), 135);
+  ASSERT_TRUE(g.RowIsVisible(form1));
+  PressName(g, form1);
+  EXPECT_EQ(g.Row(), form1);
+  EXPECT_EQ(g.IsCollapsed(form1), forms::flexOutlineCollapsed);
+  PressNodeMark(g, form1);
+  EXPECT_TRUE(g.RowIsVisible(RowOf("Command1_Click [Ctl]")));
+  EXPECT_EQ(g.CellPicture(form1, 0), 112);
+  PressNodeMark(g, folder);
+  EXPECT_EQ(g.CellPicture(folder, 0), 124);
+  EXPECT_FALSE(g.RowIsVisible(form1));
+  const int32_t designers = RowOf("ActiveX Designers"), designer1 = RowOf("Designer1");
+  PressNodeMark(g, designers);
+  PressNodeMark(g, designer1);
+  EXPECT_EQ(g.Row(), designer1);
+  EXPECT_EQ(g.IsCollapsed(designer1), forms::flexOutlineExpanded);
+  EXPECT_EQ(g.CellPicture(designer1, 0), 113);
+}
+
+// A picture of the explorer with the pictures the add-in draws: the outline open to the
+// procedures, one folder closed by its mark.
+TEST_F(ExplorerDocTest, AScreenshotOfTheOutline) {
+  forms::SetPictureProvider(ResControlPicture);
+  OpenTestProjects();
+  Docked docked(*doc, 320, 640);
+  Show();
+  doc->fgTree.Outline(100);
+  PressNodeMark(doc->fgTree, RowOf("User Controls"));
+  const auto dir = BuildDir() / "screenshots";
+  std::filesystem::create_directories(dir);
+  QApplication::processEvents();  // the grid draws what it holds
+  const QPixmap shot = docked.dock.grab();
+  forms::SetPictureProvider(nullptr);
+  EXPECT_TRUE(shot.save(QString::fromStdString((dir / "explorer_outline.png").string())));
 }
 
 // A kind the filters leave out keeps the row of the last load that listed it.

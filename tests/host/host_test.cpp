@@ -449,9 +449,9 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   ASSERT_TRUE(grid);
   QApplication::processEvents();
   ASSERT_GT(grid->model()->rowCount(), 0);
-  // The view marks node rows with their outline button ("+ " or "- ") before the text.
+  // The view shows the row's own text; the node mark is drawn before it.
   const QString top = grid->model()->index(0, 0).data().toString();
-  EXPECT_TRUE(top.endsWith(" Example[Example.vbp]")) << top.toStdString();
+  EXPECT_EQ(top.toStdString(), "Example[Example.vbp]");
 
   // The grid fills the dock below the buttons and the progress panel, and grows with it.
   const auto gridFillsTheDock = [&] {
@@ -496,18 +496,18 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
     return grid->currentIndex().data().toString();
   };
   timers->RunFor(99);
-  EXPECT_FALSE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+  EXPECT_NE(current().toStdString(), "Elapsed [Proc]");
   timers->RunFor(1);
-  EXPECT_TRUE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+  EXPECT_EQ(current().toStdString(), "Elapsed [Proc]");
 
   // Choosing Main in the code window's procedure box selects its row 100 ms later.
   CodeWindow* code = window->CodeWindowOf(module->CodeModule()->CodePane()->Window());
   ASSERT_TRUE(code);
   code->PickProcedure(code->ProcedureBox()->findText("Main"));
   timers->RunFor(99);
-  EXPECT_TRUE(current().endsWith(" Elapsed [Proc]")) << current().toStdString();
+  EXPECT_EQ(current().toStdString(), "Elapsed [Proc]");
   timers->RunFor(1);
-  EXPECT_TRUE(current().endsWith(" Main [Proc]")) << current().toStdString();
+  EXPECT_EQ(current().toStdString(), "Main [Proc]");
 
   // A picture of the host with the explorer docked.
   window->SyncWithModel();

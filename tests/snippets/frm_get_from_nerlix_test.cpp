@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "forms_mouse.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/strings.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "test_support.h"
 #include "transfer_fixture.h"
@@ -304,16 +307,42 @@ TEST_F(GetFromNerlixTest, CancelInsertsNothingAndWidthsAreKept) {
   EXPECT_FALSE(f.btmRun.Enabled());
 }
 
+// A press on a folder's name selects it and only its drawn mark closes it; a record has no
+// children, so a press where a mark would be neither closes it nor changes its picture.
+TEST_F(GetFromNerlixTest, PressesAtTheDrawnPlacesSelectOrToggle) {
+  OpenDatabase("ViduzAZI", main);
+  f.Show(forms::vbModeless);
+  f.btmExpand.UserClick();
+  auto& g = f.fgTree;
+  const int32_t code = RowOf("Code"), thing = RowOf("Thing");
+  zazav::test::PressName(g, code);
+  EXPECT_EQ(g.Row(), code);
+  EXPECT_TRUE(g.RowIsVisible(thing));
+  const int32_t picture = g.CellPicture(thing, 0);
+  zazav::test::PressNodeMark(g, thing);
+  EXPECT_EQ(g.Row(), thing);
+  EXPECT_EQ(g.IsCollapsed(thing), forms::flexOutlineExpanded);
+  EXPECT_EQ(g.CellPicture(thing, 0), picture);
+  zazav::test::PressNodeMark(g, code);
+  EXPECT_FALSE(g.RowIsVisible(thing));
+  EXPECT_EQ(g.CellPicture(code, 0), 124);  // a closed folder
+}
+
+// The outline open, one folder closed by its mark, with the pictures the add-in draws.
 TEST_F(GetFromNerlixTest, Screenshot) {
+  forms::SetPictureProvider(zazav::ResControlPicture);
   OpenDatabase("ViduzAZI", main);
   OpenDatabase("UserConnect1", user);
   f.Show(forms::vbModeless);
+  f.btmExpand.UserClick();
+  zazav::test::PressNodeMark(f.fgTree, RowOf("Helpers"));
   f.fgTree.UserToggleCheck(RowOf("Start-up"), 1);
   const auto dir = zazav::test::BuildDir() / "screenshots";
   fs::create_directories(dir);
   QCoreApplication::processEvents();  // the grids draw what they hold
-  EXPECT_TRUE(
-      f.Window()->grab().save(QString::fromStdString((dir / "insert_snippet.png").string())));
+  const QPixmap shot = f.Window()->grab();
+  forms::SetPictureProvider(nullptr);
+  EXPECT_TRUE(shot.save(QString::fromStdString((dir / "insert_snippet.png").string())));
   EXPECT_TRUE(f.btmRun.Enabled());
 }
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "forms_mouse.h"
+#include "platform/forms/pictures.h"
 #include "platform/vb/strings.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "test_support.h"
 #include "transfer_fixture.h"
@@ -542,19 +545,66 @@ TEST_F(StoreRunTest, AFailedExportLeavesNoNode) {
   EXPECT_TRUE(WorkFolders().empty());
 }
 
+// The person picks the target folder by pressing on its name, at any depth, and Run stores into
+// that folder; only a press on a folder's drawn mark closes it, and a Run then still stores
+// into the folder selected.
+TEST_F(StoreRunTest, APressOnAFoldersNameChoosesItForTheRun) {
+  struct Case {
+    const char* folder;
+    bool closeAfterPicking;
+    std::vector<std::string> tree;
+  };
+  const std::vector<Case> cases = {
+      {"Deep", false, {"Library", "  Deep", "    Deeper", "    mTools", "  Old", "Other"}},
+      {"Deeper", false, {"Library", "  Deep", "    Deeper", "      mTools", "  Old", "Other"}},
+      {"Deep", true, {"Library", "  Deep", "    Deeper", "    mTools", "  Old", "Other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    main = MakeSnippetDb(dataDir, "Nerlix.MDB", kMainTree);
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    OpenDatabase("ViduzAZI", main);
+    f.Show(forms::vbModeless);
+    f.fgTreeBack.UserToggleCheck(BackRow("mTools"), 1);
+    f.chkCreateClasses.SetValue(forms::vbUnchecked);
+    ToFolderPage("Library");
+    auto& g = f.fgTreeNext;
+    // The page shows the folders closed below the first level: the person opens the way down.
+    zazav::test::PressNodeMark(g, NextRow("Library"));
+    zazav::test::PressNodeMark(g, NextRow("Deep"));
+    const int32_t row = NextRow(c.folder);
+    ASSERT_TRUE(g.RowIsVisible(row));
+    zazav::test::PressName(g, row);
+    EXPECT_EQ(g.Row(), row);
+    EXPECT_EQ(g.IsCollapsed(row), forms::flexOutlineExpanded);
+    if (c.closeAfterPicking) {
+      zazav::test::PressNodeMark(g, row);
+      EXPECT_EQ(g.IsCollapsed(row), forms::flexOutlineCollapsed);
+      EXPECT_EQ(g.CellPicture(row, 0), 124);  // a closed folder
+      EXPECT_FALSE(g.RowIsVisible(NextRow("Deeper")));
+    }
+    zazav::test::ClickControl(f.btmNext);  // Run
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(Outline(main), c.tree);
+  }
+}
+
+// Both pages with the pictures the add-in draws: the folder page open to the deepest folder.
 TEST_F(StoreRunTest, Screenshots) {
+  forms::SetPictureProvider(zazav::ResControlPicture);
   f.Show(forms::vbModeless);
   f.fgTreeBack.UserToggleCheck(BackRow("frmMain"), 1);
   const auto dir = zazav::test::BuildDir() / "screenshots";
   fs::create_directories(dir);
   QCoreApplication::processEvents();  // the grids draw what they hold
-  EXPECT_TRUE(
-      f.Window()->grab().save(QString::fromStdString((dir / "store_to_snippets_1.png").string())));
+  const QPixmap first = f.Window()->grab();
   ToFolderPage("Library");
   f.fgTreeNext.Outline(100);
   QCoreApplication::processEvents();  // the grids draw what they hold
-  EXPECT_TRUE(
-      f.Window()->grab().save(QString::fromStdString((dir / "store_to_snippets_2.png").string())));
+  const QPixmap second = f.Window()->grab();
+  forms::SetPictureProvider(nullptr);
+  EXPECT_TRUE(first.save(QString::fromStdString((dir / "store_to_snippets_1.png").string())));
+  EXPECT_TRUE(second.save(QString::fromStdString((dir / "store_to_snippets_2.png").string())));
   EXPECT_TRUE(f.btmNext.Enabled());
 }
 

@@ -5,12 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/connect_reestr.h"
+#include "forms_mouse.h"
 #include "manager_fixture.h"
 #include "platform/vb/strings.h"
 #include "resources/res_file.h"
@@ -224,6 +227,79 @@ TEST_F(EditingTest, CollapseAndExpandSwitchThePictureAndSelectTheRow) {
   EXPECT_TRUE(f.fgTree.RowIsVisible(RowOf("Team Snippets")));
   f.btmExpand.UserClick();
   EXPECT_TRUE(f.fgTree.RowIsVisible(RowOf("Helper")));
+}
+
+// A press on a folder's name selects the folder, a press on its drawn mark closes and opens it;
+// a record row has no children, so a press where a mark would be selects it and it keeps its
+// picture.
+TEST_F(EditingTest, PressesAtTheDrawnPlacesSelectOrToggle) {
+  f.Show(forms::vbModeless);
+  auto& g = f.fgTree;
+  const int32_t folder = RowOf("Forms");
+  zazav::test::PressName(g, folder);
+  EXPECT_EQ(g.Row(), folder);
+  EXPECT_EQ(g.IsCollapsed(folder), forms::flexOutlineExpanded);
+  EXPECT_EQ(g.CellPicture(folder, 0), 135);
+  EXPECT_EQ(TreeButtons(), "1111001111");
+  zazav::test::PressNodeMark(g, folder);
+  EXPECT_EQ(g.IsCollapsed(folder), forms::flexOutlineCollapsed);
+  EXPECT_EQ(g.CellPicture(folder, 0), 124);
+  zazav::test::PressNodeMark(g, folder);
+  EXPECT_EQ(g.IsCollapsed(folder), forms::flexOutlineExpanded);
+  EXPECT_EQ(g.CellPicture(folder, 0), 135);
+  const struct {
+    const char* record;
+    int32_t picture;
+  } records[] = {{"Start-up", 115}, {"Thing", 114}, {"Reading list", 0}};
+  for (const auto& c : records) {
+    SCOPED_TRACE(c.record);
+    const int32_t row = RowOf(c.record);
+    zazav::test::PressNodeMark(g, row);
+    EXPECT_EQ(g.IsCollapsed(row), forms::flexOutlineExpanded);
+    EXPECT_EQ(g.CellPicture(row, 0), c.picture);
+    EXPECT_EQ(g.Row(), row);
+  }
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// The name a person is typing is stored before a toolbar command acts on the node, and before
+// the window's close box unloads the window.
+TEST_F(EditingTest, ATypedNameIsStoredBeforeAToolbarCommandOrTheCloseBox) {
+  struct Case {
+    const char* node;
+    const char* typed;
+    int32_t id;
+    std::function<void()> act;
+  };
+  const std::vector<Case> cases = {
+      {"Forms", "Screens", 2, [&] { zazav::test::ClickControl(f.btmMoveDown); }},
+      {"Thing", "Gadget", 7, [&] { zazav::test::ClickControl(f.btmMoveUp); }},
+      {"Start-up", "Boot", 6, [&] { zazav::test::ClickControl(f.btmCollapse); }},
+      {"Broken", "Mended", 8, [&] { f.Window()->close(); }},  // the close box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fresh();
+    f.Show(forms::vbModeless);
+    const bool folder = std::string(c.node) == "Forms";
+    f.fgTree.SetRow(RowOf(c.node));
+    zazav::test::ClickControl(folder ? f.btmEditFolder : f.btmEditRecord);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // earlier editors
+    auto* editor = f.fgTree.Widget()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(c.typed);
+    c.act();
+    EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE ID = " + std::to_string(c.id) +
+                              " AND Name = '" + c.typed + "'"),
+              1);
+    if (f.IsLoaded()) {
+      EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), c.typed);
+      ExpectMatchesReload();
+    }
+    EXPECT_TRUE(MsgBoxes().empty());
+  }
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_FALSE(connect.flag);
 }
 
 // --- databases ---

@@ -450,9 +450,7 @@ TEST_F(ManagerTest, ToolFormFlagStaysSetWhileOpenAndTheIdeStaysUsable) {
 
 TEST_F(ManagerTest, ScreenshotWithTwoDatabases) {
   // The buttons' faces, as the add-in library hands them to the controls.
-  forms::SetPictureProvider([](int32_t id) {
-    return zazav::HasResBitmap(id) ? QPixmap::fromImage(zazav::ResBitmapMasked(id)) : QPixmap();
-  });
+  forms::SetPictureProvider(zazav::ResControlPicture);
   Open("ViduzAZI", main);
   Open("UserConnect1", user);
   f.Show(forms::vbModeless);

@@ -289,6 +289,11 @@ void Control::SetFont(const StdFont& f) {
   font_ = f;
 }
 
+void Control::UserClick() {
+  if (EventsLive()) form_->FinishEditing();
+  Raise(Click);
+}
+
 void Control::SetFocus() {
   Touch();
   if (!enabled_ || !visible_) vb::Raise(vb::err::kInvalidProcedureCall, name_);

@@ -78,8 +78,9 @@ class Control {
   StdFont& Font();
   void SetFont(const StdFont& f);
 
-  // As the user clicks the control: raises Click (and nothing else).
-  void UserClick() { Raise(Click); }
+  // As the user clicks the control: an in-place edit in progress on the form ends first, keeping
+  // what was typed, then Click runs.
+  void UserClick();
   void UserDblClick() { Raise(DblClick); }
 
   // Gives the control the focus: LostFocus of the control that had it, then GotFocus of this one.
@@ -101,6 +102,9 @@ class Control {
 
   // Back to the values a new control of this kind has (the form is unloading).
   virtual void Reset();
+  // Ends an in-place edit in progress: its text is stored (cancel False), as when the control
+  // loses the focus, or dropped. Nothing for a control that edits no cells.
+  virtual void FinishEditing(bool /*cancel*/) {}
 
  protected:
   // Loads the form when it is not loaded (first use).

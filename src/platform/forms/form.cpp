@@ -252,7 +252,17 @@ void Form::CloseBox() {
   UnloadWith(vbFormControlMenu);
 }
 
+void Form::FinishEditing() {
+  if (!loaded_) return;
+  const std::vector<Control*> controls = controls_;  // an edit's events may change the form
+  for (Control* c : controls)
+    c->FinishEditing(false);
+}
+
 bool Form::UnloadWith(int16_t mode) {
+  // The typed text goes in while everything its events use is still there: Form_Unload may
+  // release it, and hiding the window would end the edit after that.
+  FinishEditing();
   int16_t cancel = 0;
   Form_QueryUnload(cancel, mode);
   if (cancel) return false;

@@ -39,7 +39,8 @@
 // - Show(vbModal) loads, shows, activates and then waits in the modal loop of the person seam
 //   (forms_person.h) until the form is hidden or unloaded. Show(vbModeless) returns at once.
 // - Hide() hides the form and ends its modal display; the form stays loaded.
-// - Unload() runs Form_QueryUnload and Form_Unload (either may cancel), hides the form, ends its
+// - Unload() ends an in-place edit in progress (FinishEditing), so that its events find the form
+//   whole, then runs Form_QueryUnload and Form_Unload (either may cancel), hides the form, ends its
 //   modal display and returns the form and its controls to their design values. The object stays
 //   usable: its next use loads it again. The close box (CloseBox(), or the window's own) unloads
 //   with the unload mode vbFormControlMenu.
@@ -134,6 +135,9 @@ class Form : public Container {
   void CloseBox();
   bool IsLoaded() const { return loaded_; }
   bool IsModal() const { return modal_; }
+  // Ends the in-place edit in progress in any of the form's controls, keeping what was typed:
+  // a command that a click starts, and the unload, find the edit done.
+  void FinishEditing();
 
   // Properties.
   const std::string& Caption();

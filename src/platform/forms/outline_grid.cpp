@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -31,10 +32,53 @@ constexpr int32_t kDefaultRowHeight = 255;  // twips: a text line of the default
 // The model's role for a cell's picture alignment.
 constexpr int kPictureAlignmentRole = Qt::UserRole + 1;
 
-// Draws each cell's picture where the cell's picture alignment puts it.
+// The model's roles for a cell of the outline column: its row's outline level (none where the
+// row takes no indent) and its node mark (0 none, 1 open, 2 closed).
+constexpr int kOutlineLevelRole = Qt::UserRole + 2;
+constexpr int kNodeMarkRole = Qt::UserRole + 3;
+
+// Draws each cell's picture where the cell's picture alignment puts it, and the outline column
+// indented by level: kIndentPixels per level, then the node mark's place, then picture and text.
 class GridDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QVariant level = index.data(kOutlineLevelRole);
+    if (!level.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const int markLeft = option.rect.left() + kIndentPixels * level.toInt();
+    QStyleOptionViewItem content = option;
+    content.rect.setLeft(markLeft + kIndentPixels);
+    if (content.rect.isValid()) QStyledItemDelegate::paint(painter, content, index);
+    const int mark = index.data(kNodeMarkRole).toInt();
+    if (mark == 0) return;
+    // A boxed minus for an open node, a boxed plus for a closed one.
+    const QRect box(markLeft + 3, option.rect.top() + (option.rect.height() - 9) / 2, 8, 8);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setPen(option.palette.color(QPalette::Dark));
+    painter->setBrush(option.palette.base());
+    painter->drawRect(box);
+    painter->setPen(option.palette.color(QPalette::Text));
+    const int cx = box.left() + 4, cy = box.top() + 4;
+    painter->drawLine(box.left() + 2, cy, box.right() - 2, cy);
+    if (mark == 2) painter->drawLine(cx, box.top() + 2, cx, box.bottom() - 2);
+    painter->restore();
+  }
+
+  // The in-place editor covers the text, not the indent.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    QStyleOptionViewItem content = option;
+    const QVariant level = index.data(kOutlineLevelRole);
+    if (level.isValid())
+      content.rect.setLeft(option.rect.left() + kIndentPixels * (level.toInt() + 1));
+    QStyledItemDelegate::updateEditorGeometry(editor, content, index);
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -80,14 +124,17 @@ class GridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole: {
         if (boolCell && !cell->text.empty()) return {};  // the check box shows the value
-        QString t = ToQt(cell->text);
-        const auto& row = grid_->rows_[static_cast<size_t>(r)];
-        if (c == grid_->outlineCol_ && r >= grid_->fixedRows_ && row.subtotal)
-          t.prepend(row.collapsed == flexOutlineExpanded ? "- " : "+ ");
-        return t;
+        return ToQt(cell->text);
       }
-      case Qt::EditRole:  // the editor starts from the cell's own text, without the node mark
+      case Qt::EditRole:
         return boolCell ? QVariant() : QVariant(ToQt(cell->text));
+      case kOutlineLevelRole:
+        return grid_->Indented(r, c)
+                   ? QVariant(static_cast<int>(grid_->rows_[static_cast<size_t>(r)].level))
+                   : QVariant();
+      case kNodeMarkRole:
+        if (!grid_->Indented(r, c) || !grid_->HasChildren(r)) return 0;
+        return grid_->rows_[static_cast<size_t>(r)].collapsed == flexOutlineExpanded ? 1 : 2;
       case Qt::CheckStateRole:
         if (!boolCell || cell->text.empty()) return {};
         return static_cast<int>(OutlineGrid::IsTrueText(cell->text) ? Qt::Checked : Qt::Unchecked);
@@ -207,9 +254,19 @@ class GridView : public QTableView {
   }
   bool updating_ = false;
 
+  // Ends the in-place editor that is open, storing its text first unless cancelled.
+  void FinishEditing(bool cancel) {
+    QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+    editing_ = QPersistentModelIndex();
+    if (!editor || state() != EditingState) return;
+    if (!cancel) commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    if (updating_ || !index.isValid()) return QTableView::edit(index, trigger, event);
+    if (updating_ || !index.isValid())
+      return Opened(index, QTableView::edit(index, trigger, event));
     const int r = index.row(), c = index.column();
     if (r < grid_->FixedRows() || c < grid_->FixedCols() ||
         (grid_->Editable() == flexEDNone && !grid_->forceEdit_))
@@ -218,7 +275,7 @@ class GridView : public QTableView {
     bool cancel = false;
     UserAction([&] { grid_->Raise(grid_->BeforeEdit, r, c, cancel); });
     if (cancel) return false;
-    return QTableView::edit(index, trigger, event);
+    return Opened(index, QTableView::edit(index, trigger, event));
   }
   void mousePressEvent(QMouseEvent* e) override {
     {
@@ -241,9 +298,11 @@ class GridView : public QTableView {
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid()) {
       const int r = idx.row(), c = idx.column();
-      const QRect rect = visualRect(idx);
-      if (c == grid_->OutlineCol() && grid_->IsSubtotal(r) &&
-          e->position().x() < rect.left() + kIndentPixels * (grid_->RowOutlineLevel(r) + 1)) {
+      // Only a press on the drawn node mark opens or closes the node; elsewhere it selects.
+      const int markLeft = visualRect(idx).left() + kIndentPixels * grid_->RowOutlineLevel(r);
+      const double x = e->position().x();
+      if (grid_->Indented(r, c) && grid_->HasChildren(r) && x >= markLeft &&
+          x < markLeft + kIndentPixels) {
         UserAction([&] { grid_->UserToggleNode(r); });
         return;
       }
@@ -299,7 +358,13 @@ class GridView : public QTableView {
   }
 
  private:
+  bool Opened(const QModelIndex& index, bool opened) {
+    if (opened && state() == EditingState) editing_ = QPersistentModelIndex(index);
+    return opened;
+  }
+
   OutlineGrid* grid_;
+  QPersistentModelIndex editing_;  // the cell whose editor is open
 };
 
 OutlineGrid::OutlineGrid(Container& parent, std::string name) : Control(parent, std::move(name)) {
@@ -317,6 +382,24 @@ OutlineGrid::OutlineGrid(Container& parent, std::string name) : Control(parent, 
 }
 
 OutlineGrid::~OutlineGrid() = default;
+
+void OutlineGrid::FinishEditing(bool cancel) {
+  Touch();
+  if (Widget()) static_cast<GridView*>(view_)->FinishEditing(cancel);
+}
+
+bool OutlineGrid::HasChildren(int32_t row) const {
+  const auto next = static_cast<size_t>(row) + 1;
+  return rows_[static_cast<size_t>(row)].subtotal && next < rows_.size() &&
+         rows_[next].level > rows_[static_cast<size_t>(row)].level;
+}
+
+bool OutlineGrid::Indented(int32_t row, int32_t col) const {
+  if (col != outlineCol_ || row < fixedRows_ || static_cast<size_t>(row) >= rows_.size())
+    return false;
+  const RowT& r = rows_[static_cast<size_t>(row)];
+  return r.subtotal || r.level > 0;
+}
 
 void OutlineGrid::CheckRow(int32_t row) const {
   if (row < 0 || row >= static_cast<int32_t>(rows_.size()))
@@ -548,6 +631,7 @@ void OutlineGrid::SetIsCollapsed(int32_t row, int16_t state) {
   CheckRow(row);
   if (state < 0 || state > 2) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   auto& r = rows_[static_cast<size_t>(row)];
+  if (state != flexOutlineExpanded && !HasChildren(row)) return;  // nothing to hide
   if (r.collapsed == state) return;
   r.collapsed = state;
   ScheduleView();
@@ -624,7 +708,8 @@ void OutlineGrid::Outline(int16_t level) {
   for (int32_t i = fixedRows_; i < static_cast<int32_t>(rows_.size()); ++i) {
     auto& r = rows_[static_cast<size_t>(i)];
     if (!r.subtotal) continue;
-    r.collapsed = (level >= 0 && r.level >= level) ? flexOutlineCollapsed : flexOutlineExpanded;
+    r.collapsed = (level >= 0 && r.level >= level && HasChildren(i)) ? flexOutlineCollapsed
+                                                                     : flexOutlineExpanded;
   }
   ScheduleView();
 }
@@ -771,7 +856,7 @@ void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
       const CellT& cell = r.cells[static_cast<size_t>(c)];
       int w = textWidth(cell) + 8;
       if (c == outlineCol_) w += kIndentPixels * (r.level + 1);
-      if (cell.picture) w += 18;
+      if (cell.picture) w += 22;  // the picture with the margins drawn around it
       px = std::max(px, w);
     }
     colWidths_[static_cast<size_t>(c)] = PixelsToTwips(px);
@@ -830,6 +915,7 @@ void OutlineGrid::EditCell() {
 bool OutlineGrid::UserEdit(int32_t row, int32_t col, const std::string& text) {
   Touch();
   CheckCell(row, col);
+  FinishEditing(true);  // this edit takes the place of an editor left open
   if (editable_ == flexEDNone || row < fixedRows_ || col < fixedCols_) return false;
   bool cancel = false;
   Raise(BeforeEdit, row, col, cancel);
@@ -869,7 +955,7 @@ bool OutlineGrid::UserToggleCheck(int32_t row, int32_t col) {
 void OutlineGrid::UserToggleNode(int32_t row) {
   Touch();
   CheckRow(row);
-  if (!rows_[static_cast<size_t>(row)].subtotal) return;
+  if (!HasChildren(row)) return;
   SetIsCollapsed(row, rows_[static_cast<size_t>(row)].collapsed == flexOutlineExpanded
                           ? flexOutlineCollapsed
                           : flexOutlineExpanded);

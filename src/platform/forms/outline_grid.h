@@ -7,7 +7,12 @@
 // Outline rules. A row's parent node is the nearest node row above it with a lower outline
 // level. A row is hidden while any of its parent nodes is collapsed (IsCollapsed 2); a node with
 // IsCollapsed 1 hides the rows below it that are not nodes. Outline(n) expands every node above
-// level n and collapses the nodes at level n and deeper.
+// level n and collapses the nodes at level n and deeper. A node without children (the next row
+// is not deeper) has nothing to hide: it stays expanded, whatever collapses it.
+//
+// Drawing. The outline column is indented by level: 16 pixels per level, then the place of the
+// node mark (a boxed minus or plus, drawn only on rows with children), then picture and text. A
+// press on the drawn mark opens or closes the node; a press anywhere else selects.
 //
 // Events. BeforeEdit (which may cancel) and AfterEdit frame every in-place edit by the user,
 // check-box clicks included; ValidateEdit sees the new text first and may refuse it. AfterSelChange
@@ -146,6 +151,9 @@ class OutlineGrid : public Control {
 
   // Opens the in-place editor on the current cell, whatever Editable says (BeforeEdit first).
   void EditCell();
+  // Ends the in-place editor that is open: what was typed goes through the edit's events into
+  // the cell, or is dropped when cancel is True.
+  void FinishEditing(bool cancel) override;
   int Editable() const;
   void SetEditable(int v);
   bool Redraw() const;
@@ -209,6 +217,10 @@ class OutlineGrid : public Control {
   void CheckCell(int32_t row, int32_t col) const;
   void CheckRow(int32_t row) const;
   int32_t ParentNode(int32_t row) const;
+  // A node row followed by deeper rows: the only rows that collapse and show a node mark.
+  bool HasChildren(int32_t row) const;
+  // A cell drawn indented by its row's level: the outline column of a node or a deeper row.
+  bool Indented(int32_t row, int32_t col) const;
   std::vector<int32_t> ChildNodes(int32_t node) const;
   bool CommitEdit(int32_t row, int32_t col, const std::string& text);
   void MoveSelection(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);

@@ -295,10 +295,12 @@ void DropDownButton::Sync() {
 }
 
 void DropDownButton::UserClicked() {
-  if (toggle_)
+  if (toggle_) {
+    Parent().FinishEditing();
     SetValue(!value_);
-  else
+  } else {
     UserClick();
+  }
 }
 
 const std::string& DropDownButton::Caption() const {
@@ -380,6 +382,7 @@ void DropDownButton::ChooseItem(const std::string& key) {
                                [&](const Item& i) { return i.key == key && i.caption != "-"; });
   if (it == items_.end()) vb::Raise(vb::err::kInvalidProcedureCall, Name(), "No item " + key);
   if (!Enabled()) return;
+  Parent().FinishEditing();
   Raise(DropdownItemClick, key);
 }
 void DropDownButton::Reset() {

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "forms_mouse.h"
 #include "platform/forms/form.h"
+#include "platform/forms/intrinsic.h"
 #include "platform/forms/outline_grid.h"
+#include "platform/forms/panels.h"
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
@@ -38,9 +41,21 @@ class frmGrid : public Form {
     fgTree.AfterEdit += [this](int32_t row, int32_t col) {
       log.push_back("AfterEdit " + std::to_string(row) + "," + std::to_string(col));
     };
+    btmMoveDown.Click += [this] { log.push_back("btmMoveDown_Click"); };
+    btmOK.Click += [this] { log.push_back("btmOK_Click"); };
   }
   OutlineGrid fgTree{*this, "fgTree"};
+  DropDownButton btmMoveDown{*this, "btmMoveDown"};  // a toolbar button
+  CommandButton btmOK{*this, "btmOK"};
   std::vector<std::string> log;
+
+ protected:
+  void Design() override {
+    fgTree.Move(0, 600, 6000, 4000);
+    btmMoveDown.Move(0, 0, 375, 360);
+    btmOK.Move(600, 0, 1200, 360);
+  }
+  void Form_Unload(int16_t&) override { log.push_back("Form_Unload"); }
 };
 
 // The explorer's shape: project 0, folders 1, components 2, procedures 3, with one plain row.
@@ -287,9 +302,8 @@ TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
   f.Unload();
 }
 
-// The person's in-place editor starts from the cell's own text, without the node mark the view
-// shows before it, and what is typed goes through ValidateEdit and AfterEdit into the cell; a
-// refused or unchanged text leaves the cell as it was.
+// The person's in-place editor starts from the cell's own text, and what is typed goes through
+// ValidateEdit and AfterEdit into the cell; a refused or unchanged text leaves the cell as it was.
 TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
   auto& g = f.fgTree;
   g.BeforeEdit.Clear();
@@ -330,8 +344,7 @@ TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
     QApplication::processEvents();
     EXPECT_EQ(g.TextMatrix(6, 0), c.stored);
     EXPECT_EQ(f.log, c.log);
-    EXPECT_EQ(view->model()->index(6, 0).data().toString().toStdString(),
-              std::string("- ") + c.stored);
+    EXPECT_EQ(view->model()->index(6, 0).data().toString().toStdString(), c.stored);
     // The closed editor goes, so the next case finds only its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(view->findChild<QLineEdit*>());
@@ -339,8 +352,8 @@ TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
   f.Unload();
 }
 
-// The view shows the grid once the posted update has run: texts with the node marks, bold and
-// plain fonts, pictures, check boxes and hidden rows, also after cells change back.
+// The view shows the grid once the posted update has run: texts, bold and plain fonts,
+// pictures, check boxes and hidden rows, also after cells change back.
 // Widths of plain text are added up per character; other text is measured whole. Both must fit
 // the text: a column sized to the widest cell, deeper rows of the outline column wider still.
 TEST_F(OutlineGridTest, AutoSizeFitsTheWidestCellOfEachColumn) {
@@ -384,7 +397,6 @@ TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
         const QModelIndex it = model->index(r, c);
         ASSERT_TRUE(it.isValid()) << r << "," << c;
         std::string text = g.TextMatrix(r, c);
-        if (c == 0 && g.IsSubtotal(r)) text = (g.IsCollapsed(r) ? "+ " : "- ") + text;
         if (g.ColDataType(c) == flexDTBoolean && !text.empty()) {
           EXPECT_EQ(it.data(Qt::CheckStateRole).toInt(),
                     g.CellValue(r, c) == vb::Variant(true) ? Qt::Checked : Qt::Unchecked);
@@ -459,6 +471,133 @@ TEST_F(OutlineGridTest, PicturesSitWhereTheirAlignmentPutsThem) {
     EXPECT_EQ(red.center().y() > image.height() / 2, c.bottom) << red.center().y();
   }
   f.Unload();
+}
+
+// The outline column is drawn indented by level: each row's picture starts 16 pixels further in
+// per level, and a node mark is drawn in the place before it only on the rows with children.
+TEST_F(OutlineGridTest, TheOutlineIsIndentedByLevelWithMarksOnlyOnRowsWithChildren) {
+  auto& g = f.fgTree;
+  const RedPictures pictures;
+  for (int32_t r = 0; r < g.Rows(); ++r)
+    g.SetCellPicture(r, 0, 130);
+  g.SetColWidth(0, PixelsToTwips(300));
+  g.Select(0, 1);  // no highlighted cell in the outline column
+  f.Show();
+  QTableView* view = zazav::test::DrawnGrid(g);
+  const std::vector<int32_t> withChildren = {0, 1, 2, 5, 6};
+  int firstPictureLeft = -1;
+  for (int32_t r = 0; r < g.Rows(); ++r) {
+    SCOPED_TRACE(g.TextMatrix(r, 0));
+    const QImage image =
+        view->viewport()->grab(view->visualRect(view->model()->index(r, 0))).toImage();
+    int pictureLeft = -1;
+    for (int x = 0; x < image.width() && pictureLeft < 0; ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) == QColor(Qt::red)) {
+          pictureLeft = x;
+          break;
+        }
+    const int level = g.RowOutlineLevel(r);
+    ASSERT_GE(pictureLeft, 16 * (level + 1));
+    if (firstPictureLeft < 0) firstPictureLeft = pictureLeft;  // row 0, level 0
+    EXPECT_EQ(pictureLeft - 16 * level, firstPictureLeft);
+    int drawn = 0;  // pixels of the mark's place that differ from the cell's background
+    for (int x = 16 * level; x < 16 * (level + 1); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        drawn += image.pixelColor(x, y) != image.pixelColor(0, 0);
+    const bool hasChildren =
+        std::find(withChildren.begin(), withChildren.end(), r) != withChildren.end();
+    EXPECT_EQ(drawn > 0, hasChildren) << drawn;
+  }
+  f.Unload();
+}
+
+// Only a press on the drawn mark opens or closes a node; a press on a name, at any level,
+// selects its row. A row without children never collapses, whatever asks it to.
+TEST_F(OutlineGridTest, OnlyThePressOnTheDrawnMarkOpensOrClosesANode) {
+  auto& g = f.fgTree;
+  g.SetColWidth(0, PixelsToTwips(300));
+  f.Show();
+  struct Case {
+    const char* what;
+    int32_t row;
+    bool onMark;
+    std::vector<std::string> collapses;  // none: the press selects the row
+    int16_t state;
+  };
+  const std::vector<Case> cases = {
+      {"the name of a level-2 node", 2, false, {}, flexOutlineExpanded},
+      {"its mark", 2, true, {"AfterCollapse 2 2"}, flexOutlineCollapsed},
+      {"its mark again", 2, true, {"AfterCollapse 2 0"}, flexOutlineExpanded},
+      {"the name of a level-3 node", 7, false, {}, flexOutlineExpanded},
+      {"the mark's place of a node without children", 4, true, {}, flexOutlineExpanded},
+      {"the mark's place of a top node without children", 9, true, {}, flexOutlineExpanded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.Select(0, 1);
+    f.log.clear();
+    if (c.onMark)
+      zazav::test::PressNodeMark(g, c.row);
+    else
+      zazav::test::PressName(g, c.row);
+    std::vector<std::string> collapses;
+    for (const auto& line : f.log)
+      if (line.rfind("AfterCollapse", 0) == 0) collapses.push_back(line);
+    EXPECT_EQ(collapses, c.collapses);
+    EXPECT_EQ(g.IsCollapsed(c.row), c.state);
+    if (c.collapses.empty()) {
+      EXPECT_EQ(g.Row(), c.row);
+    }
+  }
+  f.log.clear();
+  g.UserToggleNode(4);
+  g.SetIsCollapsed(4, flexOutlineCollapsed);
+  g.Outline(0);
+  EXPECT_EQ(g.IsCollapsed(4), flexOutlineExpanded);
+  EXPECT_EQ(g.IsCollapsed(9), flexOutlineExpanded);
+  EXPECT_EQ(g.IsCollapsed(0), flexOutlineCollapsed);
+  EXPECT_TRUE(f.log.empty());
+  f.Unload();
+}
+
+// What a person typed into the open editor is stored before a clicked button's command acts,
+// a toolbar button that takes no focus included, and before the form's unload runs when its
+// close box is clicked.
+TEST_F(OutlineGridTest, AnOpenEditIsStoredBeforeAClickOrTheUnloadActs) {
+  auto& g = f.fgTree;
+  g.BeforeEdit.Clear();
+  g.AfterEdit +=
+      [&](int32_t row, int32_t col) { f.log.push_back("stored " + g.TextMatrix(row, col)); };
+  g.SetEditable(flexEDKbdMouse);
+  f.Show();
+  QTableView* view = zazav::test::DrawnGrid(g);
+  struct Case {
+    const char* typed;
+    std::function<void()> act;
+    const char* acted;
+  };
+  const std::vector<Case> cases = {
+      {"Module7", [&] { zazav::test::ClickControl(f.btmMoveDown); }, "btmMoveDown_Click"},
+      {"Module8", [&] { zazav::test::ClickControl(f.btmOK); }, "btmOK_Click"},
+      {"Module9", [&] { f.Window()->close(); }, "Form_Unload"},  // the close box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acted);
+    g.Select(6, 0);
+    QApplication::processEvents();
+    f.log.clear();
+    g.EditCell();
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(c.typed);
+    c.act();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"AfterEdit 6,0", std::string("stored ") + c.typed,
+                                               c.acted}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->findChild<QLineEdit*>());
+  }
+  EXPECT_FALSE(f.IsLoaded());
 }
 
 // A table in memory standing in for a recordset.

@@ -1,0 +1,78 @@
+#pragma once
+
+// A person's mouse on the forms' windows: clicks on a control's widget, and presses at the places
+// where an outline grid draws a row's node mark and its name, sent as the window system sends
+// them (focus moves as a real press moves it).
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTableView>
+#include <cstdint>
+
+#include "platform/forms/control.h"
+#include "platform/forms/outline_grid.h"
+
+namespace zazav::test {
+
+// The grid's view with what the grid holds drawn.
+inline QTableView* DrawnGrid(forms::OutlineGrid& grid) {
+  QApplication::processEvents();
+  return qobject_cast<QTableView*>(grid.Widget());
+}
+
+// A left press and release at a point of the widget.
+inline void ClickAt(QWidget* widget, QPoint at) {
+  const QPointF global = widget->mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+  QApplication::processEvents();
+}
+
+// A click in the middle of a control, as on a toolbar button.
+inline void ClickControl(forms::Control& control) {
+  ClickAt(control.Widget(), control.Widget()->rect().center());
+}
+
+// Where the grid draws a row's node mark: in the 16 pixels that follow the row's indent of 16
+// pixels per outline level.
+inline QPoint NodeMarkPoint(forms::OutlineGrid& grid, int32_t row) {
+  const QRect cell =
+      DrawnGrid(grid)->visualRect(DrawnGrid(grid)->model()->index(row, grid.OutlineCol()));
+  return {cell.left() + 16 * grid.RowOutlineLevel(row) + 8, cell.center().y()};
+}
+
+// The middle of the row's name as the grid draws it: the name ends where the last drawing of
+// the cell ends (anything after it is the cell's background).
+inline QPoint NamePoint(forms::OutlineGrid& grid, int32_t row) {
+  QTableView* view = DrawnGrid(grid);
+  const QModelIndex index = view->model()->index(row, grid.OutlineCol());
+  const QRect cell = view->visualRect(index);
+  const QImage image = view->viewport()->grab(cell).toImage();
+  const QColor background = image.pixelColor(image.width() - 2, 1);
+  int end = 0;
+  for (int x = 0; x < image.width() - 2; ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixelColor(x, y) != background) end = x + 1;
+  const QVariant font = index.data(Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+  const int width =
+      metrics.horizontalAdvance(QString::fromStdString(grid.TextMatrix(row, grid.OutlineCol())));
+  return {cell.left() + end - width / 2, cell.center().y()};
+}
+
+// A press on the row's node mark or on its name, as a person aims at what is drawn.
+inline void PressNodeMark(forms::OutlineGrid& grid, int32_t row) {
+  ClickAt(DrawnGrid(grid)->viewport(), NodeMarkPoint(grid, row));
+}
+inline void PressName(forms::OutlineGrid& grid, int32_t row) {
+  ClickAt(DrawnGrid(grid)->viewport(), NamePoint(grid, row));
+}
+
+}  // namespace zazav::test
