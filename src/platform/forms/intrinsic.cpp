@@ -160,7 +160,36 @@ void TextBox::UserEdited(const std::string& newText) {
   }
   if (t == text_) return;
   text_ = t;
+  // The caret has moved past what was typed before Change runs, as in VB: a handler that reads
+  // SelStart, rewrites the text and puts SelStart back keeps the typing in order.
+  UserSelected();
   Raise(Change);
+}
+
+// The widget shows the selection of SelStart and SelLength.
+void TextBox::ShowSelection() {
+  auto toQt = [&](int32_t m) {
+    int q = 0;
+    for (int32_t i = 0; i < m && static_cast<size_t>(i) < text_.size(); ++i, ++q)
+      if (text_[static_cast<size_t>(i)] == '\r' && static_cast<size_t>(i) + 1 < text_.size() &&
+          text_[static_cast<size_t>(i) + 1] == '\n')
+        ++i;
+    return q;
+  };
+  const int start = toQt(selStart_), end = toQt(selStart_ + selLength_);
+  if (line_) {
+    QSignalBlocker b(line_);
+    if (end > start)
+      line_->setSelection(start, end - start);
+    else
+      line_->setCursorPosition(start);
+  } else if (multi_) {
+    QSignalBlocker b(multi_);
+    QTextCursor c = multi_->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    multi_->setTextCursor(c);
+  }
 }
 
 const std::string& TextBox::Text() const {
@@ -174,6 +203,7 @@ void TextBox::SetText(const std::string& v) {
   selStart_ = static_cast<int32_t>(v.size());
   selLength_ = 0;
   ShowText();
+  ShowSelection();
   Raise(Change);
 }
 bool TextBox::MultiLine() const {
@@ -232,6 +262,7 @@ void TextBox::SetSelStart(int32_t v) {
   if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   selStart_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
   selLength_ = 0;
+  ShowSelection();
 }
 int32_t TextBox::SelLength() const {
   Touch();
@@ -242,6 +273,7 @@ void TextBox::SetSelLength(int32_t v) {
   if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   const int32_t start = SelStart();
   selLength_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - start);
+  ShowSelection();
 }
 std::string TextBox::SelText() const {
   Touch();
@@ -255,6 +287,7 @@ void TextBox::SetSelText(const std::string& v) {
   SetText(t);
   selStart_ = start + static_cast<int32_t>(v.size());
   selLength_ = 0;
+  ShowSelection();
 }
 void TextBox::Reset() {
   Control::Reset();
