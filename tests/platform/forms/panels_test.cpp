@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,70 @@ TEST(SizingPanel, ShowsItsTagAndCaptionAndKeepsGridColumnWidths) {
   EXPECT_EQ(f.C1EAll.GridColWidth(0), 2700);
   f.Unload();
   EXPECT_EQ(f.C1EAll.GridColWidth(0), 0);  // back to the design
+}
+
+// The builders' layout: fields with a band free above them, one with room only at its left, one
+// that a label names, and a nested panel that shows its own tag.
+class frmTagged : public Form {
+ public:
+  frmTagged() : Form("frmTagged") {}
+  SizingPanel C1EAll{*this, "C1EAll"};
+  TextBox txtName{C1EAll, "txtName"};
+  ComboBox ComType{C1EAll, "ComType"};
+  ComboBox ComRemoveFrom{C1EAll, "ComRemoveFrom"};
+  Label lblModule{C1EAll, "lblModule"};
+  ComboBox ComModule{C1EAll, "ComModule"};
+  SizingPanel C1EBar{C1EAll, "C1EBar"};
+
+ protected:
+  void Design() override {
+    SetClientSize(5250, 3600);
+    C1EAll.Move(0, 0, 5250, 3600);
+    ComRemoveFrom.Move(1575, 30, 3600, 315);
+    ComRemoveFrom.SetTag("Remove From");
+    ComType.Move(90, 1125, 2505, 315);
+    ComType.SetTag("Type");
+    txtName.Move(90, 1815, 3795, 285);
+    txtName.SetTag("Name");
+    lblModule.Move(90, 2400, 1200, 255);
+    lblModule.SetCaption("Module");
+    ComModule.Move(1350, 2400, 2000, 315);
+    ComModule.SetTag("Module");
+    C1EBar.Move(90, 3000, 3000, 360);
+    C1EBar.SetTag("Modules:");
+  }
+};
+
+TEST(SizingPanel, ShowsEachFieldsTagAsItsCaption) {
+  frmTagged f;
+  f.Show();
+  QApplication::processEvents();
+  std::map<std::string, QRect> at;
+  for (const auto& c : f.C1EAll.FieldCaptions())
+    at[c.text] = c.box;
+  EXPECT_EQ(at.size(), 3u);  // the labelled field and the nested panel get none
+  for (Control* c : std::initializer_list<Control*>{&f.ComType, &f.txtName}) {
+    SCOPED_TRACE(c->Name());
+    const QRect field = c->Widget()->geometry();
+    ASSERT_TRUE(at.count(c->Tag()));
+    const QRect box = at[c->Tag()];
+    EXPECT_LT(box.bottom(), field.top());  // above the field, at its left edge
+    EXPECT_EQ(box.left(), field.left());
+  }
+  const QRect remove = at["Remove From"];
+  EXPECT_LT(remove.right(), f.ComRemoveFrom.Widget()->geometry().left());  // at its left
+  EXPECT_GE(remove.left(), 0);
+  // And they are drawn: dark pixels in each caption's box.
+  const QImage image = f.C1EAll.Widget()->grab().toImage();
+  for (const auto& [text, box] : at) {
+    SCOPED_TRACE(text);
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 10);
+  }
+  f.Unload();
 }
 
 TEST(SizingPanel, ResizingStretchesWideControlsAndMovesThoseOnTheFarSide) {
