@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTabBar>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -299,6 +301,20 @@ TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
     EXPECT_EQ(Hives(), before);
     EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), prefix);
   }
+}
+
+// The page control shows no tabs of its own: only the list turns the pages, so the page shown is
+// always the one the list highlights.
+TEST_F(SettingsDialogTest, OnlyThePageListTurnsThePages) {
+  Open([](frmSettings& f) {
+    f.Window()->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.VSIndexTab1.TabsVisible());
+    for (QTabBar* bar : f.VSIndexTab1.Widget()->findChildren<QTabBar*>())
+      EXPECT_FALSE(bar->isVisible());
+    f.List1.SetListIndex(3);
+    EXPECT_EQ(f.VSIndexTab1.CurrTab(), 3);
+  });
 }
 
 TEST_F(SettingsDialogTest, DropDownsAndOptionPair) {

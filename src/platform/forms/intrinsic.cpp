@@ -1,6 +1,7 @@
 #include "platform/forms/intrinsic.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,10 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleFactory>
 #include <QTextCursor>
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +69,35 @@ Qt::Alignment ToQtAlign(int a) {
       return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+// Check boxes and option buttons keep VB's measures: a 13-pixel box and 4 pixels before the
+// caption, so that a caption fits the width it was designed in.
+class VbIndicatorStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 13;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+  }
+};
+QStyle* IndicatorStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new VbIndicatorStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 void CheckIndex(int32_t index, size_t count, const std::string& name) {
   if (index < 0 || static_cast<size_t>(index) >= count)
     vb::Raise(381, name, "Invalid property array index");
@@ -421,6 +454,7 @@ void CommandButton::Reset() {
 
 CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   box_ = new QCheckBox;
+  box_->setStyle(IndicatorStyle());
   QObject::connect(box_, &QCheckBox::clicked, [this] {
     UserAction([&] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
     Show();  // Qt's own toggle may differ from VB's (from grayed)
@@ -474,6 +508,7 @@ std::vector<OptionButton*>& AllOptions() {
 
 OptionButton::OptionButton(Container& parent, std::string name) : Control(parent, std::move(name)) {
   button_ = new QRadioButton;
+  button_->setStyle(IndicatorStyle());
   button_->setAutoExclusive(false);  // VB allows a group with nothing selected
   QObject::connect(button_, &QRadioButton::clicked, [this] {
     {

@@ -202,7 +202,7 @@ class TabBox : public QWidget {
   QStackedWidget* stack = nullptr;
   void Place() {
     if (!bar || !stack) return;
-    const int h = bar->sizeHint().height();
+    const int h = bar->isHidden() ? 0 : bar->sizeHint().height();
     bar->setGeometry(0, 0, width(), h);
     stack->setGeometry(0, h, width(), std::max(0, height() - h));
     for (int i = 0; i < stack->count(); ++i)
@@ -287,6 +287,15 @@ void TabPanel::SetCurrTab(int16_t v) {
   current_ = v;
   SyncTabs();
 }
+bool TabPanel::TabsVisible() const {
+  Touch();
+  return !bar_->isHidden();
+}
+void TabPanel::SetTabsVisible(bool v) {
+  Touch();
+  bar_->setHidden(!v);
+  static_cast<TabBox*>(box_)->Place();
+}
 int16_t TabPanel::TabCount() const {
   Touch();
   return static_cast<int16_t>(std::max<int>(bar_->count(), static_cast<int>(pages_.size())));
@@ -303,6 +312,7 @@ void TabPanel::Reset() {
   Control::Reset();
   caption_.clear();
   current_ = 0;
+  bar_->setHidden(false);
   SyncTabs();
 }
 

@@ -77,6 +77,9 @@ class TabPanel : public Control, public Container {
   void SetCurrTab(int16_t v);
   int16_t TabCount() const;
   std::string TabCaption(int16_t index) const;
+  // Whether the tab bar shows; without it only code changes the page.
+  bool TabsVisible() const;
+  void SetTabsVisible(bool v);
 
   Event<int16_t, int16_t, bool&> Switch;  // old tab, new tab, cancel
 
