@@ -542,7 +542,8 @@ void frmSettings::CheckInPlaceEdit(forms::OutlineGrid& grid, const char* procedu
   if (text.empty()) {
     cancel = true;
     ProcGuard proc(kForm, "ValidateEdit");
-    proc.Step(10, [&] { mFunctions::myBreak(4, "", "", ""); });
+    // The warning names the field by its column's caption ("Name").
+    proc.Step(10, [&] { mFunctions::myBreak(4, grid.TextMatrix(0, col), "", ""); });
     return;
   }
   if (Duplicate(procedure, grid, text, row)) {

@@ -547,7 +547,10 @@ TEST_F(SettingsDialogTest, InPlaceEditsAreCheckedAndCommittedAtClosing) {
     EXPECT_TRUE(f.fgTable.UserEdit(2, 2, "lng"));
     f.btmExit.UserClick();
   });
-  EXPECT_EQ(Warnings().size(), 2u);
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[1].find("It is required to fill in the filed: \"Name\""), std::string::npos)
+      << warnings[1];  // the empty name's warning names the field
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), "lng");
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Bool\"ean'"), "b");
 }

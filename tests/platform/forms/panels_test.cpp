@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTextBrowser>
+#include <QUrl>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -196,6 +199,29 @@ TEST(QtPersonBuffers, FiltersAndResultBuffersAsTheSystemHasThem) {
   EXPECT_EQ(FileResultBuffer({"/d/a.txt", "/d/b.txt"}, true), "/d\0a.txt\0b.txt\0\0"s);
 }
 
+// The font dialog's hook takes the absolute value of a negative offset; the open and save
+// dialog's hook keeps it, so a dialog larger than the screen starts above and left of it.
+TEST(QtPersonDialogs, TheFileDialogIsCentredWithItsOwnRule) {
+  const struct {
+    int32_t screenW, screenH, w, h;
+    DialogOrigin font, file;
+  } cases[] = {
+      {1024, 768, 501, 400, {262, 184}, {262, 184}},
+      {1024, 768, 400, 808, {312, 20}, {312, -20}},
+      {800, 600, 1000, 700, {100, 50}, {-100, -50}},
+      {1024, 768, 499, 767, {262, 0}, {262, 0}},  // 262.5 and 0.5: halves to even
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const DialogOrigin font = CentredOrigin(c.screenW, c.screenH, c.w, c.h);
+    const DialogOrigin file = CentredFileDialogOrigin(c.screenW, c.screenH, c.w, c.h);
+    EXPECT_EQ(font.left, c.font.left);
+    EXPECT_EQ(font.top, c.font.top);
+    EXPECT_EQ(file.left, c.file.left);
+    EXPECT_EQ(file.top, c.file.top);
+  }
+}
+
 // Only web and mail addresses are handed on; anything that could open a file or run a program
 // is refused with an error, not passed over in silence.
 TEST(QtPersonAddresses, OtherThanWebAndMailAddressesRaise) {
@@ -223,6 +249,27 @@ TEST(QtPersonHelp, AMissingHelpPageRaisesFileNotFound) {
     EXPECT_EQ(e.Number(), vb::err::kFileNotFound);
     EXPECT_NE(e.Description().find(missing), std::string::npos) << e.Description();
   }
+}
+
+// Without a desktop viewer (offscreen here) the page shows in the host's own help window.
+TEST(QtPersonHelp, APageNoViewerTakesShowsInTheHostsHelpWindow) {
+  QtPerson person;
+  zazav::test::TempDir dir;
+  const std::string page = dir.str() + "/Format_Text.htm";
+  {
+    std::ofstream out(page);
+    out << "<html><head><title>Code Formatter</title></head><body><h1>Code Formatter</h1>"
+           "<p>Re-indents the code of a procedure.</p></body></html>";
+  }
+  person.OpenHelp(page);
+  QApplication::processEvents();
+  auto* window = qobject_cast<QTextBrowser*>(QtPerson::HelpWindowShown());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->source(), QUrl::fromLocalFile(QString::fromStdString(page)));
+  EXPECT_TRUE(window->toPlainText().contains("Re-indents the code of a procedure."));
+  EXPECT_EQ(window->windowTitle(), "Code Formatter");
+  window->close();
 }
 
 }  // namespace
