@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/qt_bridge.h"
@@ -79,8 +80,12 @@ bool IsFixedPitchName(const std::string& name) {
 constexpr const char kSubstituteFace[] = "DejaVu Sans Condensed";
 constexpr const char kSubstituteFixedFace[] = "DejaVu Sans Mono";
 // Its advance widths still run about a twentieth above MS Sans Serif's at one point size, so it
-// stands in at that much less.
+// stands in at that much less, rounded to whole pixels (at 96 dots per inch) so that its glyphs
+// keep whole-pixel advances: MS Sans Serif 8.25 point, 11 pixels, becomes 10.
 constexpr double kSubstituteScale = 0.95;
+int SubstitutePixels(double points) {
+  return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * kSubstituteScale)));
+}
 
 QFont StdFont::ToQFont() const {
   QFont f;
@@ -93,7 +98,10 @@ QFont StdFont::ToQFont() const {
   } else {
     const QString face = ToQt(name_);
     f.setFamilies({face, kSubstituteFace});
-    f.setPointSizeF(QFontDatabase::hasFamily(face) ? size_ : size_ * kSubstituteScale);
+    if (QFontDatabase::hasFamily(face))
+      f.setPointSizeF(size_);
+    else
+      f.setPixelSize(SubstitutePixels(size_));
   }
   f.setWeight(static_cast<QFont::Weight>(weight_ < 100 ? 100 : (weight_ > 900 ? 900 : weight_)));
   f.setItalic(italic_);
