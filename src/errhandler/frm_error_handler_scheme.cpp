@@ -14,6 +14,7 @@
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
 #include "platform/win/clipboard.h"
+#include "resources/res_file.h"
 #include "runtime/app_settings.h"
 #include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
@@ -162,15 +163,17 @@ void frmErrorHandlerScheme::Design() {
   VSFErrorHandler.SetTextMatrix(0, kNameCol, "Name Error");
 
   C1ESmaHeaderFooter.Move(2790, 90, 7875, 360);
+  // Picture buttons: their names are their tool tips.
   const struct {
     forms::DropDownButton* button;
     const char* tip;
     int32_t left;
   } tools[] = {{&btmCut, "Cut", 0}, {&btmCopy, "Copy", 420}, {&btmPaste, "Paste", 840}};
+  int32_t face = kFirstClipboardFace;
   for (const auto& t : tools) {
     t.button->Move(t.left, 0, 420, 360);
     t.button->SetToolTipText(t.tip);
-    t.button->SetCaption(t.tip);
+    t.button->SetPicture(face++);
     t.button->SetFont(buttons);
   }
   btmStandard.Move(1260, 0, 1170, 360);

@@ -543,6 +543,20 @@ DesignerView* HostWindow::OpenDesigner(const std::shared_ptr<vbide::VBComponent>
   return sub ? qobject_cast<DesignerView*>(sub->widget()) : nullptr;
 }
 
+// A new window opens inside the visible part of the MDI area, as the IDE's do: the cascade
+// moves each one further down and right until it would hang over the edge.
+void HostWindow::FitInsideArea(QMdiSubWindow* sub) const {
+  if (!mdi_->isVisible()) return;  // no area to fit yet
+  const QSize area = mdi_->viewport()->size();
+  QRect g = sub->geometry();
+  g.setSize(g.size().boundedTo(area));
+  if (g.right() >= area.width()) g.moveLeft(std::max(0, area.width() - g.width()));
+  if (g.bottom() >= area.height()) g.moveTop(std::max(0, area.height() - g.height()));
+  if (g.left() < 0) g.moveLeft(0);
+  if (g.top() < 0) g.moveTop(0);
+  sub->setGeometry(g);
+}
+
 QMdiSubWindow* HostWindow::SubWindowOf(const std::shared_ptr<vbide::Window>& window) const {
   auto it = window ? documents_.find(window.get()) : documents_.end();
   return it == documents_.end() ? nullptr : it->second->sub.data();
@@ -605,6 +619,7 @@ void HostWindow::SyncDocuments() {
       sub->installEventFilter(this);
       mdi_->addSubWindow(sub);
       sub->resize(w->Pane() ? QSize(640, 420) : QSize(420, 320));
+      FitInsideArea(sub);
       doc.sub = sub;
       doc.title.clear();
       sub->show();

@@ -82,6 +82,7 @@ class HostWindow : public QMainWindow {
   // The widget of an open code window of the model; nullptr when it has none.
   CodeWindow* CodeWindowOf(const std::shared_ptr<vbide::Window>& window) const;
   QMdiSubWindow* SubWindowOf(const std::shared_ptr<vbide::Window>& window) const;
+  void FitInsideArea(QMdiSubWindow* sub) const;
   // Brings the widgets in step with the object model: new windows, bars, texts, marks.
   void SyncWithModel();
   // The toolbar showing a command bar (hidden when the bar is); nullptr for no such bar.

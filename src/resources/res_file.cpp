@@ -235,6 +235,42 @@ void DrawManager(int32_t id, QPainter& p) {
   }
 }
 
+// The scheme editor's clipboard tools (172 to 174).
+void DrawClipboard(int32_t id, QPainter& p) {
+  const QColor ink(20, 40, 120), paper(250, 250, 240), steel(90, 90, 110);
+  switch (id) {
+    case 172:  // Cut: open scissors
+      p.setPen(QPen(steel, 1));
+      p.drawLine(5, 1, 9, 9);
+      p.drawLine(10, 1, 6, 9);
+      p.setPen(QPen(ink, 1));
+      p.drawEllipse(2, 9, 4, 5);
+      p.drawEllipse(9, 9, 4, 5);
+      break;
+    case 173:  // Copy: two pages, one over the other
+      for (const int at : {0, 5}) {
+        p.fillRect(1 + at, 1 + at, 9, 10, paper);
+        p.setPen(ink);
+        p.drawRect(1 + at, 1 + at, 9, 10);
+        p.drawLine(3 + at, 4 + at, 8 + at, 4 + at);
+        p.drawLine(3 + at, 7 + at, 7 + at, 7 + at);
+      }
+      break;
+    case 174:  // Paste: a clipboard with a page on it
+      p.fillRect(1, 2, 11, 13, QColor(200, 160, 100));
+      p.setPen(ink);
+      p.drawRect(1, 2, 11, 13);
+      p.fillRect(4, 1, 5, 3, steel);
+      p.fillRect(6, 6, 9, 9, paper);
+      p.drawRect(6, 6, 9, 9);
+      p.drawLine(8, 9, 13, 9);
+      p.drawLine(8, 12, 12, 12);
+      break;
+    default:
+      break;
+  }
+}
+
 // Each face drawn on a magenta ground.
 void Draw(int32_t id, QPainter& p) {
   const QColor ink(20, 40, 120), paper(250, 250, 240), accent(30, 140, 60), warn(190, 40, 30);
@@ -309,7 +345,9 @@ void Draw(int32_t id, QPainter& p) {
       p.drawLine(2, 12, 9, 12);
       break;
     default:
-      if (id >= kFirstManagerButtonFace) {
+      if (id >= kFirstClipboardFace) {
+        DrawClipboard(id, p);
+      } else if (id >= kFirstManagerButtonFace) {
         DrawManager(id, p);
       } else {
         DrawExplorer(id, p);
@@ -332,6 +370,7 @@ bool HasResBitmap(int32_t id) {
   if (id >= 112 && id <= 124) return true;
   if (id == 126 || id == 135 || (id >= 129 && id <= 133)) return true;
   if (id >= kFirstExplorerButtonFace && id < kFirstExplorerButtonFace + 8) return true;
+  if (id >= kFirstClipboardFace && id <= kLastClipboardFace) return true;
   return id >= kFirstManagerButtonFace && id <= kLastManagerButtonFace;
 }
 

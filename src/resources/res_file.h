@@ -7,6 +7,7 @@
 //                       157 the faces of its eight buttons, drawn the same way;
 //   bitmaps 160 to 171: the Snippet Manager's toolbar faces (add, edit and delete folder and
 //                       record, the four moves, help and exit);
+//   bitmaps 172 to 174: the scheme editor's Cut, Copy and Paste faces;
 //   101 of type "ETALONNERLIX": the built-in template, an empty snippet database.
 // An id (or type) the library does not hold raises error 326, as VB does.
 
@@ -27,6 +28,8 @@ inline constexpr int32_t kLastFaceBitmap = 111;
 inline constexpr int32_t kFirstExplorerButtonFace = 150;
 inline constexpr int32_t kFirstManagerButtonFace = 160;
 inline constexpr int32_t kLastManagerButtonFace = 171;
+inline constexpr int32_t kFirstClipboardFace = 172;
+inline constexpr int32_t kLastClipboardFace = 174;
 
 inline constexpr int32_t kSnippetTemplateId = 101;
 inline constexpr const char* kSnippetTemplateType = "ETALONNERLIX";

@@ -147,6 +147,9 @@ void frmSettings::Design() {
   List1.Move(75, 75, 1800, 4395);
   VSIndexTab1.Move(1950, 75, 6375, 4395);
   VSIndexTab1.SetCaption(kPages);
+  // The page list is the one way to the pages: tabs of their own would show a page the list
+  // does not highlight.
+  VSIndexTab1.SetTabsVisible(false);
   btmSave.Move(1950, 4620, 1500, 390);
   btmSave.SetCaption("Save");
   btmCancel.Move(3575, 4620, 1500, 390);
@@ -539,7 +542,8 @@ void frmSettings::CheckInPlaceEdit(forms::OutlineGrid& grid, const char* procedu
   if (text.empty()) {
     cancel = true;
     ProcGuard proc(kForm, "ValidateEdit");
-    proc.Step(10, [&] { mFunctions::myBreak(4, "", "", ""); });
+    // The warning names the field by its column's caption ("Name").
+    proc.Step(10, [&] { mFunctions::myBreak(4, grid.TextMatrix(0, col), "", ""); });
     return;
   }
   if (Duplicate(procedure, grid, text, row)) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QtTest/QTest>
+
 #include "../common/error_service_env.h"
 #include "common/connection_mdb.h"
 #include "platform/forms/qt_bridge.h"
@@ -122,6 +125,16 @@ void SchemeEditorTest::TypeInto(forms::RichTextBox& box, const std::string& text
 void SchemeEditorTest::TypeInto(forms::TextBox& box, const std::string& text) {
   box.SetFocus();
   box.SetText(text);
+}
+
+void SchemeEditorTest::TypeKeys(forms::Control& box, const std::string& keys) {
+  for (const char c : keys) {
+    if (c == '\r')
+      QTest::keyClick(box.Widget(), Qt::Key_Return);
+    else
+      QTest::keyClick(box.Widget(), c);
+    QApplication::processEvents();
+  }
 }
 
 void SchemeEditorTest::ClickScheme(int32_t row) {

@@ -102,6 +102,9 @@ class SchemeEditorTest : public ::testing::Test {
   // What the person did: types at the end of a box that has the focus, clicks a list row.
   void TypeInto(forms::RichTextBox& box, const std::string& text);
   void TypeInto(forms::TextBox& box, const std::string& text);
+  // Real keys into a box's widget, one at a time with the event loop run between them as for a
+  // person typing; "\r" is the Enter key.
+  void TypeKeys(forms::Control& box, const std::string& keys);
   void ClickScheme(int32_t row);
 
   // The message boxes the person saw: error reports (Abort, Retry, Ignore), numbered warnings

@@ -82,6 +82,33 @@ TEST_F(SchemeEditorTest, OpeningShowsTheFirstSchemeWithoutWritingAndItsHeaderIsS
   EXPECT_EQ(Stored("Raise to caller"), raise);
 }
 
+// Each key re-colours the box, which must leave the caret after the typed character.
+TEST_F(SchemeEditorTest, KeysTypedIntoHeaderAndFooterAreKeptInOrderColouredAndStored) {
+  UseDatabase();
+  Open();
+  auto& f = *editor;
+  const std::string typed = "On Error GoTo MyErr\r' {MemberName} <x>";
+  for (forms::RichTextBox* box : {&f.RicHeader, &f.RicFooter}) {
+    SCOPED_TRACE(box->Name());
+    box->SetFocus();
+    box->SetSelStart(0);
+    box->SetSelLength(static_cast<int32_t>(box->Text().size()));
+    QApplication::processEvents();
+    TypeKeys(*box, typed);
+    const std::string want = "On Error GoTo MyErr\r\n' {MemberName} <x>";
+    EXPECT_EQ(box->Text(), want);
+    EXPECT_EQ(box->SelStart(), static_cast<int32_t>(want.size()));
+    const auto at = [&](const char* part) { return static_cast<int32_t>(want.find(part)); };
+    EXPECT_EQ(box->CharFormat(at("{Member") + 2).color, zazav::mFunctions::kBraceColor);
+    EXPECT_EQ(box->CharFormat(at("<x>") + 1).color, zazav::mFunctions::kAngleColor);
+    EXPECT_EQ(box->CharFormat(at("Error")).color, 0);
+  }
+  f.txtStep.SetFocus();
+  const StoredScheme stored = Stored("Standard");
+  EXPECT_EQ(stored.header, "On Error GoTo MyErr\r\n' {MemberName} <x>");
+  EXPECT_EQ(stored.footer, "On Error GoTo MyErr\r\n' {MemberName} <x>");
+}
+
 TEST_F(SchemeEditorTest, ATableOfOneSchemeListsIt) {
   UseDatabase(
       "INSERT INTO ErrorHandlerScheme (NameError, InsertLine, BaseNumber) "

@@ -6,6 +6,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QScrollBar>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -262,6 +263,47 @@ TEST_F(FormatDialogTest, NumberBoxesCorrectOnEveryChange) {
         EXPECT_EQ((f.*b.box).Text(), c.shown);
         EXPECT_EQ((f.*b.spin).Value(), c.spin);
       }
+    }
+    f.btmCancel.UserClick();
+  });
+  EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+// Real keys, one at a time: each key's Change corrects the box, and the next key lands after it.
+TEST_F(FormatDialogTest, KeysTypedIntoANumberBoxAreCorrectedKeyByKey) {
+  Example(vbe);
+  const struct {
+    int16_t tab;
+    forms::TextBox frmFormatText::*box;
+    forms::VScrollBar frmFormatText::*spin;
+    const char* keys;
+    const char* shown;
+    int32_t value;
+  } cases[] = {
+      {0, &frmFormatText::txtPcs, &frmFormatText::VScrollPcs, "12", "12", 12},
+      {2, &frmFormatText::txtCharacrers, &frmFormatText::VScrollCharacters, "75", "140", 140},
+      {2, &frmFormatText::txtCharacrers, &frmFormatText::VScrollCharacters, "1x", "40", 40},
+      {2, &frmFormatText::txtAdditionalTabs, &frmFormatText::VScrollTabsAdditional, "3", "3", 3},
+  };
+  Open([&](frmFormatText& f) {
+    f.OptSpaceCharacters.SetValue(true);
+    f.chkEnableCodeLines.SetValue(forms::vbChecked);
+    f.OptWrapCode.SetValue(true);
+    for (const auto& c : cases) {
+      forms::TextBox& box = f.*c.box;
+      SCOPED_TRACE(box.Name() + " keys '" + c.keys + "'");
+      f.C1TCodeObject.SetCurrTab(c.tab);
+      QApplication::processEvents();
+      EXPECT_TRUE(box.Enabled());
+      box.SetFocus();
+      box.SetSelStart(0);
+      box.SetSelLength(static_cast<int32_t>(box.Text().size()));
+      for (const char* k = c.keys; *k; ++k) {
+        QTest::keyClick(box.Widget(), *k);
+        QApplication::processEvents();
+      }
+      EXPECT_EQ(box.Text(), c.shown);
+      EXPECT_EQ((f.*c.spin).Value(), c.value);
     }
     f.btmCancel.UserClick();
   });

@@ -292,6 +292,31 @@ TEST_F(HostTest, TheProjectMenuAddsComponentsAndFileSaveWritesThem) {
   EXPECT_NE(zazav::test::ReadFileBytes(vbp).find(added[0]), std::string::npos);
 }
 
+// Code windows opened one after another cascade down and right, but each opens inside the visible
+// part of the MDI area.
+TEST_F(HostTest, NewCodeWindowsOpenInsideTheVisibleArea) {
+  HostWindow window(vbe);
+  window.resize(900, 600);
+  window.show();
+  QApplication::processEvents();
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  auto project = vbe->CommandBars()->Item("Menu Bar")->Controls()->Item("Project")->Controls();
+  for (int i = 0; i < 12; ++i) {
+    project->Item("Add Module")->Execute();
+    QApplication::processEvents();
+  }
+  const QRect area(QPoint(0, 0), window.Mdi()->viewport()->size());
+  int opened = 0;
+  for (QMdiSubWindow* sub : window.Mdi()->subWindowList()) {
+    if (!sub->isVisible()) continue;
+    ++opened;
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << sub->windowTitle().toStdString() << " at " << sub->x() << "," << sub->y();
+  }
+  EXPECT_GE(opened, 12);
+}
+
 TEST_F(HostTest, AnAddInThatIsNotRegisteredIsReportedAndNothingLoads) {
   HostWindow window(vbe);
   EXPECT_FALSE(window.Addins().Load("ZazavUV6.Connect", vbide::ext_cm_AfterStartup));

@@ -22,7 +22,7 @@ TEST(ResFile, TheSnippetTemplateIsDataOfItsOwnType) {
 
 TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
   // The toolbar faces, the explorer's outline pictures and its button faces, the Snippet
-  // Manager's button faces.
+  // Manager's button faces and the scheme editor's clipboard faces.
   std::vector<int32_t> ids;
   for (int32_t id = kFirstFaceBitmap; id <= kLastFaceBitmap; ++id)
     ids.push_back(id);
@@ -32,6 +32,8 @@ TEST(ResFile, EveryFaceIsASixteenPixelBitmapOnTheMaskColour) {
   for (int32_t id = kFirstExplorerButtonFace; id < kFirstExplorerButtonFace + 8; ++id)
     ids.push_back(id);
   for (int32_t id = kFirstManagerButtonFace; id <= kLastManagerButtonFace; ++id)
+    ids.push_back(id);
+  for (int32_t id = kFirstClipboardFace; id <= kLastClipboardFace; ++id)
     ids.push_back(id);
   for (int32_t id : ids) {
     EXPECT_TRUE(HasResBitmap(id));
@@ -91,9 +93,8 @@ TEST(ResFile, AnythingElseIsError326AsVbRaisesIt) {
       {"a bitmap between the explorer's and the Snippet Manager's faces",
        [] { LoadResPicture(kFirstManagerButtonFace - 1); },
        "Resource with identifier '159' not found"},
-      {"a bitmap past the Snippet Manager's faces",
-       [] { LoadResPicture(kLastManagerButtonFace + 1); },
-       "Resource with identifier '172' not found"},
+      {"a bitmap past the scheme editor's clipboard faces",
+       [] { LoadResPicture(kLastClipboardFace + 1); }, "Resource with identifier '175' not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTabBar>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -301,6 +303,20 @@ TEST_F(SettingsDialogTest, ExitCancelAndCloseBoxWriteNothing) {
   }
 }
 
+// The page control shows no tabs of its own: only the list turns the pages, so the page shown is
+// always the one the list highlights.
+TEST_F(SettingsDialogTest, OnlyThePageListTurnsThePages) {
+  Open([](frmSettings& f) {
+    f.Window()->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.VSIndexTab1.TabsVisible());
+    for (QTabBar* bar : f.VSIndexTab1.Widget()->findChildren<QTabBar*>())
+      EXPECT_FALSE(bar->isVisible());
+    f.List1.SetListIndex(3);
+    EXPECT_EQ(f.VSIndexTab1.CurrTab(), 3);
+  });
+}
+
 TEST_F(SettingsDialogTest, DropDownsAndOptionPair) {
   struct Case {
     const char* key;
@@ -531,7 +547,10 @@ TEST_F(SettingsDialogTest, InPlaceEditsAreCheckedAndCommittedAtClosing) {
     EXPECT_TRUE(f.fgTable.UserEdit(2, 2, "lng"));
     f.btmExit.UserClick();
   });
-  EXPECT_EQ(Warnings().size(), 2u);
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[1].find("It is required to fill in the filed: \"Name\""), std::string::npos)
+      << warnings[1];  // the empty name's warning names the field
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), "lng");
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Bool\"ean'"), "b");
 }

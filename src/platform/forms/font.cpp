@@ -1,6 +1,8 @@
 #include "platform/forms/font.h"
 #include <cctype>
 
+#include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/qt_bridge.h"
@@ -71,12 +73,36 @@ bool IsFixedPitchName(const std::string& name) {
 }
 }  // namespace
 
+// The faces the forms were laid out for (MS Sans Serif, Tahoma, Arial ...) are Windows faces. Where
+// one is missing, this face stands in: its widths at the same point size match theirs closely
+// enough for the designed twip sizes to hold their captions, where the system's default
+// sans-serif face is about a sixth wider.
+constexpr const char kSubstituteFace[] = "DejaVu Sans Condensed";
+constexpr const char kSubstituteFixedFace[] = "DejaVu Sans Mono";
+// Its advance widths still run about a twentieth above MS Sans Serif's at one point size, so it
+// stands in at that much less, rounded to whole pixels (at 96 dots per inch) so that its glyphs
+// keep whole-pixel advances: MS Sans Serif 8.25 point, 11 pixels, becomes 10.
+constexpr double kSubstituteScale = 0.95;
+int SubstitutePixels(double points) {
+  return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * kSubstituteScale)));
+}
+
 QFont StdFont::ToQFont() const {
-  QFont f(ToQt(name_));
+  QFont f;
   // A fixed-pitch face asked for by name falls back to another fixed-pitch face, so that
   // padded texts still line up where the face is missing.
-  if (IsFixedPitchName(name_)) f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(size_);
+  if (IsFixedPitchName(name_)) {
+    f.setFamilies({ToQt(name_), kSubstituteFixedFace});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(size_);
+  } else {
+    const QString face = ToQt(name_);
+    f.setFamilies({face, kSubstituteFace});
+    if (QFontDatabase::hasFamily(face))
+      f.setPointSizeF(size_);
+    else
+      f.setPixelSize(SubstitutePixels(size_));
+  }
   f.setWeight(static_cast<QFont::Weight>(weight_ < 100 ? 100 : (weight_ > 900 ? 900 : weight_)));
   f.setItalic(italic_);
   f.setUnderline(underline_);

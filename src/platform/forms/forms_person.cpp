@@ -36,6 +36,12 @@ DialogOrigin CentredOrigin(int32_t screenWidth, int32_t screenHeight, int32_t wi
           vb::RoundToLong(std::abs(static_cast<double>(screenHeight) - height) / 2)};
 }
 
+DialogOrigin CentredFileDialogOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                                     int32_t height) {
+  return {vb::RoundToLong((static_cast<double>(screenWidth) - width) / 2),
+          vb::RoundToLong((static_cast<double>(screenHeight) - height) / 2)};
+}
+
 FormsPerson& formsPerson() {
   if (auto* p = dynamic_cast<FormsPerson*>(&vb::person())) return *p;
   static RefusingFormsPerson refusing;

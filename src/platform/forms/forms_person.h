@@ -44,6 +44,10 @@ struct DialogOrigin {
 };
 DialogOrigin CentredOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width,
                            int32_t height);
+// Where the open and save dialog's hook puts it: the same halves without the absolute value, so a
+// dialog larger than the screen starts above and left of it (taller by 40 pixels: top -20).
+DialogOrigin CentredFileDialogOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                                     int32_t height);
 
 // The user's choice in the font dialog.
 struct FontAnswer {

@@ -1,6 +1,7 @@
 #include "platform/forms/intrinsic.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,10 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleFactory>
 #include <QTextCursor>
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +69,35 @@ Qt::Alignment ToQtAlign(int a) {
       return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+// Check boxes and option buttons keep VB's measures: a 13-pixel box and 4 pixels before the
+// caption, so that a caption fits the width it was designed in.
+class VbIndicatorStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 13;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+  }
+};
+QStyle* IndicatorStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new VbIndicatorStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 void CheckIndex(int32_t index, size_t count, const std::string& name) {
   if (index < 0 || static_cast<size_t>(index) >= count)
     vb::Raise(381, name, "Invalid property array index");
@@ -160,7 +193,36 @@ void TextBox::UserEdited(const std::string& newText) {
   }
   if (t == text_) return;
   text_ = t;
+  // The caret has moved past what was typed before Change runs, as in VB: a handler that reads
+  // SelStart, rewrites the text and puts SelStart back keeps the typing in order.
+  UserSelected();
   Raise(Change);
+}
+
+// The widget shows the selection of SelStart and SelLength.
+void TextBox::ShowSelection() {
+  auto toQt = [&](int32_t m) {
+    int q = 0;
+    for (int32_t i = 0; i < m && static_cast<size_t>(i) < text_.size(); ++i, ++q)
+      if (text_[static_cast<size_t>(i)] == '\r' && static_cast<size_t>(i) + 1 < text_.size() &&
+          text_[static_cast<size_t>(i) + 1] == '\n')
+        ++i;
+    return q;
+  };
+  const int start = toQt(selStart_), end = toQt(selStart_ + selLength_);
+  if (line_) {
+    QSignalBlocker b(line_);
+    if (end > start)
+      line_->setSelection(start, end - start);
+    else
+      line_->setCursorPosition(start);
+  } else if (multi_) {
+    QSignalBlocker b(multi_);
+    QTextCursor c = multi_->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    multi_->setTextCursor(c);
+  }
 }
 
 const std::string& TextBox::Text() const {
@@ -174,6 +236,7 @@ void TextBox::SetText(const std::string& v) {
   selStart_ = static_cast<int32_t>(v.size());
   selLength_ = 0;
   ShowText();
+  ShowSelection();
   Raise(Change);
 }
 bool TextBox::MultiLine() const {
@@ -232,6 +295,7 @@ void TextBox::SetSelStart(int32_t v) {
   if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   selStart_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()));
   selLength_ = 0;
+  ShowSelection();
 }
 int32_t TextBox::SelLength() const {
   Touch();
@@ -242,6 +306,7 @@ void TextBox::SetSelLength(int32_t v) {
   if (v < 0) vb::Raise(vb::err::kInvalidPropertyValue, Name());
   const int32_t start = SelStart();
   selLength_ = std::min<int32_t>(v, static_cast<int32_t>(text_.size()) - start);
+  ShowSelection();
 }
 std::string TextBox::SelText() const {
   Touch();
@@ -255,6 +320,7 @@ void TextBox::SetSelText(const std::string& v) {
   SetText(t);
   selStart_ = start + static_cast<int32_t>(v.size());
   selLength_ = 0;
+  ShowSelection();
 }
 void TextBox::Reset() {
   Control::Reset();
@@ -388,6 +454,7 @@ void CommandButton::Reset() {
 
 CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   box_ = new QCheckBox;
+  box_->setStyle(IndicatorStyle());
   QObject::connect(box_, &QCheckBox::clicked, [this] {
     UserAction([&] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
     Show();  // Qt's own toggle may differ from VB's (from grayed)
@@ -441,6 +508,7 @@ std::vector<OptionButton*>& AllOptions() {
 
 OptionButton::OptionButton(Container& parent, std::string name) : Control(parent, std::move(name)) {
   button_ = new QRadioButton;
+  button_->setStyle(IndicatorStyle());
   button_->setAutoExclusive(false);  // VB allows a group with nothing selected
   QObject::connect(button_, &QRadioButton::clicked, [this] {
     {

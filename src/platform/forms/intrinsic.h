@@ -64,6 +64,7 @@ class TextBox : public Control {
   void ShowText();
   void UserEdited(const std::string& newText);
   void UserSelected();
+  void ShowSelection();
   std::string text_;
   bool multiLine_ = false, locked_ = false;
   int scrollBars_ = vbSBNone, alignment_ = vbLeftJustify;

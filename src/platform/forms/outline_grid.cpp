@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -829,26 +830,27 @@ void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
   // Bold cells are measured in the bold face.
   QFont regular = FontValue().ToQFont(), bold = regular;
   bold.setBold(true);
-  std::optional<QFontMetrics> metrics[2];
-  int ascii[2][128];
+  std::optional<QFontMetricsF> metrics[2];
+  double ascii[2][128];
   // Plain ASCII text is measured as the platform's grid measures it, by adding up each
   // character's advance; shaping every cell's text whole made a reload of a large outline spend
   // most of its time here. Other text is measured whole, since a byte is not a character in
-  // every code page.
+  // every code page. Advances are fractional: rounding each one would overstate a long text.
   const auto textWidth = [&](const CellT& cell) {
     const int weight = cell.bold && !regular.bold() ? 1 : 0;
     if (!metrics[weight]) {
-      const QFontMetrics& fm = metrics[weight].emplace(weight ? bold : regular);
+      const QFontMetricsF& fm = metrics[weight].emplace(weight ? bold : regular);
       for (int b = 0; b < 128; ++b)
         ascii[weight][b] = fm.horizontalAdvance(QChar(b));
     }
-    int w = 0;
+    double w = 0;
     for (const char ch : cell.text) {
       const auto b = static_cast<unsigned char>(ch);
-      if (b >= 128) return metrics[weight]->horizontalAdvance(ToQt(cell.text));
+      if (b >= 128)
+        return static_cast<int>(std::ceil(metrics[weight]->horizontalAdvance(ToQt(cell.text))));
       w += ascii[weight][b];
     }
-    return w;
+    return static_cast<int>(std::ceil(w));
   };
   for (int32_t c = std::max(0, col1); c <= col2 && c < cols_; ++c) {
     int px = 0;

@@ -1,5 +1,6 @@
 #include "platform/forms/panels.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/forms/form.h"
+#include "platform/forms/intrinsic.h"
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
@@ -35,6 +37,9 @@ class PanelWidget : public QFrame {
       p.fillRect(QRect(0, 0, width() * pct / 100, height()), ToQColor(panel_->floodColor_));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    p.setFont(panel_->FontValue().ToQFont());
+    for (const auto& c : panel_->FieldCaptions())
+      p.drawText(c.box, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, ToQt(c.text));
     const std::string text = panel_->ShownText();
     if (!text.empty()) {
       p.setFont(panel_->FontValue().ToQFont());
@@ -132,6 +137,46 @@ void SizingPanel::SetGridColWidth(int32_t col, int32_t twips) {
   if (static_cast<size_t>(col) >= gridCols_.size()) gridCols_.resize(static_cast<size_t>(col) + 1);
   gridCols_[static_cast<size_t>(col)] = twips;
 }
+std::vector<SizingPanel::FieldCaption> SizingPanel::FieldCaptions() const {
+  std::vector<FieldCaption> out;
+  const QFontMetrics fm(FontValue().ToQFont());
+  const int lineH = fm.height();
+  auto shown = [](const Control* c) {
+    return c->Widget() && !c->Widget()->isHidden() && c->Widget()->parentWidget();
+  };
+  for (const Control* c : children_) {
+    if (!shown(c) || c->Tag().empty() || dynamic_cast<const SizingPanel*>(c)) continue;
+    bool named = false;
+    for (const Control* other : children_) {
+      const auto* label = dynamic_cast<const Label*>(other);
+      if (label && other != c && shown(other) && label->Caption() == c->Tag()) named = true;
+    }
+    if (named) continue;
+    const QRect g = c->Widget()->geometry();
+    const int textW = fm.horizontalAdvance(ToQt(c->Tag())) + 2;
+    // The free band above the field: up to the lowest sibling that overlaps it sideways.
+    int freeTop = 0;
+    int freeLeft = 0;
+    for (const Control* other : children_) {
+      if (other == c || !shown(other)) continue;
+      const QRect o = other->Widget()->geometry();
+      if (o.bottom() < g.top() && o.right() >= g.left() && o.left() <= g.left() + textW)
+        freeTop = std::max(freeTop, o.bottom() + 1);
+      if (o.right() < g.left() && o.bottom() >= g.top() && o.top() <= g.bottom())
+        freeLeft = std::max(freeLeft, o.right() + 1);
+    }
+    QRect box;
+    if (g.top() - freeTop >= lineH) {
+      box = QRect(g.left(), g.top() - lineH - 1, std::max(g.width(), textW), lineH);
+    } else {
+      const int w = std::min(textW, g.left() - freeLeft - 4);
+      box = QRect(g.left() - 4 - w, g.top() + (g.height() - lineH) / 2, w, lineH);
+    }
+    out.push_back({c, c->Tag(), box});
+  }
+  return out;
+}
+
 QWidget* SizingPanel::ClientWidget() {
   return panel_;
 }
@@ -157,7 +202,7 @@ class TabBox : public QWidget {
   QStackedWidget* stack = nullptr;
   void Place() {
     if (!bar || !stack) return;
-    const int h = bar->sizeHint().height();
+    const int h = bar->isHidden() ? 0 : bar->sizeHint().height();
     bar->setGeometry(0, 0, width(), h);
     stack->setGeometry(0, h, width(), std::max(0, height() - h));
     for (int i = 0; i < stack->count(); ++i)
@@ -242,6 +287,15 @@ void TabPanel::SetCurrTab(int16_t v) {
   current_ = v;
   SyncTabs();
 }
+bool TabPanel::TabsVisible() const {
+  Touch();
+  return !bar_->isHidden();
+}
+void TabPanel::SetTabsVisible(bool v) {
+  Touch();
+  bar_->setHidden(!v);
+  static_cast<TabBox*>(box_)->Place();
+}
 int16_t TabPanel::TabCount() const {
   Touch();
   return static_cast<int16_t>(std::max<int>(bar_->count(), static_cast<int>(pages_.size())));
@@ -258,6 +312,7 @@ void TabPanel::Reset() {
   Control::Reset();
   caption_.clear();
   current_ = 0;
+  bar_->setHidden(false);
   SyncTabs();
 }
 

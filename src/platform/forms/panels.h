@@ -3,6 +3,7 @@
 // The container stand-ins: the sizing panel (C1Elastic), the tab panel (C1Tab) and the button with
 // a drop-down (ButtonPlus).
 
+#include <QRect>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ class SizingPanel : public Control, public Container {
   void SetFloodColor(int32_t c);
   int32_t GridColWidth(int32_t col) const;
   void SetGridColWidth(int32_t col, int32_t twips);
+  // The captions the panel draws for its fields: each visible child's Tag, above the child (or at
+  // its left where nothing is free above), in pixels of the panel. A child that is a panel shows
+  // its own Tag, and a field that a label of the panel already names gets no second caption.
+  struct FieldCaption {
+    const Control* field;
+    std::string text;
+    QRect box;
+  };
+  std::vector<FieldCaption> FieldCaptions() const;
 
   QWidget* ClientWidget() override;
   Form* OwnerForm() override { return &Parent(); }
@@ -67,6 +77,9 @@ class TabPanel : public Control, public Container {
   void SetCurrTab(int16_t v);
   int16_t TabCount() const;
   std::string TabCaption(int16_t index) const;
+  // Whether the tab bar shows; without it only code changes the page.
+  bool TabsVisible() const;
+  void SetTabsVisible(bool v);
 
   Event<int16_t, int16_t, bool&> Switch;  // old tab, new tab, cancel
 

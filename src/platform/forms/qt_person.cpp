@@ -10,8 +10,12 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -28,10 +32,11 @@ namespace forms {
 
 namespace {
 // Places a dialog as the hook of a centred common dialog does.
-void Centre(QDialog& dlg) {
+void Centre(QDialog& dlg,
+            DialogOrigin (*origin)(int32_t, int32_t, int32_t, int32_t) = CentredOrigin) {
   dlg.adjustSize();
   const QRect screen = dlg.screen() ? dlg.screen()->geometry() : QRect(0, 0, 1024, 768);
-  const DialogOrigin at = CentredOrigin(screen.width(), screen.height(), dlg.width(), dlg.height());
+  const DialogOrigin at = origin(screen.width(), screen.height(), dlg.width(), dlg.height());
   dlg.move(screen.left() + at.left, screen.top() + at.top);
 }
 
@@ -126,14 +131,63 @@ void QtPerson::OpenUrl(const std::string& url) {
     vb::Raise(vb::err::kPathFileAccessError, "", "No program opens the address " + url);
 }
 
+namespace {
+// Whether a help page handed to the desktop reaches a person: only on a desktop platform, and
+// only where the desktop names a program for HTML. Elsewhere (offscreen, VNC, a desktop without a
+// browser) xdg-open still starts and then finds nothing, while Qt reports success.
+bool DesktopShowsHtml() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "xcb" && !platform.startsWith("wayland")) return false;
+  const QString mime = QStandardPaths::findExecutable("xdg-mime");
+  if (mime.isEmpty() || QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
+  QProcess query;
+  query.start(mime, {"query", "default", "text/html"});
+  if (!query.waitForFinished(3000)) {
+    query.kill();
+    query.waitForFinished(1000);
+    return false;
+  }
+  return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The host's own help window: one text browser, shown again for each page.
+QTextBrowser& HelpWindow() {
+  static QPointer<QTextBrowser> window;
+  if (!window) {
+    window = new QTextBrowser;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setOpenExternalLinks(false);
+    window->setOpenLinks(true);
+    window->resize(720, 560);
+    QObject::connect(window.data(), &QTextBrowser::sourceChanged, window.data(),
+                     [w = window.data()] { w->setWindowTitle(w->documentTitle()); });
+  }
+  return *window;
+}
+}  // namespace
+
 void QtPerson::OpenHelp(const std::string& path) {
-  // A page that is missing, or that no viewer opens, is reported to the caller, never dropped.
+  // A page that is missing is reported to the caller; one that no viewer would show goes to the
+  // host's own help window, so a help request is never dropped.
   const std::string native = vb::NativePath(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(native, ec))
     vb::Raise(vb::err::kFileNotFound, "", "The help page is missing: " + path);
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native))))
-    vb::Raise(vb::err::kPathFileAccessError, "", "No help viewer opens " + path);
+  EnsureApp();
+  const QUrl page = QUrl::fromLocalFile(QString::fromStdString(native));
+  if (DesktopShowsHtml() && QDesktopServices::openUrl(page)) return;
+  QTextBrowser& window = HelpWindow();
+  window.setSource(page);
+  window.setWindowTitle(window.documentTitle().isEmpty() ? QFileInfo(page.toLocalFile()).fileName()
+                                                         : window.documentTitle());
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+QWidget* QtPerson::HelpWindowShown() {
+  QTextBrowser& window = HelpWindow();
+  return window.isVisible() ? &window : nullptr;
 }
 
 void QtPerson::Beep() {
@@ -264,7 +318,7 @@ std::optional<FileAnswer> QtPerson::ChooseFile(const FileRequest& r) {
   } else {
     dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
-  if (r.centre) Centre(dlg);
+  if (r.centre) Centre(dlg, CentredFileDialogOrigin);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   std::vector<std::string> paths;
   for (const QString& p : dlg.selectedFiles())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ class QtPerson : public vb::Person, public FormsPerson {
   // Opens mailto:, http: and https: addresses only; anything else, or an address that no
   // program opens, raises.
   void OpenUrl(const std::string& url) override;
-  // A missing page raises 53, a page no viewer opens 75.
+  // A missing page raises 53. The page opens in the desktop's HTML viewer where there is one,
+  // otherwise in the host's own help window.
   void OpenHelp(const std::string& path) override;
+  // The host's help window while it is shown, or nullptr.
+  static QWidget* HelpWindowShown();
   void Beep() override;
 
   void ShowModal(Form& form) override;

@@ -144,11 +144,22 @@ void RichTextBox::ContentsChanged(int qtPos, int removed, int added) {
   text_.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), inserted);
   fmt_.erase(fmt_.begin() + start, fmt_.begin() + end);
   fmt_.insert(fmt_.begin() + start, inserted.size(), f);
+  // Change comes after the caret has moved past what was typed, as in VB: a handler that
+  // re-colours the box and puts SelStart back keeps the typing in order.
+  const QTextCursor caret = edit_->textCursor();
+  const int32_t s = ModelPos(caret.selectionStart());
+  const int32_t e = ModelPos(caret.selectionEnd());
+  const bool moved = s != selStart_ || e - s != selLength_;
+  selStart_ = s;
+  selLength_ = e - s;
   Raise(Change);
+  if (moved) Raise(SelChange);
 }
 
 void RichTextBox::CursorMoved() {
-  if (rendering_) return;
+  // While a render is pending the widget shows an older content, and the caret to come is the
+  // model's.
+  if (rendering_ || renderPending_) return;
   const QTextCursor c = edit_->textCursor();
   const int32_t s = ModelPos(c.selectionStart());
   const int32_t e = ModelPos(c.selectionEnd());

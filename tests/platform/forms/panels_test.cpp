@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QTextBrowser>
+#include <QUrl>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +81,70 @@ TEST(SizingPanel, ShowsItsTagAndCaptionAndKeepsGridColumnWidths) {
   EXPECT_EQ(f.C1EAll.GridColWidth(0), 0);  // back to the design
 }
 
+// The builders' layout: fields with a band free above them, one with room only at its left, one
+// that a label names, and a nested panel that shows its own tag.
+class frmTagged : public Form {
+ public:
+  frmTagged() : Form("frmTagged") {}
+  SizingPanel C1EAll{*this, "C1EAll"};
+  TextBox txtName{C1EAll, "txtName"};
+  ComboBox ComType{C1EAll, "ComType"};
+  ComboBox ComRemoveFrom{C1EAll, "ComRemoveFrom"};
+  Label lblModule{C1EAll, "lblModule"};
+  ComboBox ComModule{C1EAll, "ComModule"};
+  SizingPanel C1EBar{C1EAll, "C1EBar"};
+
+ protected:
+  void Design() override {
+    SetClientSize(5250, 3600);
+    C1EAll.Move(0, 0, 5250, 3600);
+    ComRemoveFrom.Move(1575, 30, 3600, 315);
+    ComRemoveFrom.SetTag("Remove From");
+    ComType.Move(90, 1125, 2505, 315);
+    ComType.SetTag("Type");
+    txtName.Move(90, 1815, 3795, 285);
+    txtName.SetTag("Name");
+    lblModule.Move(90, 2400, 1200, 255);
+    lblModule.SetCaption("Module");
+    ComModule.Move(1350, 2400, 2000, 315);
+    ComModule.SetTag("Module");
+    C1EBar.Move(90, 3000, 3000, 360);
+    C1EBar.SetTag("Modules:");
+  }
+};
+
+TEST(SizingPanel, ShowsEachFieldsTagAsItsCaption) {
+  frmTagged f;
+  f.Show();
+  QApplication::processEvents();
+  std::map<std::string, QRect> at;
+  for (const auto& c : f.C1EAll.FieldCaptions())
+    at[c.text] = c.box;
+  EXPECT_EQ(at.size(), 3u);  // the labelled field and the nested panel get none
+  for (Control* c : std::initializer_list<Control*>{&f.ComType, &f.txtName}) {
+    SCOPED_TRACE(c->Name());
+    const QRect field = c->Widget()->geometry();
+    ASSERT_TRUE(at.count(c->Tag()));
+    const QRect box = at[c->Tag()];
+    EXPECT_LT(box.bottom(), field.top());  // above the field, at its left edge
+    EXPECT_EQ(box.left(), field.left());
+  }
+  const QRect remove = at["Remove From"];
+  EXPECT_LT(remove.right(), f.ComRemoveFrom.Widget()->geometry().left());  // at its left
+  EXPECT_GE(remove.left(), 0);
+  // And they are drawn: dark pixels in each caption's box.
+  const QImage image = f.C1EAll.Widget()->grab().toImage();
+  for (const auto& [text, box] : at) {
+    SCOPED_TRACE(text);
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 10);
+  }
+  f.Unload();
+}
+
 TEST(SizingPanel, ResizingStretchesWideControlsAndMovesThoseOnTheFarSide) {
   frmPanels f;
   f.Show();
@@ -129,6 +199,29 @@ TEST(QtPersonBuffers, FiltersAndResultBuffersAsTheSystemHasThem) {
   EXPECT_EQ(FileResultBuffer({"/d/a.txt", "/d/b.txt"}, true), "/d\0a.txt\0b.txt\0\0"s);
 }
 
+// The font dialog's hook takes the absolute value of a negative offset; the open and save
+// dialog's hook keeps it, so a dialog larger than the screen starts above and left of it.
+TEST(QtPersonDialogs, TheFileDialogIsCentredWithItsOwnRule) {
+  const struct {
+    int32_t screenW, screenH, w, h;
+    DialogOrigin font, file;
+  } cases[] = {
+      {1024, 768, 501, 400, {262, 184}, {262, 184}},
+      {1024, 768, 400, 808, {312, 20}, {312, -20}},
+      {800, 600, 1000, 700, {100, 50}, {-100, -50}},
+      {1024, 768, 499, 767, {262, 0}, {262, 0}},  // 262.5 and 0.5: halves to even
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const DialogOrigin font = CentredOrigin(c.screenW, c.screenH, c.w, c.h);
+    const DialogOrigin file = CentredFileDialogOrigin(c.screenW, c.screenH, c.w, c.h);
+    EXPECT_EQ(font.left, c.font.left);
+    EXPECT_EQ(font.top, c.font.top);
+    EXPECT_EQ(file.left, c.file.left);
+    EXPECT_EQ(file.top, c.file.top);
+  }
+}
+
 // Only web and mail addresses are handed on; anything that could open a file or run a program
 // is refused with an error, not passed over in silence.
 TEST(QtPersonAddresses, OtherThanWebAndMailAddressesRaise) {
@@ -156,6 +249,27 @@ TEST(QtPersonHelp, AMissingHelpPageRaisesFileNotFound) {
     EXPECT_EQ(e.Number(), vb::err::kFileNotFound);
     EXPECT_NE(e.Description().find(missing), std::string::npos) << e.Description();
   }
+}
+
+// Without a desktop viewer (offscreen here) the page shows in the host's own help window.
+TEST(QtPersonHelp, APageNoViewerTakesShowsInTheHostsHelpWindow) {
+  QtPerson person;
+  zazav::test::TempDir dir;
+  const std::string page = dir.str() + "/Format_Text.htm";
+  {
+    std::ofstream out(page);
+    out << "<html><head><title>Code Formatter</title></head><body><h1>Code Formatter</h1>"
+           "<p>Re-indents the code of a procedure.</p></body></html>";
+  }
+  person.OpenHelp(page);
+  QApplication::processEvents();
+  auto* window = qobject_cast<QTextBrowser*>(QtPerson::HelpWindowShown());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->source(), QUrl::fromLocalFile(QString::fromStdString(page)));
+  EXPECT_TRUE(window->toPlainText().contains("Re-indents the code of a procedure."));
+  EXPECT_EQ(window->windowTitle(), "Code Formatter");
+  window->close();
 }
 
 }  // namespace
