@@ -82,8 +82,8 @@ const char* ProjectWindow::FolderOf(int32_t componentType) {
 
 std::string ProjectWindow::RowText(const vbide::VBComponent& c) {
   std::string text = c.Name();
-  const std::string file = FilePart(c.FileNames(1));
-  if (!file.empty()) text += " (" + file + ")";
+  // A component that has a file is shown under the name a save will give it.
+  if (!c.FileNames(1).empty()) text += " (" + c.SaveFileName() + ")";
   if (!c.Saved()) text += " *";
   return text;
 }

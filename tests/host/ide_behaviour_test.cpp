@@ -136,6 +136,21 @@ TEST_F(HostIde, TheActivePaneWindowAndComponentFollowThePersonAndAClosedWindow) 
   win::ReleaseWndProc(proc);
 }
 
+TEST(ProjectWindowRows, AComponentShowsTheFileNameItsSaveWillHave) {
+  zazav::test::TempDir work;
+  const fs::path folder = work.path() / "TempVB6";
+  fs::create_directories(folder);
+  zazav::test::WriteFileBytes(folder / "mStrings1.BAS", "Attribute VB_Name = \"mStrings1\"\r\n");
+  auto vbe = vbide::VBE::Create();
+  auto p = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  auto added = p->VBComponents()->Add(vbide::vbext_ct_StdModule);
+  EXPECT_EQ(ProjectWindow::RowText(*added), "Module1 *");  // never saved: no file yet
+  auto imported = p->VBComponents()->Import((folder / "mStrings1.BAS").string());
+  EXPECT_EQ(ProjectWindow::RowText(*imported), "mStrings1 (mStrings1.BAS) *");
+  fs::remove_all(folder);  // an Insert Snippet's work folder, gone once the import is done
+  EXPECT_EQ(ProjectWindow::RowText(*imported), "mStrings1 (mStrings1.bas) *");
+}
+
 TEST_F(HostIde, SelectingARowSelectsItsComponent) {
   HostWindow window(vbe);
   std::string error;

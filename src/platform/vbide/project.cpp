@@ -757,6 +757,12 @@ std::string VBComponent::FileNames(int16_t index) const {
   return path_.empty() ? "" : vb::AnsiPath(path_.string());
 }
 
+std::string VBComponent::SaveFileName() const {
+  auto p = Project();
+  const fs::path dir = p && !p->FilePath().empty() ? p->FilePath().parent_path() : fs::path();
+  return vb::AnsiPath(SavePath(*this, dir).filename().string());
+}
+
 int16_t VBComponent::FileCount() const {
   return file_->HasCompanion() ? 2 : 1;
 }

@@ -549,6 +549,10 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void Activate();
   // The path of file 1 (the component file); "" for a component never saved.
   std::string FileNames(int16_t index = 1) const;
+  // The name of the file that saving the project writes the component to: its own file's, or
+  // the name and the kind's extension when it has none or its folder is gone (an import from a
+  // work folder removed since).
+  std::string SaveFileName() const;
   int16_t FileCount() const;
   bool Saved() const;
   std::shared_ptr<VBComponents> Collection() const { return owner_.lock(); }

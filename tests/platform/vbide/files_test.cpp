@@ -462,7 +462,9 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   WriteFileBytes(folder / "frmCopy.FRM", text);
   auto imported = p->VBComponents()->Import((folder / "frmCopy.FRM").string());
   ASSERT_EQ(imported->File().Companion(), ReadFileBytes(test::Examples() / "frmMain.frx"));
+  EXPECT_EQ(imported->SaveFileName(), "frmCopy.FRM");  // its own file while that is there
   fs::remove_all(work.path() / "TempVB6");
+  EXPECT_EQ(imported->SaveFileName(), "frmCopy.frm");  // the name the save below gives it
 
   p->Save();
   EXPECT_FALSE(fs::exists(folder));  // never made again
