@@ -17,7 +17,7 @@
 #include "resources/res_file.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "common/addin_object.h"
 #include "platform/vb/variant.h"
 #include "platform/win/commandbars.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 
 namespace vbide {
 class VBE;

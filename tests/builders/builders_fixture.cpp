@@ -13,7 +13,7 @@
 #include "platform/vb/datetime.h"
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "test_support.h"
 
 namespace zazav::test {

@@ -16,7 +16,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "runtime/error_handler.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "test_support.h"
 
 namespace zazav::test {

@@ -17,7 +17,7 @@
 #include "runtime/error_handler.h"
 #include "runtime/frm_error_message.h"
 #include "shell/connect.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "test_support.h"
 
 namespace zazav::test {

@@ -16,7 +16,7 @@
 #include "runs_fixture.h"
 #include "runtime/app_settings.h"
 #include "shell/connect.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 
 namespace ehtest {
 

@@ -22,7 +22,7 @@
 #include "run_fixture.h"
 #include "runtime/app_settings.h"
 #include "shell/connect.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 
 namespace fmttest {
 namespace {

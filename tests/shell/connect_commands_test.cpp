@@ -5,7 +5,7 @@
 #include "common/caret_insertions.h"
 #include "common/help_topics.h"
 #include "runtime/error_handler.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "shell_fixture.h"
 
 namespace zazav::test {

@@ -21,7 +21,7 @@
 #include "runtime/app_settings.h"
 #include "runtime/error_handler.h"
 #include "runtime/file.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "shell_fixture.h"
 #include "snippets/snippet_db_format.h"
 #include "test_support.h"

@@ -7,7 +7,7 @@
 #include "platform/win/windows.h"
 #include "runtime/error_handler.h"
 #include "runtime/frm_error_message.h"
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 #include "test_support.h"
 
 namespace zazav::test {

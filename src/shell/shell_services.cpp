@@ -1,4 +1,4 @@
-#include "shell/tool_forms.h"
+#include "shell/shell_services.h"
 
 namespace zazav {
 
