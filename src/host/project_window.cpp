@@ -12,6 +12,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
+#include "platform/vb/user_folder.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 
@@ -164,8 +165,9 @@ ProjectWindow::~ProjectWindow() {
 std::string ProjectWindow::ExportForDrag(const std::shared_ptr<vbide::VBComponent>& c) const {
   const vbide::VBComponent& component = vbide::Need(c);
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "zazav-drag-XXXXXX").string();
-  if (ec || !::mkdtemp(pattern.data()))
+  // A private work folder of this user's, as the add-in's own are.
+  std::string pattern = (vb::PrivateWorkBase() / "drag-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
     vb::Raise(vb::err::kPathFileAccessError, "ProjectWindow", "Path/File access error");
   dragFolders_.emplace_back(pattern);
   // Exported under its kind's extension, so that the companion gets its usual name, then

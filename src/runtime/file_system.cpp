@@ -13,6 +13,7 @@
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
+#include "platform/vb/user_folder.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::mVBScript {
@@ -32,28 +33,6 @@ bool HasWildcard(const std::string& s) {
   return s.find_first_of("*?") != std::string::npos;
 }
 
-// A folder that only this user can enter: made when missing, refused when it is a link, belongs
-// to someone else or lets others in.
-void EnsurePrivateFolder(const fs::path& dir) {
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-    RaiseAccess("cannot create " + dir.string());
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    RaiseAccess(dir.string() + " is no folder");
-  if (st.st_uid != geteuid()) RaiseAccess(dir.string() + " belongs to another user");
-  if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-    RaiseAccess(dir.string() + " is open to others");
-}
-
-fs::path UserBase() {
-  if (const char* home = getenv("ZAZAV_HOME"); home && *home) return fs::path(home) / "work";
-  if (const char* cache = getenv("XDG_CACHE_HOME"); cache && *cache)
-    return fs::path(cache) / "zazavuv6" / "work";
-  const char* home = getenv("HOME");
-  if (!home || !*home) RaiseAccess("no home folder");
-  return fs::path(home) / ".cache" / "zazavuv6" / "work";
-}
-
 std::mutex gSessionMutex;
 std::string gSessionFolder;
 
@@ -68,12 +47,7 @@ void RequireInsideBase(const std::string& path) {
 
 // The base as the file system names it.
 fs::path NativeWorkFolderBase() {
-  const fs::path base = UserBase();
-  // The levels above the base may be shared; only the base itself must be private.
-  std::error_code ec;
-  fs::create_directories(base.parent_path(), ec);
-  EnsurePrivateFolder(base);
-  return base;
+  return vb::PrivateWorkBase();
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ void CreateFolder(const std::string& folderPath);
 // Copies a file, replacing an existing destination.
 void CopyFileFolder(const std::string& source, const std::string& destination);
 
-// The per-user base of all work folders: $ZAZAV_HOME/work when ZAZAV_HOME is set, else
-// $XDG_CACHE_HOME/zazavuv6/work, else ~/.cache/zazavuv6/work. Created with mode 0700 when
-// missing; raises error 75 when it is not a private folder of this user (a symbolic link,
-// another owner, or open to others). An add-in path, as are the folders below.
+// The per-user base of all work folders: "work" in the one folder that also holds the settings
+// (vb::PrivateWorkBase). Created with mode 0700 when missing; raises error 75 when it is not a
+// private folder of this user (a symbolic link, another owner, or open to others). An add-in
+// path, as are the folders below.
 std::string WorkFolderBase();
 // This process's private folder inside the base, made once with mkdtemp (mode 0700) and removed
 // with its contents when the process ends.

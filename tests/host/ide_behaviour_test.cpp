@@ -28,6 +28,7 @@
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
+#include "platform/vb/user_folder.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
 #include "test_support.h"
@@ -267,8 +268,9 @@ TEST_F(HostIde, AComponentDraggedOutArrivesAsATmpFileWithItsCompanionBeside) {
       ASSERT_TRUE(data->urls()[0].isLocalFile());
       const fs::path file = data->urls()[0].toLocalFile().toStdString();
       EXPECT_EQ(file.filename(), std::string(c.component) + ".tmp");
-      // A private folder of its own for each drag.
+      // A private folder of its own for each drag, among the user's work folders.
       const fs::path folder = file.parent_path();
+      EXPECT_EQ(folder.parent_path(), vb::PrivateWorkBase());
       EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
       EXPECT_EQ(std::count(folders.begin(), folders.end(), folder), 0);
       folders.push_back(folder);

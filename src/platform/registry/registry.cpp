@@ -1,7 +1,6 @@
 #include "platform/registry/registry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "platform/registry/hive.h"
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/read_file.h"
+#include "platform/vb/user_folder.h"
 
 namespace reg {
 
@@ -225,20 +225,8 @@ std::string RootName(HKEY hive) {
   return hive == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
-fs::path FolderFromEnvironment() {
-  if (const char* home = std::getenv("ZAZAV_HOME"); home && *home) return fs::path(home);
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
-    return fs::path(xdg) / "zazavuv6";
-  const char* userHome = std::getenv("HOME");
-  std::string base = userHome && *userHome ? userHome : "";
-  if (base.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid())) base = pw->pw_dir;
-  }
-  return fs::path(base) / ".config" / "zazavuv6";
-}
-
 Hive& HiveOf(HKEY hive) {
-  const fs::path file = FolderFromEnvironment() / (RootName(hive) + ".reg");
+  const fs::path file = vb::UserFolder() / (RootName(hive) + ".reg");
   Hive& h = gHives[file.string()];
   if (h.file.empty()) {
     h.file = file;
@@ -521,13 +509,13 @@ LONG RegDeleteTree(HKEY key, const char* subKey) {
 // ---- where the hives live ----
 
 fs::path HiveFolder() {
-  return FolderFromEnvironment();
+  return vb::UserFolder();
 }
 
 fs::path HiveFile(HKEY root) {
   Target t;
   if (!Predefined(root, t)) return {};
-  return FolderFromEnvironment() / (RootName(t.hive) + ".reg");
+  return vb::UserFolder() / (RootName(t.hive) + ".reg");
 }
 
 std::string HiveProblem(HKEY root) {
