@@ -463,18 +463,8 @@ ProjectFixture& Project100x2000() {
 }
 
 void BM_ProjectInsert100x2000(benchmark::State& state) {
-  NeedRunServices();
   ProjectFixture& f = Project100x2000();
-  namespace eh = zazav::mInsertErrorHandlerCode;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.Restore();
-    eh::CurrentProjectName("Bench");
-    eh::DefaultSchemeModule("Standard");
-    state.ResumeTiming();
-    eh::RunInsertErrorHandlerCode(f.project->VBComponents(),
-                                  std::string(zazav::kScopeProject) + " [Bench]", "");
-  }
+  TimeProjectInsert(state, f);
   state.counters["lines"] = f.lines;
 }
 BENCHMARK(BM_ProjectInsert100x2000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -70,18 +70,8 @@ void BM_LineScan(benchmark::State& state, int procedures) {
 }
 
 void BM_ProjectInsert(benchmark::State& state, int procedures) {
-  NeedRunServices();
   ModuleProject& p = Project(procedures);
-  namespace eh = zazav::mInsertErrorHandlerCode;
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.Restore();
-    eh::CurrentProjectName("Bench");
-    eh::DefaultSchemeModule("Standard");
-    state.ResumeTiming();
-    eh::RunInsertErrorHandlerCode(p.project->VBComponents(),
-                                  std::string(zazav::kScopeProject) + " [Bench]", "");
-  }
+  TimeProjectInsert(state, p);
   // Every procedure was rewritten: the module grew.
   state.counters["lines"] = p.module->CountOfLines();
   if (p.module->CountOfLines() <= 4 * procedures) state.SkipWithError("nothing was inserted");

@@ -4,12 +4,18 @@
 // person who answers the closing report, the manual clock, and the personal database (a private
 // copy of the built one, ZAZAV_PERSONAL_MDB).
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "bench_folder.h"
 #include "common/connection_mdb.h"
+#include "common/scope_list.h"
+#include "errhandler/engine_state.h"
+#include "errhandler/handler_runs.h"
 #include "platform/vb/person.h"
 #include "platform/win/timers.h"
 #include "runtime/error_handler.h"
@@ -37,4 +43,21 @@ struct RunServices {
 // One set of services for every benchmark of the run.
 inline void NeedRunServices() {
   static RunServices services;
+}
+
+// Times a project insertion of the "Standard" scheme, as a person's run over the whole project
+// makes it, once an iteration, over the fixture's project restored untimed before each.
+template <class Fixture>
+void TimeProjectInsert(benchmark::State& state, Fixture& f) {
+  NeedRunServices();
+  namespace eh = zazav::mInsertErrorHandlerCode;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    eh::CurrentProjectName("Bench");
+    eh::DefaultSchemeModule("Standard");
+    state.ResumeTiming();
+    eh::RunInsertErrorHandlerCode(f.project->VBComponents(),
+                                  std::string(zazav::kScopeProject) + " [Bench]", "");
+  }
 }
