@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "codetext/handler_text.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
-#include "errhandler/handler_text.h"
 #include "errhandler/scheme_cache.h"
 #include "host_heap.h"
 #include "line_scan.h"

@@ -6,15 +6,15 @@
 
 #include <string>
 
+#include "codetext/rtf.h"
 #include "platform/forms/form.h"
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/rich_text_box.h"
-#include "platform/forms/rtf.h"
 
 namespace {
 
-forms::RtfDocument CodeDocument(int lines) {
-  forms::RtfDocument d;
+codetext::RtfDocument CodeDocument(int lines) {
+  codetext::RtfDocument d;
   d.fonts = {{"Courier New", 0}};
   for (int i = 0; i < lines; ++i) {
     const std::string line =
@@ -31,10 +31,10 @@ forms::RtfDocument CodeDocument(int lines) {
 }
 
 void BM_RtfWriteRead(benchmark::State& state) {
-  const forms::RtfDocument d = CodeDocument(static_cast<int>(state.range(0)));
+  const codetext::RtfDocument d = CodeDocument(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const std::string rtf = forms::WriteRtf(d);
-    benchmark::DoNotOptimize(forms::ReadRtf(rtf));
+    const std::string rtf = codetext::WriteRtf(d);
+    benchmark::DoNotOptimize(codetext::ReadRtf(rtf));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(d.text.size()));
 }
@@ -49,7 +49,7 @@ class frmBench : public forms::Form {
 
 void BM_RichTextBoxSetTextRtf(benchmark::State& state) {
   frmBench f;
-  const std::string rtf = forms::WriteRtf(CodeDocument(static_cast<int>(state.range(0))));
+  const std::string rtf = codetext::WriteRtf(CodeDocument(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     f.RicCode.SetText("");
     f.RicCode.SetTextRTF(rtf);

@@ -56,12 +56,6 @@ bool IsEventOfAny(const std::string& name, const std::vector<std::string>& objec
   return false;
 }
 
-std::string TrimSpaces(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName) {
@@ -315,22 +309,6 @@ vb::Variant AllNameProcedures(const std::shared_ptr<vbide::CodeModule>& module,
     }
   }
   result = vb::Variant(std::move(table));
-  return result;
-}
-
-std::string JoinContinuedLines(const std::string& text) {
-  static const std::string kJoin = " _\r\n";
-  std::string result;
-  std::string rest = text;
-  do {
-    const size_t at = rest.find(kJoin);
-    if (at == std::string::npos) {
-      result += rest;
-      break;
-    }
-    result += rest.substr(0, at) + " ";
-    rest = TrimSpaces(rest.substr(at + kJoin.size()));
-  } while (!rest.empty());
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codetext/continued_lines.h"
 #include "platform/vb/variant.h"
 
 namespace vbide {
@@ -95,8 +96,6 @@ vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module
 
 // Joins lines continued with " _" and a line break into one line.
 std::string DeleteUnderline(const std::string& text);
-// The same join without a call-stack entry, for the pure text transforms.
-std::string JoinContinuedLines(const std::string& text);
 // The number of lines at the head of the text that end in "_".
 int32_t DopLine(const std::string& text);
 

@@ -1,8 +1,8 @@
 #include "errhandler/caret_lines.h"
 
+#include "codetext/code_scan.h"
 #include "common/markers.h"
 #include "common/procedures.h"
-#include "errhandler/code_scan.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "codetext/rtf.h"
 #include "common/preview_colouring.h"
 #include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "errhandler/sql_error_handler.h"
-#include "platform/forms/rtf.h"
 #include "platform/vb/app.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -58,12 +58,12 @@ bool SameName(const std::string& a, const std::string& b) {
 // A text in the box's own font with no other formatting: what a copy of a scheme keeps. (Setting
 // Text alone would give it the format at the box's caret, a bold one after a bold header.)
 void ShowPlainText(forms::RichTextBox& box, const std::string& text) {
-  forms::RtfDocument doc;
+  codetext::RtfDocument doc;
   doc.fonts.push_back({box.Font().Name(), box.Font().Charset()});
   doc.defaultHalfPoints = static_cast<int16_t>(vb::RoundHalfEven(box.Font().Size() * 2));
   doc.text = text;
-  doc.formats.assign(text.size(), forms::RtfCharFormat{});
-  box.SetTextRTF(forms::WriteRtf(doc));
+  doc.formats.assign(text.size(), codetext::RtfCharFormat{});
+  box.SetTextRTF(codetext::WriteRtf(doc));
 }
 
 forms::StdFont FontOf(const char* name, double size) {

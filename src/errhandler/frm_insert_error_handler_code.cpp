@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "codetext/handler_text.h"
 #include "common/help_topics.h"
 #include "common/markers.h"
 #include "common/preview_colouring.h"
@@ -13,7 +14,6 @@
 #include "errhandler/engine_state.h"
 #include "errhandler/frm_error_handler_scheme.h"
 #include "errhandler/handler_runs.h"
-#include "errhandler/handler_text.h"
 #include "errhandler/sql_error_handler.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"

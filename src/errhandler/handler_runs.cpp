@@ -2,13 +2,13 @@
 
 #include <exception>
 
+#include "codetext/code_scan.h"
 #include "common/markers.h"
 #include "common/procedures.h"
 #include "common/progress_bar_window.h"
 #include "common/scope_list.h"
 #include "common/system_helpers.h"
 #include "errhandler/caret_lines.h"
-#include "errhandler/code_scan.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/scheme_cache.h"
 #include "platform/vb/error.h"

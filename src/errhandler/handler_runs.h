@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "errhandler/handler_text.h"
+#include "codetext/handler_text.h"
 
 namespace vbide {
 class CodeModule;

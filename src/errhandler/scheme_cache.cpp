@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "errhandler/code_scan.h"
+#include "codetext/code_scan.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/sql_error_handler.h"
 #include "platform/forms/rich_text_box.h"

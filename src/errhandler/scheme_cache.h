@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "errhandler/handler_text.h"
+#include "codetext/handler_text.h"
 
 namespace zazav::mInsertErrorHandlerCode {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "codetext/format_core.h"
 #include "common/scope_list.h"
-#include "formatter/format_core.h"
 #include "platform/vb/variant.h"
 
 namespace vbide {

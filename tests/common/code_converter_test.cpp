@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "codetext/rtf.h"
 #include "error_service_env.h"
-#include "platform/forms/rtf.h"
 #include "runtime/error_handler.h"
 
 namespace zazav::mCodeConverter {
@@ -176,7 +176,7 @@ TEST(MakeRTF, ThePreviewReadsBackAsTheCode) {
       "x = \"\xe4\" & vbTab\r\n",
   };
   for (const std::string& code : codes)
-    EXPECT_EQ(forms::ReadRtf(MakeRTF(code, 0)).text, code);
+    EXPECT_EQ(codetext::ReadRtf(MakeRTF(code, 0)).text, code);
 }
 
 // Text read from a file may break its lines with a lone LF or a lone CR: each is one line break,
@@ -195,7 +195,7 @@ TEST(MakeRTF, EveryKindOfLineBreakEndsOneParagraph) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Body(c.code), Body(crlf));
-    EXPECT_EQ(forms::ReadRtf(MakeRTF(c.code, 0)).text, crlf);
+    EXPECT_EQ(codetext::ReadRtf(MakeRTF(c.code, 0)).text, crlf);
   }
   // A comment ends at a lone break: the next line's keyword is coloured.
   EXPECT_EQ(Body("' note\nDim x"), "\\cf1 ' note\\cf0 \r\n\\par \\cf3Dim\\cf0  x");

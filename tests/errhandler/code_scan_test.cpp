@@ -1,4 +1,4 @@
-#include "errhandler/code_scan.h"
+#include "codetext/code_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ TEST(CodeScan, SearchesFindWhatAPlainSearchFinds) {
           << "'" << text << "' '" << needle << "' " << from;
       const size_t noCase = from <= text.size() ? std::string_view(folded).find(fold(changed), from)
                                                 : std::string_view::npos;
-      ASSERT_EQ(FindNoCase(text, changed, from), noCase)
+      ASSERT_EQ(FindNoCaseAscii(text, changed, from), noCase)
           << "'" << text << "' '" << changed << "' " << from;
     }
   }

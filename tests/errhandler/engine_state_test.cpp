@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "codetext/rtf.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
 #include "errhandler/scheme_cache.h"
 #include "platform/forms/form.h"
 #include "platform/forms/rich_text_box.h"
-#include "platform/forms/rtf.h"
 #include "platform/vb/person.h"
 #include "runs_fixture.h"
 
@@ -77,10 +77,10 @@ TEST_F(RunTest, TheLentConverterIsUsedForTheRunAndGivenBack) {
 TEST_F(RunTest, TheLentBoxAndTheEnginesOwnReadingAgree) {
   Lender form;
   for (const char* typed : {"On Error GoTo L", "H\r\n", "A\r\n\r\nB\r\n", ""}) {
-    forms::RtfDocument doc;
+    codetext::RtfDocument doc;
     doc.text = typed;
-    doc.formats.assign(doc.text.size(), forms::RtfCharFormat{});
-    const std::string stored = forms::WriteRtf(doc);
+    doc.formats.assign(doc.text.size(), codetext::RtfCharFormat{});
+    const std::string stored = codetext::WriteRtf(doc);
     form.RicPreView.SetTextRTF(stored);
     EXPECT_EQ(form.RicPreView.Text(), typed);
     EXPECT_EQ(eh::RtfToPlainText(stored), typed);

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "errhandler/handler_text.h"
-#include "platform/forms/rtf.h"
+#include "codetext/handler_text.h"
+#include "codetext/rtf.h"
 #include "vb_checks.h"
 #include "vb_code_gen.h"
 
@@ -36,11 +36,11 @@ std::string StoredRtf(VbCodeGen& g, const std::string& plain) {
   if (plain.empty() && g.Chance(0.5)) return "";
   const bool finalMark = g.Chance(0.4);
   if (g.Chance(0.5)) {
-    forms::RtfDocument doc;
+    codetext::RtfDocument doc;
     doc.fonts.push_back({"Courier New", 0});
     doc.text = plain + (finalMark ? "\r\n" : "");
-    doc.formats.assign(doc.text.size(), forms::RtfCharFormat{});
-    return forms::WriteRtf(doc);
+    doc.formats.assign(doc.text.size(), codetext::RtfCharFormat{});
+    return codetext::WriteRtf(doc);
   }
   std::string body;
   for (char c : plain) {

@@ -1,14 +1,14 @@
 // Golden tables of the error-handler engine's text core, in the style of clang-format's
 // verifyFormat: a scheme, a procedure, and the exact text the insertion or the removal gives.
 
-#include "errhandler/handler_text.h"
+#include "codetext/handler_text.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
-#include "platform/forms/rtf.h"
+#include "codetext/rtf.h"
 #include "platform/vb/error.h"
 
 namespace zazav::mInsertErrorHandlerCode {
@@ -27,11 +27,11 @@ std::string Text(std::initializer_list<std::string> lines) {
 
 // Stored RTF of a typed text, as the scheme editor's box writes it.
 std::string Rtf(const std::string& plain) {
-  forms::RtfDocument doc;
+  codetext::RtfDocument doc;
   doc.fonts.push_back({"Courier New", 0});
   doc.text = plain;
-  doc.formats.assign(plain.size(), forms::RtfCharFormat{});
-  return forms::WriteRtf(doc);
+  doc.formats.assign(plain.size(), codetext::RtfCharFormat{});
+  return codetext::WriteRtf(doc);
 }
 
 struct Scheme {

@@ -1,10 +1,10 @@
 #include "runs_fixture.h"
 
 #include "../common/error_service_env.h"
+#include "codetext/handler_text.h"
+#include "codetext/rtf.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
-#include "errhandler/handler_text.h"
-#include "platform/forms/rtf.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/person.h"
 #include "runtime/error_handler.h"
@@ -27,11 +27,11 @@ std::string Quoted(const std::string& s) {
 
 std::string Rtf(const std::string& plain) {
   if (plain.empty()) return "";
-  forms::RtfDocument doc;
+  codetext::RtfDocument doc;
   doc.fonts.push_back({"Courier New", 0});
   doc.text = plain;
-  doc.formats.assign(plain.size(), forms::RtfCharFormat{});
-  return forms::WriteRtf(doc);
+  doc.formats.assign(plain.size(), codetext::RtfCharFormat{});
+  return codetext::WriteRtf(doc);
 }
 
 std::string Designer(const std::string& progId, const std::string& name,

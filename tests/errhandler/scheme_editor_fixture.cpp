@@ -6,9 +6,9 @@
 #include <QtTest/QTest>
 
 #include "../common/error_service_env.h"
+#include "codetext/rtf.h"
 #include "common/connection_mdb.h"
 #include "platform/forms/qt_bridge.h"
-#include "platform/forms/rtf.h"
 #include "platform/vb/person.h"
 #include "platform/win/clipboard.h"
 #include "runtime/app_settings.h"
@@ -92,8 +92,8 @@ StoredScheme SchemeEditorTest::Stored(const std::string& name) const {
     s.found = true;
     s.name = text(0);
     s.headerNull = sqlite3_column_type(st, 1) == SQLITE_NULL;
-    s.header = forms::ReadRtf(text(1)).text;
-    s.footer = forms::ReadRtf(text(2)).text;
+    s.header = codetext::ReadRtf(text(1)).text;
+    s.footer = codetext::ReadRtf(text(2)).text;
     s.insertLine = sqlite3_column_int64(st, 3);
     s.base = sqlite3_column_int64(st, 4);
     s.step = sqlite3_column_int64(st, 5);

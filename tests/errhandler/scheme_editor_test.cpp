@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "codetext/rtf.h"
 #include "common/connection_mdb.h"
 #include "common/preview_colouring.h"
 #include "common/tool_forms.h"
 #include "platform/forms/qt_bridge.h"
-#include "platform/forms/rtf.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/person.h"
 #include "platform/win/clipboard.h"

@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "platform/forms/rtf.h"
+#include "codetext/rtf.h"
 #include "platform/vb/person.h"
 #include "scheme_editor_fixture.h"
 
@@ -195,17 +195,17 @@ TEST_F(SchemeEditorTest, DupOfAFormattedHeaderCopiesItsTextColouredAgainWithoutT
   f.btmDup.UserClick();
   ASSERT_EQ(ListNames(), (std::vector<std::string>{"Fancy", "Copy Fancy"}));
   EXPECT_EQ(f.RicHeader.Text(), "On Error GoTo Err_{MemberName}\r\n' note\r\n");
-  const forms::RtfDocument stored =
-      forms::ReadRtf(dbtest::RawScalar(db->path(),
-                                       "SELECT Header FROM ErrorHandlerScheme "
-                                       "WHERE NameError = 'Copy Fancy'"));
+  const codetext::RtfDocument stored =
+      codetext::ReadRtf(dbtest::RawScalar(db->path(),
+                                          "SELECT Header FROM ErrorHandlerScheme "
+                                          "WHERE NameError = 'Copy Fancy'"));
   EXPECT_EQ(stored.text, f.RicHeader.Text());
   const size_t brace = stored.text.find('{');
   const size_t quote = stored.text.find('\'');
   const size_t lineEnd = stored.text.rfind('\r');
   for (size_t i = 0; i < stored.formats.size(); ++i) {
     SCOPED_TRACE(i);
-    const forms::RtfCharFormat& c = stored.formats[i];
+    const codetext::RtfCharFormat& c = stored.formats[i];
     EXPECT_FALSE(c.bold);
     EXPECT_FALSE(c.italic);
     EXPECT_EQ(c.halfPoints, stored.formats[0].halfPoints);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formatter/format_core.h"
+#include "codetext/format_core.h"
 
 namespace fmttest {
 

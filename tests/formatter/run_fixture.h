@@ -13,7 +13,7 @@
 
 #include "../common/database_fixture.h"
 #include "../common/ide_project.h"
-#include "formatter/format_core.h"
+#include "codetext/format_core.h"
 #include "platform/forms/forms_person.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"

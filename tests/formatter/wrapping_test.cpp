@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formatter/format_core.h"
+#include "codetext/format_core.h"
 
 namespace {
 

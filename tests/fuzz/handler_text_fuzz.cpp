@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "errhandler/handler_text.h"
+#include "codetext/handler_text.h"
 #include "fuzz_check.h"
 #include "vb_checks.h"
 

@@ -29,7 +29,7 @@ constexpr Layer kLayers[] = {
     {"platform/vb", 0, Reach::Below},  {"platform/registry", 1, Reach::Below},
     {"platform/win", 2, Reach::Below}, {"platform/vbide", 3, Reach::Below},
     {"platform/ado", 3, Reach::Below}, {"platform/forms", 3, Reach::Below},
-    {"runtime", 4, Reach::Below},      {"codetext", 4, Reach::VbOnly},
+    {"runtime", 4, Reach::Below},      {"codetext", 1, Reach::VbOnly},
     {"common", 5, Reach::Below},       {"resources", 5, Reach::Below},
     {"shell", 6, Reach::Below},        {"formatter", 6, Reach::Below},
     {"errhandler", 6, Reach::Below},   {"explorer", 6, Reach::Below},

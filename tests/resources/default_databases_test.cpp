@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
+#include "codetext/rtf.h"
 #include "common/connection_mdb.h"
 #include "common/sql_data_type.h"
 #include "platform/ado/recordset.h"
-#include "platform/forms/rtf.h"
 #include "platform/vb/person.h"
 #include "resources/empty_snippet_db.h"
 #include "test_support.h"
@@ -205,9 +205,9 @@ TEST(DefaultDatabases, SchemeTextsReadBackAsTheCodeTheyInsert) {
   auto rs = db.Query("SELECT ErrorHandlerScheme.* FROM ErrorHandlerScheme");
   ASSERT_FALSE(rs->Eof());
   EXPECT_EQ(rs->Fields("NameError").Value().GetString(), "Standard");
-  EXPECT_EQ(forms::ReadRtf(rs->Fields("Header").Value().GetString()).text,
+  EXPECT_EQ(codetext::ReadRtf(rs->Fields("Header").Value().GetString()).text,
             "On Error GoTo ErrHandler");
-  const std::string footer = forms::ReadRtf(rs->Fields("Footer").Value().GetString()).text;
+  const std::string footer = codetext::ReadRtf(rs->Fields("Footer").Value().GetString()).text;
   EXPECT_EQ(footer.rfind("ExitProc:\r\n    Exit {MemberType}\r\n\r\nErrHandler:\r\n", 0), 0u);
   EXPECT_NE(footer.find("in {ComponentName}.{MemberName} at line \" & Erl"), std::string::npos)
       << footer;

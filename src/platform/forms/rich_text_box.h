@@ -11,12 +11,20 @@
 #include <utility>
 #include <vector>
 
+#include "codetext/rtf.h"
 #include "platform/forms/control.h"
-#include "platform/forms/rtf.h"
 
 class QTextEdit;
 
 namespace forms {
+
+// The box reads and writes its text with the one RTF reader and writer.
+using codetext::kMaxRtfFonts;
+using codetext::ReadRtf;
+using codetext::RtfCharFormat;
+using codetext::RtfDocument;
+using codetext::RtfFont;
+using codetext::WriteRtf;
 
 enum RichTextFindConstants : int { rtfWholeWord = 2, rtfMatchCase = 4, rtfNoHighlight = 8 };
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/vb/ansi.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -61,7 +63,35 @@ size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
 
 }  // namespace
 
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const AnsiCaseRules& rules = AnsiCaseRules::InUse();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (rules.Lower(a[i]) != rules.Lower(b[i])) return false;
+  return true;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
+  if (from > text.size() || needle.size() > text.size() - from)
+    return needle.empty() && from <= text.size() ? from : std::string_view::npos;
+  const AnsiCaseRules& rules = AnsiCaseRules::InUse();
+  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < needle.size() && rules.Lower(text[i + k]) == rules.Lower(needle[k]))
+      ++k;
+    if (k == needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from) {
   return FindIn<true>(text, needle, from);
 }
 

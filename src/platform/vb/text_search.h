@@ -13,9 +13,14 @@ inline char FoldAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
 }
 
-// The first place at or after `from` where the text holds the needle, ASCII letter case
-// ignored; npos when there is none.
+// The one vocabulary for comparing text without letter case. SameText and FindNoCase fold by
+// the code page in use, as VB's text comparison does ("\xC9" and "\xE9" match in Windows-1252).
+// The ASCII forms fold A-Z only: for text known to be ASCII, such as keywords and file headers.
+bool SameText(std::string_view a, std::string_view b);
+bool SameTextAscii(std::string_view a, std::string_view b);
+// The first place at or after `from` where the text holds the needle; npos when there is none.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
+size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from = 0);
 // The same with letter case kept: text.find, faster on long texts.
 size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
 

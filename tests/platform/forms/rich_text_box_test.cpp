@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <string>
 
+#include "codetext/rtf.h"
 #include "platform/forms/form.h"
 #include "platform/forms/rich_text_box.h"
-#include "platform/forms/rtf.h"
 
 using namespace forms;
 

@@ -1,4 +1,4 @@
-#include "formatter/format_core.h"
+#include "codetext/format_core.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "errhandler/code_scan.h"
+#include "codetext/code_scan.h"
 
 #include <cstring>
 

@@ -41,10 +41,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Letter case ignored as the code page does it (scheme names, labels typed by the user).
 bool EqualsText(std::string_view a, std::string_view b);
 
-using vb::FindNoCase;
+using vb::FindNoCaseAscii;
 using vb::FindText;
 inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
-  return FindNoCase(text, needle) != std::string_view::npos;
+  return FindNoCaseAscii(text, needle) != std::string_view::npos;
 }
 
 // The label a line defines at its start (after leading spaces and tabs): a name directly

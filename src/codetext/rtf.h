@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace forms {
+namespace codetext {
 
 struct RtfFont {
   std::string name;
@@ -43,4 +43,4 @@ std::string WriteRtf(const RtfDocument& doc);
 // with one.
 RtfDocument ReadRtf(const std::string& rtf);
 
-}  // namespace forms
+}  // namespace codetext

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/markers.h"
+#include "codetext/markers_text.h"
 
 namespace zazav::mInsertErrorHandlerCode {
 

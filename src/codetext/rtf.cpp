@@ -1,4 +1,4 @@
-#include "platform/forms/rtf.h"
+#include "codetext/rtf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "platform/vb/ansi.h"
 
-namespace forms {
+namespace codetext {
 
 namespace {
 
@@ -382,4 +382,4 @@ RtfDocument ReadRtf(const std::string& rtf) {
   return Reader(rtf).Run();
 }
 
-}  // namespace forms
+}  // namespace codetext

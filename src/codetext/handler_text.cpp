@@ -1,4 +1,4 @@
-#include "errhandler/handler_text.h"
+#include "codetext/handler_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,9 +7,9 @@
 #include <deque>
 #include <limits>
 
-#include "common/procedures.h"
-#include "errhandler/code_scan.h"
-#include "platform/forms/rtf.h"
+#include "codetext/code_scan.h"
+#include "codetext/continued_lines.h"
+#include "codetext/rtf.h"
 #include "platform/vb/error.h"
 #include "platform/vb/short_copy.h"
 
@@ -852,8 +852,8 @@ void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::strin
       mark(i);
     return;
   }
-  for (size_t at = errscan::FindNoCase(text, name); at != std::string_view::npos;
-       at = errscan::FindNoCase(text, name, at + 1))
+  for (size_t at = errscan::FindNoCaseAscii(text, name); at != std::string_view::npos;
+       at = errscan::FindNoCaseAscii(text, name, at + 1))
     mark(static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
          1);
 }
@@ -1456,7 +1456,7 @@ BuildScratch& TheBuildScratch() {
 std::string RtfToPlainText(const std::string& rtf) {
   // The reader takes the document's own final paragraph mark as no line break, as the
   // rich-text box does; a line break the person typed at the end stays.
-  return forms::ReadRtf(rtf).text;
+  return codetext::ReadRtf(rtf).text;
 }
 
 bool IsLabelLine(std::string_view line) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace zazav::mFunctions {
+
+// Joins continued lines (" _" CR LF) into one: each break becomes one space, and the spaces
+// that indent the next line go.
+std::string JoinContinuedLines(const std::string& text);
+
+}  // namespace zazav::mFunctions
