@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "builders/control_name.h"
+#include "codetext/control_rename.h"
 #include "fuzz_check.h"
 
 namespace {

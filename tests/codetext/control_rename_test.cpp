@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "builders/control_name.h"
+#include "codetext/control_rename.h"
 
 namespace zazav::mControlName {
 namespace {
