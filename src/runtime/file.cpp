@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -73,24 +71,14 @@ size_t LastSeparator(const std::string& path) {
   return path.find_last_of("\\/");
 }
 
-struct FileCloser {
-  void operator()(FILE* f) const {
-    if (f) fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// Opens an add-in path.
-FilePtr OpenOrThrow(const std::string& path, const char* mode) {
-  FilePtr f(fopen(vb::NativePath(path).c_str(), mode));
-  if (!f) throw std::runtime_error("cannot open " + path);
-  return f;
-}
-
-int64_t LengthOf(FILE* f) {
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0) throw std::runtime_error("cannot stat");
-  return st.st_size;
+// The whole content of an add-in path, through the bounded reader: a pipe or a device is refused
+// at once (opening one for a plain read waits for a writer), and so is a file over the bound.
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  if (vb::ReadRegularFile(vb::NativePath(path), CFile::kMaxContentsBytes, bytes) !=
+      vb::ReadFileResult::kOk)
+    throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 }  // namespace
@@ -175,12 +163,7 @@ std::string CFile::Contents() const {
   return Member([&] {
     CheckInitialized();
     CheckExists();
-    // A pipe or a device is refused at once: opening one for a plain read waits for a writer.
-    std::string bytes;
-    if (vb::ReadRegularFile(vb::NativePath(path_), kMaxContentsBytes, bytes) !=
-        vb::ReadFileResult::kOk)
-      throw std::runtime_error("cannot read " + path_);
-    return bytes;
+    return ReadWhole(path_);
   });
 }
 
@@ -274,10 +257,19 @@ void CFile::Move(const std::string& newFileName) const {
     // Moving never replaces an existing entry.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno == EXDEV) {
+      // Another disk: a whole copy, then the source goes. A copy that fails part-way leaves
+      // nothing at the target; an entry there, even a dangling link, is never replaced.
       std::error_code ec;
-      if (fs::is_regular_file(from, ec) && fs::copy_file(from, to, fs::copy_options::none, ec) &&
-          !ec && fs::remove(from, ec) && !ec)
-        return;
+      const fs::file_status source = fs::status(from, ec);
+      if (ec || !fs::is_regular_file(source)) Fail(kErrMoveFailed);
+      if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) Fail(kErrMoveFailed);
+      try {
+        vb::CopyFileAtomically(from, to);
+      } catch (const vb::VbError&) {
+        Fail(kErrMoveFailed);
+      }
+      fs::permissions(to, source.permissions(), ec);
+      if (!ec && fs::remove(from, ec) && !ec) return;
     }
     Fail(kErrMoveFailed);
   });
@@ -300,29 +292,15 @@ bool CFile::IdenticalWith(const std::string& referenceFileName) const {
     if (referenceFileName.empty()) Fail(kErrInvalidFileName);
     CheckExists();
     if (!FindFirstEntry(referenceFileName)) Fail(kErrFileNotFound);
-    FilePtr a = OpenOrThrow(path_, "rb");
-    FilePtr b = OpenOrThrow(referenceFileName, "rb");
     // One file under two names (a link, "./", a second path): the file system's identity decides,
     // not the spelling. Names differing only in letter case are two files here.
     struct stat sa {
     }, sb{};
-    if (fstat(fileno(a.get()), &sa) != 0 || fstat(fileno(b.get()), &sb) != 0)
+    if (stat(vb::NativePath(path_).c_str(), &sa) != 0 ||
+        stat(vb::NativePath(referenceFileName).c_str(), &sb) != 0)
       throw std::runtime_error("cannot stat");
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
-    const int64_t length = LengthOf(a.get());
-    if (length != LengthOf(b.get())) return false;
-    constexpr size_t kBlock = 16384;
-    std::vector<char> bufA(kBlock), bufB(kBlock);
-    int64_t left = length;
-    while (left > 0) {
-      const size_t n = static_cast<size_t>(std::min<int64_t>(left, kBlock));
-      if (fread(bufA.data(), 1, n, a.get()) != n || fread(bufB.data(), 1, n, b.get()) != n)
-        throw std::runtime_error("short read");
-      if (!std::equal(bufA.begin(), bufA.begin() + static_cast<std::ptrdiff_t>(n), bufB.begin()))
-        return false;
-      left -= static_cast<int64_t>(n);
-    }
-    return true;
+    return ReadWhole(path_) == ReadWhole(referenceFileName);
   });
 }
 

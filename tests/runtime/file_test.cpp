@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "runtime/file_system.h"
@@ -236,6 +238,65 @@ TEST(CFile, ACopyThatFailsHalfWayLeavesTheOldTargetAsItWas) {
   }
 }
 
+// A folder on another file system than the test's own (a memory file system), so that a move
+// cannot rename and copies instead; removed when the object goes.
+class OtherDeviceDir {
+ public:
+  explicit OtherDeviceDir(const fs::path& near) {
+    std::string templ = "/dev/shm/zazav-test-XXXXXX";
+    if (!mkdtemp(templ.data())) return;
+    path_ = templ;
+    struct stat a {
+    }, b{};
+    if (stat(near.c_str(), &a) != 0 || stat(path_.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+      fs::remove_all(path_);
+      path_.clear();
+    }
+  }
+  ~OtherDeviceDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(CFile, AMoveToAnotherDiskCopiesWholeOrLeavesBothAsTheyWere) {
+  TempDir dir;
+  OtherDeviceDir other(dir.path());
+  if (other.path().empty()) GTEST_SKIP() << "no second file system to move to";
+  const fs::path source = dir.path() / "Module1.bas";
+  const fs::path target = other.path() / "Module1.bas";
+  const std::string bytes = "Attribute VB_Name = \"Module1\"\r\n" + std::string(20000, 'm');
+  WriteFileBytes(source, bytes);
+  chmod(source.c_str(), 0640);
+  CFile f;
+  f.Init(source.string());
+
+  // The disk fills up half-way: the source stays, and nothing is left at the target.
+  vb::FailNextWrite(vb::WriteStep::Write, ENOSPC);
+  EXPECT_EQ(RaisedNumber([&] { f.Move(target.string()); }), kMoveFailed);
+  vb::FailNextWrite(vb::WriteStep::Write, 0);
+  EXPECT_EQ(ReadFileBytes(source), bytes);
+  EXPECT_TRUE(fs::is_empty(other.path())) << "a part of the file was left behind";
+
+  // An entry at the target is never replaced, not even a link that leads nowhere.
+  fs::create_symlink(other.path() / "nowhere", target);
+  EXPECT_EQ(RaisedNumber([&] { f.Move(target.string()); }), kMoveFailed);
+  EXPECT_TRUE(fs::is_symlink(target));
+  EXPECT_EQ(ReadFileBytes(source), bytes);
+  fs::remove(target);
+
+  // With room on the disk the file arrives whole, with its permissions, and the source goes.
+  f.Move(target.string());
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_EQ(ReadFileBytes(target), bytes);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(CFile, ExistenceTestUsesTheStoredPathWithItsBlanks) {
   TempDir dir;
   const std::string a = (dir.path() / "a.txt").string();
@@ -289,6 +350,43 @@ TEST(CFile, ReadFailureIsTheCatchAll) {
   f.Init(dir.str());
   EXPECT_EQ(RaisedNumber([&] { f.Contents(); }), vb::ClassError(0x80044413));
   EXPECT_EQ(RaisedNumber([&] { f.Contents("x"); }), vb::ClassError(0x80044413));
+}
+
+// A named pipe or an oversized file is no file to compare: IdenticalWith fails as the component
+// at once instead of waiting for a writer (in a child process, so that a hang fails the test).
+// One pipe under two names is still the same entry.
+TEST(CFile, IdenticalWithAPipeOrAnOversizedFileIsTheCatchAll) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "pipe.bas";
+  const fs::path file = dir.path() / "file.bas";
+  const fs::path big = dir.path() / "big.bas";
+  const fs::path bigToo = dir.path() / "big2.bas";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteFileBytes(file, "");
+  for (const fs::path& p : {big, bigToo}) {
+    WriteFileBytes(p, "x");
+    fs::resize_file(p, CFile::kMaxContentsBytes + 1);  // sparse: no disk space is used
+  }
+  const struct {
+    fs::path self, reference;
+    int32_t raised;
+  } cases[] = {
+      {fifo, file, vb::ClassError(0x80044413)},
+      {file, fifo, vb::ClassError(0x80044413)},
+      {big, bigToo, vb::ClassError(0x80044413)},
+      {fifo, dir.path() / "." / "pipe.bas", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.self.string() + " / " + c.reference.string());
+    test::ChildProcess child([&] {
+      CFile f;
+      f.Init(c.self.string());
+      bool same = false;
+      const int32_t raised = RaisedNumber([&] { same = f.IdenticalWith(c.reference.string()); });
+      return raised == c.raised && (raised != 0 || same) ? 0 : 1;
+    });
+    EXPECT_EQ(child.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(20)), 0);
+  }
 }
 
 // A named pipe exists but is no file: Contents fails as the component at once instead of

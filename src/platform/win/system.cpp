@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
+
+#include "platform/vb/read_file.h"
 
 namespace win {
 
@@ -67,10 +68,12 @@ std::string ProcessImageName(int32_t processId) {
       name.resize(name.size() - deleted.size());
     return name;
   }
-  std::ifstream comm(proc / "comm");
-  std::string name;
-  if (comm && std::getline(comm, name)) return name;
-  return "";
+  // The short name the system keeps (one line, at most 16 bytes) stands in when the executable
+  // cannot be named: a process of another user, or one that has ended.
+  constexpr size_t kMaxCommBytes = 4096;
+  std::string comm;
+  if (vb::ReadRegularFile(proc / "comm", kMaxCommBytes, comm) != vb::ReadFileResult::kOk) return "";
+  return comm.substr(0, comm.find('\n'));
 }
 
 namespace {

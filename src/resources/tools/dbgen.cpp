@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "platform/vb/read_file.h"
+
 namespace {
 
+// A bound far above the scripts and the template database (a few hundred kilobytes).
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  constexpr size_t kMaxInputBytes = size_t{256} << 20;
+  return vb::ReadRegularFile(path, kMaxInputBytes, out) == vb::ReadFileResult::kOk;
 }
 
 int MakeDatabase(const std::string& out, int count, char** scripts) {

@@ -1,6 +1,7 @@
 #include "platform/win/system.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,6 +38,25 @@ TEST(Processes, ExecutableNameFromProc) {
   EXPECT_EQ(ProcessImageName(0), "");
   EXPECT_EQ(ProcessImageName(-1), "");
   EXPECT_EQ(ProcessImageName(0x7FFFFFF0), "");
+}
+
+// A process that has ended but is not yet waited for has no executable left to name; the
+// short name the system kept for it stands in.
+TEST(Processes, EndedProcessIsNamedByItsShortName) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  // Its end is seen but not collected: the child stays in the process list without its
+  // executable until the wait below.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", ec);
+  EXPECT_TRUE(ec) << "the ended child still shows its executable " << exe;
+  EXPECT_EQ(ProcessImageName(static_cast<int32_t>(child)), self.substr(0, 15));
+  int status = 0;
+  waitpid(child, &status, 0);
 }
 
 }  // namespace
