@@ -4,7 +4,6 @@
 #include <array>
 
 #include "common/preview_colouring.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "errhandler/sql_error_handler.h"
 #include "platform/forms/rtf.h"
@@ -22,8 +21,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmErrorHandlerScheme>("frmErrorHandlerScheme");
 
 constexpr const char* kObject = "frmErrorHandlerScheme";
 constexpr int32_t kNameCol = 1;
