@@ -3,21 +3,29 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "builders/control_naming.h"
+#include "builders/registration.h"
+#include "errhandler/registration.h"
 #include "errhandler/sql_error_handler.h"
 #include "explorer/event_code.h"
 #include "explorer/explorer_hooks.h"
+#include "explorer/registration.h"
 #include "explorer/ud_project_explorer.h"
+#include "formatter/registration.h"
 #include "platform/forms/pictures.h"
 #include "platform/vb/app.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
 #include "resources/res_file.h"
+#include "settings/registration.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
+#include "shell/registration.h"
 #include "shell/shell_services.h"
+#include "snippets/registration.h"
 
 namespace {
 
@@ -39,8 +47,16 @@ void SetAppPath() {
     vb::App::SetPath(vb::AnsiPath(std::filesystem::path(path).parent_path().string()));
 }
 
-// The subsystems below the composition that the shell calls through its services.
-const bool kWired = [] {
+// The one place the subsystems are wired: each hands its tool forms and services over, and the
+// shell's services are filled with the engines of the subsystems below the composition.
+void WireSubsystems() {
+  zazav::shell::Register();
+  zazav::formatter::Register();
+  zazav::errhandler::Register();
+  zazav::explorer::Register();
+  zazav::builders::Register();
+  zazav::snippets::Register();
+  zazav::settings::Register();
   // The "Modifiers" popup reads the scheme names once per connection.
   zazav::Services().GetListNameError = [] {
     zazav::CSQLErrorHandler schemes;
@@ -61,12 +77,7 @@ const bool kWired = [] {
   zazav::Services().ControlAdded = zazav::ControlNaming::ItemAdded;
   zazav::Services().ShowControlName = zazav::ControlNaming::ShowControlName;
   zazav::Services().UpdateControlName = zazav::ControlNaming::VBAUpdateControlName;
-  // The explorer's tool window: its document, and what ShowProjectExplorer hands it.
-  vbide::Windows::RegisterToolWindowClass(zazav::kExplorerProgId, [] {
-    auto document = std::make_shared<zazav::udProjectExplorer>();
-    document->UserDocument_Initialize();
-    return document;
-  });
+  // What ShowProjectExplorer hands the explorer's document.
   zazav::Services().BindExplorerDocument = [](const std::shared_ptr<vb::Object>& document,
                                               zazav::Connect& connect) {
     auto* explorer = dynamic_cast<zazav::udProjectExplorer*>(document.get());
@@ -77,8 +88,7 @@ const bool kWired = [] {
   };
   // Controls draw the add-in's bitmaps by number, magenta showing what lies behind.
   forms::SetPictureProvider(zazav::ResControlPicture);
-  return true;
-}();
+}
 
 }  // namespace
 
@@ -98,6 +108,9 @@ __attribute__((visibility("default"))) vbide::HRESULT DllGetClassObject(const ch
                                                                         const char* iid,
                                                                         void** object) {
   SetAppPath();
+  // Before the first add-in object: the factory's objects find every subsystem in place.
+  static std::once_flag wired;
+  std::call_once(wired, WireSubsystems);
   return zazav::com::GetClassObject(clsid, iid, object);
 }
 

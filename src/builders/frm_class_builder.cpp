@@ -2,7 +2,6 @@
 
 #include "common/code_converter.h"
 #include "common/components.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
@@ -12,13 +11,11 @@ namespace zazav {
 
 namespace {
 constexpr char kForm[] = "frmClassBuilder";
-const bool kRegistered = RegisterToolForm<frmClassBuilder>(kForm);
 constexpr int32_t kClassModule = 2;
 }  // namespace
 
 frmClassBuilder::frmClassBuilder()
     : BuilderForm(kForm, {1, 0, &AddinObject::HideClassBuilder, "Create_Collection_Class.htm"}) {
-  (void)kRegistered;
   const auto render = [this] { ViewRTF(); };
   txtCollectionClassName.Change += render;
   txtDescription.Change += render;

@@ -1,7 +1,6 @@
 #include "builders/frm_enum_builder.h"
 
 #include "common/preview_colouring.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
 #include "runtime/proc_guard.h"
@@ -10,12 +9,10 @@ namespace zazav {
 
 namespace {
 constexpr char kForm[] = "frmEnumBuilder";
-const bool kRegistered = RegisterToolForm<frmEnumBuilder>(kForm);
 }  // namespace
 
 frmEnumBuilder::frmEnumBuilder()
     : BuilderForm(kForm, {2, 6, &AddinObject::HideEnum, "Create_Enum.htm"}) {
-  (void)kRegistered;
   const auto render = [this] { Render(); };
   ComAccessibility.Click += render;
   chkHeader.Click += render;

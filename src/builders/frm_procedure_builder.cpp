@@ -2,7 +2,6 @@
 
 #include "common/code_converter.h"
 #include "common/sql_data_type.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
 #include "runtime/proc_guard.h"
@@ -11,12 +10,10 @@ namespace zazav {
 
 namespace {
 constexpr char kForm[] = "frmProcedureBuilder";
-const bool kRegistered = RegisterToolForm<frmProcedureBuilder>(kForm);
 }  // namespace
 
 frmProcedureBuilder::frmProcedureBuilder()
     : BuilderForm(kForm, {1, 6, &AddinObject::HideProcedureBuilder, "Procedure_Builder.htm"}) {
-  (void)kRegistered;
   const auto render = [this] { ViewRTF(); };
   ComStatic.Click += render;
   ComAccessibility.Click += render;

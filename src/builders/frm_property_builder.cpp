@@ -2,7 +2,6 @@
 
 #include "common/code_converter.h"
 #include "common/sql_data_type.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
 #include "runtime/proc_guard.h"
@@ -11,12 +10,10 @@ namespace zazav {
 
 namespace {
 constexpr char kForm[] = "frmPropertyBuilder";
-const bool kRegistered = RegisterToolForm<frmPropertyBuilder>(kForm);
 }  // namespace
 
 frmPropertyBuilder::frmPropertyBuilder()
     : BuilderForm(kForm, {2, 8, &AddinObject::HidePropertyBuilder, "Property_Builder.htm"}) {
-  (void)kRegistered;
   const auto render = [this] { ViewTextRichtextboxWindow(); };
   ComAccessibility.Click += render;
   ComStatic.Click += render;

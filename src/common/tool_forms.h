@@ -2,15 +2,13 @@
 
 // The tool forms the add-in object opens, as the subsystems make them known.
 //
-// The add-in is one library, but its subsystems are separate layers, peers of the shell. A tool
-// form makes itself known here once, from its own .cpp file, with a namespace-scope registrar;
-// the add-in library links every layer whole, so the registrar always runs when the library
-// loads:
+// The add-in is one library, but its subsystems are separate layers, peers of the shell. Each
+// subsystem makes its tool forms known here in its one registration function, which the add-in
+// library calls before it makes its first add-in object:
 //
-//   // src/formatter/frm_format_text.cpp
-//   #include "common/tool_forms.h"
-//   namespace zazav {
-//   static const bool kRegistered = RegisterToolForm<frmFormatText>("frmFormatText");
+//   // src/formatter/registration.cpp
+//   void Register() {
+//     RegisterToolForm<frmFormatText>("frmFormatText");
 //   }
 //
 // A tool form is a forms::Form with two public members the shell fills before the form loads:
@@ -70,9 +68,8 @@ class ToolFormOf final : public ToolForm {
 };
 
 template <class F>
-bool RegisterToolForm(const std::string& name) {
+void RegisterToolForm(const std::string& name) {
   RegisterToolFormFactory(name, [] { return std::make_unique<ToolFormOf<F>>(); });
-  return true;
 }
 
 }  // namespace zazav

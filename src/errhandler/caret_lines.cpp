@@ -84,12 +84,4 @@ MarkerPlace MarkerLine(const std::shared_ptr<vbide::CodeModule>& module, int32_t
   return {1, false};
 }
 
-namespace {
-const bool kRegistered = [] {
-  CaretInsertions().TemplateLine = &TemplateLine;
-  CaretInsertions().MarkerLine = &MarkerLine;
-  return true;
-}();
-}  // namespace
-
 }  // namespace zazav::caretlines

@@ -5,7 +5,6 @@
 
 #include "codetext/rtf.h"
 #include "common/preview_colouring.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "errhandler/sql_error_handler.h"
 #include "platform/vb/app.h"
@@ -22,8 +21,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmErrorHandlerScheme>("frmErrorHandlerScheme");
 
 constexpr const char* kObject = "frmErrorHandlerScheme";
 constexpr int32_t kNameCol = 1;

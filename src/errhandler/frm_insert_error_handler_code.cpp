@@ -8,7 +8,6 @@
 #include "common/markers.h"
 #include "common/preview_colouring.h"
 #include "common/scope_list.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "errhandler/dialog_steps.h"
 #include "errhandler/engine_state.h"
@@ -26,8 +25,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmInsertErrorHandlerCode>("frmInsertErrorHandlerCode");
 
 constexpr const char* kObject = "frmInsertErrorHandlerCode";
 constexpr int32_t kDesignWidth = 6000, kDesignHeight = 4800;

@@ -4,7 +4,6 @@
 
 #include "common/help_topics.h"
 #include "common/scope_list.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "errhandler/dialog_steps.h"
 #include "errhandler/engine_state.h"
@@ -20,8 +19,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
 
 constexpr const char* kObject = "frmRemoveErrorHandlerCode";
 constexpr int32_t kDesignWidth = 5640, kDesignHeight = 1440;

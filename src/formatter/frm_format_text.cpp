@@ -6,7 +6,6 @@
 #include "common/connection_mdb.h"
 #include "common/help_topics.h"
 #include "common/scope_list.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "formatter/format_text.h"
 #include "formatter/sql_formating.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr char kForm[] = "frmFormatText";
 constexpr char kSection[] = "Settings\\Nerlix\\frmFormatText";
-const bool kRegistered = RegisterToolForm<frmFormatText>(kForm);
 
 // The spins' bounds: lower, upper.
 constexpr int32_t kPcsLow = 1, kPcsHigh = 20;
@@ -45,7 +43,6 @@ int32_t Rounded(const std::string& text) {
 }  // namespace
 
 frmFormatText::frmFormatText() : Form(kForm) {
-  (void)kRegistered;
   btmRun.Click += [this] { btmRun_Click(); };
   btmCancel.Click += [this] { btmCancel_Click(); };
   btmHelp.Click += [this] { btmHelp_Click(); };

@@ -6,7 +6,6 @@
 #include "common/connection_mdb.h"
 #include "common/help_topics.h"
 #include "common/sql_data_type.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/app.h"
 #include "platform/vb/datetime.h"
@@ -23,7 +22,6 @@ namespace zazav {
 
 namespace {
 constexpr char kForm[] = "frmSettings";
-const bool kRegistered = RegisterToolForm<frmSettings>(kForm);
 
 // The member types without the "(None)" entry that the first list starts with: what reading the
 // table again without a default gives (Null when no named type is left), without reading it.
@@ -90,7 +88,6 @@ void Save(const char* key, const vb::Variant& value) {
 }  // namespace
 
 frmSettings::frmSettings() : Form(kForm) {
-  (void)kRegistered;
   List1.Click += [this] {
     ProcGuard proc(kForm, "List1_Click");
     proc.Step(10, [&] { VSIndexTab1.SetCurrTab(static_cast<int16_t>(List1.ListIndex())); });

@@ -15,7 +15,6 @@
 #include "runtime/error_handler.h"
 #include "runtime/frm_error_message.h"
 #include "runtime/proc_guard.h"
-#include "shell/frm_about.h"
 #include "shell/shell_support.h"
 
 namespace zazav {
@@ -25,9 +24,6 @@ std::atomic<int> gLiveConnects{0};
 }  // namespace
 
 Connect::Connect() {
-  // The shell's own form; the other tool forms register with their subsystems.
-  static const bool kAboutRegistered = RegisterToolForm<frmAbout>("frmAbout");
-  (void)kAboutRegistered;
   ++gLiveConnects;
 }
 

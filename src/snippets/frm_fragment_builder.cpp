@@ -11,7 +11,6 @@
 #include "common/connection_mdb.h"
 #include "common/help_topics.h"
 #include "common/system_helpers.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/app.h"
 #include "platform/vb/datetime.h"
@@ -31,8 +30,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmFragmentBuilder>("frmFragmentBuilder");
 
 constexpr const char* kObject = "frmFragmentBuilder";
 constexpr int32_t kDefaultColWidth = 2790;

@@ -1,7 +1,6 @@
 #include "snippets/frm_get_from_nerlix.h"
 
 #include "common/help_topics.h"
-#include "common/tool_forms.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
@@ -14,8 +13,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmGetFromNerlix>("frmGetFromNerlix");
 
 constexpr const char* kObject = "frmGetFromNerlix";
 constexpr int32_t kDefaultWidths[3] = {2910, 750, 1815};

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/help_topics.h"
-#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
@@ -22,8 +21,6 @@
 namespace zazav {
 
 namespace {
-
-const bool kRegistered = RegisterToolForm<frmStoreToNerlix>("frmStoreToNerlix");
 
 constexpr const char* kObject = "frmStoreToNerlix";
 constexpr const char* kNextCaption = "Next >>";

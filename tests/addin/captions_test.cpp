@@ -25,18 +25,11 @@
 
 #include "builders/control_naming.h"
 #include "builders/frm_argument_builder.h"
-#include "builders/frm_class_builder.h"
 #include "builders/frm_enum_builder.h"
 #include "builders/frm_parameter_enum.h"
 #include "builders/frm_procedure_builder.h"
-#include "builders/frm_property_builder.h"
 #include "common/progress_bar_window.h"
-#include "common/tool_forms.h"
-#include "errhandler/frm_error_handler_scheme.h"
-#include "errhandler/frm_insert_error_handler_code.h"
-#include "errhandler/frm_remove_error_handler_code.h"
 #include "explorer/frm_context_menu.h"
-#include "formatter/frm_format_text.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/qt_bridge.h"
@@ -46,13 +39,8 @@
 #include "platform/win/timers.h"
 #include "platform/win/windows.h"
 #include "runtime/frm_error_message.h"
-#include "settings/frm_settings.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
-#include "shell/frm_about.h"
-#include "snippets/frm_fragment_builder.h"
-#include "snippets/frm_get_from_nerlix.h"
-#include "snippets/frm_store_to_nerlix.h"
 #include "test_support.h"
 
 extern "C" vbide::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** object);
@@ -181,23 +169,10 @@ class CaptionsTest : public ::testing::Test {
     clock = std::make_shared<win::ManualTimerService>();
     win::SetTimerService(clock);
     win::ResetWindows();
-    // The registrars of the library's tool forms, which a test program links only where used.
-    RegisterToolForm<frmProcedureBuilder>("frmProcedureBuilder");
-    RegisterToolForm<frmPropertyBuilder>("frmPropertyBuilder");
-    RegisterToolForm<frmClassBuilder>("frmClassBuilder");
-    RegisterToolForm<frmEnumBuilder>("frmEnumBuilder");
-    RegisterToolForm<frmFormatText>("frmFormatText");
-    RegisterToolForm<frmErrorHandlerScheme>("frmErrorHandlerScheme");
-    RegisterToolForm<frmInsertErrorHandlerCode>("frmInsertErrorHandlerCode");
-    RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
-    RegisterToolForm<frmGetFromNerlix>("frmGetFromNerlix");
-    RegisterToolForm<frmStoreToNerlix>("frmStoreToNerlix");
-    RegisterToolForm<frmFragmentBuilder>("frmFragmentBuilder");
-    RegisterToolForm<frmSettings>("frmSettings");
-    RegisterToolForm<frmAbout>("frmAbout");
     vbe = vbide::VBE::Create();
     auto p = vbe->OpenProject(SourceDir() / "examples" / "Example.vbp");
     vbe->SetActiveVBProject(p);
+    // The factory answers, so the library's wiring has made every tool form known.
     void* object = nullptr;
     ASSERT_EQ(DllGetClassObject(com::kCLSID_Connect, vbide::kIID_IClassFactory, &object),
               vbide::S_OK);

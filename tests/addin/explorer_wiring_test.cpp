@@ -1,6 +1,7 @@
-// The add-in object of the library, wired as its export wires it: its start-up reaches the
-// explorer's relay and window hooks, RefreshTreeExplorer nudges a focused code window through the
-// relay's timer, and shut-down takes the hooks off and kills the timers still pending.
+// The add-in object of the library, wired as its export wires it: every command is live, its
+// start-up reaches the explorer's relay and window hooks, RefreshTreeExplorer nudges a focused code
+// window through the relay's timer, and shut-down takes the hooks off and kills the timers still
+// pending.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,23 @@ class ExplorerWiringTest : public ::testing::Test {
   int32_t listener = 0;
   std::vector<int32_t> keys;
 };
+
+// A subsystem the library leaves unwired shows only as a grey command: its tool form, its caret
+// writer or its engine is missing.
+TEST_F(ExplorerWiringTest, EveryCommandIsLiveWithTheLibrarysWiring) {
+  Connect();
+  ASSERT_TRUE(person->EventsOfKind("MsgBox").empty())
+      << person->EventsOfKind("MsgBox").front().text;
+  int commands = 0;
+  for (int row = 1; row <= kCommandRows; ++row) {
+    const auto control = connect->Control(row);
+    if (!control) continue;
+    ++commands;
+    EXPECT_TRUE(control->Enabled()) << "row " << row << " " << zazav::Connect::SinkName(row);
+  }
+  // The rows the bar makes: all but the scheme items' template row.
+  EXPECT_EQ(commands, kCommandRows - 1);
+}
 
 TEST_F(ExplorerWiringTest, RefreshTreeExplorerReachesTheRelayFromStartUpToShutDown) {
   const int32_t code = ListenedCodeWindow();

@@ -6,11 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "builders/frm_class_builder.h"
-#include "builders/frm_enum_builder.h"
-#include "builders/frm_procedure_builder.h"
-#include "builders/frm_property_builder.h"
-#include "common/tool_forms.h"
+#include "builders/registration.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
@@ -32,10 +28,7 @@ TEST(BuilderCommands, LiveGreyWhileABuilderIsOpenAndLiveAgainAfterItsCloseBox) {
   vb::SetPerson(person);
   win::SetTimerService(std::make_shared<win::ManualTimerService>());
   vb::App::SetPath((BuildDir() / "addin").string());
-  RegisterToolForm<frmProcedureBuilder>("frmProcedureBuilder");
-  RegisterToolForm<frmPropertyBuilder>("frmPropertyBuilder");
-  RegisterToolForm<frmClassBuilder>("frmClassBuilder");
-  RegisterToolForm<frmEnumBuilder>("frmEnumBuilder");
+  builders::Register();
   auto vbe = vbide::VBE::Create();
   auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
   vbe->SetActiveVBProject(project);

@@ -2,11 +2,7 @@
 
 #include "../common/error_service_env.h"
 
-#include "builders/frm_class_builder.h"
-#include "builders/frm_enum_builder.h"
-#include "builders/frm_procedure_builder.h"
-#include "builders/frm_property_builder.h"
-#include "common/tool_forms.h"
+#include "builders/registration.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/app.h"
@@ -20,11 +16,8 @@ namespace zazav::test {
 
 void BuilderTest::SetUp() {
   forms::EnsureApp();
-  // As the add-in library does by linking every builder.
-  RegisterToolForm<frmProcedureBuilder>("frmProcedureBuilder");
-  RegisterToolForm<frmPropertyBuilder>("frmPropertyBuilder");
-  RegisterToolForm<frmClassBuilder>("frmClassBuilder");
-  RegisterToolForm<frmEnumBuilder>("frmEnumBuilder");
+  // As the add-in library does.
+  builders::Register();
   reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
   RequireDeclaration(false);
   person = std::make_shared<forms::ScriptedFormsPerson>();

@@ -9,6 +9,7 @@
 
 #include "common/caret_insertions.h"
 #include "errhandler/caret_lines.h"
+#include "errhandler/registration.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/app.h"
@@ -103,9 +104,8 @@ class CaretInsertionTest : public ::testing::Test {
       return vb::Variant(std::move(names));
     };
     Services().RequestRefresh = [this](bool twitch) { refreshes.push_back(twitch); };
-    // As the add-in library has it by linking the subsystem whole.
-    CaretInsertions().TemplateLine = &caretlines::TemplateLine;
-    CaretInsertions().MarkerLine = &caretlines::MarkerLine;
+    // As the add-in library does.
+    errhandler::Register();
     person->OnShowModal("frmErrorMessage", [this](forms::Form& f) {
       errorReports.push_back(static_cast<frmErrorMessage&>(f).ErrorMessage());
       f.SetTag("IGNORE");

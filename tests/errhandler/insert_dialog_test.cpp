@@ -20,6 +20,7 @@
 #include "errhandler/frm_insert_error_handler_code.h"
 #include "errhandler/frm_remove_error_handler_code.h"
 #include "errhandler/handler_runs.h"
+#include "errhandler/registration.h"
 #include "platform/vb/strings.h"
 
 namespace ehtest {
@@ -53,8 +54,7 @@ class InsertDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    zazav::RegisterToolForm<frmInsertErrorHandlerCode>("frmInsertErrorHandlerCode");
-    zazav::RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
+    zazav::errhandler::Register();
   }
 
   void OpenDialog(const std::function<void(frmInsertErrorHandlerCode&)>& f) {

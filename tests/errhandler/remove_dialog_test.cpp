@@ -10,6 +10,7 @@
 #include "errhandler/engine_state.h"
 #include "errhandler/frm_remove_error_handler_code.h"
 #include "errhandler/handler_runs.h"
+#include "errhandler/registration.h"
 #include "platform/forms/qt_bridge.h"
 
 namespace ehtest {
@@ -25,7 +26,7 @@ class RemoveDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    zazav::RegisterToolForm<frmRemoveErrorHandlerCode>("frmRemoveErrorHandlerCode");
+    zazav::errhandler::Register();
   }
 
   // The example project, active, with the "Standard" scheme inserted everywhere.

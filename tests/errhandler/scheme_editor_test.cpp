@@ -8,6 +8,7 @@
 #include "common/connection_mdb.h"
 #include "common/preview_colouring.h"
 #include "common/tool_forms.h"
+#include "errhandler/registration.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/person.h"
@@ -382,6 +383,7 @@ TEST_F(SchemeEditorTest, ClosingSavesTheFieldsAndClearsTheFlagOnlyWhenOpenedByTh
 
 TEST_F(SchemeEditorTest, TheAddInOpensTheRegisteredEditorModallyAndItsCloseBoxClearsTheFlag) {
   UseAlphaBetaGamma();
+  zazav::errhandler::Register();  // as the add-in library does
   ASSERT_TRUE(zazav::ToolFormAvailable("frmErrorHandlerScheme"));
   std::unique_ptr<zazav::ToolForm> tool = zazav::NewToolForm("frmErrorHandlerScheme");
   FlagOnlyAddin addin;  // the dispatcher set the flag before the show

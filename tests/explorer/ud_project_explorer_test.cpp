@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/help_topics.h"
+#include "explorer/registration.h"
 #include "forms_mouse.h"
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
@@ -333,11 +334,7 @@ TEST_F(ExplorerDocTest, HideDropsTheModelAndShowRebuildsIt) {
 // The tool window's visibility drives Show and Hide, the dock's close box included.
 TEST_F(ExplorerDocTest, TheToolWindowsVisibilityRunsShowAndHide) {
   OpenTestProjects();
-  vbide::Windows::RegisterToolWindowClass(kExplorerProgId, [] {
-    auto d = std::make_shared<udProjectExplorer>();
-    d->UserDocument_Initialize();
-    return d;
-  });
+  zazav::explorer::Register();
   const int32_t windows = vbe->Windows()->Count();
   std::shared_ptr<vb::Object> object;
   auto window = vbe->Windows()->CreateToolWindow(nullptr, kExplorerProgId,

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/connection_mdb.h"
-#include "common/tool_forms.h"
 #include "formatter/format_text.h"
 #include "formatter/frm_format_text.h"
+#include "formatter/registration.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/app.h"
@@ -54,7 +54,7 @@ class FormatDialogTest : public RunTest {
     reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
     zazav::gAppSettings = std::make_shared<zazav::CAppSettings>();
     zazav::gAppSettings->Init("RurivUR", "ZazavUV6");
-    zazav::RegisterToolForm<frmFormatText>("frmFormatText");
+    zazav::formatter::Register();
     savedRefresh = zazav::Services().RequestRefresh;
     zazav::Services().RequestRefresh = [this](bool twitch) { refreshes.push_back(twitch); };
     connect = std::make_unique<zazav::Connect>();

@@ -2,7 +2,6 @@
 // exports, its toolbar and popups, the About box, greying while a tool form is open, the state
 // saved at exit and the add-in's objects released; and the host's own designer and code windows.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -68,8 +67,6 @@ TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
 }
 
 TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
-  // A later subsystem's tool form, plugged into the add-in library before the host loads it.
-  ASSERT_TRUE(dlopen(ZAZAV_STAND_IN_FORMS, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) << dlerror();
   std::string error;
   ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
 

@@ -15,7 +15,6 @@
 
 #include "../common/database_fixture.h"
 #include "../common/error_service_env.h"
-#include "common/tool_forms.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
@@ -26,6 +25,7 @@
 #include "runtime/error_handler.h"
 #include "runtime/font_restore.h"
 #include "settings/frm_settings.h"
+#include "settings/registration.h"
 #include "shell/connect.h"
 #include "test_support.h"
 
@@ -52,7 +52,7 @@ class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     forms::EnsureApp();
-    RegisterToolForm<frmSettings>("frmSettings");
+    settings::Register();
     reg::RegDeleteTree(reg::HKEY_CURRENT_USER, "Software\\RurivUR");
     person = std::make_shared<forms::ScriptedFormsPerson>();
     person->DefaultMsgBoxAnswer(vb::vbOK);

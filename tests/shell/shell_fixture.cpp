@@ -7,6 +7,7 @@
 #include "platform/win/windows.h"
 #include "runtime/error_handler.h"
 #include "runtime/frm_error_message.h"
+#include "shell/registration.h"
 #include "shell/shell_services.h"
 #include "test_support.h"
 
@@ -81,6 +82,8 @@ void ShellTest::SetUp() {
                                       int32_t&) { return 0; };
   CaretInsertions().MarkerLine = [](const std::shared_ptr<vbide::CodeModule>&, int32_t,
                                     const std::string&, int32_t&) { return MarkerPlace{}; };
+  // The shell's own About box, and fakes for the other subsystems' forms.
+  shell::Register();
   RegisterFakeToolForms();
   for (const auto& name : ToolFormNames()) {
     person->OnShowModal(name, [this, name](forms::Form& f) {

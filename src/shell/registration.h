@@ -1,0 +1,11 @@
+#pragma once
+
+// Makes the shell's own tool form, the About box, known to the add-in object. The add-in library
+// calls it once, with the other subsystems' registrations, before it makes its first add-in object;
+// a test that opens this form without the library calls it itself.
+
+namespace zazav::shell {
+
+void Register();
+
+}  // namespace zazav::shell
