@@ -11,7 +11,6 @@
 #include "platform/vbide/vbide.h"
 #include "runtime/app_settings.h"
 #include "runtime/font_restore.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::builders {
@@ -82,22 +81,15 @@ const CSQLDataType& MemberTypes(const std::unique_ptr<CSQLDataType>& reader) {
   return *reader;
 }
 
-std::unique_ptr<CFormRestore> RestorePlacement(forms::Form& form) {
-  auto keeper = std::make_unique<CFormRestore>();
-  keeper->Init(gAppSettings, true);
-  keeper->GetPosition(form);
-  return keeper;
-}
-
 BuilderForm::BuilderForm(std::string name, FrameValues frame)
-    : Form(std::move(name)), frame_(frame) {}
+    : ToolFormWindow(std::move(name), FlagAtUnload::kClears), frame_(frame) {}
 
 BuilderForm::~BuilderForm() = default;
 
 void BuilderForm::LoadFrame(forms::RichTextBox& preview) {
   ProcGuard proc(Name(), "LoadFrame");
   if (!proc.Step(10, [&] { preview.SetRightMargin(preview.Width() * 6); })) return;
-  if (!proc.Step(20, [&] { formRestore_ = RestorePlacement(*this); })) return;
+  if (!proc.Step(20, [&] { RestorePlacement(); })) return;
   proc.Step(30, [&] {
     fontRestore_ = std::make_unique<CFontRestore>();
     fontRestore_->Init(gAppSettings);
@@ -122,17 +114,8 @@ void BuilderForm::LoadModuleList(forms::ComboBox& ComModule) {
   });
 }
 
-void BuilderForm::UnloadFrame() {
-  ProcGuard proc(Name(), "Form_Unload");
-  if (!proc.Step(10, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
-  if (!proc.Step(20, [&] {
-        if (formRestore_) formRestore_->SavePosition(*this);
-      }))
-    return;
-  formRestore_.reset();
+void BuilderForm::UnloadSteps(int16_t&) {
+  UnloadFrame();
   fontRestore_.reset();
 }
 

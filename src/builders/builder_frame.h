@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "builders/builder_text.h"
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "common/warnings.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
@@ -23,7 +23,6 @@ class VBE;
 
 namespace zazav {
 
-class CFormRestore;
 class CFontRestore;
 class CSQLDataType;
 
@@ -62,15 +61,9 @@ bool Passes(forms::Form& form, const CheckResult& result);
 // The member-type reader a builder made at load; error 91 when making it failed.
 const CSQLDataType& MemberTypes(const std::unique_ptr<CSQLDataType>& reader);
 
-// The placement keeper of a dialog: bound to the settings store, the placement restored.
-std::unique_ptr<CFormRestore> RestorePlacement(forms::Form& form);
-
 // One builder: a tool form opened by the add-in object.
-class BuilderForm : public forms::Form {
+class BuilderForm : public ToolFormWindow {
  public:
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
-
   ~BuilderForm() override;
 
  protected:
@@ -103,11 +96,10 @@ class BuilderForm : public forms::Form {
   // selected in the IDE preselected.
   void LoadModuleList(forms::ComboBox& ComModule);
   // Form_Unload: the commands enabled again first, then the placement saved.
-  void UnloadFrame();
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   FrameValues frame_;
-  std::unique_ptr<CFormRestore> formRestore_;
   std::unique_ptr<CFontRestore> fontRestore_;
 };
 

@@ -10,7 +10,6 @@
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -47,25 +46,12 @@ std::shared_ptr<vbide::VBComponent> ComponentOf(const vbide::VBControl& control)
   return vbide::Need(vbide::Need(control.Collection()).Parent()).Parent();
 }
 
-void SavePlacement(forms::Form& form, std::unique_ptr<CFormRestore>& restore) {
-  ProcGuard proc(form.Name(), "Form_Unload");
-  proc.Step(10, [&] {
-    if (restore) restore->SavePosition(form);
-  });
-  restore.reset();
-}
-
-void LoadPlacement(forms::Form& form, std::unique_ptr<CFormRestore>& restore) {
-  ProcGuard proc(form.Name(), "Form_Load");
-  proc.Step(10, [&] { restore = builders::RestorePlacement(form); });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // frmAddControl
 
-frmAddControl::frmAddControl() : Form("frmAddControl") {
+frmAddControl::frmAddControl() : ToolFormWindow("frmAddControl", FlagAtUnload::kLeaves) {
   txtText.Change += [this] { txtText_Change(); };
   btmOK.Click += [this] { btmOK_Click(); };
   btmCansel.Click += [this] { btmCansel_Click(); };
@@ -102,11 +88,14 @@ void frmAddControl::Design() {
 }
 
 void frmAddControl::Form_Load() {
-  LoadPlacement(*this, formRestore_);
+  ProcGuard proc(Name(), "Form_Load");
+  proc.Step(10, [&] { RestorePlacement(); });
 }
 
-void frmAddControl::Form_Unload(int16_t&) {
-  SavePlacement(*this, formRestore_);
+// The flag stays: ItemAdded clears it once the name is set, so the rename finds it set.
+void frmAddControl::UnloadSteps(int16_t&) {
+  ProcGuard proc(Name(), "Form_Unload");
+  proc.Step(10, [&] { SavePlacement(); });
 }
 
 void frmAddControl::txtText_Change() {
@@ -172,7 +161,8 @@ void frmAddControl::btmHelp_Click() {
 // ---------------------------------------------------------------------------------------------
 // The rename dialogs
 
-RenameDialog::RenameDialog(std::string name) : Form(std::move(name)) {}
+RenameDialog::RenameDialog(std::string name)
+    : ToolFormWindow(std::move(name), FlagAtUnload::kClears) {}
 
 RenameDialog::~RenameDialog() = default;
 
@@ -189,12 +179,14 @@ void RenameDialog::DesignFrame(const std::string& caption) {
 }
 
 void RenameDialog::Form_Load() {
-  LoadPlacement(*this, formRestore_);
+  ProcGuard proc(Name(), "Form_Load");
+  proc.Step(10, [&] { RestorePlacement(); });
 }
 
-void RenameDialog::Form_Unload(int16_t&) {
-  ResumeNext([&] { Needed(mConnect).WindowsFormQuarnNerlix(false); });
-  SavePlacement(*this, formRestore_);
+void RenameDialog::UnloadSteps(int16_t&) {
+  ResumeNext([&] { ClearToolFormFlag(); });
+  ProcGuard proc(Name(), "Form_Unload");
+  proc.Step(10, [&] { SavePlacement(); });
 }
 
 void RenameDialog::UpdateCode(const char* procedure, const std::string& oldName,

@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "common/addin_object.h"
-#include "platform/forms/form.h"
+#include "common/tool_forms.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/panels.h"
 
@@ -23,16 +22,12 @@ class VBForm;
 
 namespace zazav {
 
-class CFormRestore;
-
 // "Add Conrtol": the proposal for a new control's Name and Caption or Text.
-class frmAddControl : public forms::Form {
+class frmAddControl : public ToolFormWindow {
  public:
   frmAddControl();
   ~frmAddControl() override;
 
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
   // The component that received the control, and its designer (the duplicate test reads it).
   const std::string& NameCodeModule() const { return nameCodeModule_; }
   void NameCodeModule(const std::string& v) { nameCodeModule_ = v; }
@@ -50,7 +45,7 @@ class frmAddControl : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   bool DuplicatNameControl(const std::string& name);
@@ -61,17 +56,14 @@ class frmAddControl : public forms::Form {
   void btmHelp_Click();
 
   std::string nameCodeModule_;
-  std::unique_ptr<CFormRestore> formRestore_;
 };
 
 // What the two rename dialogs share: the add-in object, the component whose code Yes updates,
 // the question, the placement, and the commands enabled again at unload.
-class RenameDialog : public forms::Form {
+class RenameDialog : public ToolFormWindow {
  public:
   ~RenameDialog() override;
 
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
   const std::string& NameComponent() const { return nameComponent_; }
   void NameComponent(const std::string& v) { nameComponent_ = v; }
   std::shared_ptr<vbide::VBComponent> Component;
@@ -84,13 +76,12 @@ class RenameDialog : public forms::Form {
   // The form, its panel and the question; the derived dialog places its own controls.
   void DesignFrame(const std::string& caption);
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
   // Yes: the code of Component updated for the rename, then the dialog unloaded.
   void UpdateCode(const char* procedure, const std::string& oldName, const std::string& newName);
 
  private:
   std::string nameComponent_;
-  std::unique_ptr<CFormRestore> formRestore_;
 };
 
 // "Control Name  Change": Yes updates the component's code after a rename.

@@ -5,7 +5,6 @@
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -14,7 +13,7 @@ namespace {
 constexpr char kForm[] = "frmArgumentBuilder";
 }  // namespace
 
-frmArgumentBuilder::frmArgumentBuilder() : Form(kForm) {
+frmArgumentBuilder::frmArgumentBuilder() : ToolFormWindow(kForm, FlagAtUnload::kLeaves) {
   chkOptional.Click += [this] { Check_Click(); };
   chkParamArray.Click += [this] { Check_Click(); };
   chkArray.Click += [this] { Check_Click(); };
@@ -69,7 +68,7 @@ void frmArgumentBuilder::Design() {
 
 void frmArgumentBuilder::Form_Load() {
   ProcGuard proc(kForm, "Form_Load");
-  if (!proc.Step(10, [&] { formRestore_ = builders::RestorePlacement(*this); })) return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] { LoadParametr(); })) return;
   if (!proc.Step(30, [&] { RebuildResult(); })) return;
   proc.Step(40, [&] { C1EAll.Refresh(); });
@@ -77,17 +76,14 @@ void frmArgumentBuilder::Form_Load() {
 
 void frmArgumentBuilder::Form_Activate() {
   ProcGuard proc(kForm, "Form_Activate");
-  if (!proc.Step(10, [&] {
-        if (formRestore_) formRestore_->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { PutBackPlacement(); })) return;
   // The first type is selected, and its Click shows the result.
   proc.Step(20, [&] { mFunctions::AddListInCombobox(ComType, tableType_); });
 }
 
-void frmArgumentBuilder::Form_Unload(int16_t&) {
+void frmArgumentBuilder::UnloadSteps(int16_t&) {
+  // OK and Cancel save the placement; the unload only lets go of it.
   ProcGuard proc(kForm, "Form_Unload");
-  formRestore_.reset();
 }
 
 void frmArgumentBuilder::LoadParametr() {
@@ -167,19 +163,13 @@ void frmArgumentBuilder::btmOK_Click() {
   bool passed = false;
   if (!proc.Step(10, [&] { passed = CheckField(); }) || !passed) return;
   if (!proc.Step(20, [&] { SetTag(GeneratorStrok()); })) return;
-  if (!proc.Step(30, [&] {
-        if (formRestore_) formRestore_->SavePosition(*this);
-      }))
-    return;
+  if (!proc.Step(30, [&] { SavePlacement(); })) return;
   proc.Step(40, [&] { Hide(); });
 }
 
 void frmArgumentBuilder::btmCansel_Click() {
   ProcGuard proc(kForm, "btmCansel_Click");
-  if (!proc.Step(10, [&] {
-        if (formRestore_) formRestore_->SavePosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { SavePlacement(); })) return;
   if (!proc.Step(20, [&] { SetTag(""); })) return;
   proc.Step(30, [&] { Hide(); });
 }

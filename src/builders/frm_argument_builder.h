@@ -7,16 +7,14 @@
 #include <string>
 
 #include "builders/builder_text.h"
-#include "platform/forms/form.h"
+#include "common/tool_forms.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/panels.h"
 #include "platform/vb/variant.h"
 
 namespace zazav {
 
-class CFormRestore;
-
-class frmArgumentBuilder : public forms::Form {
+class frmArgumentBuilder : public ToolFormWindow {
  public:
   frmArgumentBuilder();
   ~frmArgumentBuilder() override;
@@ -46,7 +44,7 @@ class frmArgumentBuilder : public forms::Form {
   void Design() override;
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   void LoadParametr();
@@ -59,7 +57,6 @@ class frmArgumentBuilder : public forms::Form {
   void btmHelp_Click();
 
   vb::Variant tableType_;
-  std::unique_ptr<CFormRestore> formRestore_;
 };
 
 }  // namespace zazav

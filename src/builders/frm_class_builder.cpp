@@ -69,10 +69,6 @@ void frmClassBuilder::Form_Load() {
   proc.Step(30, [&] { ViewRTF(); });
 }
 
-void frmClassBuilder::Form_Unload(int16_t&) {
-  UnloadFrame();
-}
-
 void frmClassBuilder::LoadParametr() {
   ProcGuard proc(kForm, "LoadParametr");
   using builders::Setting;

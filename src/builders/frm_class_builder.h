@@ -34,7 +34,6 @@ class frmClassBuilder : public builders::BuilderForm {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
 
  private:
   void LoadParametr();

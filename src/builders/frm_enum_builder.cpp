@@ -81,10 +81,6 @@ void frmEnumBuilder::Form_Load() {
   proc.Step(40, [&] { Render(); });
 }
 
-void frmEnumBuilder::Form_Unload(int16_t&) {
-  UnloadFrame();
-}
-
 void frmEnumBuilder::LoadParametr() {
   ProcGuard proc(kForm, "LoadParametr");
   using builders::Setting;

@@ -42,7 +42,6 @@ class frmEnumBuilder : public builders::BuilderForm {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
 
  private:
   void LoadParametr();

@@ -5,7 +5,6 @@
 #include "common/help_topics.h"
 #include "platform/vb/strings.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -14,7 +13,7 @@ namespace {
 constexpr char kForm[] = "frmParameterEnum";
 }  // namespace
 
-frmParameterEnum::frmParameterEnum() : Form(kForm) {
+frmParameterEnum::frmParameterEnum() : ToolFormWindow(kForm, FlagAtUnload::kLeaves) {
   txtPrefix.Change += [this] { RebuildResult(); };
   txtName.Change += [this] { RebuildResult(); };
   txtDefaultValue.Change += [this] { RebuildResult(); };
@@ -53,7 +52,7 @@ void frmParameterEnum::Design() {
 
 void frmParameterEnum::Form_Load() {
   ProcGuard proc(kForm, "Form_Load");
-  if (!proc.Step(10, [&] { formRestore_ = builders::RestorePlacement(*this); })) return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] {
         txtPrefix.SetText(vb::TextOf(builders::Setting("txtPrefixEnum", vb::Variant("nn_"))));
       }))
@@ -61,13 +60,10 @@ void frmParameterEnum::Form_Load() {
   proc.Step(30, [&] { RebuildResult(); });
 }
 
-void frmParameterEnum::Form_Unload(int16_t&) {
+void frmParameterEnum::UnloadSteps(int16_t&) {
   ProcGuard proc(kForm, "Form_Unload");
   // The placement is kept whichever way the dialog closed.
-  proc.Step(10, [&] {
-    if (formRestore_) formRestore_->SavePosition(*this);
-  });
-  formRestore_.reset();
+  proc.Step(10, [&] { SavePlacement(); });
 }
 
 std::string frmParameterEnum::GeneratorStrok() {

@@ -6,15 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/form.h"
+#include "common/tool_forms.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/panels.h"
 
 namespace zazav {
 
-class CFormRestore;
-
-class frmParameterEnum : public forms::Form {
+class frmParameterEnum : public ToolFormWindow {
  public:
   frmParameterEnum();
   ~frmParameterEnum() override;
@@ -34,7 +32,7 @@ class frmParameterEnum : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   bool CheckField();
@@ -42,8 +40,6 @@ class frmParameterEnum : public forms::Form {
   void btmOK_Click();
   void btmCancel_Click();
   void btmHelp_Click();
-
-  std::unique_ptr<CFormRestore> formRestore_;
 };
 
 }  // namespace zazav

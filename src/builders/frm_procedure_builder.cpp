@@ -102,8 +102,8 @@ void frmProcedureBuilder::Form_Load() {
   proc.Step(60, [&] { C1EAll.Refresh(); });
 }
 
-void frmProcedureBuilder::Form_Unload(int16_t&) {
-  UnloadFrame();
+void frmProcedureBuilder::UnloadSteps(int16_t& cancel) {
+  BuilderForm::UnloadSteps(cancel);
   dataType_.reset();
 }
 

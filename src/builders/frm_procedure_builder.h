@@ -49,7 +49,7 @@ class frmProcedureBuilder : public builders::BuilderForm {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   void LoadParametr();

@@ -92,8 +92,8 @@ void frmPropertyBuilder::Form_Load() {
   proc.Step(50, [&] { ViewTextRichtextboxWindow(); });
 }
 
-void frmPropertyBuilder::Form_Unload(int16_t&) {
-  UnloadFrame();
+void frmPropertyBuilder::UnloadSteps(int16_t& cancel) {
+  BuilderForm::UnloadSteps(cancel);
   dataType_.reset();
 }
 

@@ -1,8 +1,13 @@
 #include "common/tool_forms.h"
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/vb/error.h"
+#include "runtime/app_settings.h"
+#include "runtime/form_restore.h"
+#include "runtime/proc_guard.h"
 
 namespace zazav {
 
@@ -12,6 +17,52 @@ std::map<std::string, ToolFormFactory>& Factories() {
   return factories;
 }
 }  // namespace
+
+ToolFormWindow::ToolFormWindow(std::string name, FlagAtUnload flag)
+    : Form(std::move(name)), flag_(flag) {}
+
+ToolFormWindow::~ToolFormWindow() = default;
+
+void ToolFormWindow::RestorePlacement() {
+  BindPlacement();
+  PutBackPlacement();
+}
+
+void ToolFormWindow::BindPlacement() {
+  auto keeper = std::make_unique<CFormRestore>();
+  keeper->Init(gAppSettings, true);
+  placement_ = std::move(keeper);
+}
+
+void ToolFormWindow::PutBackPlacement() {
+  if (placement_) placement_->GetPosition(*this);
+}
+
+void ToolFormWindow::ClearToolFormFlag() {
+  if (flag_ == FlagAtUnload::kClears && mConnect) mConnect->WindowsFormQuarnNerlix(false);
+  flagCleared_ = true;
+}
+
+void ToolFormWindow::SavePlacement() {
+  if (placement_) placement_->SavePosition(*this);
+}
+
+void ToolFormWindow::UnloadFrame() {
+  ProcGuard proc(Name(), "Form_Unload");
+  if (!proc.Step(10, [&] { ClearToolFormFlag(); })) return;
+  proc.Step(20, [&] { SavePlacement(); });
+}
+
+void ToolFormWindow::Form_Unload(int16_t& cancel) {
+  flagCleared_ = false;
+  std::optional<vb::VbError> failure;
+  OnErrorGoTo([&] { UnloadSteps(cancel); }, [&](const vb::VbError& e) { failure = e; });
+  // The commands come back whatever the steps did: a step aborted before the flag was cleared,
+  // or a failure that left them (the form then stays loaded, and the failure goes on).
+  if (!cancel && !flagCleared_) ResumeNext([&] { ClearToolFormFlag(); });
+  if (failure) throw *failure;
+  if (!cancel) placement_.reset();
+}
 
 void RegisterToolFormFactory(const std::string& name, ToolFormFactory factory) {
   Factories()[name] = std::move(factory);

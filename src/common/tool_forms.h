@@ -11,7 +11,8 @@
 //     RegisterToolForm<frmFormatText>("frmFormatText");
 //   }
 //
-// A tool form is a forms::Form with two public members the shell fills before the form loads:
+// A tool form derives from ToolFormWindow (below), whose two public members the shell fills
+// before the form loads:
 //   std::shared_ptr<vbide::VBE> VBInstance;   // the IDE root object
 //   AddinObject* mConnect = nullptr;          // the add-in object; valid while it is loaded
 // (the Settings dialog and the scheme editor only need mConnect). Commands whose form is not
@@ -29,6 +30,69 @@ class VBE;
 }  // namespace vbide
 
 namespace zazav {
+
+class CFormRestore;
+
+// The frame of every tool form: the members its opener fills, its placement put back when it
+// loads (section "Windows settings\<form name>"), and at unload the tool-form flag cleared (the
+// commands come back) and the placement saved.
+//
+// The form runs the frame's steps inside its own handlers, each under its own guard and line,
+// where its loading and unloading place them:
+//
+//   void frmExample::Form_Load() {
+//     ProcGuard proc("frmExample", "Form_Load");
+//     if (!proc.Step(10, [&] { RestorePlacement(); })) return;
+//     ...
+//   }
+//   void frmExample::UnloadSteps(int16_t&) {
+//     ProcGuard proc("frmExample", "Form_Unload");
+//     if (!proc.Step(10, [&] { SaveMySettings(); })) return;
+//     if (!proc.Step(20, [&] { ClearToolFormFlag(); })) return;
+//     proc.Step(30, [&] { SavePlacement(); });
+//   }
+//
+// Form_Unload itself is the frame's: after the form's UnloadSteps, whatever they did (an aborted
+// step, a load that failed half-way, a failure that left them and goes on to the caller), a form
+// that clears the flag has cleared it, and the placement keeper is released.
+class ToolFormWindow : public forms::Form {
+ public:
+  std::shared_ptr<vbide::VBE> VBInstance;
+  AddinObject* mConnect = nullptr;
+
+  ~ToolFormWindow() override;
+
+ protected:
+  // What the form's unload does with the tool-form flag: kClears for a form opened with the flag
+  // set; kLeaves for one opened without it (the settings dialog, the About box, a builder's
+  // sub-dialog) or whose opener clears it once the answer is read (the add-control dialog).
+  enum class FlagAtUnload { kClears, kLeaves };
+  ToolFormWindow(std::string name, FlagAtUnload flag);
+
+  // The placement keeper bound to the settings store (kept once bound), then the form put back
+  // where it was saved; centred when it never was.
+  void RestorePlacement();
+  // The two halves of RestorePlacement, for a form that runs them as two steps, or puts the
+  // form back again later (nothing without a keeper).
+  void BindPlacement();
+  void PutBackPlacement();
+  // The tool-form flag stored False through mConnect (nothing without it or for kLeaves).
+  void ClearToolFormFlag();
+  // The placement saved (nothing when it was never bound).
+  void SavePlacement();
+  // The unload of a form with nothing else to do: under its guard "Form_Unload", line 10 clears
+  // the flag, then line 20 saves the placement.
+  void UnloadFrame();
+
+  // The form's own unload handler; the frame's Form_Unload runs it first.
+  virtual void UnloadSteps(int16_t& /*cancel*/) {}
+  void Form_Unload(int16_t& cancel) final;
+
+ private:
+  FlagAtUnload flag_;
+  bool flagCleared_ = false;
+  std::unique_ptr<CFormRestore> placement_;
+};
 
 // One open tool form as the dispatcher drives it.
 class ToolForm {

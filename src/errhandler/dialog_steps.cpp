@@ -4,7 +4,6 @@
 
 #include "errhandler/engine_state.h"
 #include "platform/vbide/vbide.h"
-#include "runtime/form_restore.h"
 
 namespace zazav {
 
@@ -17,18 +16,6 @@ bool SetRunNames(ProcGuard& proc, const std::shared_ptr<vbide::VBE>& vbe,
            const auto pane = vbide::Need(vbe).ActiveCodePane();
            eh::CurrentComponentName(pane ? vbide::Need(pane->CodeModule()).Name() : std::string());
          });
-}
-
-void UnloadDialog(ProcGuard& proc, AddinObject* connect, std::unique_ptr<CFormRestore>& restore,
-                  forms::Form& form) {
-  if (!proc.Step(10, [&] {
-        if (connect) connect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
-  proc.Step(20, [&] {
-    if (restore) restore->SavePosition(form);
-    restore.reset();
-  });
 }
 
 void FillWithPanel(forms::Form& form, forms::SizingPanel& panel) {

@@ -1,11 +1,10 @@
 #pragma once
 
 // What the Insert and Remove Error Handler Code dialogs do alike: the engine state they set
-// before a run, their unload and their resize.
+// before a run and their resize.
 
 #include <memory>
 
-#include "common/addin_object.h"
 #include "platform/forms/form.h"
 #include "platform/forms/panels.h"
 #include "runtime/proc_guard.h"
@@ -17,18 +16,11 @@ class VBProject;
 
 namespace zazav {
 
-class CFormRestore;
-
 // Steps 10 to 30 of Begin: takes the IDE's active project into `project`, sets the engine's
 // CurrentProjectName to its name and CurrentComponentName to the module of the active code pane
 // ("" without one). False when a step was aborted.
 bool SetRunNames(ProcGuard& proc, const std::shared_ptr<vbide::VBE>& vbe,
                  std::shared_ptr<vbide::VBProject>& project);
-
-// Form_Unload: clears the tool-form flag, which enables the commands again, then saves the
-// placement and releases the placement store.
-void UnloadDialog(ProcGuard& proc, AddinObject* connect, std::unique_ptr<CFormRestore>& restore,
-                  forms::Form& form);
 
 // Form_Resize: the sizing panel fills the form (nothing while it is minimised).
 void FillWithPanel(forms::Form& form, forms::SizingPanel& panel);

@@ -15,7 +15,6 @@
 #include "platform/win/clipboard.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -89,7 +88,7 @@ class frmErrorHandlerScheme::Fill {
   frmErrorHandlerScheme& f_;
 };
 
-frmErrorHandlerScheme::frmErrorHandlerScheme() : Form(kObject) {
+frmErrorHandlerScheme::frmErrorHandlerScheme() : ToolFormWindow(kObject, FlagAtUnload::kClears) {
   RicHeader.GotFocus += [this] { TrackBox(2); };
   RicFooter.GotFocus += [this] { TrackBox(1); };
   for (forms::Control* c : std::initializer_list<forms::Control*>{
@@ -216,12 +215,8 @@ void frmErrorHandlerScheme::Form_Load() {
   // Lines wrap only beyond six box widths.
   if (!proc.Step(10, [&] { RicFooter.SetRightMargin(RicFooter.Width() * 6); })) return;
   if (!proc.Step(20, [&] { RicHeader.SetRightMargin(RicHeader.Width() * 6); })) return;
-  if (!proc.Step(30, [&] {
-        formRestore_ = std::make_unique<CFormRestore>();
-        formRestore_->Init(gAppSettings, true);
-      }))
-    return;
-  if (!proc.Step(40, [&] { formRestore_->GetPosition(*this); })) return;
+  if (!proc.Step(30, [&] { BindPlacement(); })) return;
+  if (!proc.Step(40, [&] { PutBackPlacement(); })) return;
   if (!proc.Step(50, [&] { mSQLErrorHandler = std::make_shared<CSQLErrorHandler>(); })) return;
   if (!proc.Step(60, [&] { LoadParametr(); })) return;
   if (!proc.Step(70, [&] {
@@ -239,7 +234,7 @@ void frmErrorHandlerScheme::Form_Load() {
   });
 }
 
-void frmErrorHandlerScheme::Form_Unload(int16_t&) {
+void frmErrorHandlerScheme::UnloadSteps(int16_t&) {
   ProcGuard proc(kObject, "Form_Unload");
   // The number boxes are not checked here: their texts are written as they read.
   if (!proc.Step(10, [&] { UpdateRecord(); })) return;
@@ -250,14 +245,8 @@ void frmErrorHandlerScheme::Form_Unload(int16_t&) {
       }))
     return;
   if (!proc.Step(30, [&] { mSQLErrorHandler.reset(); })) return;
-  if (!proc.Step(40, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
-  proc.Step(50, [&] {
-    if (formRestore_) formRestore_->SavePosition(*this);
-    formRestore_.reset();
-  });
+  if (!proc.Step(40, [&] { ClearToolFormFlag(); })) return;
+  proc.Step(50, [&] { SavePlacement(); });
 }
 
 void frmErrorHandlerScheme::Form_Resize() {

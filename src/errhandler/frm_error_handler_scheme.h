@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/outline_grid.h"
@@ -31,16 +31,11 @@
 namespace zazav {
 
 class CSQLErrorHandler;
-class CFormRestore;
 
-class frmErrorHandlerScheme : public forms::Form {
+class frmErrorHandlerScheme : public ToolFormWindow {
  public:
   frmErrorHandlerScheme();
   ~frmErrorHandlerScheme() override;
-
-  // The add-in object, set by ShowEditErrorHandlerScheme; empty when the insert dialog opens
-  // the editor.
-  AddinObject* mConnect = nullptr;
 
   // The registry place of the list column's width.
   static constexpr const char* kSection = "Settings\\Nerlix\\frmErrorHandlerScheme";
@@ -102,7 +97,7 @@ class frmErrorHandlerScheme : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
   // The sizing panel fills the window, as the panel of the list and the fields.
   void Form_Resize() override;
 
@@ -132,7 +127,6 @@ class frmErrorHandlerScheme : public forms::Form {
   void VSFErrorHandler_GotFocus();
 
   std::shared_ptr<CSQLErrorHandler> mSQLErrorHandler;
-  std::unique_ptr<CFormRestore> formRestore_;
   std::string mOldName;
   int32_t mActiveRichBox = 0;
   int filling_ = 0;

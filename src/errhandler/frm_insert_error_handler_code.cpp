@@ -19,7 +19,6 @@
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -58,7 +57,8 @@ std::vector<std::string> NamedSchemes(const vb::Variant& list) {
 
 }  // namespace
 
-frmInsertErrorHandlerCode::frmInsertErrorHandlerCode() : Form(kObject) {
+frmInsertErrorHandlerCode::frmInsertErrorHandlerCode()
+    : ToolFormWindow(kObject, FlagAtUnload::kClears) {
   ComInsertIN.Click += [this] { ComInsertIN_Click(); };
   ComCurrentScheme.Click += [this] { ComCurrentScheme_Click(); };
   btmBegin.Click += [this] { btmBegin_Click(); };
@@ -145,12 +145,7 @@ void frmInsertErrorHandlerCode::Form_Load() {
   ProcGuard proc(kObject, "Form_Load");
   // Preview lines are never wrapped.
   if (!proc.Step(10, [&] { RicPreView.SetRightMargin(6 * RicPreView.Width()); })) return;
-  if (!proc.Step(20, [&] {
-        mFormRestore = std::make_unique<CFormRestore>();
-        mFormRestore->Init(gAppSettings, true);
-        mFormRestore->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(20, [&] { RestorePlacement(); })) return;
   if (!proc.Step(30, [&] { LoadParametr(); })) return;
   if (!proc.Step(40, [&] {
         ComInsertIN.Clear();
@@ -328,9 +323,8 @@ void frmInsertErrorHandlerCode::btmHelp_Click() {
             [&] { mGlobals::RunHelpQuarnNerlix(std::string("Insert_Error_Handler_Code.htm")); });
 }
 
-void frmInsertErrorHandlerCode::Form_Unload(int16_t&) {
-  ProcGuard proc(kObject, "Form_Unload");
-  UnloadDialog(proc, mConnect, mFormRestore, *this);
+void frmInsertErrorHandlerCode::UnloadSteps(int16_t&) {
+  UnloadFrame();
 }
 
 void frmInsertErrorHandlerCode::Form_Resize() {

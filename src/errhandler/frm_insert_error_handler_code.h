@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/panels.h"
@@ -27,16 +27,12 @@ class VBE;
 
 namespace zazav {
 
-class CFormRestore;
 class frmErrorHandlerScheme;
 
-class frmInsertErrorHandlerCode : public forms::Form {
+class frmInsertErrorHandlerCode : public ToolFormWindow {
  public:
   frmInsertErrorHandlerCode();
   ~frmInsertErrorHandlerCode() override;
-
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   // Where the five default schemes are stored, one value per box, named as the box.
   static constexpr const char* kSection = "Settings\\Nerlix\\frmInsertErrorHandlerCode";
@@ -93,11 +89,10 @@ class frmInsertErrorHandlerCode : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
   void Form_Resize() override;
 
  private:
-  std::unique_ptr<CFormRestore> mFormRestore;
   std::unique_ptr<frmErrorHandlerScheme> mSchemeEditor;
 };
 

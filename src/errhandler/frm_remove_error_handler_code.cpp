@@ -13,7 +13,6 @@
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -25,7 +24,8 @@ constexpr int32_t kDesignWidth = 5640, kDesignHeight = 1440;
 
 }  // namespace
 
-frmRemoveErrorHandlerCode::frmRemoveErrorHandlerCode() : Form(kObject) {
+frmRemoveErrorHandlerCode::frmRemoveErrorHandlerCode()
+    : ToolFormWindow(kObject, FlagAtUnload::kClears) {
   btmBegin.Click += [this] { btmBegin_Click(); };
   btmCancel.Click += [this] { btmCancel_Click(); };
   btmHelp.Click += [this] { btmHelp_Click(); };
@@ -61,12 +61,7 @@ void frmRemoveErrorHandlerCode::Design() {
 
 void frmRemoveErrorHandlerCode::Form_Load() {
   ProcGuard proc(kObject, "Form_Load");
-  if (!proc.Step(10, [&] {
-        mFormRestore = std::make_unique<CFormRestore>();
-        mFormRestore->Init(gAppSettings, true);
-        mFormRestore->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] {
         ComRemoveFrom.Clear();
         ComRemoveFrom.SetText("");
@@ -117,9 +112,8 @@ void frmRemoveErrorHandlerCode::btmHelp_Click() {
             [&] { mGlobals::RunHelpQuarnNerlix(std::string("Remove_Error_Handler_Code.htm")); });
 }
 
-void frmRemoveErrorHandlerCode::Form_Unload(int16_t&) {
-  ProcGuard proc(kObject, "Form_Unload");
-  UnloadDialog(proc, mConnect, mFormRestore, *this);
+void frmRemoveErrorHandlerCode::UnloadSteps(int16_t&) {
+  UnloadFrame();
 }
 
 void frmRemoveErrorHandlerCode::Form_Resize() {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/panels.h"
@@ -19,15 +19,10 @@ class VBE;
 
 namespace zazav {
 
-class CFormRestore;
-
-class frmRemoveErrorHandlerCode : public forms::Form {
+class frmRemoveErrorHandlerCode : public ToolFormWindow {
  public:
   frmRemoveErrorHandlerCode();
   ~frmRemoveErrorHandlerCode() override;
-
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   forms::SizingPanel C1EAll{*this, "C1EAll"};
   forms::ComboBox ComRemoveFrom{C1EAll, "ComRemoveFrom"};
@@ -42,11 +37,10 @@ class frmRemoveErrorHandlerCode : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
   void Form_Resize() override;
 
  private:
-  std::unique_ptr<CFormRestore> mFormRestore;
 };
 
 }  // namespace zazav

@@ -15,7 +15,6 @@
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/app_settings.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 #include "runtime/recordset_source.h"
 
@@ -42,7 +41,7 @@ int32_t Rounded(const std::string& text) {
 
 }  // namespace
 
-frmFormatText::frmFormatText() : Form(kForm) {
+frmFormatText::frmFormatText() : ToolFormWindow(kForm, FlagAtUnload::kClears) {
   btmRun.Click += [this] { btmRun_Click(); };
   btmCancel.Click += [this] { btmCancel_Click(); };
   btmHelp.Click += [this] { btmHelp_Click(); };
@@ -168,12 +167,7 @@ void frmFormatText::Form_Load() {
   ProcGuard proc(kForm, "Form_Load");
   // The sample's lines are not to wrap at the box's edge.
   if (!proc.Step(10, [&] { RicCode.SetRightMargin(6 * RicCode.Width()); })) return;
-  if (!proc.Step(20, [&] {
-        mFormRestore = std::make_unique<CFormRestore>();
-        mFormRestore->Init(gAppSettings, true);
-        mFormRestore->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(20, [&] { RestorePlacement(); })) return;
   if (!proc.Step(30, [&] { LoadParametr(); })) return;
   if (!proc.Step(40, [&] {
         ComModule.Clear();
@@ -503,7 +497,7 @@ void frmFormatText::VSFFormatLines_BeforeEdit(int32_t, int32_t col, bool& cancel
   });
 }
 
-void frmFormatText::Form_Unload(int16_t&) {
+void frmFormatText::UnloadSteps(int16_t&) {
   // Every step is tried; a recordset Run or Cancel already closed is no failure.
   ResumeNext([&] {
     if (mRecordsetFormatText && mRecordsetFormatText->State() == ado::adStateOpen &&
@@ -517,13 +511,8 @@ void frmFormatText::Form_Unload(int16_t&) {
   });
   mConnectionPersonal.reset();
   mRecordsetFormatText.reset();
-  ResumeNext([&] {
-    if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-  });
-  ResumeNext([&] {
-    if (mFormRestore) mFormRestore->SavePosition(*this);
-  });
-  mFormRestore.reset();
+  ResumeNext([&] { ClearToolFormFlag(); });
+  ResumeNext([&] { SavePlacement(); });
 }
 
 }  // namespace zazav

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/ado/connection.h"
 #include "platform/ado/recordset.h"
 #include "platform/forms/form.h"
@@ -25,16 +25,12 @@ class VBE;
 
 namespace zazav {
 
-class CFormRestore;
 class ProcGuard;
 
-class frmFormatText : public forms::Form {
+class frmFormatText : public ToolFormWindow {
  public:
   frmFormatText();
   ~frmFormatText() override;
-
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   forms::Label lblScope{*this, "lblScope"};
   forms::ComboBox ComModule{*this, "ComModule"};
@@ -104,7 +100,7 @@ class frmFormatText : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   void LoadParametr();
@@ -117,7 +113,6 @@ class frmFormatText : public forms::Form {
   void EnableSet(const char* procedure, forms::SizingPanel& panel,
                  std::initializer_list<forms::Control*> controls, bool enabled);
 
-  std::unique_ptr<CFormRestore> mFormRestore;
   std::shared_ptr<ado::Connection> mConnectionPersonal;
   std::shared_ptr<ado::Recordset> mRecordsetFormatText;
 };

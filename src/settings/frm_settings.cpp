@@ -14,7 +14,6 @@
 #include "runtime/app_settings.h"
 #include "runtime/font_dialog.h"
 #include "runtime/font_restore.h"
-#include "runtime/form_restore.h"
 #include "runtime/proc_guard.h"
 #include "runtime/recordset_source.h"
 
@@ -87,7 +86,7 @@ void Save(const char* key, const vb::Variant& value) {
 }
 }  // namespace
 
-frmSettings::frmSettings() : Form(kForm) {
+frmSettings::frmSettings() : ToolFormWindow(kForm, FlagAtUnload::kLeaves) {
   List1.Click += [this] {
     ProcGuard proc(kForm, "List1_Click");
     proc.Step(10, [&] { VSIndexTab1.SetCurrTab(static_cast<int16_t>(List1.ListIndex())); });
@@ -275,12 +274,7 @@ void frmSettings::Design() {
 
 void frmSettings::Form_Load() {
   ProcGuard proc(kForm, "Form_Load");
-  if (!proc.Step(10, [&] {
-        formRestore_ = std::make_unique<CFormRestore>();
-        formRestore_->Init(gAppSettings, true);
-        formRestore_->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] {
         fontRestore_ = std::make_unique<CFontRestore>();
         fontRestore_->Init(gAppSettings);
@@ -641,7 +635,7 @@ void frmSettings::CloseTable(std::shared_ptr<ado::Recordset>& rs, int32_t line) 
   rs.reset();
 }
 
-void frmSettings::Form_Unload(int16_t&) {
+void frmSettings::UnloadSteps(int16_t&) {
   // The grids let go of the recordsets before they close.
   ResumeNext([&] { fgTable.BindTo(nullptr); });
   ResumeNext([&] { fgTableControl.BindTo(nullptr); });
@@ -649,13 +643,9 @@ void frmSettings::Form_Unload(int16_t&) {
   CloseTable(rsControlType_, 20);
   ProcGuard proc(kForm, "Form_Unload");
   personal_.reset();
-  if (!proc.Step(40, [&] {
-        if (formRestore_) formRestore_->SavePosition(*this);
-      }))
-    return;
+  if (!proc.Step(40, [&] { SavePlacement(); })) return;
   dataType_.reset();
   fontRestore_.reset();
-  formRestore_.reset();
 }
 
 }  // namespace zazav

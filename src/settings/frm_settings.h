@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/ado/recordset.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
@@ -17,17 +17,13 @@
 
 namespace zazav {
 
-class CFormRestore;
 class CFontRestore;
 class CSQLDataType;
 
-class frmSettings : public forms::Form {
+class frmSettings : public ToolFormWindow {
  public:
   frmSettings();
   ~frmSettings() override;
-
-  // Set by the opener; the dialog itself does not use it.
-  AddinObject* mConnect = nullptr;
 
   forms::ListBox List1{*this, "List1"};
   forms::TabPanel VSIndexTab1{*this, "VSIndexTab1"};
@@ -151,7 +147,7 @@ class frmSettings : public forms::Form {
   void Design() override;
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   const CSQLDataType& TypeReader() const;
@@ -175,7 +171,6 @@ class frmSettings : public forms::Form {
                         const std::string& text, bool& cancel);
   void CloseTable(std::shared_ptr<ado::Recordset>& rs, int32_t line);
 
-  std::unique_ptr<CFormRestore> formRestore_;
   std::unique_ptr<CFontRestore> fontRestore_;
   std::unique_ptr<CSQLDataType> dataType_;
   std::shared_ptr<ado::Connection> personal_;

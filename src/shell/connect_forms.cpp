@@ -43,7 +43,10 @@ bool Connect::ShowGuarded(const char* procedure, const char* formName, bool with
     form->SetConnect(this);
     form->form().Show(modal ? forms::vbModal : forms::vbModeless, nullptr);
   });
-  // A form that could not be opened must not leave the commands greyed.
+  // A form that could not be opened must not leave the commands greyed. One whose loading failed
+  // is loaded but never shown, and nothing would ever close it: it is unloaded again.
+  if (failed && form && form->form().IsLoaded() && !form->form().Visible())
+    ResumeNext([&] { form->form().Unload(); });
   if (failed && (!form || !form->form().IsLoaded())) {
     WindowsFormQuarnNerlix(false);
     return false;

@@ -85,7 +85,7 @@ class frmAbout::WindowEvents : public QObject {
   frmAbout* form_;
 };
 
-frmAbout::frmAbout() : Form("frmAbout") {
+frmAbout::frmAbout() : ToolFormWindow("frmAbout", FlagAtUnload::kLeaves) {
   lblURL.Click += [this] { lblURL_Click(); };
 }
 

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 
 namespace zazav {
 
-class frmAbout : public forms::Form {
+class frmAbout : public ToolFormWindow {
  public:
   frmAbout();
   ~frmAbout() override;

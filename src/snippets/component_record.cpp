@@ -10,16 +10,24 @@ namespace zazav {
 namespace {
 
 // The companions are those the IDE writes beside a component: an MDI form keeps the .frx of its
-// icon and pictures as a form does.
+// icon and pictures as a form does. A form's label is that of a standard form; its text tells
+// the others apart (KindLabel).
 constexpr std::array<ComponentKind, 8> kKinds = {{
-    {"BAS", 1, ".BAS", "", "Attribute VB_Name", false, 115},
-    {"CLS", 2, ".CLS", "", "Attribute VB_Exposed", false, 114},
-    {"FRM", 5, ".FRM", ".FRX", "Attribute VB_Exposed", false, 112},
-    {"FRD", 6, ".FRM", ".FRX", "Attribute VB_Exposed", false, 117},
-    {"DOB", 9, ".DOB", ".DOX", "Attribute VB_Exposed", true, 118},
-    {"CTL", 8, ".CTL", ".CTX", "Attribute VB_Exposed", false, 116},
-    {"PAG", 7, ".PAG", ".PGX", "Attribute VB_Exposed", false, 119},
-    {"DSR", 11, ".DSR", ".DCA", "Attribute VB_Exposed", false, 113},
+    {"FRM", 5, ".FRM", ".FRX", "Attribute VB_Exposed", false, 112, "Form VB", "Forms", "Forms",
+     ".frm"},
+    {"BAS", 1, ".BAS", "", "Attribute VB_Name", false, 115, "Module", "Modules", "Modules", ".Bas"},
+    {"CLS", 2, ".CLS", "", "Attribute VB_Exposed", false, 114, "Class", "Class Modules",
+     "Class Modules", ".cls"},
+    {"DSR", 11, ".DSR", ".DCA", "Attribute VB_Exposed", false, 113, "ActiveX Designer",
+     "ActiveX Designers", "ActiveX Designers", nullptr},
+    {"DOB", 9, ".DOB", ".DOX", "Attribute VB_Exposed", true, 118, "User Document", "User Documents",
+     "User Documents", nullptr},
+    {"FRD", 6, ".FRM", ".FRX", "Attribute VB_Exposed", false, 117, "Form MDI", "Forms MDI",
+     "Forms MDI", nullptr},
+    {"CTL", 8, ".CTL", ".CTX", "Attribute VB_Exposed", false, 116, "User Control", "User Controls",
+     "User Control", nullptr},
+    {"PAG", 7, ".PAG", ".PGX", "Attribute VB_Exposed", false, 119, "Property Page",
+     "Property Pages", "Property Page", nullptr},
 }};
 
 // The offset from a marker's start at which the search for its line break begins.

@@ -14,18 +14,26 @@
 
 namespace zazav {
 
-// One kind of component a snippet record holds (its ClassObj).
+// One kind of component a snippet record holds (its ClassObj), and everything the snippet
+// windows show or write of it.
 struct ComponentKind {
-  const char* code;       // ClassObj: "BAS", "FRM" ...
-  int32_t type;           // the IDE's component type
-  const char* extension;  // the main file's extension as inserting writes it: ".FRM"
-  const char* companion;  // the companion's extension (".FRX"); "" when the kind has none
-  const char* marker;     // where the head ends: the line holding this text
-  bool companionAlways;   // inserting writes the companion even when CompObj is empty
-  int32_t picture;        // the outline bitmap of its records
+  const char* code;           // ClassObj: "BAS", "FRM" ...
+  int32_t type;               // the IDE's component type
+  const char* extension;      // the main file's extension as inserting writes it: ".FRM"; storing
+                              // exports the component under the same one, without the point
+  const char* companion;      // the companion's extension (".FRX"); "" when the kind has none
+  const char* marker;         // where the head ends: the line holding this text
+  bool companionAlways;       // inserting writes the companion even when CompObj is empty
+  int32_t picture;            // the outline bitmap of its records
+  const char* label;          // what the Snippet Manager calls a record of it ("Module")
+  const char* pageCaption;    // the store wizard's heading over its components ("Modules")
+  const char* folderCaption;  // the folder the store run puts its records in
+  const char* droppedFile;    // the work copy's extension of a file of it dropped on the
+                              // Snippet Manager (".Bas"); nullptr for a kind no drop makes
 };
 
-// The eight kinds: BAS, CLS, FRM, FRD (an MDI form, kept in a .frm file), DOB, CTL, PAG, DSR.
+// The eight kinds: FRM, BAS, CLS, DSR, DOB, FRD (an MDI form, kept in a .frm file), CTL, PAG, in
+// the order of the store wizard's headings and of the folders its run makes.
 std::span<const ComponentKind> ComponentKinds();
 // The kind of a ClassObj (exact comparison); nullptr for any other text.
 const ComponentKind* KindOfCode(std::string_view code);

@@ -120,25 +120,15 @@ std::optional<SnippetRowTag> ParseSnippetRowTag(const vb::Variant& cellData) {
 }
 
 std::string KindLabel(const std::string& classObj, const std::string& titleObj) {
+  const ComponentKind* kind = KindOfCode(classObj);
+  if (!kind) return "";
+  // A form's record may hold an MDI form, or a form the IDE cannot import.
   if (classObj == "FRM") {
-    switch (CheckVBAorVBForm(titleObj)) {
-      case 0:
-        return "Form VB";
-      case 2:
-        return "Form MDI";
-      default:
-        return "Form VBA";
-    }
+    const int32_t form = CheckVBAorVBForm(titleObj);
+    if (form == 2) return KindOfCode("FRD")->label;
+    if (form != 0) return "Form VBA";
   }
-  static const struct {
-    const char* code;
-    const char* label;
-  } kLabels[] = {{"BAS", "Module"},       {"FRD", "Form MDI"},      {"CLS", "Class"},
-                 {"CTL", "User Control"}, {"DOB", "User Document"}, {"DSR", "ActiveX Designer"},
-                 {"PAG", "Property Page"}};
-  for (const auto& l : kLabels)
-    if (classObj == l.code) return l.label;
-  return "";
+  return kind->label;
 }
 
 std::string DatabaseSizeText(int64_t bytes) {
@@ -202,7 +192,8 @@ std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName
   return c;
 }
 
-frmFragmentBuilder::frmFragmentBuilder() : Form("frmFragmentBuilder") {
+frmFragmentBuilder::frmFragmentBuilder()
+    : ToolFormWindow("frmFragmentBuilder", FlagAtUnload::kClears) {
   btmFile.DropdownItemClick += [this](const std::string& key) { btmFile_DropdownItemClick(key); };
   btmAddFolder.Click += [this] { btmAddFolder_Click(); };
   btmAddRecord.Click += [this] { btmAddRecord_Click(); };
@@ -362,12 +353,7 @@ void frmFragmentBuilder::Form_Load() {
       }))
     return;
   if (!proc.Step(20, [&] { DatabaseFile = std::make_unique<CFile>(); })) return;
-  if (!proc.Step(30, [&] {
-        restore_ = std::make_unique<CFormRestore>();
-        restore_->Init(gAppSettings, true);
-        restore_->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(30, [&] { RestorePlacement(); })) return;
   if (!proc.Step(40, [&] {
         fonts_ = std::make_unique<CFontRestore>();
         fonts_->Init(gAppSettings);
@@ -425,7 +411,7 @@ void frmFragmentBuilder::Form_Activate() {
   ResumeNext([&] { fgTree.SetFocus(); });
 }
 
-void frmFragmentBuilder::Form_Unload(int16_t& /*cancel*/) {
+void frmFragmentBuilder::UnloadSteps(int16_t& /*cancel*/) {
   ProcGuard proc(kObject, "Form_Unload");
   if (!proc.Step(10, [&] {
         const int32_t row = fgTree.Row();
@@ -454,16 +440,9 @@ void frmFragmentBuilder::Form_Unload(int16_t& /*cancel*/) {
         CurrentTree.reset();
       }))
     return;
-  if (!proc.Step(50, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
-  if (!proc.Step(60, [&] {
-        if (restore_) restore_->SavePosition(*this);
-      }))
-    return;
+  if (!proc.Step(50, [&] { ClearToolFormFlag(); })) return;
+  if (!proc.Step(60, [&] { SavePlacement(); })) return;
   fonts_.reset();
-  restore_.reset();
   DatabaseFile.reset();
   lastMouseRow_ = -1;
   ShownRecord = {};
@@ -814,10 +793,7 @@ void frmFragmentBuilder::AddFolder(const std::string& nameConnect, int32_t paren
         int32_t picture = kOpenFolderPicture;
         if (kind != 1) {
           const ComponentKind* k = KindOfCode(componentCode);
-          picture =
-              k && (componentCode == "BAS" || componentCode == "FRM" || componentCode == "CLS")
-                  ? k->picture
-                  : 0;
+          picture = k && k->droppedFile ? k->picture : 0;
         }
         fgTree.SetCellPicture(place, 0, picture);
         fgTree.SetCellPictureAlignment(place, 0, forms::flexPicAlignLeftCenter);
@@ -1170,10 +1146,7 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   std::string written;
   if (!proc.Step(20, [&] {
         work = std::make_unique<WorkFolder>();
-        const std::string ext = component->code == "BAS"   ? ".Bas"
-                                : component->code == "CLS" ? ".cls"
-                                                           : ".frm";
-        written = work->FileIn(component->name + ext);
+        written = work->FileIn(component->name + KindOfCode(component->code)->droppedFile);
         if (hasCompanion) mFunctions::PutFile(work->FileIn(component->name + ".frx"), companion);
         mFunctions::PutFile(written, component->text);
       }))

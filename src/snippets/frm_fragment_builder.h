@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/outline_grid.h"
@@ -29,7 +29,6 @@
 #include "platform/forms/rich_text_box.h"
 #include "runtime/file.h"
 #include "runtime/font_restore.h"
-#include "runtime/form_restore.h"
 #include "snippets/sql_tree.h"
 #include "snippets/sql_trees.h"
 
@@ -69,13 +68,9 @@ struct DroppedComponent {
 std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName,
                                                      const std::string& text);
 
-class frmFragmentBuilder : public forms::Form {
+class frmFragmentBuilder : public ToolFormWindow {
  public:
   frmFragmentBuilder();
-
-  // Set by the opener before the form loads.
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   // The registry section of the window's layout.
   static constexpr const char* kSettings = "Settings\\Nerlix\\frmFragmentBuild";
@@ -206,7 +201,7 @@ class frmFragmentBuilder : public forms::Form {
   void Design() override;
   void Form_Load() override;
   void Form_Activate() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   // The tag of the current row; nothing without a current row or for a row without a tag.
@@ -220,7 +215,6 @@ class frmFragmentBuilder : public forms::Form {
   // Fills the page's box from the shown record (the page event runs before the page changes).
   void ShowPageText(int16_t page);
 
-  std::unique_ptr<CFormRestore> restore_;
   std::unique_ptr<CFontRestore> fonts_;
   // Each page's box as it was last filled, and the field text it was filled from.
   struct ShownPage {

@@ -19,7 +19,7 @@ constexpr int32_t kDefaultWidths[3] = {2910, 750, 1815};
 
 }  // namespace
 
-frmGetFromNerlix::frmGetFromNerlix() : Form("frmGetFromNerlix") {
+frmGetFromNerlix::frmGetFromNerlix() : ToolFormWindow("frmGetFromNerlix", FlagAtUnload::kClears) {
   btmSelectAll.Click += [this] { btmSelectAll_Click(); };
   btmSelectNone.Click += [this] { btmSelectNone_Click(); };
   btmCollapse.Click += [this] { btmCollapse_Click(); };
@@ -67,33 +67,21 @@ void frmGetFromNerlix::Design() {
 
 void frmGetFromNerlix::Form_Load() {
   ProcGuard proc(kObject, "Form_Load");
-  if (!proc.Step(10, [&] {
-        restore_ = std::make_unique<CFormRestore>();
-        restore_->Init(gAppSettings, true);
-        restore_->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] { RunLoadTree(); })) return;
   proc.Step(30, [&] { btmRun.SetEnabled(EnablebtmRun()); });
 }
 
-void frmGetFromNerlix::Form_Unload(int16_t& /*cancel*/) {
+void frmGetFromNerlix::UnloadSteps(int16_t& /*cancel*/) {
   ProcGuard proc(kObject, "Form_Unload");
-  if (!proc.Step(10, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
+  if (!proc.Step(10, [&] { ClearToolFormFlag(); })) return;
   if (!proc.Step(20, [&] {
         for (int32_t c = 0; c < 3; ++c)
           gAppSettings->SaveSetting(kSettings, "ColWidth" + std::to_string(c),
                                     vb::Variant(fgTree.ColWidth(c)));
       }))
     return;
-  if (!proc.Step(30, [&] {
-        if (restore_) restore_->SavePosition(*this);
-      }))
-    return;
-  restore_.reset();
+  proc.Step(30, [&] { SavePlacement(); });
 }
 
 void frmGetFromNerlix::RunLoadTree() {

@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/panels.h"
-#include "runtime/form_restore.h"
 #include "snippets/sql_tree.h"
 #include "snippets/sql_trees.h"
 
@@ -24,13 +23,9 @@ class VBE;
 
 namespace zazav {
 
-class frmGetFromNerlix : public forms::Form {
+class frmGetFromNerlix : public ToolFormWindow {
  public:
   frmGetFromNerlix();
-
-  // Set by the opener before the form loads.
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   // The registry section of the column widths.
   static constexpr const char* kSettings = "Settings\\Nerlix\\frmGetFromNerlix";
@@ -70,13 +65,11 @@ class frmGetFromNerlix : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   bool Selectable(int32_t row);
   void SetChecks(bool value);
-
-  std::unique_ptr<CFormRestore> restore_;
 };
 
 }  // namespace zazav

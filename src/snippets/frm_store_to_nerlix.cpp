@@ -1,7 +1,6 @@
 #include "snippets/frm_store_to_nerlix.h"
 
 #include <QFontMetricsF>
-#include <array>
 #include <cmath>
 
 #include "common/help_topics.h"
@@ -26,18 +25,6 @@ constexpr const char* kObject = "frmStoreToNerlix";
 constexpr const char* kNextCaption = "Next >>";
 constexpr const char* kRunCaption = "Run";
 constexpr const char* kNewFolder = "New Folder";
-
-// The order of the categories on the component page and of the folders the run makes.
-constexpr std::array<ComponentCategory, 8> kCategories = {{
-    {5, "Forms", "Forms", "FRM"},
-    {1, "Modules", "Modules", "BAS"},
-    {2, "Class Modules", "Class Modules", "CLS"},
-    {11, "ActiveX Designers", "ActiveX Designers", "DSR"},
-    {9, "User Documents", "User Documents", "DOB"},
-    {6, "Forms MDI", "Forms MDI", "FRM"},
-    {8, "User Controls", "User Control", "CTL"},
-    {7, "Property Pages", "Property Page", "PAG"},
-}};
 
 // The picture of a component row: that of the records its kind is stored as.
 int32_t PictureOfType(int32_t type) {
@@ -82,17 +69,7 @@ std::optional<FolderRowKey> ParseFolderRowKey(const std::string& key) {
   return FolderRowKey{key.substr(0, first), flag == "True", kind == "1" ? 1 : 0};
 }
 
-std::span<const ComponentCategory> ComponentCategories() {
-  return kCategories;
-}
-
-const ComponentCategory* CategoryOfType(int32_t type) {
-  for (const ComponentCategory& c : kCategories)
-    if (c.type == type) return &c;
-  return nullptr;
-}
-
-frmStoreToNerlix::frmStoreToNerlix() : Form("frmStoreToNerlix") {
+frmStoreToNerlix::frmStoreToNerlix() : ToolFormWindow("frmStoreToNerlix", FlagAtUnload::kClears) {
   btmNext.Click += [this] { btmNext_Click(); };
   btmBask.Click += [this] { btmBask_Click(); };
   btmCancel.Click += [this] { btmCancel_Click(); };
@@ -177,12 +154,7 @@ void frmStoreToNerlix::ShowPage(int16_t page) {
 
 void frmStoreToNerlix::Form_Load() {
   ProcGuard proc(kObject, "Form_Load");
-  if (!proc.Step(10, [&] {
-        restore_ = std::make_unique<CFormRestore>();
-        restore_->Init(gAppSettings, true);
-        restore_->GetPosition(*this);
-      }))
-    return;
+  if (!proc.Step(10, [&] { RestorePlacement(); })) return;
   if (!proc.Step(20, [&] { RunLoadTreeBack(); })) return;
   if (!proc.Step(30, [&] { RunLoadNext("", 0); })) return;
   if (!proc.Step(40, [&] { fgTreeNext.Outline(1); })) return;
@@ -198,12 +170,9 @@ void frmStoreToNerlix::Form_Load() {
   proc.Step(80, [&] { ShowPage(0); });
 }
 
-void frmStoreToNerlix::Form_Unload(int16_t& /*cancel*/) {
+void frmStoreToNerlix::UnloadSteps(int16_t& /*cancel*/) {
   ProcGuard proc(kObject, "Form_Unload");
-  if (!proc.Step(10, [&] {
-        if (mConnect) mConnect->WindowsFormQuarnNerlix(false);
-      }))
-    return;
+  if (!proc.Step(10, [&] { ClearToolFormFlag(); })) return;
   if (!proc.Step(20, [&] {
         gAppSettings->SaveSetting(kSettings, "BackColWidth0", vb::Variant(fgTreeBack.ColWidth(0)));
         gAppSettings->SaveSetting(kSettings, "BackColWidth1", vb::Variant(fgTreeBack.ColWidth(1)));
@@ -214,11 +183,7 @@ void frmStoreToNerlix::Form_Unload(int16_t& /*cancel*/) {
                                   chkCreateClasses.Value() == forms::vbChecked ? "1" : "0");
       }))
     return;
-  if (!proc.Step(40, [&] {
-        if (restore_) restore_->SavePosition(*this);
-      }))
-    return;
-  restore_.reset();
+  proc.Step(40, [&] { SavePlacement(); });
 }
 
 // --- the component page ---
@@ -267,13 +232,13 @@ void frmStoreToNerlix::LoadTreeBack() {
         int32_t p = 1;
         for (const auto& project : *vbide::Need(VBInstance).VBProjects()) {
           append(project->Name(), 0, kOpenFolderPicture, "", "");
-          for (const ComponentCategory& category : kCategories) {
+          for (const ComponentKind& kind : ComponentKinds()) {
             bool added = false;
             int32_t c = 1;
             for (const auto& component : *project->VBComponents()) {
               const int32_t type = component->Type();
-              if (type == category.type) {
-                if (!added) append(category.pageCaption, 1, kOpenFolderPicture, "", "");
+              if (type == kind.type) {
+                if (!added) append(kind.pageCaption, 1, kOpenFolderPicture, "", "");
                 added = true;
                 append(component->Name(), 2, PictureOfType(type), "False",
                        std::to_string(p) + "." + std::to_string(c) + "." + std::to_string(type));
@@ -650,15 +615,14 @@ void frmStoreToNerlix::RunStoreToNerlix(const std::string& NameConnect, int32_t 
     }
     return;
   }
-  for (const ComponentCategory& category : kCategories) {
+  for (const ComponentKind& kind : ComponentKinds()) {
     int32_t folder = 0;
     const int32_t rows = fgTreeBack.Rows();
     for (int32_t row = 1; row < rows; ++row) {
       bool taken = false;
       if (!proc.Step(10, [&] {
-            taken =
-                Ticked(row) &&
-                ParseComponentKey(vb::TextOf(fgTreeBack.CellData(row, 0))).type == category.type;
+            taken = Ticked(row) &&
+                    ParseComponentKey(vb::TextOf(fgTreeBack.CellData(row, 0))).type == kind.type;
           }))
         return;
       if (!taken) continue;
@@ -667,12 +631,11 @@ void frmStoreToNerlix::RunStoreToNerlix(const std::string& NameConnect, int32_t 
         if (!proc.Step(
                 20,
                 [&] {
-                  folder =
-                      Trees->item(NameConnect)->AddNode(category.folderCaption, parentId, 0, 0, 1);
+                  folder = Trees->item(NameConnect)->AddNode(kind.folderCaption, parentId, 0, 0, 1);
                   if (folder == 0)
                     vb::Raise(CSQLTree::kError, std::string("ZazavUV6.") + kObject,
                               std::string("The snippet database refused the new folder \"") +
-                                  category.folderCaption + "\"");
+                                  kind.folderCaption + "\"");
                 }) ||
             folder == 0)
           return;
@@ -687,11 +650,11 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
                                          const std::string& componentKey) {
   ProcGuard proc(kObject, "AddNewPointInTree");
   ComponentKey key;
-  const ComponentCategory* category = nullptr;
+  const ComponentKind* kind = nullptr;
   if (!proc.Step(10, [&] {
         key = ParseComponentKey(componentKey);
-        category = CategoryOfType(key.type);
-        if (!category || !IsComponentName(componentName))
+        kind = KindOfType(key.type);
+        if (!kind || !IsComponentName(componentName))
           vb::Raise(vb::err::kInvalidProcedureCall, std::string("ZazavUV6.") + kObject,
                     mFunctions::NotValidComponentText(componentName));
       }))
@@ -700,7 +663,7 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
   if (!proc.Step(20, [&] { folder.emplace(); })) return true;
   std::string path;
   if (!proc.Step(30, [&] {
-        path = folder->FileIn(componentName + "." + category->exportExtension);
+        path = folder->FileIn(componentName + kind->extension);
         const auto project = vbide::Need(vbide::Need(VBInstance).VBProjects()).Item(key.project);
         const auto component = vbide::Need(vbide::Need(project).VBComponents()).Item(key.component);
         vbide::Need(component).Export(path);

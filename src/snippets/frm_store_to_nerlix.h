@@ -15,15 +15,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
-#include "common/addin_object.h"
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/panels.h"
-#include "runtime/form_restore.h"
 #include "snippets/sql_tree.h"
 #include "snippets/sql_trees.h"
 
@@ -43,25 +41,9 @@ std::string MakeFolderRowKey(const std::string& connection, bool newFolder, int3
 // Nothing for a text that is no row key (the empty row 0).
 std::optional<FolderRowKey> ParseFolderRowKey(const std::string& key);
 
-// The category of a component type on the component page and in the store run: its place in
-// the order of both, the page's caption and the folder's caption; nullptr for a type neither
-// lists.
-struct ComponentCategory {
-  int32_t type;
-  const char* pageCaption;
-  const char* folderCaption;
-  const char* exportExtension;
-};
-std::span<const ComponentCategory> ComponentCategories();
-const ComponentCategory* CategoryOfType(int32_t type);
-
-class frmStoreToNerlix : public forms::Form {
+class frmStoreToNerlix : public ToolFormWindow {
  public:
   frmStoreToNerlix();
-
-  // Set by the opener before the form loads.
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
 
   static constexpr const char* kSettings = "Settings\\Nerlix\\frmStoreToNerlix";
 
@@ -126,7 +108,7 @@ class frmStoreToNerlix : public forms::Form {
  protected:
   void Design() override;
   void Form_Load() override;
-  void Form_Unload(int16_t& cancel) override;
+  void UnloadSteps(int16_t& cancel) override;
 
  private:
   void ShowPage(int16_t page);
@@ -134,7 +116,6 @@ class frmStoreToNerlix : public forms::Form {
   std::optional<FolderRowKey> KeyOfFolderRow(int32_t row);
   bool Ticked(int32_t row);
 
-  std::unique_ptr<CFormRestore> restore_;
   int32_t lastMouseRow_ = 0;
   bool pageByCode_ = false;
   std::string nameBeforeEdit_;

@@ -13,6 +13,7 @@
 #include "platform/registry/registry.h"
 #include "platform/vb/person.h"
 #include "platform/win/clipboard.h"
+#include "runtime/app_settings.h"
 #include "scheme_editor_fixture.h"
 #include "test_support.h"
 
@@ -466,6 +467,23 @@ TEST_F(SchemeEditorTest, WithoutThePersonalDatabaseFailuresAreReportedAndNothing
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_FALSE(addin.flag);
   EXPECT_EQ(zazav::test::ReadFileBytes(db->path()), bytes);
+}
+
+TEST_F(SchemeEditorTest, AClosingAbortedBeforeItsFlagStepStillClearsTheFlag) {
+  UseAlphaBetaGamma();
+  FlagOnlyAddin addin;
+  editor = std::make_unique<frmErrorHandlerScheme>();
+  editor->mConnect = &addin;
+  Open();
+  // The column width cannot be saved without the settings store; the person answers Abort.
+  zazav::gAppSettings.reset();
+  reportsExpected = true;
+  person->DefaultMsgBoxAnswer(vb::vbAbort);
+  Close();
+  EXPECT_FALSE(editor->IsLoaded());
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_NE(Reports()[0].find("frmErrorHandlerScheme.Form_Unload"), std::string::npos);
+  EXPECT_FALSE(addin.flag);
 }
 
 TEST_F(SchemeEditorTest, AScreenshotWithTwoSchemes) {

@@ -280,6 +280,40 @@ TEST_F(CommandsTest, AShowThatFailsDoesNotLeaveTheCommandsGreyed) {
   EXPECT_TRUE(errorReports.empty());  // the Show procedures ignore their errors
 }
 
+TEST_F(CommandsTest, AFormWhoseLoadingOrUnloadFailsStillGivesTheCommandsBack) {
+  using Failure = FakeToolForm::Failure;
+  errorAnswer = "ABORT";
+  const struct {
+    const char* what;
+    const char* form;
+    void (Connect::*show)();
+    Failure failure;
+    bool staysLoaded;
+    size_t reports;  // only a failing step is reported: the Show procedures ignore the rest
+  } cases[] = {
+      {"its loading fails: it is never shown", "frmFormatText", &Connect::ShowFormatText,
+       Failure::kLoad, false, 0},
+      {"its unload is aborted before the step that clears the flag", "frmGetFromNerlix",
+       &Connect::ShowGetFromNerlix, Failure::kUnloadStep, false, 1},
+      {"its unload fails outside any step", "frmStoreToNerlix", &Connect::ShowStoreToNerlix,
+       Failure::kUnloadOutright, true, 0},
+  };
+  ConnectAddin();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterFakeToolForm(c.form, [&c](FakeToolForm& f) { f.failure = c.failure; });
+    errorReports.clear();
+    (connect.get()->*c.show)();
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+    EXPECT_TRUE(connect->Control(9)->Enabled());
+    ToolForm* tool = connect->FormReference(c.form);
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->form().IsLoaded(), c.staysLoaded);
+    EXPECT_EQ(errorReports.size(), c.reports);
+    connect->WindowsFormQuarnNerlix(false);  // a failure above must not hide the next case
+  }
+}
+
 TEST_F(CommandsTest, AHideFromInsideTheModalShowUnloadsAndEmptiesTheReference) {
   person->OnShowModal("frmPropertyBuilder", [this](forms::Form& f) {
     modalShows.push_back(f.Name());

@@ -7,6 +7,7 @@
 #include "platform/win/windows.h"
 #include "runtime/error_handler.h"
 #include "runtime/frm_error_message.h"
+#include "runtime/proc_guard.h"
 #include "shell/registration.h"
 #include "shell/shell_services.h"
 #include "test_support.h"
@@ -18,6 +19,7 @@ namespace {
 class FakeTool final : public ToolForm {
  public:
   explicit FakeTool(const std::string& name) : form_(name) {}
+  FakeToolForm& get() { return form_; }
   forms::Form& form() override { return form_; }
   void SetVBInstance(const std::shared_ptr<vbide::VBE>& vbe) override { form_.VBInstance = vbe; }
   void SetConnect(AddinObject* connect) override { form_.mConnect = connect; }
@@ -27,6 +29,20 @@ class FakeTool final : public ToolForm {
 };
 
 }  // namespace
+
+void FakeToolForm::Form_Load() {
+  if (failure == Failure::kLoad) vb::Raise(vb::err::kOutOfMemory);
+}
+
+void FakeToolForm::UnloadSteps(int16_t&) {
+  if (failure == Failure::kUnloadOutright) vb::Raise(vb::err::kOutOfMemory);
+  ProcGuard proc(Name(), "Form_Unload");
+  if (!proc.Step(10, [&] {
+        if (failure == Failure::kUnloadStep) vb::Raise(vb::err::kOutOfMemory);
+      }))
+    return;
+  proc.Step(20, [&] { ClearToolFormFlag(); });
+}
 
 const std::vector<std::string>& ToolFormNames() {
   static const std::vector<std::string> names = {"frmFragmentBuilder",
@@ -44,10 +60,17 @@ const std::vector<std::string>& ToolFormNames() {
   return names;
 }
 
+void RegisterFakeToolForm(const std::string& name, std::function<void(FakeToolForm&)> prepare) {
+  RegisterToolFormFactory(name, [name, prepare] {
+    auto tool = std::make_unique<FakeTool>(name);
+    if (prepare) prepare(tool->get());
+    return tool;
+  });
+}
+
 void RegisterFakeToolForms() {
-  for (const auto& name : ToolFormNames()) {
-    RegisterToolFormFactory(name, [name] { return std::make_unique<FakeTool>(name); });
-  }
+  for (const auto& name : ToolFormNames())
+    RegisterFakeToolForm(name, {});
 }
 
 void UnregisterFakeToolForms() {

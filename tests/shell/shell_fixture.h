@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/tool_forms.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
 #include "platform/vbide/vbide.h"
@@ -18,24 +20,30 @@
 namespace zazav::test {
 
 // A tool form as the later subsystems write them: VBInstance and mConnect filled before it
-// loads, the flag cleared when it unloads.
-class FakeToolForm : public forms::Form {
+// loads, the flag cleared when it unloads. It can be made to fail on the way.
+class FakeToolForm : public ToolFormWindow {
  public:
-  explicit FakeToolForm(std::string name) : Form(std::move(name)) {}
-  std::shared_ptr<vbide::VBE> VBInstance;
-  AddinObject* mConnect = nullptr;
-  bool clearsFlag = true;
+  explicit FakeToolForm(std::string name)
+      : ToolFormWindow(std::move(name), FlagAtUnload::kClears) {}
+  enum class Failure {
+    kNone,
+    kLoad,           // its loading raises
+    kUnloadStep,     // the unload step before the flag's fails (the error service answers)
+    kUnloadOutright  // its unload raises outside any step
+  };
+  Failure failure = Failure::kNone;
 
  protected:
-  void Form_Unload(int16_t&) override {
-    if (mConnect && clearsFlag) mConnect->WindowsFormQuarnNerlix(false);
-  }
+  void Form_Load() override;
+  void UnloadSteps(int16_t& cancel) override;
 };
 
 // Every tool form the commands open, by VB name.
 const std::vector<std::string>& ToolFormNames();
 // Registers stand-ins for every tool form (frmAbout stays the real one).
 void RegisterFakeToolForms();
+// Registers the stand-in of one, `prepare` run on each new instance.
+void RegisterFakeToolForm(const std::string& name, std::function<void(FakeToolForm&)> prepare);
 void UnregisterFakeToolForms();
 
 class ShellTest : public ::testing::Test {
