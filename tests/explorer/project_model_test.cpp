@@ -42,7 +42,7 @@ TEST(ProjectModel, ChildrenKeepTheOrderTheyWereAppendedIn) {
   module.item("A");
   module.item("b");
   EXPECT_EQ(Names(module), (std::vector<std::string>{"B", "A"}));
-  // Past the size where lookups go through the table of slots, order and lookups still hold.
+  // With many children, order and lookups still hold.
   for (int i = 0; i < 100; ++i)
     module.item("P" + std::to_string(i));
   EXPECT_EQ(module.Count(), 102);
