@@ -14,8 +14,10 @@
 #include "host/addin_loader.h"
 #include "host/host_session.h"
 #include "host/host_window.h"
+#include "platform/vb/heap.h"
 
 int main(int argc, char** argv) {
+  vb::PrepareHeapForProjects();
   std::string registerPath, screenshot, project;
   bool unregister = false;
   for (int i = 1; i < argc; ++i) {

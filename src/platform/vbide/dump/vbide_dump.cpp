@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/vb/heap.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   }
   if (project.empty()) return Usage();
 
+  vb::PrepareHeapForProjects();
   auto vbe = vbide::VBE::Create();
   int errors = 0;
   try {
