@@ -8,6 +8,10 @@
 // RunPhases: where a run's time goes: reading the lines, formatting, and the IDE's InsertLines
 //   and DeleteLines.
 // The generated code is indented at random, so that every module is rewritten.
+//
+// The heap is prepared as the IDE host prepares it (vb::PrepareHeapForProjects); BENCH_PLAIN_HEAP=1
+// leaves glibc's defaults, under which every block over 128 KB is mapped afresh and each first
+// touch of a fresh page is a fault.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -27,6 +31,7 @@
 #include "formatter/format_text.h"
 #include "line_scan.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/heap.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -156,6 +161,7 @@ class QuietPerson : public vb::Person {
 
 struct Services {
   Services() {
+    if (!getenv("BENCH_PLAIN_HEAP")) vb::PrepareHeapForProjects();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vb::SetPerson(std::make_shared<QuietPerson>());
     zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();

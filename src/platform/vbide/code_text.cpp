@@ -291,61 +291,56 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 namespace {
 
-// One line of inserted text: where it starts, its length without its break, and its class.
-struct FoundLine {
-  size_t start = 0;
-  size_t len = 0;
-  scan::LineClass cls;
-};
-
-// The lines of text, each classified knowing whether it holds a colon. CR LF, lone CR and lone
-// LF break lines; a final break adds no empty line; an empty text is one empty line.
-std::vector<FoundLine> SplitLines(std::string_view text) {
-  std::vector<FoundLine> found;
-  found.reserve(text.size() / 32 + 1);
-  auto add = [&](size_t start, size_t end, bool colon) {
-    const std::string_view line = text.substr(start, end - start);
-    found.push_back(FoundLine{start, line.size(), scan::ClassifyFast(line, colon)});
-  };
+// Calls f(start, end, colon) for each line of text: its bytes [start, end) without the break,
+// and whether it holds a colon. CR LF, lone CR and lone LF break lines; a final break adds no
+// empty line; an empty text is one empty line.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
   size_t start = 0;
   bool colon = false;
+  bool any = false;
   for (size_t k = 0; k < text.size(); ++k) {
     const char ch = text[k];
     if (ch == ':') colon = true;
     if (ch != '\r' && ch != '\n') continue;
-    add(start, k, colon);
+    f(start, k, colon);
+    any = true;
     colon = false;
     if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
     start = k + 1;
   }
-  if (start < text.size() || found.empty()) add(start, text.size(), colon);
-  return found;
+  if (start < text.size() || !any) f(start, text.size(), colon);
 }
 
 }  // namespace
 
 size_t LineStore::Insert(size_t at, std::string_view text) {
-  const std::vector<FoundLine> found = SplitLines(text);
+  // Two walks over the text: the first counts the lines and their bytes, so that the buffer and
+  // the spans make room once; the second copies and classifies each line into place.
+  size_t added = 0;
   size_t bytes = 0;
-  for (const FoundLine& f : found)
-    bytes += f.len;
+  ForEachLine(text, [&](size_t start, size_t end, bool) {
+    ++added;
+    bytes += end - start;
+  });
   // The lines go in without their breaks: the store then takes no more memory than the lines
   // hold (a rewritten module's text fits where its file's text was).
   Reserve(bytes);
   Chunk& c = chunks_[tail_];
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
-  const size_t added = found.size();
   MoveGap(at);
   WidenGap(added);
   Span* span = lines_.data() + at;
   gapAt_ += added;
   gapLen_ -= added;
   // The buffer has the room (Reserve): it does not grow while the lines go in.
-  for (const FoundLine& f : found) {
+  ForEachLine(text, [&](size_t start, size_t end, bool colon) {
+    const std::string_view line = text.substr(start, end - start);
     const size_t off = c.text.size();
-    c.text.append(text, f.start, f.len);
-    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
-  }
+    c.text.append(line);
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), line.size(),
+                       scan::ClassifyFast(line, colon), kCrLf);
+  });
   c.lines += added;
   c.live += bytes;
   live_ += bytes;
