@@ -19,7 +19,6 @@
 #include "builders/builder_text.h"
 #include "builders/control_name.h"
 #include "common/components.h"
-#include "host_heap.h"
 #include "line_scan.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -155,4 +154,4 @@ BENCHMARK(BM_RenameCode5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN_ON_HOST_HEAP();
+BENCHMARK_MAIN();

@@ -21,7 +21,6 @@
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
 #include "errhandler/scheme_cache.h"
-#include "host_heap.h"
 #include "line_scan.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
@@ -282,33 +281,36 @@ const DigestSchemes& TheDigestSchemes() {
   return d;
 }
 
-void BM_TextCoreDigest(benchmark::State& state) {
-  const DigestSchemes& schemes = TheDigestSchemes();
-  static const std::vector<zazav::test::VbCodeGen::Proc> procedures = [] {
+using GenProc = zazav::test::VbCodeGen::Proc;
+
+// A variant of a procedure, line by line: `edit` gives what stands for line k.
+template <class Edit>
+GenProc LineVariant(const GenProc& p, Edit&& edit) {
+  GenProc v = p;
+  v.text.clear();
+  size_t from = 0;
+  for (int k = 0;; ++k) {
+    const size_t br = p.text.find("\r\n", from);
+    const std::string line =
+        p.text.substr(from, br == std::string::npos ? std::string::npos : br - from);
+    if (k > 0) v.text += "\r\n";
+    v.text += edit(k, line, br == std::string::npos);
+    if (br == std::string::npos) break;
+    from = br + 2;
+  }
+  return v;
+}
+
+const std::vector<GenProc>& DigestProcedures() {
+  static const std::vector<GenProc> procedures = [] {
     zazav::test::VbCodeGen g(17171717);
-    std::vector<zazav::test::VbCodeGen::Proc> out;
-    // Variants of a procedure, line by line: `edit` gives what stands for line k.
-    auto variant = [](const zazav::test::VbCodeGen::Proc& p, auto&& edit) {
-      zazav::test::VbCodeGen::Proc v = p;
-      v.text.clear();
-      size_t from = 0;
-      for (int k = 0;; ++k) {
-        const size_t br = p.text.find("\r\n", from);
-        const std::string line =
-            p.text.substr(from, br == std::string::npos ? std::string::npos : br - from);
-        if (k > 0) v.text += "\r\n";
-        v.text += edit(k, line, br == std::string::npos);
-        if (br == std::string::npos) break;
-        from = br + 2;
-      }
-      return v;
-    };
+    std::vector<GenProc> out;
     for (int i = 0; i < 4000; ++i) {
       out.push_back(g.Procedure(g.Chance(0.2)));
-      const zazav::test::VbCodeGen::Proc p = out.back();  // out grows below
+      const GenProc p = out.back();  // out grows below
       // Blank lines after continued lines and here and there: the jump scan reads them.
       if (i % 2 == 0)
-        out.push_back(variant(p, [](int k, const std::string& line, bool last) {
+        out.push_back(LineVariant(p, [](int k, const std::string& line, bool last) {
           const bool continued = line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0;
           return line + (!last && (continued || k % 7 == 3) ? (k % 2 ? "\r\n" : "\r\n  ") : "");
         }));
@@ -316,7 +318,7 @@ void BM_TextCoreDigest(benchmark::State& state) {
       // blanks, and jumps to a line number far into a line: the line masks read 32 or 64
       // bytes, and longer lines take the byte loops.
       if (i % 3 == 0)
-        out.push_back(variant(p, [i](int k, const std::string& line, bool last) {
+        out.push_back(LineVariant(p, [i](int k, const std::string& line, bool last) {
           if (k == 0) return line;
           std::string v = line;
           const size_t width = static_cast<size_t>(12 + (k * 7 + i) % 70);
@@ -330,87 +332,108 @@ void BM_TextCoreDigest(benchmark::State& state) {
     }
     return out;
   }();
-  uint64_t digest = 0;
-  auto mix = [&](std::string_view s) {
+  return procedures;
+}
+
+// An FNV-1a digest of everything the text core answers.
+struct Digest {
+  uint64_t value = 14695981039346656037ull;
+  void Mix(std::string_view s) {
     for (const char c : s)
-      digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    digest = (digest ^ 0xff) * 1099511628211ull;
-  };
-  auto mixInt = [&](int64_t v) { mix(std::to_string(v)); };
-  auto mixOptional = [&](const std::optional<std::string>& t) {
-    mixInt(t.has_value());
-    if (t) mix(*t);
-  };
-  auto mixOutcome = [&](const Outcome& o) {
-    mixInt(static_cast<int64_t>(o.reason));
-    mix(o.label);
-  };
+      value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    value = (value ^ 0xff) * 1099511628211ull;
+  }
+  void MixInt(int64_t v) { Mix(std::to_string(v)); }
+  void MixOptional(const std::optional<std::string>& t) {
+    MixInt(t.has_value());
+    if (t) Mix(*t);
+  }
+  void MixOutcome(const Outcome& o) {
+    MixInt(static_cast<int64_t>(o.reason));
+    Mix(o.label);
+  }
+};
+
+// The insertions and removals of schemes s and t over one procedure; answers the text with s's
+// scheme inserted.
+std::string DigestRewrites(Digest& d, const GenProc& p, size_t si, size_t k,
+                           const DigestSchemes& schemes) {
+  const PreparedScheme& s = schemes.prepared[si];
+  const PreparedScheme& t = schemes.prepared[(si * 7 + 3) % schemes.prepared.size()];
+  zazav::mFunctions::PlaceholderValues values{
+      "Project1", k % 13 == 0 ? "Mod{ule}1" : "Module1", p.name, "", "", "PC1", "ann", "1/2/2024",
+      "10:20:30"};
+  const Rewrite once = WorkTextComponentMember(p.text, &s, values);
+  d.MixOptional(once.text);
+  d.Mix(once.memberType);
+  d.MixOutcome(once.outcome);
+  const std::string inserted = once.text.value_or(p.text);
+  const Rewrite twice = WorkTextComponentMember(inserted, &s, values);
+  d.MixOptional(twice.text);
+  d.MixOutcome(twice.outcome);
+  const Rewrite other = WorkTextComponentMember(inserted, &t, values);
+  d.MixOptional(other.text);
+  d.MixOutcome(other.outcome);
+  const Rewrite back = WorkTextComponentMember(other.text.value_or(inserted), &s, values);
+  d.MixOptional(back.text);
+  d.MixOutcome(back.outcome);
+  const Rewrite none = WorkTextComponentMember(p.text, nullptr, values);
+  d.MixOptional(none.text);
+  d.MixOutcome(none.outcome);
+  zazav::mFunctions::PlaceholderValues v = values;
+  v.memberType = once.memberType;
+  const std::string label = SchemeLabel(schemes.records[si], v);
+  for (const std::string& l : {label, std::string(), std::string("ErrHandler")}) {
+    for (const std::string* text : {&inserted, &p.text}) {
+      Outcome why;
+      d.MixOptional(RemoveErrorHandlerScheme(*text, l, &why));
+      d.MixOutcome(why);
+    }
+  }
+  return inserted;
+}
+
+// The line helpers, over the lines of the inserted text.
+void DigestLines(Digest& d, const std::string& inserted) {
+  bool afterSelectCase = false;
+  int32_t indent = 9999;
+  std::vector<std::string> lines;
+  std::vector<bool> movable;
+  size_t from = 0;
+  for (;;) {
+    const size_t br = inserted.find("\r\n", from);
+    const std::string_view line = std::string_view(inserted).substr(
+        from, br == std::string::npos ? std::string::npos : br - from);
+    d.MixInt(ReturnTypeProcessing(line, afterSelectCase));
+    d.MixInt(IsLabelLine(line));
+    lines.push_back(ModifyWorkString(line, indent, lines.size() % 5 != 0));
+    movable.push_back(lines.size() % 3 != 0);
+    d.MixInt(indent);
+    if (br == std::string::npos) break;
+    from = br + 2;
+  }
+  if (const auto moved = DeleteNullLinesAndMoveText(lines, indent, movable))
+    for (const std::string& l : *moved)
+      d.Mix(l);
+}
+
+void BM_TextCoreDigest(benchmark::State& state) {
+  const DigestSchemes& schemes = TheDigestSchemes();
+  const std::vector<GenProc>& procedures = DigestProcedures();
+  Digest d;
   for (auto _ : state) {
-    digest = 14695981039346656037ull;
+    d = Digest();
     size_t k = 0;
     for (const auto& p : procedures) {
       const size_t si = k++ % schemes.prepared.size();
-      const PreparedScheme& s = schemes.prepared[si];
-      const PreparedScheme& t = schemes.prepared[(si * 7 + 3) % schemes.prepared.size()];
-      zazav::mFunctions::PlaceholderValues values{"Project1", k % 13 == 0 ? "Mod{ule}1" : "Module1",
-                                                  p.name,     "",
-                                                  "",         "PC1",
-                                                  "ann",      "1/2/2024",
-                                                  "10:20:30"};
-      const Rewrite once = WorkTextComponentMember(p.text, &s, values);
-      mixOptional(once.text);
-      mix(once.memberType);
-      mixOutcome(once.outcome);
-      const std::string inserted = once.text.value_or(p.text);
-      const Rewrite twice = WorkTextComponentMember(inserted, &s, values);
-      mixOptional(twice.text);
-      mixOutcome(twice.outcome);
-      const Rewrite other = WorkTextComponentMember(inserted, &t, values);
-      mixOptional(other.text);
-      mixOutcome(other.outcome);
-      const Rewrite back = WorkTextComponentMember(other.text.value_or(inserted), &s, values);
-      mixOptional(back.text);
-      mixOutcome(back.outcome);
-      const Rewrite none = WorkTextComponentMember(p.text, nullptr, values);
-      mixOptional(none.text);
-      mixOutcome(none.outcome);
-      zazav::mFunctions::PlaceholderValues v = values;
-      v.memberType = once.memberType;
-      const std::string label = SchemeLabel(schemes.records[si], v);
-      for (const std::string& l : {label, std::string(), std::string("ErrHandler")}) {
-        for (const std::string* text : {&inserted, &p.text}) {
-          Outcome why;
-          mixOptional(RemoveErrorHandlerScheme(*text, l, &why));
-          mixOutcome(why);
-        }
-      }
-      // The line helpers, over the lines of the inserted text.
-      bool afterSelectCase = false;
-      int32_t indent = 9999;
-      std::vector<std::string> lines;
-      std::vector<bool> movable;
-      size_t from = 0;
-      for (;;) {
-        const size_t br = inserted.find("\r\n", from);
-        const std::string_view line = std::string_view(inserted).substr(
-            from, br == std::string::npos ? std::string::npos : br - from);
-        mixInt(ReturnTypeProcessing(line, afterSelectCase));
-        mixInt(IsLabelLine(line));
-        lines.push_back(ModifyWorkString(line, indent, lines.size() % 5 != 0));
-        movable.push_back(lines.size() % 3 != 0);
-        mixInt(indent);
-        if (br == std::string::npos) break;
-        from = br + 2;
-      }
-      if (const auto moved = DeleteNullLinesAndMoveText(lines, indent, movable))
-        for (const std::string& l : *moved)
-          mix(l);
-      mix(GetMemberType(p.text));
-      mix(GetMemberType(inserted));
+      const std::string inserted = DigestRewrites(d, p, si, k, schemes);
+      DigestLines(d, inserted);
+      d.Mix(GetMemberType(p.text));
+      d.Mix(GetMemberType(inserted));
     }
   }
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(d.value));
   state.SetLabel(hex);
 }
 BENCHMARK(BM_TextCoreDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -573,4 +596,4 @@ BENCHMARK(BM_LineScanProject100x2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN_ON_HOST_HEAP();
+BENCHMARK_MAIN();

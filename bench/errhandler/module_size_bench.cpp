@@ -17,7 +17,6 @@
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
-#include "host_heap.h"
 #include "line_scan.h"
 #include "platform/vbide/vbide.h"
 #include "ratio_reporter.h"
@@ -80,7 +79,6 @@ void BM_ProjectInsert(benchmark::State& state, int procedures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareHeapAsTheHost();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::vector<bench::RatioReporter::Goal> goals;

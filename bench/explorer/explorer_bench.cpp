@@ -21,7 +21,6 @@
 
 #include "explorer/project_explorer_core.h"
 #include "explorer/ud_project_explorer.h"
-#include "host_heap.h"
 #include "line_scan.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vbide/code_text.h"
@@ -65,9 +64,6 @@ struct Project {
   size_t procedures = 0;
 
   Project() {
-    // The IDE is a long-running process that keeps the memory it has used: freed memory is not
-    // handed back between builds (each page taken again would cost a fault).
-    PrepareHeapAsTheHost();
     zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
     zazav::gErrorHandler->Init(8, "Error Log.txt", true, false, 2, "Tracing Log.txt");
     zazav::test::VbCodeGen g(20260101);

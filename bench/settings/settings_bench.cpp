@@ -14,7 +14,6 @@
 
 #include "bench_folder.h"
 #include "common/connection_mdb.h"
-#include "host_heap.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/person.h"
@@ -140,4 +139,4 @@ BENCHMARK(BM_OpenSettings10000x2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN_ON_HOST_HEAP();
+BENCHMARK_MAIN();

@@ -95,7 +95,6 @@ int32_t udProjectExplorerCore::ProjectPicture(int32_t projectType) {
 void udProjectExplorerCore::ProjectTree() {
   ProcGuard proc(kObject, "ProjectTree");
   if (!mVBInstance) return;
-  ModelArenaScope arena;
   std::vector<std::shared_ptr<vbide::VBProject>> projects;
   bool haveProjects = false;
   if (!proc.Step(10, [&] {

@@ -125,21 +125,6 @@ class cProjectes : public CollectionClass<cTypeComponentes> {
   int16_t protection_ = 0;
 };
 
-// While one of these is open on the thread, the model's nodes are made in one arena: a full
-// build makes tens of thousands of them, and the arena spares an allocation for each and keeps
-// them close together. The arena lives as long as any node made in it; nodes made outside a
-// scope (the reconciliation's) come from the heap as usual.
-class ModelArenaScope {
- public:
-  ModelArenaScope();
-  ~ModelArenaScope();
-  ModelArenaScope(const ModelArenaScope&) = delete;
-  ModelArenaScope& operator=(const ModelArenaScope&) = delete;
-
- private:
-  void* previous_;  // the scope this one is inside, if any
-};
-
 // The key a project is held under: its display key and its full file name (empty for a project
 // never saved). Two projects of one name saved in different folders as files of one name are
 // two projects; two never saved under one name share an entry.

@@ -82,7 +82,7 @@ void cVbaWindows::Remove(const vb::Variant& VarIndex) {
 
 bool cVbaWindows::Hooked(int32_t hwnd) const {
   if (hwnd == 0) return false;
-  auto hook = children_.FindFolded(std::to_string(hwnd));
+  auto hook = Find(vb::Variant(hwnd));
   return hook && hook->Attached();
 }
 

@@ -5,20 +5,15 @@
 namespace zazav {
 
 namespace {
-void MakeLocation(std::string& s, std::string_view word, std::string_view object,
-                  std::string_view procedure) {
-  s.clear();
+std::string MakeLocation(std::string_view word, std::string_view object,
+                         std::string_view procedure) {
+  std::string s;
   s.reserve(word.size() + object.size() + procedure.size() + 2);
   s += word;
   s += '.';
   s += object;
   s += '.';
   s += procedure;
-}
-std::string MakeLocation(std::string_view word, std::string_view object,
-                         std::string_view procedure) {
-  std::string s;
-  MakeLocation(s, word, object, procedure);
   return s;
 }
 }  // namespace
@@ -26,15 +21,8 @@ std::string MakeLocation(std::string_view word, std::string_view object,
 ProcGuard::ProcGuard(std::string_view object, std::string_view procedure)
     : uncaught_(std::uncaught_exceptions()) {
   if (!gErrorHandler) throw vb::VbError(vb::err::kObjectNotSet);
-  // The trap is armed before the push, so a failing push is reported like any other step. The
-  // stack keeps its own copy of the location, so the text is made in a buffer that the thread
-  // keeps: a guard costs no allocation of its own. It is made again on a retry, since the
-  // report's dialog may have run other guards meanwhile.
-  Step(0, [&] {
-    thread_local std::string location;
-    MakeLocation(location, "ZazavUV6", object, procedure);
-    gErrorHandler->CallStackPush(location, "");
-  });
+  // The trap is armed before the push, so a failing push is reported like any other step.
+  Step(0, [&] { gErrorHandler->CallStackPush(MakeLocation("ZazavUV6", object, procedure), ""); });
 }
 
 ProcGuard::~ProcGuard() {

@@ -42,7 +42,7 @@ TEST(ProjectModel, ChildrenKeepTheOrderTheyWereAppendedIn) {
   module.item("A");
   module.item("b");
   EXPECT_EQ(Names(module), (std::vector<std::string>{"B", "A"}));
-  // Past the size where lookups go through the table of slots, order and lookups still hold.
+  // With many children, order and lookups still hold.
   for (int i = 0; i < 100; ++i)
     module.item("P" + std::to_string(i));
   EXPECT_EQ(module.Count(), 102);
@@ -55,6 +55,36 @@ TEST(ProjectModel, ChildrenKeepTheOrderTheyWereAppendedIn) {
   EXPECT_EQ(module.Count(), 101);
 }
 
+// A collection that shrinks and grows again around the size where lookups start going through
+// its hash map still finds each child once, under its key, and nothing it removed.
+TEST(ProjectModel, RemovingAndAddingAroundTheIndexedSize) {
+  cComponentes module;
+  std::vector<std::shared_ptr<cNameProcedures>> made;
+  for (int i = 0; i < 10; ++i)
+    made.push_back(module.item("N" + std::to_string(i)));
+  for (const char* gone : {"n1", "N8", "n9", "N0"})
+    module.Remove(gone);
+  EXPECT_EQ(module.Count(), 6);
+  for (const char* gone : {"N1", "N8", "N9", "N0"})
+    EXPECT_EQ(module.Find(gone), nullptr) << gone;
+  EXPECT_EQ(module.Find("n5"), made[5]);
+  // Growing past the size again: the removed keys make new children, the kept ones are found.
+  auto again = module.item("n8");
+  EXPECT_NE(again, made[8]);
+  for (int i = 20; i < 25; ++i)
+    module.item("N" + std::to_string(i));
+  EXPECT_EQ(module.Count(), 12);
+  EXPECT_EQ(module.item("N8"), again);
+  EXPECT_EQ(module.item("n2"), made[2]);
+  EXPECT_EQ(module.Find("N1"), nullptr);
+  EXPECT_EQ(module.Count(), 12);
+  EXPECT_EQ(test::ErrorNumberOf([&] { module.Add(std::make_shared<cNameProcedures>(), "n7"); }),
+            457);
+  module.Remove("N7");
+  EXPECT_EQ(module.Find("n7"), nullptr);
+  EXPECT_EQ(Names(module), (std::vector<std::string>{"N2", "N3", "N4", "N5", "N6", "n8", "N20",
+                                                     "N21", "N22", "N23", "N24"}));
+}
 // Numeric keys are their decimal text: an index is always a key, never a position.
 TEST(ProjectModel, NumbersAreKeysNotPositions) {
   cProjectes project;

@@ -57,7 +57,6 @@
 #include "formatter/format_text.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
-#include "platform/vb/heap.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
@@ -383,13 +382,10 @@ class OutputFolder {
   std::vector<fs::path> made_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vb::PrepareHeapForProjects();
-  const std::vector<Action> actions = Actions();
-  Request r;
-  const Action* action = nullptr;
+// Reads the command line into r and the action it names; answers the exit code of a refusal
+// (its usage shown), or 0.
+int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Request& r,
+                   const Action*& action) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto need = [&](int n) { return i + n < argc; };
@@ -430,6 +426,67 @@ int main(int argc, char** argv) {
   if (r.input.empty()) return Usage("no project or module given");
   if (!action) return Usage("no action given");
   if (r.out.empty()) return Usage("no output folder given (--out DIR)");
+  return 0;
+}
+
+// Opens the project, or imports the lone module into a new one (module); false, the reasons
+// said, when it cannot be read whole.
+bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
+               std::shared_ptr<vbide::VBComponent>& module) {
+  try {
+    if (lone) {
+      auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+      vbe->SetActiveVBProject(project);
+      module = project->VBComponents()->Import(input.string());
+      return true;
+    }
+    auto project = vbe->OpenProject(input);
+    bool broken = !vbe->LoadErrors().empty();
+    for (const auto& e : vbe->LoadErrors())
+      std::cerr << "zazav-batch: " << e << "\n";
+    for (const auto& p : *vbe->VBProjects())
+      for (const auto& e : p->LoadErrors()) {
+        // A file that is not there is missing from the copy as it is from the project; a
+        // file that could not be read would be written back incomplete.
+        const auto& missing = p->MissingFiles();
+        const bool absent = std::find(missing.begin(), missing.end(), e) != missing.end();
+        std::cerr << "zazav-batch: " << (absent ? "warning: " : "") << e << "\n";
+        broken = broken || !absent;
+      }
+    return !broken;
+  } catch (const vb::VbError& e) {
+    std::cerr << "zazav-batch: " << input.string() << ": " << e.Description() << "\n";
+    return false;
+  }
+}
+
+// Writes the project, or the lone module, into the output folder; false, the reason said, when
+// it cannot.
+bool WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
+                 bool lone, const std::shared_ptr<vbide::VBComponent>& module) {
+  OutputFolder folder(r.out);
+  if (!folder.Prepare()) return false;
+  try {
+    if (lone)
+      module->Export((fs::path(r.out) / input.filename()).string());
+    else
+      vbide::WriteProjectFiles(*vbe, r.out);
+  } catch (const std::exception& e) {
+    folder.TakeBack();
+    std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
+              << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Action> actions = Actions();
+  Request r;
+  const Action* action = nullptr;
+  if (const int refused = ParseArguments(argc, argv, actions, r, action)) return refused;
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -448,48 +505,11 @@ int main(int argc, char** argv) {
   const fs::path input = r.input;
   const bool lone = IsComponentFile(input);
   std::shared_ptr<vbide::VBComponent> module;
-  try {
-    if (lone) {
-      auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
-      vbe->SetActiveVBProject(project);
-      module = project->VBComponents()->Import(input.string());
-    } else {
-      auto project = vbe->OpenProject(input);
-      bool broken = !vbe->LoadErrors().empty();
-      for (const auto& e : vbe->LoadErrors())
-        std::cerr << "zazav-batch: " << e << "\n";
-      for (const auto& p : *vbe->VBProjects())
-        for (const auto& e : p->LoadErrors()) {
-          // A file that is not there is missing from the copy as it is from the project; a
-          // file that could not be read would be written back incomplete.
-          const auto& missing = p->MissingFiles();
-          const bool absent = std::find(missing.begin(), missing.end(), e) != missing.end();
-          std::cerr << "zazav-batch: " << (absent ? "warning: " : "") << e << "\n";
-          broken = broken || !absent;
-        }
-      if (broken) return 1;
-    }
-  } catch (const vb::VbError& e) {
-    std::cerr << "zazav-batch: " << input.string() << ": " << e.Description() << "\n";
-    return 1;
-  }
+  if (!LoadInput(vbe, input, lone, module)) return 1;
 
   action->run(r, vbe);
   if (person->failed) return 1;
-
-  OutputFolder folder(r.out);
-  if (!folder.Prepare()) return 1;
-  try {
-    if (lone)
-      module->Export((fs::path(r.out) / input.filename()).string());
-    else
-      vbide::WriteProjectFiles(*vbe, r.out);
-  } catch (const std::exception& e) {
-    folder.TakeBack();
-    std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
-              << "\n";
-    return 1;
-  }
+  if (!WriteOutput(vbe, r, input, lone, module)) return 1;
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();
   return 0;

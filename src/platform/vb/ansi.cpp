@@ -5,7 +5,6 @@
 #include <wctype.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -16,38 +15,14 @@
 
 #include "platform/vb/error.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vb {
 namespace {
 
-// Where the run of ASCII bytes starting at `i` ends: the first byte above 127, or `n`. Sixteen
-// bytes at a time, since most of a module's text is ASCII.
+// Where the run of ASCII bytes starting at `i` ends: the first byte above 127, or `n`.
 size_t AsciiRunEnd(const char* s, size_t i, size_t n) {
-#if defined(__SSE2__)
-  for (; n - i >= 16; i += 16) {
-    const auto high = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
-    if (high) return i + static_cast<size_t>(__builtin_ctz(high));
-  }
-#endif
   while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
     ++i;
   return i;
-}
-
-size_t CountHighBytes(const char* s, size_t i, size_t n) {
-  size_t count = 0;
-#if defined(__SSE2__)
-  for (; n - i >= 16; i += 16)
-    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))))));
-#endif
-  for (; i < n; ++i)
-    count += static_cast<unsigned char>(s[i]) >= 0x80;
-  return count;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -236,7 +211,6 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
 
 std::mutex gMutex;
 std::shared_ptr<const CodePageState> gState;
-std::atomic<uint64_t> gGeneration{0};  // moves on with every change of the code page
 
 std::shared_ptr<const CodePageState> Current() {
   std::lock_guard lock(gMutex);
@@ -288,144 +262,57 @@ std::string IconvConvert(const std::string& from, const std::string& to, std::st
 std::string AnsiToUtf8(const std::string& ansi) {
   const char* s = ansi.data();
   const size_t n = ansi.size();
-  const size_t first = AsciiRunEnd(s, 0, n);
-  if (first == n) return ansi;
+  size_t i = AsciiRunEnd(s, 0, n);
+  if (i == n) return ansi;
   const auto st = Current();
   if (!st->singleByte) return IconvConvert(st->name, "UTF-8", ansi, false);
-  // A byte takes at most three bytes in UTF-8. Each is written as four from its table entry and
-  // the end moves on by its length, so the room is the text, two bytes for each byte above 127,
-  // and a little slack for the last write.
-  std::string out(n + 2 * CountHighBytes(s, first, n) + 16, '\0');
-  char* o = out.data();
-  std::memcpy(o, s, first);
-  o += first;
-  size_t i = first;
-  auto put = [&](unsigned char c) {
-    const auto& enc = st->utf8Of[c];
-    std::memcpy(o, enc.data(), 4);
-    o += enc[3];
-  };
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: a block without a byte above 127 is copied whole, the others go
-  // byte by byte through the table without a branch on the byte.
-  for (; n - i >= 16; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    if (!_mm_movemask_epi8(block)) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
-      o += 16;
-      continue;
-    }
-    for (size_t k = 0; k < 16; ++k)
-      put(static_cast<unsigned char>(s[i + k]));
+  std::string out;
+  out.reserve(n + n / 4);
+  out.append(s, i);
+  // Runs of ASCII go over whole; each other byte through its table entry.
+  while (i < n) {
+    const auto& enc = st->utf8Of[static_cast<unsigned char>(s[i])];
+    out.append(enc.data(), static_cast<size_t>(enc[3]));
+    const size_t run = AsciiRunEnd(s, ++i, n);
+    out.append(s + i, run - i);
+    i = run;
   }
-#endif
-  for (; i < n; ++i)
-    put(static_cast<unsigned char>(s[i]));
-  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
-#if defined(__SSE2__)
 namespace {
-// Sixteen bytes of UTF-8 that hold only ASCII and well-formed two-byte characters (the text of
-// the Latin pages, and binary data stored as text), converted without a branch per character:
-// answers how many bytes it took (15 when the last one starts a character) and moves `o` on, or
-// 0 when the block holds anything else, which the caller converts one character at a time.
-size_t TwoByteBlock(const CodePageState& st, const char* s, char*& o) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const auto high = static_cast<unsigned>(_mm_movemask_epi8(b));
-  if (!high) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), b);
-    o += 16;
-    return 16;
+
+// The byte of code point cp in the code page, or '?' when the page has none.
+char ByteOfCodePoint(const CodePageState& st, char32_t cp) {
+  int byte = -1;
+  if (cp < 0x10000) {
+    byte = st.byteOfBmp[cp];
+  } else if (const auto it = st.fromUnicode.find(cp); it != st.fromUnicode.end()) {
+    byte = it->second;
   }
-  // No lead of three or four bytes (above 0xDF), no overlong lead (0xC0, 0xC1).
-  const __m128i above = _mm_subs_epu8(b, _mm_set1_epi8(static_cast<char>(0xDF)));
-  const __m128i overlong = _mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE))),
-                                          _mm_set1_epi8(static_cast<char>(0xC0)));
-  const auto fine = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_andnot_si128(overlong, _mm_cmpeq_epi8(above, _mm_setzero_si128()))));
-  // The block is read up to its first byte of another kind, which the caller converts.
-  const unsigned bad = ~fine & 0xFFFFu;
-  const unsigned limit = bad ? static_cast<unsigned>(__builtin_ctz(bad)) : 16u;
-  if (limit == 0) return 0;
-  const unsigned part = (1u << limit) - 1u;
-  const auto leads = part & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xE0))),
-                                _mm_set1_epi8(static_cast<char>(0xC0)))));
-  const auto conts = part & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                _mm_set1_epi8(static_cast<char>(0x80)))));
-  // Each lead is followed by one continuation byte and each continuation byte follows a lead;
-  // a lead in the last place read waits for the caller.
-  if (conts != ((leads << 1) & part)) return 0;
-  const size_t taken = limit - ((leads >> (limit - 1)) & 1u);
-  if (!taken) return 0;
-  unsigned starts = ~conts & ((1u << taken) - 1u);
-  const auto* u = reinterpret_cast<const unsigned char*>(s);
-  while (starts) {
-    const auto at = static_cast<size_t>(__builtin_ctz(starts));
-    starts &= starts - 1;
-    const unsigned b0 = u[at], b1 = u[at + 1 < 16 ? at + 1 : at];
-    const int byte = st.byteOfBmp[((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu)];
-    const char two = byte < 0 ? '?' : static_cast<char>(byte);
-    *o++ = b0 < 0x80 ? static_cast<char>(b0) : two;
-  }
-  return taken;
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
+
 }  // namespace
-#endif
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  size_t i = AsciiRunEnd(utf8.data(), 0, utf8.size());
-  if (i == utf8.size()) return std::string(utf8);
+  const char* s = utf8.data();
+  const size_t n = utf8.size();
+  size_t i = AsciiRunEnd(s, 0, n);
+  if (i == n) return std::string(utf8);
   const auto st = Current();
   if (!st->singleByte) return IconvConvert("UTF-8", st->name, utf8, true);
   // Never longer than the UTF-8 text: one byte for each character.
-  std::string out(utf8.size(), '\0');
-  char* o = out.data();
-  std::memcpy(o, utf8.data(), i);
-  o += i;
-  while (i < utf8.size()) {
-#if defined(__SSE2__)
-    if (utf8.size() - i >= 16) {
-      const size_t taken = TwoByteBlock(*st, utf8.data() + i, o);
-      if (taken) {
-        i += taken;
-        continue;
-      }
-    }
-#endif
-    const auto b0 = static_cast<unsigned char>(utf8[i]);
-    if (b0 < 0x80) {
-      *o++ = static_cast<char>(b0);
-      ++i;
-      continue;
-    }
-    // Two bytes (most letters of the Latin pages), decoded here without the general path.
-    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < utf8.size()) {
-      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
-      if ((b1 & 0xC0) == 0x80) {
-        const int byte = st->byteOfBmp[((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu)];
-        *o++ = byte < 0 ? '?' : static_cast<char>(byte);
-        i += 2;
-        continue;
-      }
-    }
+  std::string out;
+  out.reserve(n);
+  out.append(s, i);
+  while (i < n) {
     char32_t cp;
-    if (!DecodeUtf8(utf8, i, cp)) {
-      *o++ = '?';
-      continue;
-    }
-    int byte = -1;
-    if (cp < 0x10000) {
-      byte = st->byteOfBmp[cp];
-    } else if (const auto it = st->fromUnicode.find(cp); it != st->fromUnicode.end()) {
-      byte = it->second;
-    }
-    *o++ = byte < 0 ? '?' : static_cast<char>(byte);
+    out += DecodeUtf8(utf8, i, cp) ? ByteOfCodePoint(*st, cp) : '?';
+    const size_t run = AsciiRunEnd(s, i, n);
+    out.append(s + i, run - i);
+    i = run;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -434,7 +321,6 @@ void SetCodePage(const std::string& iconvName) {
   if (!st) throw VbError(err::kInvalidProcedureCall, "", "Unknown code page: " + iconvName);
   std::lock_guard lock(gMutex);
   gState = std::move(st);
-  gGeneration.fetch_add(1, std::memory_order_release);
 }
 
 std::string CodePage() {
@@ -464,15 +350,8 @@ AnsiCaseRules::AnsiCaseRules() {
   state_ = st;
 }
 
-const AnsiCaseRules& AnsiCaseRules::InUse() {
-  thread_local AnsiCaseRules rules;
-  thread_local uint64_t generation = 0;
-  const uint64_t now = gGeneration.load(std::memory_order_acquire);
-  if (now != generation) {
-    rules = AnsiCaseRules();
-    generation = now;
-  }
-  return rules;
+AnsiCaseRules AnsiCaseRules::InUse() {
+  return AnsiCaseRules();
 }
 
 void AnsiCaseRules::UpperInto(std::string_view text, std::string& out) const {

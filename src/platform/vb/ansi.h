@@ -35,9 +35,8 @@ char AnsiLower(char c);
 class AnsiCaseRules {
  public:
   AnsiCaseRules();
-  // The rules of the code page in use now, kept per thread until the code page changes: no lock
-  // for a caller that folds one short key at a time.
-  static const AnsiCaseRules& InUse();
+  // The rules of the code page in use now.
+  static AnsiCaseRules InUse();
   char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
   char Lower(char c) const { return lower_[static_cast<unsigned char>(c)]; }
   // out = the text in upper case.

@@ -289,92 +289,62 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 // ---------------------------------------------------------------------------------------------
 
-size_t LineStore::Insert(size_t at, std::string_view text) {
-  // One list for every insertion: its memory stays warm from one module to the next.
-  struct Found {
-    size_t start, len;
-    scan::LineClass cls;
-  };
-  thread_local std::vector<Found> list;
-  std::vector<Found>& found = list;  // one look-up of the thread's list, not one per line
-  found.clear();
-  found.reserve(text.size() / 32 + 1);
-  size_t bytes = 0;
-  auto add = [&](size_t start, size_t end, bool colon) {
-    const std::string_view l(text.data() + start, end - start);
-    const scan::LineClass cls = scan::ClassifyFast(l, colon);
-    // Field by field: a whole record built on the stack and copied stalls on every line.
-    Found& f = found.emplace_back();
-    f.start = start;
-    f.len = l.size();
-    f.cls = cls;
-    bytes += l.size();
-  };
-  // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
-  // one empty line.
-  const char* p = text.data();
-  const size_t n = text.size();
+namespace {
+
+// Calls f(start, end, colon) for each line of text: its bytes [start, end) without the break,
+// and whether it holds a colon. CR LF, lone CR and lone LF break lines; a final break adds no
+// empty line; an empty text is one empty line.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
   size_t start = 0;
-  size_t k = 0;
   bool colon = false;
-  while (k < n) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time to the next CR or LF, noting colons on the way: inserted text is
-    // whole procedures, and a line without a colon classifies faster.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), co = _mm_set1_epi8(':');
-    while (n - k >= 16) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      const unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, cr), _mm_cmpeq_epi8(w, lf))));
-      const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
-      if (mask) {
-        colon = colon || (cm & ((mask & (0u - mask)) - 1)) != 0;
-        k += static_cast<size_t>(__builtin_ctz(mask));
-        break;
-      }
-      colon = colon || cm != 0;
-      k += 16;
-    }
-    if (k >= n) break;
-#endif
-    const char ch = p[k];
-    if (ch == '\r' || ch == '\n') {
-      add(start, k, colon);
-      colon = false;
-      if (ch == '\r' && k + 1 < n && p[k + 1] == '\n') ++k;
-      start = k + 1;
-    } else if (ch == ':') {
-      colon = true;
-    }
-    ++k;
+  bool any = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char ch = text[k];
+    if (ch == ':') colon = true;
+    if (ch != '\r' && ch != '\n') continue;
+    f(start, k, colon);
+    any = true;
+    colon = false;
+    if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+    start = k + 1;
   }
-  if (start < n || found.empty()) add(start, n, colon);
+  if (start < text.size() || !any) f(start, text.size(), colon);
+}
+
+}  // namespace
+
+size_t LineStore::Insert(size_t at, std::string_view text) {
+  // Two walks over the text: the first counts the lines and their bytes, so that the buffer and
+  // the spans make room once; the second copies and classifies each line into place.
+  size_t added = 0;
+  size_t bytes = 0;
+  ForEachLine(text, [&](size_t start, size_t end, bool) {
+    ++added;
+    bytes += end - start;
+  });
   // The lines go in without their breaks: the store then takes no more memory than the lines
   // hold (a rewritten module's text fits where its file's text was).
   Reserve(bytes);
   Chunk& c = chunks_[tail_];
   const uint32_t chunkBits = static_cast<uint32_t>(tail_) << kOffsetBits;
-  const size_t added = found.size();
   MoveGap(at);
   WidenGap(added);
   Span* span = lines_.data() + at;
   gapAt_ += added;
   gapLen_ -= added;
-  // The buffer has the room (Reserve): it grows once, and each line is copied into place.
-  size_t off = c.text.size();
-  c.text.resize(off + bytes);
-  char* to = c.text.data() + off;
-  for (const Found& f : found) {
-    std::memcpy(to, p + f.start, f.len);
-    to += f.len;
-    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), f.len, f.cls, kCrLf);
-    off += f.len;
-  }
+  // The buffer has the room (Reserve): it does not grow while the lines go in.
+  ForEachLine(text, [&](size_t start, size_t end, bool colon) {
+    const std::string_view line = text.substr(start, end - start);
+    const size_t off = c.text.size();
+    c.text.append(line);
+    *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), line.size(),
+                       scan::ClassifyFast(line, colon), kCrLf);
+  });
   c.lines += added;
   c.live += bytes;
   live_ += bytes;
   stored_ += bytes;
-  if (found.capacity() > 65536) std::vector<Found>().swap(found);  // a huge paste
   return added;
 }
 
@@ -395,20 +365,17 @@ void LineStore::Erase(size_t at, size_t n) {
       bytes[chunk] += s.len;
     }
   }
-  unsigned touched = 0;
   for (size_t k = 0; k < chunks_.size(); ++k) {
-    if (!lines[k]) continue;
     chunks_[k].lines -= lines[k];
     chunks_[k].live -= bytes[k];
     live_ -= bytes[k];
-    touched |= 1u << k;
   }
   gapLen_ += n;
   // A buffer that no line uses any more goes back to the heap now, while its memory is warm;
   // the buffer edits append to keeps its room.
   for (size_t k = 0; k < chunks_.size(); ++k) {
     Chunk& c = chunks_[k];
-    if (!(touched & (1u << k)) || c.lines != 0) continue;
+    if (lines[k] == 0 || c.lines != 0) continue;
     stored_ -= c.text.size();
     if (k == tail_)
       c.text.clear();
@@ -419,7 +386,7 @@ void LineStore::Erase(size_t at, size_t n) {
   // rewritten) gives them to the buffer edits append to, and goes back to the heap.
   for (size_t k = 0; k < chunks_.size(); ++k) {
     const Chunk& c = chunks_[k];
-    if ((touched & (1u << k)) && k != tail_ && c.lines != 0 && c.text.size() >= 16384 &&
+    if (lines[k] != 0 && k != tail_ && c.lines != 0 && c.text.size() >= 16384 &&
         c.live * 8 < c.text.size() && Evacuate(k))
       return;  // compacted: every buffer is new
   }
@@ -736,25 +703,11 @@ void ProcIndex::Settle() {
 namespace {
 
 // The places in `named` that hold `number`, in order, each given to `each` until it answers
-// true; the place it stopped at, or -1. Eight places a step: a module of thousands of
-// procedures is looked through in a few microseconds.
+// true; the place it stopped at, or -1.
 template <class Each>
 int ForEachNamed(const std::vector<uint32_t>& named, uint32_t number, Each&& each) {
-  const uint32_t* p = named.data();
-  const size_t n = named.size();
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    unsigned hit = 0;
-    for (unsigned b = 0; b < 8; ++b)
-      hit |= static_cast<unsigned>(p[k + b] == number) << b;
-    while (hit) {
-      const size_t at = k + static_cast<size_t>(__builtin_ctz(hit));
-      hit &= hit - 1;
-      if (each(static_cast<int>(at))) return static_cast<int>(at);
-    }
-  }
-  for (; k < n; ++k)
-    if (p[k] == number && each(static_cast<int>(k))) return static_cast<int>(k);
+  for (size_t k = 0; k < named.size(); ++k)
+    if (named[k] == number && each(static_cast<int>(k))) return static_cast<int>(k);
   return -1;
 }
 
@@ -845,131 +798,202 @@ bool OtherBranchOf(const LineStore& store, size_t begin, size_t header, const Pr
 
 }  // namespace
 
-ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
-  ProcIndex idx;
+namespace {
+
+// One statement of the scan: lines [first, last] of the store, the last ones continuing it.
+struct Statement {
+  size_t first = 0;
+  size_t last = 0;
+  uint8_t kind = scan::kBlank;
+  vbext_ProcKind procKind = vbext_pk_Proc;
+  bool hasEnd = false;  // a later part of it is End Sub & co., outside a comment
+  std::string name;     // a header's procedure name
+};
+
+// The scan of lines [begin, end) of a store into a procedure index, one statement at a time.
+class IndexBuilder {
+ public:
+  IndexBuilder(const LineStore& store, size_t begin, size_t end)
+      : store_(store), begin_(begin), end_(end) {}
+
+  ProcIndex Run() {
+    ReserveProcedures();
+    size_t i = begin_;
+    while (i < end_) {
+      // Inside a procedure only headers, End lines and continued or colon lines matter.
+      if (open_ >= 0 && (i = store_.NextMarked(i, end_)) == end_) break;
+      Statement st = StatementAt(i);
+      TakeBlock(st);
+      NameHeader(st);
+      Apply(st);
+      i = st.last + 1;
+    }
+    return Finish();
+  }
+
+ private:
   // A whole module's procedures are counted first, so that their list grows once; a few lines
   // (a procedure written back) need no second pass for that.
-  if (n - begin > 1024) {
+  void ReserveProcedures() {
+    if (end_ - begin_ <= 1024) return;
     size_t headers = 0;
-    for (size_t k = begin; k < n; ++k)
-      headers += store.Class(k).kind == scan::kHeader;
-    idx.procs.reserve(headers);
+    for (size_t k = begin_; k < end_; ++k)
+      headers += store_.Class(k).kind == scan::kHeader;
+    idx_.procs.reserve(headers);
   }
-  int32_t declEnd = 0;
-  int32_t boundary = 0;
-  int open = -1;
-  bool anyProc = false;
-  std::string_view block;  // the word of the Type or Enum block the scan is in
-  std::string joined;
-  size_t i = begin;
-  while (i < n) {
-    // Inside a procedure only headers, End lines and continued or colon lines matter.
-    if (open >= 0 && (i = store.NextMarked(i, n)) == n) break;
-    scan::LineClass c = store.Class(i);
-    size_t j = i;
-    bool hasEnd = (c.flags & scan::kHasEnd) != 0;
+
+  // The statement that starts at line i, with the lines that continue it.
+  Statement StatementAt(size_t i) const {
+    const scan::LineClass c = store_.Class(i);
+    Statement st;
+    st.first = i;
+    st.kind = c.kind;
+    st.procKind = static_cast<vbext_ProcKind>(c.procKind);
+    st.hasEnd = (c.flags & scan::kHasEnd) != 0;
     // A comment continued with " _" takes the next lines into it: an End in them ends nothing.
     // The lines are looked at for a comment only when a later one has an End.
     bool inComment = false;
     size_t looked = i;  // the lines before it were looked at
-    while (j + 1 < n && (store.Class(j).flags & scan::kContinued)) {
+    size_t j = i;
+    while (j + 1 < end_ && (store_.Class(j).flags & scan::kContinued)) {
       ++j;
-      if (hasEnd || !(store.Class(j).flags & scan::kHasEnd)) continue;
+      if (st.hasEnd || !(store_.Class(j).flags & scan::kHasEnd)) continue;
       for (; looked < j && !inComment; ++looked)
-        inComment = HoldsComment(store.Line(looked));
-      if (!inComment) hasEnd = true;
+        inComment = HoldsComment(store_.Line(looked));
+      if (!inComment) st.hasEnd = true;
     }
-    const int32_t first = static_cast<int32_t>(i - begin) + 1;
-    const int32_t last = static_cast<int32_t>(j - begin) + 1;
-    uint8_t kind = c.kind;
-    std::string name;
-    vbext_ProcKind procKind = static_cast<vbext_ProcKind>(c.procKind);
-    if (!block.empty()) {
-      // A member of a Type or an Enum declares nothing, even one named like a keyword
-      // (sUB As Long, Function As Long).
-      if (EndsBlock(store.Line(i), block)) block = {};
-      kind = scan::kStatement;
-      hasEnd = false;
-    } else if (open < 0 && kind == scan::kStatement) {
-      block = BlockOpenedBy(store.Line(i));
-      if (!block.empty()) hasEnd = false;
+    st.last = j;
+    return st;
+  }
+
+  // A member of a Type or an Enum declares nothing, even one named like a keyword
+  // (sUB As Long, Function As Long).
+  void TakeBlock(Statement& st) {
+    if (!block_.empty()) {
+      if (EndsBlock(store_.Line(st.first), block_)) block_ = {};
+      st.kind = scan::kStatement;
+      st.hasEnd = false;
+    } else if (open_ < 0 && st.kind == scan::kStatement) {
+      block_ = BlockOpenedBy(store_.Line(st.first));
+      if (!block_.empty()) st.hasEnd = false;
     }
-    if (kind == scan::kHeader) {
-      if (c.nameAt) {  // where Classify found the name: no second look at the keywords
-        name.assign(scan::HeaderNameAt(store.Line(i), c.nameAt));
+  }
+
+  // The name of a header; a header whose keywords or name are split over continued lines is
+  // found here too.
+  void NameHeader(Statement& st) {
+    const std::string_view line = store_.Line(st.first);
+    if (st.kind == scan::kHeader) {
+      const uint8_t nameAt = store_.Class(st.first).nameAt;
+      if (nameAt) {  // where Classify found the name: no second look at the keywords
+        st.name.assign(scan::HeaderNameAt(line, nameAt));
       } else {
-        scan::ParseHeader(store.Line(i), name, procKind);
+        scan::ParseHeader(line, st.name, st.procKind);
       }
-    } else if (kind == scan::kStatement && block.empty() && j > i &&
-               MayStartHeader(store.Line(i))) {
-      // A header whose keywords or name are split over continued lines.
-      joined.clear();
-      for (size_t k = i; k <= j; ++k) {
-        std::string_view l = store.Line(k);
-        if (k < j) {
-          size_t e = l.size();
-          while (e > 0 && IsSpace(l[e - 1]))
-            --e;
-          if (e > 0) --e;  // the "_"
-          l = l.substr(0, e);
-        }
-        joined.append(l);
-      }
-      if (scan::ParseHeader(joined, name, procKind)) kind = scan::kHeader;
+    } else if (st.kind == scan::kStatement && block_.empty() && st.last > st.first &&
+               MayStartHeader(line)) {
+      if (scan::ParseHeader(Joined(st), st.name, st.procKind)) st.kind = scan::kHeader;
     }
-    auto close = [&](int32_t endLine) {
-      idx.procs[open].end = endLine;
-      boundary = endLine;
-      open = -1;
-    };
-    switch (kind) {
+  }
+
+  // The statement's lines joined, each continuation mark dropped.
+  const std::string& Joined(const Statement& st) {
+    joined_.clear();
+    for (size_t k = st.first; k <= st.last; ++k) {
+      std::string_view l = store_.Line(k);
+      if (k < st.last) {
+        size_t e = l.size();
+        while (e > 0 && IsSpace(l[e - 1]))
+          --e;
+        if (e > 0) --e;  // the "_"
+        l = l.substr(0, e);
+      }
+      joined_.append(l);
+    }
+    return joined_;
+  }
+
+  void Apply(Statement& st) {
+    const int32_t first = static_cast<int32_t>(st.first - begin_) + 1;
+    const int32_t last = static_cast<int32_t>(st.last - begin_) + 1;
+    switch (st.kind) {
       case scan::kBlank:
       case scan::kComment:
         break;
-      case scan::kHeader: {
-        if (open >= 0 && OtherBranchOf(store, begin, i, idx.procs[open], name, procKind)) {
-          if (hasEnd) close(last);
-          break;
-        }
-        if (open >= 0) close(first - 1);
-        ProcIndex::Proc p;
-        p.name = std::move(name);
-        p.kind = procKind;
-        p.start = (anyProc ? boundary : declEnd) + 1;
-        p.body = first;
-        p.headerLast = last;
-        p.end = last;
-        p.count = 0;
-        anyProc = true;
-        idx.procs.push_back(std::move(p));
-        open = static_cast<int>(idx.procs.size()) - 1;
-        if (hasEnd) close(last);
+      case scan::kHeader:
+        OpenProcedure(st, first, last);
         break;
-      }
       case scan::kEnd:
-        if (open >= 0) {
-          close(last);
-        } else if (!anyProc) {
-          declEnd = last;
+        if (open_ >= 0) {
+          Close(last);
+        } else if (!anyProc_) {
+          declEnd_ = last;
         }
         break;
       default:
-        if (!anyProc) {
-          declEnd = last;
-        } else if (open >= 0 && hasEnd) {
-          close(last);
+        if (!anyProc_) {
+          declEnd_ = last;
+        } else if (open_ >= 0 && st.hasEnd) {
+          Close(last);
         }
         break;
     }
-    i = j + 1;
   }
-  const int32_t total = static_cast<int32_t>(n - begin);
-  if (open >= 0) idx.procs[open].end = total;
-  for (auto& p : idx.procs)
-    p.count = p.end - p.start + 1;
-  if (!idx.procs.empty()) idx.procs.back().count = total - idx.procs.back().start + 1;
-  idx.declLines = declEnd;
-  return idx;
+
+  void OpenProcedure(Statement& st, int32_t first, int32_t last) {
+    if (open_ >= 0 &&
+        OtherBranchOf(store_, begin_, st.first, idx_.procs[open_], st.name, st.procKind)) {
+      if (st.hasEnd) Close(last);
+      return;
+    }
+    if (open_ >= 0) Close(first - 1);
+    ProcIndex::Proc p;
+    p.name = std::move(st.name);
+    p.kind = st.procKind;
+    p.start = (anyProc_ ? boundary_ : declEnd_) + 1;
+    p.body = first;
+    p.headerLast = last;
+    p.end = last;
+    p.count = 0;
+    anyProc_ = true;
+    idx_.procs.push_back(std::move(p));
+    open_ = static_cast<int>(idx_.procs.size()) - 1;
+    if (st.hasEnd) Close(last);
+  }
+
+  void Close(int32_t endLine) {
+    idx_.procs[open_].end = endLine;
+    boundary_ = endLine;
+    open_ = -1;
+  }
+
+  // The counts: each procedure to its End line, the last one to the end.
+  ProcIndex Finish() {
+    const int32_t total = static_cast<int32_t>(end_ - begin_);
+    if (open_ >= 0) idx_.procs[open_].end = total;
+    for (auto& p : idx_.procs)
+      p.count = p.end - p.start + 1;
+    if (!idx_.procs.empty()) idx_.procs.back().count = total - idx_.procs.back().start + 1;
+    idx_.declLines = declEnd_;
+    return std::move(idx_);
+  }
+
+  const LineStore& store_;
+  const size_t begin_;
+  const size_t end_;
+  ProcIndex idx_;
+  int32_t declEnd_ = 0;
+  int32_t boundary_ = 0;  // the last line of the procedure closed last
+  int open_ = -1;         // the procedure still open, or -1
+  bool anyProc_ = false;
+  std::string_view block_;  // the word of the Type or Enum block the scan is in
+  std::string joined_;
+};
+
+}  // namespace
+
+ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
+  return IndexBuilder(store, begin, n).Run();
 }
 
 // ---------------------------------------------------------------------------------------------

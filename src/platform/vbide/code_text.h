@@ -10,10 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/vbide/vbide.h"
 
 namespace vbide {
@@ -44,20 +40,9 @@ struct LineClass {
 // The procedure name that starts at pos of a header line ("" when there is none).
 std::string_view HeaderNameAt(std::string_view line, size_t pos);
 
-// Where the line's indentation ends: eight bytes at a time over spaces, as code is indented with
-// them; a tab goes byte by byte.
+// Where the line's indentation (spaces and tabs) ends.
 inline size_t SkipIndent(const char* s, size_t n) {
   size_t i = 0;
-  while (n - i >= 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    const uint64_t other = w ^ 0x2020202020202020ull;
-    if (other) {
-      i += static_cast<size_t>(__builtin_ctzll(other)) / 8;  // the first byte that is no space
-      break;
-    }
-    i += 8;
-  }
   while (i < n && (s[i] == ' ' || s[i] == '\t'))
     ++i;
   return i;
@@ -343,26 +328,9 @@ struct ProcIndex {
   mutable int found_ = -1;
 };
 
-// The first LF in [p, end), or null; sets colon when a ":" comes before it. Sixteen bytes at a
-// time, inline: code lines are short, and a library call per line costs more than the search.
+// The first LF in [p, end), or null; sets colon when a ":" comes before it.
 inline const char* FindNewline(const char* p, const char* end, bool& colon) {
   colon = false;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i co = _mm_set1_epi8(':');
-  while (end - p >= 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
-    const unsigned cm = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, co)));
-    if (nl) {
-      const unsigned first = nl & (0u - nl);
-      colon = colon || (cm & (first - 1)) != 0;
-      return p + __builtin_ctz(nl);
-    }
-    colon = colon || cm != 0;
-    p += 16;
-  }
-#endif
   for (; p < end; ++p) {
     if (*p == '\n') return p;
     if (*p == ':') colon = true;
