@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav::errscan {
 
@@ -92,7 +92,7 @@ CodeWalk WalkCode(std::string_view s, size_t stop) {
     }
     if (IsNameStart(c)) {
       const size_t end = NameEnd(s, i);
-      if (statementStart && EqualsNoCase(s.substr(i, end - i), "rem")) {
+      if (statementStart && vb::SameTextAscii(s.substr(i, end - i), "rem")) {
         w.comment = i;
         return w;
       }
@@ -107,29 +107,10 @@ CodeWalk WalkCode(std::string_view s, size_t stop) {
 }
 
 bool IsKeyword(std::string_view name, std::string_view lower) {
-  return name.size() == lower.size() && EqualsNoCase(name, lower);
+  return vb::SameTextAscii(name, lower);
 }
 
 }  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-bool EqualsText(std::string_view a, std::string_view b) {
-  // The code page folds one byte to one byte: texts of two lengths never compare equal.
-  if (a.size() != b.size()) return false;
-  bool high = false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (static_cast<unsigned char>(a[i]) >= 0x80) high = true;
-    if (!high && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  if (!high) return true;
-  return vb::StrComp(std::string(a), std::string(b), vb::CompareMethod::Text) == 0;
-}
 
 std::string_view LabelAt(std::string_view line) {
   size_t i = 0;
@@ -148,7 +129,7 @@ std::string_view LabelAt(std::string_view line) {
   if (end >= line.size() || line[end] != ':') return {};
   if (end + 1 < line.size() && line[end + 1] == '=') return {};
   const std::string_view name = line.substr(i, end - i);
-  if (EqualsNoCase(name, "rem")) return {};
+  if (vb::SameTextAscii(name, "rem")) return {};
   return name;
 }
 
@@ -163,7 +144,9 @@ bool IsContinued(std::string_view line) {
 size_t CommentStart(std::string_view line, bool continuesComment) {
   if (continuesComment) return 0;
   // A comment needs an apostrophe or Rem: most lines hold neither, and need no walk.
-  if (line.find('\'') == std::string_view::npos && !ContainsNoCase(line, "rem")) return line.size();
+  if (line.find('\'') == std::string_view::npos &&
+      vb::FindNoCaseAscii(line, "rem") == std::string_view::npos)
+    return line.size();
   const CodeWalk w = WalkCode(line, line.size());
   return w.comment == std::string_view::npos ? line.size() : w.comment;
 }

@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vb/text_search.h"
-
 namespace zazav::errscan {
 
 // A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page. Read
@@ -34,19 +32,6 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-using vb::FoldAscii;
-
-// Letter case ignored, ASCII letters only (keywords and labels of generated code).
-bool EqualsNoCase(std::string_view a, std::string_view b);
-// Letter case ignored as the code page does it (scheme names, labels typed by the user).
-bool EqualsText(std::string_view a, std::string_view b);
-
-using vb::FindNoCaseAscii;
-using vb::FindText;
-inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
-  return FindNoCaseAscii(text, needle) != std::string_view::npos;
-}
-
 // The label a line defines at its start (after leading spaces and tabs): a name directly
 // followed by ":" (not ":="), or a line number (digits followed by a blank, ":" or the line's
 // end). Empty when the line defines none.
