@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
+#include <list>
 #include <utility>
 
 #include "codetext/code_scan.h"
@@ -43,36 +43,44 @@ struct Lines {
   std::vector<uint32_t> withLt, withOnError;
 };
 
-void NoteLine(std::vector<uint32_t>& lines, uint32_t line) {
-  if (lines.empty() || lines.back() != line) lines.push_back(line);
+// The lines at which `needle` stands in the text, each line once, in order.
+std::vector<uint32_t> LinesHolding(std::string_view text, const std::vector<uint32_t>& starts,
+                                   std::string_view needle) {
+  std::vector<uint32_t> out;
+  size_t line = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    while (line + 1 < starts.size() && starts[line + 1] <= at)
+      ++line;
+    if (out.empty() || out.back() != line) out.push_back(static_cast<uint32_t>(line));
+  }
+  return out;
 }
 
-bool OnErrorGoToAt(std::string_view text, size_t at) {
-  return text.compare(at, errscan::kOnErrorGoTo.size(), errscan::kOnErrorGoTo) == 0;
-}
-
-// One pass over a text; with `marks`, the lines holding "<" and "On Error GoTo " too.
+// Where the lines start; with `marks`, the lines holding "<" and "On Error GoTo " too.
 Lines ScanLines(std::string_view text, bool marks) {
   Lines lines;
+  lines.starts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   lines.starts.push_back(0);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto line = static_cast<uint32_t>(lines.starts.size() - 1);
-    if (text[i] == '\n' && i > 0 && text[i - 1] == '\r')
-      lines.starts.push_back(static_cast<uint32_t>(i + 1));
-    else if (!marks)
-      continue;
-    else if (text[i] == '<')
-      NoteLine(lines.withLt, line);
-    else if (text[i] == 'O' && OnErrorGoToAt(text, i))
-      NoteLine(lines.withOnError, line);
+  for (size_t end = text.find(kCrLf); end != std::string_view::npos;
+       end = text.find(kCrLf, end + 2))
+    lines.starts.push_back(static_cast<uint32_t>(end + 2));
+  if (marks) {
+    lines.withLt = LinesHolding(text, lines.starts, "<");
+    lines.withOnError = LinesHolding(text, lines.starts, errscan::kOnErrorGoTo);
   }
   return lines;
+}
+
+// Bytes [at, at + n) of s, bounds checked by the caller: the lines are cut on every line.
+std::string_view Piece(std::string_view s, size_t at, size_t n) {
+  return std::string_view(s.data() + at, n);
 }
 
 // Line i of a scanned text.
 std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& starts, size_t i) {
   const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
-  return text.substr(starts[i], end - starts[i]);
+  return Piece(text, starts[i], end - starts[i]);
 }
 
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
@@ -141,9 +149,13 @@ Facts Look(std::string_view s) {
   const auto c = static_cast<unsigned char>(s[i]);
   const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
   size_t run = i;
-  while (run < n && (digit ? IsDigit(static_cast<unsigned char>(s[run]))
-                           : name && IsNameByte(static_cast<unsigned char>(s[run]))))
-    ++run;
+  if (digit) {
+    while (run < n && IsDigit(static_cast<unsigned char>(s[run])))
+      ++run;
+  } else if (name) {
+    while (run < n && IsNameByte(static_cast<unsigned char>(s[run])))
+      ++run;
+  }
   SetLabel(s, f, run, digit, name);
   size_t w = run;
   while (w < end && !IsBlank(s[w]))
@@ -158,16 +170,16 @@ bool Blank(std::string_view s, const Facts& f) {
   return f.first == s.size();
 }
 std::string_view Word1(std::string_view s, const Facts& f) {
-  return s.substr(f.first, f.w1End - f.first);
+  return Piece(s, f.first, f.w1End - f.first);
 }
 // The second word begins right after the first blank (so it is empty after two blanks).
 std::string_view Word2(std::string_view s, const Facts& f) {
-  if (!f.second) return s.substr(f.w1End, 0);
+  if (!f.second) return Piece(s, f.w1End, 0);
   const size_t begin = f.w1End + 1;
   size_t k = begin;
   while (k < f.end && !IsBlank(s[k]))
     ++k;
-  return s.substr(begin, k - begin);
+  return Piece(s, begin, k - begin);
 }
 std::string_view LabelOf(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.label);
@@ -449,25 +461,18 @@ size_t PastLineNumber(std::string_view s, bool statementStart) {
   return i;
 }
 
-// The run of digits that begins at `at` names a jump target: it is no 0 and follows GoTo, GoSub,
-// Resume, Then, Else or a comma. `next` becomes the end of the run.
-bool JumpsToRun(std::string_view s, size_t at, size_t& next) {
-  const size_t n = s.size();
-  size_t e = at;
-  while (e < n && s[e] == '0')
-    ++e;
-  next = e;
-  while (next < n && IsDigit(static_cast<unsigned char>(s[next])))
-    ++next;
-  if (next == e) return false;  // a 0: no jump
+// The run of digits [at, end) names a jump target: it is no 0 and follows GoTo, GoSub, Resume,
+// Then, Else or a comma.
+bool NamesJumpTarget(std::string_view s, size_t at, size_t end) {
+  if (s.substr(at, end - at).find_first_not_of('0') == std::string_view::npos) return false;
   size_t b = at;
   while (b > 0 && IsBlank(s[b - 1]))
     --b;
   if (b > 0 && s[b - 1] == ',') return true;
+  if (b == at) return false;
   size_t w = b;
   while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
     --w;
-  if (b == at) return false;
   const std::string_view word = s.substr(w, b - w);
   return Is(word, "goto") || Is(word, "gosub") || Is(word, "resume") || Is(word, "then") ||
          Is(word, "else");
@@ -475,12 +480,18 @@ bool JumpsToRun(std::string_view s, size_t at, size_t& next) {
 
 // The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
 // Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
-// Each run of digits is judged at its first digit.
 bool MayJumpToNumber(std::string_view s, bool statementStart) {
-  size_t next = PastLineNumber(s, statementStart);
-  for (size_t at = next; at < s.size(); ++at) {
-    if (at < next || !IsDigit(static_cast<unsigned char>(s[at]))) continue;
-    if (JumpsToRun(s, at, next)) return true;
+  size_t at = PastLineNumber(s, statementStart);
+  while (at < s.size()) {
+    if (!IsDigit(static_cast<unsigned char>(s[at]))) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < s.size() && IsDigit(static_cast<unsigned char>(s[end])))
+      ++end;
+    if (NamesJumpTarget(s, at, end)) return true;
+    at = end;
   }
   return false;
 }
@@ -585,7 +596,7 @@ struct KeptLine {
   bool onError = false;         // holds "On Error GoTo "
   bool movable = false;
   bool afterBlank = false;  // a blank line (dropped) stood right above
-  std::string_view Body() const { return s.substr(lead); }
+  std::string_view Body() const { return Piece(s, lead, s.size() - lead); }
 };
 
 class Cleaner {
@@ -628,11 +639,11 @@ class Cleaner {
   bool definesNumbers_ = false;
   // While keeping lines: the line above goes on (a statement, or a comment), or was blank.
   bool continued_ = false, commentGoesOn_ = false, afterBlank_ = false;
-  std::vector<uint8_t> dropped_;
+  std::vector<uint8_t> dropped_;             // by line; empty when no line is dropped
   std::vector<std::string_view> keptNames_;  // the labels of the kept lines, not numbers
   std::vector<std::string> onErrorTargets_;
   bool targetsRead_ = false;
-  std::deque<std::string> rewritten_;  // the lines the turning back changed
+  std::list<std::string> rewritten_;  // the lines the turning back changed
 };
 
 // The declaration: the first line that is not blank. Blank lines above it are no part of the
@@ -662,12 +673,12 @@ size_t Cleaner::FindEndLine(size_t head) const {
 // and the head and the End line always stay.
 void Cleaner::DropBlocks(size_t head) {
   const size_t n = lines.starts.size();
-  dropped_.assign(n, 0);
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
   for (const uint32_t line : lines.withLt)
     if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
       tagged.emplace_back(line, tags);
   if (tagged.empty()) return;
+  dropped_.assign(n, 0);
   const size_t endIndex = FindEndLine(head);
   size_t lastCloseHeader = n, lastCloseFooter = n;
   for (const auto& [line, tags] : tagged) {
@@ -730,20 +741,22 @@ void Cleaner::KeepBlankContinuation(KeptLine& k, size_t i) {
 
 // The kept lines: line numbers, roles, labels, the common indent.
 void Cleaner::KeepLines(size_t head) {
+  kept.reserve(lines.starts.size());
   size_t nextOnError = 0;
   for (size_t i = 0; i < lines.starts.size(); ++i) {
-    if (dropped_[i]) continue;
-    KeptLine k;
+    if (!dropped_.empty() && dropped_[i]) continue;
+    // Taken back when the line proves blank.
+    KeptLine& k = kept.emplace_back();
     if (!ReadLine(k, i, head)) {
       // A line number alone on its line is dropped with the line, but it is still a target
       // that a jump may name.
       definesNumbers_ |= !continued_ && k.number > 0;
       if (!continued_) {
+        kept.pop_back();
         afterBlank_ = true;
         continue;
       }
       KeepBlankContinuation(k, i);
-      kept.push_back(k);
       continue;
     }
     k.statementStart = !continued_;
@@ -769,7 +782,6 @@ void Cleaner::KeepLines(size_t head) {
     commentGoesOn_ = continued_ && errscan::CommentStart(k.s, k.inComment) < k.s.size();
     k.movable = !fixed;
     if (k.movable) commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
-    kept.push_back(k);
   }
 }
 
@@ -957,6 +969,7 @@ Layout Classes(const Cleaner& c) {
   const size_t count = c.kept.size();
   l.cls.assign(count, kClassUnnumbered);
   l.endLine = count;
+  l.numbered.reserve(count);
   bool afterSelectCase = false, endSeen = false, misplaced = false;
   int32_t current = kClassUnnumbered;
   for (size_t i = 0; i < count; ++i) {
@@ -1190,8 +1203,8 @@ int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase) {
 namespace {
 
 // The declaration statement at the head of a text (its first line that is not blank, as the
-// cleaning takes it), continued lines joined; at most its first 100 bytes.
-std::string DeclarationOf(std::string_view text) {
+// cleaning takes it), continued lines joined (into `joined`); at most its first 100 bytes.
+std::string_view DeclarationOf(std::string_view text, std::string& joined) {
   while (true) {
     const size_t br = text.find(kCrLf);
     if (br == std::string_view::npos ||
@@ -1210,13 +1223,13 @@ std::string DeclarationOf(std::string_view text) {
     }
     end = br + 2;
   }
-  std::string statement(text.substr(0, end));
-  if (statement.find(kCrLf) != std::string::npos) {
-    statement = mFunctions::JoinContinuedLines(statement);
-    statement.resize(std::min(statement.size(), statement.find(kCrLf)));
+  std::string_view statement = text.substr(0, end);
+  if (statement.find(kCrLf) != std::string_view::npos) {
+    joined = mFunctions::JoinContinuedLines(std::string(statement));
+    statement = joined;
+    statement = statement.substr(0, statement.find(kCrLf));
   }
-  statement.resize(std::min<size_t>(statement.size(), 100));
-  return statement;
+  return statement.substr(0, 100);
 }
 
 // The next word of `rest`, words separated by blanks.
@@ -1235,8 +1248,8 @@ std::string_view NextWord(std::string_view& rest) {
 }  // namespace
 
 std::string GetMemberType(std::string_view text) {
-  const std::string statement = DeclarationOf(text);
-  std::string_view rest = statement;
+  std::string joined;
+  std::string_view rest = DeclarationOf(text, joined);
   std::string_view word = NextWord(rest);
   while (Is(word, "public") || Is(word, "private") || Is(word, "friend") || Is(word, "static"))
     word = NextWord(rest);
