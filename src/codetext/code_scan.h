@@ -68,6 +68,11 @@ class JumpScanner {
 
  private:
   enum Pending : uint8_t { kNone, kListTarget, kListComma, kResume, kThenElse };
+  struct Walk;  // where the walk over one line stands
+  void EndComment(bool continuedLine);
+  void Digits(Walk& w, std::vector<Jump>& out);
+  // False when the name opens a comment (Rem).
+  bool Name(Walk& w, std::vector<Jump>& out);
   Pending pending_ = kNone;
   bool continued_ = false;
   bool inComment_ = false;
