@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav::errscan {
 
@@ -92,7 +92,7 @@ CodeWalk WalkCode(std::string_view s, size_t stop) {
     }
     if (IsNameStart(c)) {
       const size_t end = NameEnd(s, i);
-      if (statementStart && EqualsNoCase(s.substr(i, end - i), "rem")) {
+      if (statementStart && vb::SameTextAscii(s.substr(i, end - i), "rem")) {
         w.comment = i;
         return w;
       }
@@ -107,29 +107,10 @@ CodeWalk WalkCode(std::string_view s, size_t stop) {
 }
 
 bool IsKeyword(std::string_view name, std::string_view lower) {
-  return name.size() == lower.size() && EqualsNoCase(name, lower);
+  return vb::SameTextAscii(name, lower);
 }
 
 }  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-bool EqualsText(std::string_view a, std::string_view b) {
-  // The code page folds one byte to one byte: texts of two lengths never compare equal.
-  if (a.size() != b.size()) return false;
-  bool high = false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (static_cast<unsigned char>(a[i]) >= 0x80) high = true;
-    if (!high && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  if (!high) return true;
-  return vb::StrComp(std::string(a), std::string(b), vb::CompareMethod::Text) == 0;
-}
 
 std::string_view LabelAt(std::string_view line) {
   size_t i = 0;
@@ -148,7 +129,7 @@ std::string_view LabelAt(std::string_view line) {
   if (end >= line.size() || line[end] != ':') return {};
   if (end + 1 < line.size() && line[end + 1] == '=') return {};
   const std::string_view name = line.substr(i, end - i);
-  if (EqualsNoCase(name, "rem")) return {};
+  if (vb::SameTextAscii(name, "rem")) return {};
   return name;
 }
 
@@ -163,7 +144,9 @@ bool IsContinued(std::string_view line) {
 size_t CommentStart(std::string_view line, bool continuesComment) {
   if (continuesComment) return 0;
   // A comment needs an apostrophe or Rem: most lines hold neither, and need no walk.
-  if (line.find('\'') == std::string_view::npos && !ContainsNoCase(line, "rem")) return line.size();
+  if (line.find('\'') == std::string_view::npos &&
+      vb::FindNoCaseAscii(line, "rem") == std::string_view::npos)
+    return line.size();
   const CodeWalk w = WalkCode(line, line.size());
   return w.comment == std::string_view::npos ? line.size() : w.comment;
 }
@@ -176,122 +159,110 @@ bool InsideString(std::string_view line, size_t pos, bool continuesComment) {
   return w.inString && (w.comment == std::string_view::npos || w.comment > pos);
 }
 
+struct JumpScanner::Walk {
+  std::string_view s;
+  size_t i = 0;
+  bool statementStart = false;
+  bool firstToken = false;
+};
+
+void JumpScanner::EndComment(bool continuedLine) {
+  inComment_ = continuedLine;
+  continued_ = false;
+  pending_ = kNone;
+}
+
+void JumpScanner::Digits(Walk& w, std::vector<Jump>& out) {
+  const size_t end = NameEnd(w.s, w.i);
+  const bool digits = DigitsEnd(w.s, w.i) == end;
+  const std::string_view token = w.s.substr(w.i, end - w.i);
+  w.i = end;
+  if (w.firstToken && w.statementStart && digits) {  // the line's number
+    w.firstToken = false;
+    return;
+  }
+  if (digits && (pending_ == kListTarget || pending_ == kResume || pending_ == kThenElse)) {
+    if (!AllZeros(token)) out.push_back(Jump{token, true});
+    pending_ = pending_ == kListTarget ? kListComma : kNone;
+  } else {
+    pending_ = kNone;
+  }
+  w.statementStart = w.firstToken = false;
+}
+
+bool JumpScanner::Name(Walk& w, std::vector<Jump>& out) {
+  const std::string_view s = w.s;
+  const size_t n = s.size();
+  const size_t i = NameEnd(s, w.i);
+  const std::string_view name = s.substr(w.i, i - w.i);
+  w.i = i;
+  if (w.statementStart && IsKeyword(name, "rem")) return false;
+  if (w.firstToken && w.statementStart && i < n && s[i] == ':' && !(i + 1 < n && s[i + 1] == '=')) {
+    w.firstToken = false;  // a label; the ":" starts the next statement
+    return true;
+  }
+  w.statementStart = w.firstToken = false;
+  if (pending_ == kListTarget) {
+    out.push_back(Jump{name, false});
+    pending_ = kListComma;
+  } else if (pending_ == kResume) {
+    if (!IsKeyword(name, "next")) out.push_back(Jump{name, false});
+    pending_ = kNone;
+  } else if (IsKeyword(name, "goto") || IsKeyword(name, "gosub")) {
+    pending_ = kListTarget;
+  } else if (IsKeyword(name, "then") || IsKeyword(name, "else")) {
+    pending_ = kThenElse;
+  } else if (IsKeyword(name, "resume")) {
+    pending_ = kResume;
+  } else {
+    pending_ = kNone;
+  }
+  return true;
+}
+
 void JumpScanner::Line(std::string_view s, std::vector<Jump>& out) {
   const bool continuedLine = IsContinued(s);
   if (inComment_) {
-    inComment_ = continuedLine;
-    continued_ = false;
-    pending_ = kNone;
+    EndComment(continuedLine);
     return;
   }
-  bool statementStart = !continued_;
-  bool firstToken = !continued_;
-  auto endComment = [&] {
-    inComment_ = continuedLine;
-    continued_ = false;
-    pending_ = kNone;
-  };
-  size_t i = 0;
+  Walk w{s, 0, !continued_, !continued_};
   const size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
+  while (w.i < n) {
+    const auto c = static_cast<unsigned char>(s[w.i]);
     if (IsBlank(static_cast<char>(c))) {
-      ++i;
-      continue;
-    }
-    if (c == '"') {
-      i = StringEnd(s, i);
+      ++w.i;
+    } else if (c == '"') {
+      w.i = StringEnd(s, w.i);
       pending_ = kNone;
-      statementStart = firstToken = false;
-      continue;
-    }
-    if (c == '\'') {
-      endComment();
+      w.statementStart = w.firstToken = false;
+    } else if (c == '\'') {
+      EndComment(continuedLine);
       return;
-    }
-    if (c == ':') {
-      if (i + 1 < n && s[i + 1] == '=') {
-        i += 2;
-      } else {
-        statementStart = true;
-        ++i;
-      }
+    } else if (c == ':') {
+      // ":=" names an argument; a lone ":" starts the next statement.
+      const bool assign = w.i + 1 < n && s[w.i + 1] == '=';
+      w.statementStart = w.statementStart || !assign;
+      w.i += assign ? 2 : 1;
       pending_ = kNone;
-      firstToken = false;
-      continue;
-    }
-    if (c == ',') {
+      w.firstToken = false;
+    } else if (c == ',') {
       pending_ = pending_ == kListComma ? kListTarget : kNone;
-      ++i;
-      continue;
-    }
-    if (IsDigit(c)) {
-      const size_t end = NameEnd(s, i);
-      const bool digits = DigitsEnd(s, i) == end;
-      const std::string_view token = s.substr(i, end - i);
-      i = end;
-      if (firstToken && statementStart && digits) {  // the line's number
-        firstToken = false;
-        continue;
-      }
-      if (digits && (pending_ == kListTarget || pending_ == kResume || pending_ == kThenElse)) {
-        if (!AllZeros(token)) out.push_back(Jump{token, true});
-        pending_ = pending_ == kListTarget ? kListComma : kNone;
-      } else {
-        pending_ = kNone;
-      }
-      statementStart = firstToken = false;
-      continue;
-    }
-    if (IsNameStart(c)) {
-      const size_t end = NameEnd(s, i);
-      const std::string_view name = s.substr(i, end - i);
-      i = end;
-      if (statementStart && IsKeyword(name, "rem")) {
-        endComment();
+      ++w.i;
+    } else if (IsDigit(c)) {
+      Digits(w, out);
+    } else if (IsNameStart(c)) {
+      if (!Name(w, out)) {
+        EndComment(continuedLine);
         return;
       }
-      if (firstToken && statementStart && i < n && s[i] == ':' && !(i + 1 < n && s[i + 1] == '=')) {
-        firstToken = false;  // a label; the ":" starts the next statement
-        continue;
-      }
-      statementStart = firstToken = false;
-      if (pending_ == kListTarget) {
-        out.push_back(Jump{name, false});
-        pending_ = kListComma;
-        continue;
-      }
-      if (pending_ == kResume) {
-        if (!IsKeyword(name, "next")) out.push_back(Jump{name, false});
-        pending_ = kNone;
-        continue;
-      }
+    } else if (c == '_' && s.find_first_not_of(' ', w.i + 1) == std::string_view::npos) {
+      break;  // the continuation mark
+    } else {
       pending_ = kNone;
-      switch (name.size()) {
-        case 4:
-          if (IsKeyword(name, "goto")) pending_ = kListTarget;
-          if (IsKeyword(name, "then") || IsKeyword(name, "else")) pending_ = kThenElse;
-          break;
-        case 5:
-          if (IsKeyword(name, "gosub")) pending_ = kListTarget;
-          break;
-        case 6:
-          if (IsKeyword(name, "resume")) pending_ = kResume;
-          break;
-        default:
-          break;
-      }
-      continue;
+      w.statementStart = w.firstToken = false;
+      ++w.i;
     }
-    if (c == '_') {  // the continuation mark
-      size_t k = i + 1;
-      while (k < n && s[k] == ' ')
-        ++k;
-      if (k == n) break;
-    }
-    pending_ = kNone;
-    statementStart = firstToken = false;
-    ++i;
   }
   inComment_ = false;
   continued_ = continuedLine;

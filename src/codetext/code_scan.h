@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vb/text_search.h"
-
 namespace zazav::errscan {
 
 // A byte of a VB name: ASCII letters and digits, "_", and the letters of the code page. Read
@@ -34,19 +32,6 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-using vb::FoldAscii;
-
-// Letter case ignored, ASCII letters only (keywords and labels of generated code).
-bool EqualsNoCase(std::string_view a, std::string_view b);
-// Letter case ignored as the code page does it (scheme names, labels typed by the user).
-bool EqualsText(std::string_view a, std::string_view b);
-
-using vb::FindNoCaseAscii;
-using vb::FindText;
-inline bool ContainsNoCase(std::string_view text, std::string_view needle) {
-  return FindNoCaseAscii(text, needle) != std::string_view::npos;
-}
-
 // The label a line defines at its start (after leading spaces and tabs): a name directly
 // followed by ":" (not ":="), or a line number (digits followed by a blank, ":" or the line's
 // end). Empty when the line defines none.
@@ -83,6 +68,11 @@ class JumpScanner {
 
  private:
   enum Pending : uint8_t { kNone, kListTarget, kListComma, kResume, kThenElse };
+  struct Walk;  // where the walk over one line stands
+  void EndComment(bool continuedLine);
+  void Digits(Walk& w, std::vector<Jump>& out);
+  // False when the name opens a comment (Rem).
+  bool Name(Walk& w, std::vector<Jump>& out);
   Pending pending_ = kNone;
   bool continued_ = false;
   bool inComment_ = false;

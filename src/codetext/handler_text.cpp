@@ -1,236 +1,108 @@
 #include "codetext/handler_text.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdio>
-#include <cstring>
-#include <deque>
+#include <array>
 #include <limits>
+#include <list>
+#include <utility>
 
 #include "codetext/code_scan.h"
 #include "codetext/continued_lines.h"
 #include "codetext/rtf.h"
 #include "platform/vb/error.h"
-#include "platform/vb/short_copy.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/vb/text_search.h"
 
 namespace zazav::mInsertErrorHandlerCode {
 
 namespace {
 
-using errscan::EqualsNoCase;
-using errscan::EqualsText;
 using errscan::IsBlank;
 using errscan::IsDigit;
+using errscan::IsNameByte;
 
 constexpr int32_t kNoIndent = 9999;
 constexpr std::string_view kCrLf = "\r\n";
 
-// ---------------------------------------------------------------------------------------------
-// Lines and words.
-
-// The decimal digits of the sixteen bytes at p: bit k for p[k].
-[[gnu::always_inline]] inline unsigned DigitBits16(const char* p) {
-#if defined(__SSE2__)
-  const __m128i d =
-      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-#else
-  unsigned bits = 0;
-  for (size_t k = 0; k < 16; ++k)
-    bits |= static_cast<unsigned>(IsDigit(static_cast<unsigned char>(p[k]))) << k;
-  return bits;
-#endif
-}
-
-// The decimal digits of s from `from` on, at most sixteen: bit k for s[from + k]. Reads only
-// inside s: near its end, its last sixteen bytes shifted down.
-[[gnu::always_inline]] inline unsigned DigitBits(std::string_view s, size_t from) {
-  const size_t left = s.size() - from;
-  if (left >= 16) return DigitBits16(s.data() + from);
-  if (s.size() >= 16) return DigitBits16(s.data() + s.size() - 16) >> (16 - left);
-  unsigned bits = 0;
-  for (size_t k = 0; k < left; ++k)
-    bits |= static_cast<unsigned>(IsDigit(static_cast<unsigned char>(s[from + k]))) << k;
-  return bits;
-}
-
-// An allocator whose resize leaves new numbers unset: SplitLines writes every slot it keeps,
-// and clearing room for a line per two bytes cost more than finding the lines.
-template <class T>
-struct NoInit : std::allocator<T> {
-  using std::allocator<T>::allocator;
-  template <class U>
-  struct rebind {
-    using other = NoInit<U>;
-  };
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    if constexpr (sizeof...(Args) == 0)
-      ::new (static_cast<void*>(p)) U;
-    else
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using LineStarts = std::vector<uint32_t, NoInit<uint32_t>>;
-
-// One pass over a procedure's text: where each line starts (lines end at CR LF; a lone CR or LF
-// stays inside its line) and, with kMarks, the lines that hold a "<" (where a fence tag may
-// stand) and the lines that hold "On Error GoTo ", each line once, in order. Sixteen bytes at a
-// time: a line ends at each LF whose byte before is a CR.
-template <bool kMarks>
-void ScanLines(std::string_view text, LineStarts& starts, std::vector<uint32_t>* ltLines,
-               std::vector<uint32_t>* onErrorLines) {
-  const char* base = text.data();
-  const size_t n = text.size();
-  // Every line but the last takes two bytes at least; one slot more for a start written
-  // ahead.
-  starts.resize(n / 2 + 2);
-  uint32_t* out = starts.data();
-  *out++ = 0;
-  auto note = [&](std::vector<uint32_t>* lines) {
-    const auto line = static_cast<uint32_t>(out - starts.data() - 1);
-    if (lines->empty() || lines->back() != line) lines->push_back(line);
-  };
-  auto onErrorAt = [&](size_t at) {
-    return n - at >= errscan::kOnErrorGoTo.size() &&
-           std::memcmp(base + at, errscan::kOnErrorGoTo.data(), errscan::kOnErrorGoTo.size()) == 0;
-  };
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i lt = _mm_set1_epi8('<'), o = _mm_set1_epi8('O'), nn = _mm_set1_epi8('n');
-  unsigned crBefore = 0;  // the last byte of the block before was a CR
-  for (; n - i >= 16; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
-    const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, cr)));
-    const unsigned ends = lfs & ((crs << 1) | crBefore);
-    crBefore = crs >> 15;
-    unsigned lts = 0, events = ends;
-    if constexpr (kMarks) {
-      lts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lt)));
-      // "On" opens the statement: an "O" before another letter (Or, Object, Option) is no
-      // event. The block's last byte has its next byte unseen.
-      const auto os = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, o)));
-      const auto ns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, nn)));
-      events |= lts | (os & ((ns >> 1) | 0x8000u));
-    }
-    // Most blocks hold no mark and at most one line end: written without a loop (the slot
-    // after the last line start is spare room).
-    if (events == ends && (ends & (ends - 1)) == 0) {
-      *out = static_cast<uint32_t>(i + static_cast<size_t>(__builtin_ctz(ends | 0x10000u)) + 1);
-      out += ends != 0;
-      continue;
-    }
-    // In the order of the bytes, so that each mark goes to the line it stands in.
-    for (; events; events &= events - 1) {
-      const unsigned bit = events & (0u - events);
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(events));
-      if (ends & bit)
-        *out++ = static_cast<uint32_t>(at + 1);
-      else if (lts & bit)
-        note(ltLines);
-      else if (onErrorAt(at))
-        note(onErrorLines);
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    if (base[i] == '\n' && i > 0 && base[i - 1] == '\r') {
-      *out++ = static_cast<uint32_t>(i + 1);
-    } else if constexpr (kMarks) {
-      if (base[i] == '<')
-        note(ltLines);
-      else if (base[i] == 'O' && onErrorAt(i))
-        note(onErrorLines);
-    }
-  }
-  starts.resize(static_cast<size_t>(out - starts.data()));
-}
-
-void SplitLines(std::string_view text, LineStarts& starts) {
-  ScanLines<false>(text, starts, nullptr, nullptr);
-}
-
-// Line i of a text split by SplitLines.
-[[gnu::always_inline]] inline std::string_view LineAt(std::string_view text,
-                                                      const LineStarts& starts, size_t i) {
-  const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
-  return std::string_view(text.data() + starts[i], end - starts[i]);
-}
-
-// Output written sixteen bytes at a time may run this far past the end of what it writes: the
-// buffers keep that much room.
-constexpr size_t kOverrun = 48;
-
-[[gnu::always_inline]] inline void Copy16(char* d, const char* s) {
-  char b[16];
-  std::memcpy(b, s, 16);
-  std::memcpy(d, b, 16);
-}
-
-// Copies n bytes, writing up to kOverrun bytes past d + n and, when the bytes up to `readable`
-// allow it, reading past s + n: most lines take two stores and no branch on their length.
-[[gnu::always_inline]] inline void CopyOver(char* d, const char* s, size_t n,
-                                            const char* readable) {
-  if (readable - s < static_cast<std::ptrdiff_t>(n + 32)) [[unlikely]] {
-    vb::CopyShort(d, s, n);
-    return;
-  }
-  Copy16(d, s);
-  Copy16(d + 16, s + 16);
-  for (size_t i = 32; i < n; i += 16)
-    Copy16(d + i, s + i);
-}
-
-// n spaces, writing up to kOverrun bytes past d + n.
-[[gnu::always_inline]] inline void SpacesOver(char* d, size_t n) {
-  static constexpr char kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  Copy16(d, kSpaces);
-  for (size_t i = 16; i < n; i += 16)
-    Copy16(d + i, kSpaces);
-}
-
-size_t LeadingSpaces(std::string_view s, size_t from = 0) {
-  const char* const begin = s.data() + from;
-  const char* const end = s.data() + s.size();
-  const char* p = begin;
-  // Indents run to a dozen spaces and more: eight bytes at a time.
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      const uint64_t other = word ^ 0x2020202020202020ull;
-      if (other) return static_cast<size_t>(p - begin) + (__builtin_ctzll(other) >> 3);
-      p += 8;
-    }
-  }
-  while (p < end && *p == ' ')
-    ++p;
-  return static_cast<size_t>(p - begin);
+// A keyword, or a word of generated code, letter case ignored.
+bool Is(std::string_view word, std::string_view lower) {
+  return vb::SameTextAscii(word, lower);
 }
 
 bool IsNameStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
 }
 
-// Pieces of a line whose bounds the caller has checked: substr's own check, with the throw it
-// may take, kept it from being inlined on every line.
-[[gnu::always_inline]] inline std::string_view Piece(std::string_view s, size_t at, size_t n) {
-  return std::string_view(s.data() + at, n);
-}
-[[gnu::always_inline]] inline std::string_view Tail(std::string_view s, size_t at) {
-  return std::string_view(s.data() + at, s.size() - at);
+// ---------------------------------------------------------------------------------------------
+// Scan: where the lines of a text start.
+
+// Lines end at CR LF; a lone CR or LF stays inside its line.
+struct Lines {
+  std::vector<uint32_t> starts;
+  // The lines that hold a "<" (where a fence tag may stand) and those that hold
+  // "On Error GoTo ", each line once, in order.
+  std::vector<uint32_t> withLt, withOnError;
+};
+
+// The lines at which `needle` stands in the text, each line once, in order.
+std::vector<uint32_t> LinesHolding(std::string_view text, const std::vector<uint32_t>& starts,
+                                   std::string_view needle) {
+  std::vector<uint32_t> out;
+  size_t line = 0;
+  for (size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    while (line + 1 < starts.size() && starts[line + 1] <= at)
+      ++line;
+    if (out.empty() || out.back() != line) out.push_back(static_cast<uint32_t>(line));
+  }
+  return out;
 }
 
-// What the engine needs to know of one line, from one look at its head and its end. Words are
+// Where the lines start; with `marks`, the lines holding "<" and "On Error GoTo " too.
+Lines ScanLines(std::string_view text, bool marks) {
+  Lines lines;
+  lines.starts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lines.starts.push_back(0);
+  for (size_t end = text.find(kCrLf); end != std::string_view::npos;
+       end = text.find(kCrLf, end + 2))
+    lines.starts.push_back(static_cast<uint32_t>(end + 2));
+  if (marks) {
+    lines.withLt = LinesHolding(text, lines.starts, "<");
+    lines.withOnError = LinesHolding(text, lines.starts, errscan::kOnErrorGoTo);
+  }
+  return lines;
+}
+
+// Bytes [at, at + n) of s, bounds checked by the caller: the lines are cut on every line.
+std::string_view Piece(std::string_view s, size_t at, size_t n) {
+  return std::string_view(s.data() + at, n);
+}
+
+// Line i of a scanned text.
+std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& starts, size_t i) {
+  const size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
+  return Piece(text, starts[i], end - starts[i]);
+}
+
+size_t LeadingSpaces(std::string_view s, size_t from = 0) {
+  size_t i = from;
+  while (i < s.size() && s[i] == ' ')
+    ++i;
+  return i - from;
+}
+
+// The width of a line number at the very start of the line that a space follows; 0 when
+// there is none.
+size_t NumberWidth(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsDigit(static_cast<unsigned char>(line[i])))
+    ++i;
+  return i > 0 && i < line.size() && line[i] == ' ' ? i : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look: what the engine needs to know of one line, from its head and its end. Words are
 // separated by a space or a tab; the line is trimmed of both.
+
 struct Facts {
   uint32_t first = 0;      // the first character that is no blank; the length if none
   uint32_t w1End = 0;      // the first word is [first, w1End)
@@ -240,82 +112,31 @@ struct Facts {
   bool colonWord = false;  // the first word ends with ":"
   bool numericLabel = false;
   bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
-  uint32_t w2End = 0;      // the end of the second word (Word2) when known; 0 when not
 };
 
-#if defined(__SSE2__)
-// The bytes of w in [lo, lo + span], unsigned: bit k for byte k.
-[[gnu::always_inline]] inline unsigned InRange(__m128i w, char lo, char span) {
-  const __m128i d = _mm_sub_epi8(w, _mm_set1_epi8(lo));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(span)), d)));
-}
-#endif
-
-// The head of a line from its first non-blank byte p on, sixteen bytes at once when they may be
-// read (up to `readable`): where the label's scan stops (the run of digits, or of name bytes,
-// that p begins) and where the first word ends, the line being `r` bytes from p. False when the
-// sixteen bytes cannot be read or do not hold both ends.
-[[gnu::always_inline]] inline bool HeadAt(const char* p, size_t r, const char* readable,
-                                          bool digitRun, size_t& run, size_t& word) {
-#if defined(__SSE2__)
-  if (readable - p < 16) return false;
-  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const unsigned valid = r >= 16 ? 0xffffu : (1u << r) - 1;
-  const unsigned digits = InRange(w, '0', 9);
-  unsigned inRun = digits;
-  if (!digitRun)
-    inRun |= InRange(_mm_or_si128(w, _mm_set1_epi8(0x20)), 'a', 25) |
-             static_cast<unsigned>(_mm_movemask_epi8(w)) |
-             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
-  const unsigned stops = ~inRun & valid;
-  const unsigned blanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\t'))))) &
-      valid;
-  // Past sixteen bytes either end may lie further on.
-  if (r > 16 && (stops == 0 || blanks == 0)) return false;
-  run = stops ? static_cast<size_t>(__builtin_ctz(stops)) : r;
-  word = blanks ? static_cast<size_t>(__builtin_ctz(blanks)) : r;
-  return true;
-#else
-  (void)p, (void)r, (void)readable, (void)digitRun, (void)run, (void)word;
-  return false;
-#endif
-}
-
-// The label and the first word of Facts, from where the first word begins (i), where the label's
-// scan stopped (j), where the first word ends (w), and whether the word opens with a digit or a
-// name.
-[[gnu::always_inline]] inline void SetHead(std::string_view s, Facts& f, size_t i, size_t end,
-                                           size_t j, size_t w, bool digit, bool name) {
+// The label at `first`, whose digits or name bytes run to `run`.
+void SetLabel(std::string_view s, Facts& f, size_t run, bool digit, bool name) {
   const size_t n = s.size();
   if (digit) {
-    if (j == n || IsBlank(s[j]) || s[j] == ':') {
-      f.label = static_cast<uint32_t>(j - i);
+    if (run == n || IsBlank(s[run]) || s[run] == ':') {
+      f.label = static_cast<uint32_t>(run - f.first);
       f.numericLabel = true;
     }
   } else if (name) {
-    if (j < n && s[j] == ':' && !(j + 1 < n && s[j + 1] == '=') &&
-        !EqualsNoCase(s.substr(i, j - i), "rem"))
-      f.label = static_cast<uint32_t>(j - i);
+    if (run < n && s[run] == ':' && !(run + 1 < n && s[run + 1] == '=') &&
+        !Is(s.substr(f.first, run - f.first), "rem"))
+      f.label = static_cast<uint32_t>(run - f.first);
   }
-  f.w1End = static_cast<uint32_t>(w);
-  f.colonWord = s[w - 1] == ':';
-  f.second = w < end;
 }
 
-// Look, written into `f` in place: a Facts returned and then copied is read back wider than it
-// was written, which stalls the copy on every line. Bytes up to `readable` may be read, past the
-// line's end too.
-void LookInto(std::string_view s, Facts& f, const char* readable) {
-  f = Facts{};
+Facts Look(std::string_view s) {
+  Facts f;
   const size_t n = s.size();
   size_t i = 0;
   while (i < n && IsBlank(s[i]))
     ++i;
   f.first = static_cast<uint32_t>(i);
-  if (i == n) return;
+  if (i == n) return f;
   size_t end = n;
   while (end > i && s[end - 1] == ' ')
     --end;
@@ -327,202 +148,52 @@ void LookInto(std::string_view s, Facts& f, const char* readable) {
   // (names and digits hold no blank, so that scan never passes the word's end).
   const auto c = static_cast<unsigned char>(s[i]);
   const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
-  size_t run = 0, word = 0;
-  size_t j, w;
-  if (HeadAt(s.data() + i, n - i, readable, digit, run, word)) {
-    // A first byte that opens neither a number nor a name stops its own scan.
-    j = digit || name ? i + run : i;
-    // The first blank after the run; blanks past `end` end the word at `end`.
-    w = std::min(i + word, end);
-  } else {
-    j = i;
-    if (digit) {
-      while (j < n && IsDigit(static_cast<unsigned char>(s[j])))
-        ++j;
-    } else if (name) {
-      while (j < n && errscan::IsNameByte(static_cast<unsigned char>(s[j])))
-        ++j;
-    }
-    w = j;
-    while (w < end && !IsBlank(s[w]))
-      ++w;
+  size_t run = i;
+  if (digit) {
+    while (run < n && IsDigit(static_cast<unsigned char>(s[run])))
+      ++run;
+  } else if (name) {
+    while (run < n && IsNameByte(static_cast<unsigned char>(s[run])))
+      ++run;
   }
-  SetHead(s, f, i, end, j, w, digit, name);
-}
-
-void LookInto(std::string_view s, Facts& f) {
-  LookInto(s, f, s.data() + s.size());
-}
-
-// The bytes of a line of at most 64 bytes by kind, bit k for byte k, none past the line's end:
-// a line's shape then follows from bit counts, without a loop or a branch on its bytes.
-struct LineMasks {
-  uint64_t space = 0, blank = 0, digit = 0, name = 0, comma = 0;
-};
-
-[[gnu::always_inline]] inline unsigned Ctz(uint64_t x) {
-  return x ? static_cast<unsigned>(__builtin_ctzll(x)) : 64;
-}
-[[gnu::always_inline]] inline uint64_t Shr(uint64_t x, size_t k) {
-  return k < 64 ? x >> k : 0;
-}
-// Bits 0 to k - 1.
-[[gnu::always_inline]] inline uint64_t LowBits(size_t k) {
-  return k < 64 ? (1ull << k) - 1 : ~0ull;
-}
-
-// False when the line is longer than 64 bytes. The 64 bytes from its start are read in place
-// when the bytes up to `readable` allow it, else from a copy.
-[[gnu::always_inline]] inline bool MasksOf(std::string_view s, const char* readable, LineMasks& m) {
-#if defined(__SSE2__)
-  const size_t n = s.size();
-  if (n > 64) return false;
-  const char* p = s.data();
-  alignas(16) char copy[64];
-  if (readable - p < 64) [[unlikely]] {
-    std::memset(copy, 0, sizeof copy);
-    std::memcpy(copy, p, n);
-    p = copy;
-  }
-  // The blocks written out, their masks kept in registers.
-  auto block = [&](size_t b, uint64_t & space, uint64_t & blank, uint64_t & digit, uint64_t & name,
-                   uint64_t & comma) __attribute__((always_inline)) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * b));
-    const __m128i sp = _mm_cmpeq_epi8(w, _mm_set1_epi8(' '));
-    const __m128i d = _mm_sub_epi8(w, _mm_set1_epi8('0'));
-    const __m128i dg = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    const __m128i a = _mm_sub_epi8(_mm_or_si128(w, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-    const __m128i al = _mm_cmpeq_epi8(_mm_min_epu8(a, _mm_set1_epi8(25)), a);
-    // Bytes of 0x80 and up count as letters (the sign bit).
-    const __m128i nm =
-        _mm_or_si128(_mm_or_si128(dg, al), _mm_or_si128(_mm_cmplt_epi8(w, _mm_setzero_si128()),
-                                                        _mm_cmpeq_epi8(w, _mm_set1_epi8('_'))));
-    const int shift = static_cast<int>(16 * b);
-    space = static_cast<uint64_t>(_mm_movemask_epi8(sp)) << shift;
-    blank = static_cast<uint64_t>(
-                _mm_movemask_epi8(_mm_or_si128(sp, _mm_cmpeq_epi8(w, _mm_set1_epi8('\t')))))
-            << shift;
-    digit = static_cast<uint64_t>(_mm_movemask_epi8(dg)) << shift;
-    name = static_cast<uint64_t>(_mm_movemask_epi8(nm)) << shift;
-    comma = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8(','))))
-            << shift;
-  };
-  uint64_t s0, b0, d0, n0, c0, s1, b1, d1, n1, c1;
-  block(0, s0, b0, d0, n0, c0);
-  block(1, s1, b1, d1, n1, c1);
-  m.space = s0 | s1;
-  m.blank = b0 | b1;
-  m.digit = d0 | d1;
-  m.name = n0 | n1;
-  m.comma = c0 | c1;
-  // Most lines of code take 32 bytes or fewer.
-  if (n > 32) {
-    uint64_t s2, b2, d2, n2, c2, s3, b3, d3, n3, c3;
-    block(2, s2, b2, d2, n2, c2);
-    block(3, s3, b3, d3, n3, c3);
-    m.space |= s2 | s3;
-    m.blank |= b2 | b3;
-    m.digit |= d2 | d3;
-    m.name |= n2 | n3;
-    m.comma |= c2 | c3;
-  }
-  const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
-  m.space &= valid;
-  m.blank &= valid;
-  m.digit &= valid;
-  m.name &= valid;
-  m.comma &= valid;
-  return true;
-#else
-  (void)s, (void)readable, (void)m;
-  return false;
-#endif
-}
-
-// The cleaning's look at a line from its masks: the width of a line number at its start that a
-// space follows (when `numbered`: the line opens a statement), the leading spaces after it, the
-// number's included, and the Facts of the rest (the body). As NumberWidth, LeadingSpaces and
-// LookInto give them.
-[[gnu::always_inline]] inline void ShapeOf(std::string_view s, const LineMasks& m, bool numbered,
-                                           uint32_t& number, uint32_t& lead, Facts& f) {
-  const size_t n = s.size();
-  const unsigned digits = Ctz(~m.digit);
-  // Without a branch on the line: numbered and unnumbered lines alternate.
-  const bool spaceAfter = (m.space >> (digits & 63)) & 1;
-  number = (numbered & (digits > 0) & (digits < n) & spaceAfter) ? digits : 0;
-  const size_t l = std::min<size_t>(number + Ctz(~m.space >> number), n);
-  lead = static_cast<uint32_t>(l);
-  f = Facts{};
-  const std::string_view body = Tail(s, l);
-  const size_t first = std::min<size_t>(Ctz(~Shr(m.blank, l)), n - l);
-  f.first = static_cast<uint32_t>(first);
-  if (first == n - l) return;
-  // Past the last byte that is no space, then past the last that is no blank (the body holds
-  // one).
-  const uint64_t valid = n == 64 ? ~0ull : (1ull << n) - 1;
-  const size_t e1 = 64 - static_cast<size_t>(__builtin_clzll(~m.space & valid));
-  f.continued = s[e1 - 1] == '_' && e1 - l > 1 && IsBlank(s[e1 - 2]);
-  const size_t e2 = 64 - static_cast<size_t>(__builtin_clzll(~m.blank & valid));
-  const size_t end = e2 - l;
-  f.end = static_cast<uint32_t>(end);
-  const size_t at = l + first;
-  const auto c = static_cast<unsigned char>(s[at]);
-  const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
-  const size_t run = Ctz(~((digit ? m.digit : m.name) >> at));
-  const size_t j = digit || name ? first + run : first;
-  const size_t w = std::min<size_t>(first + Ctz(m.blank >> at), end);
-  SetHead(body, f, first, end, j, w, digit, name);
-  // The second word runs from the byte after the first blank to the next blank.
-  if (f.second)
-    f.w2End = static_cast<uint32_t>(std::min<size_t>(w + 1 + Ctz(Shr(m.blank, l + w + 1)), end));
-}
-
-Facts Look(std::string_view s) {
-  Facts f;
-  LookInto(s, f);
+  SetLabel(s, f, run, digit, name);
+  size_t w = run;
+  while (w < end && !IsBlank(s[w]))
+    ++w;
+  f.w1End = static_cast<uint32_t>(w);
+  f.colonWord = s[w - 1] == ':';
+  f.second = w < end;
   return f;
 }
 
-[[gnu::always_inline]] inline bool Blank(std::string_view s, const Facts& f) {
+bool Blank(std::string_view s, const Facts& f) {
   return f.first == s.size();
 }
-[[gnu::always_inline]] inline std::string_view Word1(std::string_view s, const Facts& f) {
+std::string_view Word1(std::string_view s, const Facts& f) {
   return Piece(s, f.first, f.w1End - f.first);
 }
-// The second word begins right after the first blank (so it is empty after two blanks); read
-// only when the classifier needs it.
-[[gnu::always_inline]] inline std::string_view Word2(std::string_view s, const Facts& f) {
+// The second word begins right after the first blank (so it is empty after two blanks).
+std::string_view Word2(std::string_view s, const Facts& f) {
   if (!f.second) return Piece(s, f.w1End, 0);
   const size_t begin = f.w1End + 1;
-  if (f.w2End) return Piece(s, begin, f.w2End - begin);
   size_t k = begin;
   while (k < f.end && !IsBlank(s[k]))
     ++k;
   return Piece(s, begin, k - begin);
 }
 std::string_view LabelOf(std::string_view s, const Facts& f) {
-  return Piece(s, f.first, f.label);
+  return s.substr(f.first, f.label);
 }
-[[gnu::always_inline]] inline bool IsLabelLine(const Facts& f) {
+bool IsLabelLine(const Facts& f) {
   return f.colonWord || f.label > 0;
 }
 // A label line that is no directive: "#Else:" is a directive, whatever its first word ends with.
-[[gnu::always_inline]] inline bool IsLabelStatement(std::string_view s, const Facts& f) {
+bool IsLabelStatement(std::string_view s, const Facts& f) {
   return IsLabelLine(f) && s[f.first] != '#';
 }
 
-bool Is(std::string_view word, std::string_view lower) {
-  return EqualsNoCase(word, lower);
-}
-
-// The width of a line number at the very start of the line that a space follows; 0 when
-// there is none.
-size_t NumberWidth(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && IsDigit(static_cast<unsigned char>(line[i])))
-    ++i;
-  return i > 0 && i < line.size() && line[i] == ' ' ? i : 0;
-}
+// ---------------------------------------------------------------------------------------------
+// Classify: the class of a statement by its first words.
 
 // The first word of a statement, as the classifier tells them apart.
 enum class Word {
@@ -548,184 +219,106 @@ enum class Word {
   kWith,
 };
 
-// A word of at most eight bytes packed into one number, each byte with its 0x20 bit set. For the
-// keywords, all lower-case letters, that folds exactly the ASCII letter case: the only other byte
-// that gains the bit and meets a lower-case letter is that letter in upper case. `w` holds one
-// to eight bytes.
-[[gnu::always_inline]] inline uint64_t Packed(std::string_view w) {
-  const size_t n = w.size();
-  uint64_t v = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Two loads that may overlap: the bytes they share land in the same place.
-    if (n >= 4) {
-      uint32_t lo, hi;
-      std::memcpy(&lo, w.data(), 4);
-      std::memcpy(&hi, w.data() + n - 4, 4);
-      v = lo | static_cast<uint64_t>(hi) << (8 * (n - 4));
-    } else {
-      for (size_t i = 0; i < n; ++i)
-        v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i])) << (8 * i);
-    }
-    return v | (0x2020202020202020ull >> (8 * (8 - n)));
-  }
-  for (size_t i = 0; i < n; ++i)
-    v |= static_cast<uint64_t>(static_cast<unsigned char>(w[i]) | 0x20) << (8 * i);
-  return v;
-}
-// The same, reading the eight bytes at w in one load when the bytes up to `readable` allow it.
-[[gnu::always_inline]] inline uint64_t Packed(std::string_view w, const char* readable) {
-  const size_t n = w.size();
-  if (std::endian::native == std::endian::little && readable - w.data() >= 8) {
-    uint64_t v;
-    std::memcpy(&v, w.data(), 8);
-    const uint64_t keep = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
-    return (v & keep) | (0x2020202020202020ull >> (8 * (8 - n)));
-  }
-  return Packed(w);
-}
-consteval uint64_t Key(std::string_view lower) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < lower.size(); ++i)
-    v |= static_cast<uint64_t>(static_cast<unsigned char>(lower[i])) << (8 * i);
-  return v;
-}
+// Sorted by their text.
+constexpr std::array<std::pair<std::string_view, Word>, 19> kKeywords = {{
+    {"case", Word::kCase},         {"const", Word::kConst},
+    {"dim", Word::kDim},           {"else", Word::kElse},
+    {"end", Word::kEnd},           {"friend", Word::kFriend},
+    {"function", Word::kFunction}, {"if", Word::kIf},
+    {"next", Word::kNext},         {"on", Word::kOn},
+    {"private", Word::kPrivate},   {"property", Word::kProperty},
+    {"public", Word::kPublic},     {"redim", Word::kReDim},
+    {"rem", Word::kRem},           {"select", Word::kSelect},
+    {"static", Word::kStatic},     {"sub", Word::kSub},
+    {"with", Word::kWith},
+}};
 
-// The keywords by their packed form, in a table of 32 slots that a multiplication spreads them
-// over without two in one slot (checked when the table is built).
-struct KeywordSlot {
-  uint64_t key = 0;  // no word packs to 0
-  Word word = Word::kOther;
-};
-constexpr uint64_t kKeywordSpread = 0x013bc6bad8a9f8f5ull;
-[[gnu::always_inline]] constexpr size_t KeywordSlotOf(uint64_t key) {
-  return static_cast<size_t>((key * kKeywordSpread) >> 59);
-}
-constexpr std::array<KeywordSlot, 32> kKeywords = [] {
-  const std::pair<std::string_view, Word> words[] = {{"on", Word::kOn},
-                                                     {"if", Word::kIf},
-                                                     {"sub", Word::kSub},
-                                                     {"dim", Word::kDim},
-                                                     {"end", Word::kEnd},
-                                                     {"rem", Word::kRem},
-                                                     {"case", Word::kCase},
-                                                     {"else", Word::kElse},
-                                                     {"next", Word::kNext},
-                                                     {"with", Word::kWith},
-                                                     {"redim", Word::kReDim},
-                                                     {"const", Word::kConst},
-                                                     {"public", Word::kPublic},
-                                                     {"static", Word::kStatic},
-                                                     {"friend", Word::kFriend},
-                                                     {"select", Word::kSelect},
-                                                     {"private", Word::kPrivate},
-                                                     {"function", Word::kFunction},
-                                                     {"property", Word::kProperty}};
-  std::array<KeywordSlot, 32> table{};
-  for (const auto& [text, word] : words) {
-    uint64_t key = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-      key |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-    KeywordSlot& slot = table[KeywordSlotOf(key)];
-    if (slot.key != 0) throw "two keywords in one slot";
-    slot = KeywordSlot{key, word};
-  }
-  return table;
-}();
-
-[[gnu::always_inline]] inline Word WordOf(std::string_view w, const char* readable) {
+Word WordOf(std::string_view w) {
   // Longer words are none of these.
   if (w.size() < 2 || w.size() > 8) return Word::kOther;
-  // Words of two lengths never pack alike: the shorter leaves its high bytes 0.
-  const uint64_t key = Packed(w, readable);
-  const KeywordSlot& slot = kKeywords[KeywordSlotOf(key)];
-  return slot.key == key ? slot.word : Word::kOther;
+  std::array<char, 8> folded{};
+  for (size_t i = 0; i < w.size(); ++i)
+    folded[i] = vb::FoldAscii(w[i]);
+  const std::string_view lower(folded.data(), w.size());
+  const auto it = std::lower_bound(kKeywords.begin(), kKeywords.end(), lower,
+                                   [](const auto& k, std::string_view t) { return k.first < t; });
+  return it != kKeywords.end() && it->first == lower ? it->second : Word::kOther;
 }
 
-// `readable`: how far past the line its bytes may be read.
-[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f,
-                                                  const char* readable) {
-  if (!f.second || f.w1End - f.first != 3 || Packed(Word1(s, f), readable) != Key("end"))
-    return false;
-  const Word w2 = WordOf(Word2(s, f), readable);
-  return w2 == Word::kSub || w2 == Word::kFunction || w2 == Word::kProperty;
-}
-[[gnu::always_inline]] inline bool IsEndStatement(std::string_view s, const Facts& f) {
-  return IsEndStatement(s, f, s.data() + s.size());
+bool IsMemberWord(Word w) {
+  return w == Word::kSub || w == Word::kFunction || w == Word::kProperty;
 }
 
-// The class by the line's first statement.
-int32_t ClassifyHead(std::string_view s, const Facts& f, bool& afterSelectCase,
-                     const char* readable) {
-  if (Blank(s, f)) return kClassNumbered;
-  // A directive takes no number: "10 #If" does not compile.
-  if (s[f.first] == '#') return kClassUnnumbered;
-  if (IsLabelLine(f)) return kClassLabel;
-  const std::string_view w1 = Word1(s, f);
-  const Word first = WordOf(w1, readable);
-  int32_t cls;
+bool IsEndStatement(std::string_view s, const Facts& f) {
+  return f.second && Is(Word1(s, f), "end") && IsMemberWord(WordOf(Word2(s, f)));
+}
+
+// The class by the first word alone; `afterSelectCase` as ReturnTypeProcessing keeps it.
+int32_t ClassOfFirstWord(Word first, std::string_view w1, bool& afterSelectCase) {
   switch (first) {
     case Word::kFunction:
     case Word::kSub:
     case Word::kProperty:
-      cls = kClassDeclaration;
-      break;
+      return kClassDeclaration;
     case Word::kDim:
     case Word::kReDim:
     case Word::kOn:
     case Word::kConst:
     case Word::kElse:
     case Word::kNext:
-      cls = kClassUnnumbered;
-      break;
-    case Word::kCase:
-      cls = afterSelectCase ? kClassUnnumbered : kClassNumbered;
+      return kClassUnnumbered;
+    case Word::kCase: {
+      const int32_t cls = afterSelectCase ? kClassUnnumbered : kClassNumbered;
       afterSelectCase = false;
-      break;
+      return cls;
+    }
     default:
       // Between Select Case and its first Case only comments may stand, and no line number.
-      if (first == Word::kRem && afterSelectCase)
-        cls = kClassUnnumbered;
-      else
-        cls = w1[0] == '\'' ? kClassUnnumbered : kClassNumbered;
-      break;
+      if (first == Word::kRem && afterSelectCase) return kClassUnnumbered;
+      return w1[0] == '\'' ? kClassUnnumbered : kClassNumbered;
   }
-  if (cls != kClassNumbered || !f.second) return cls;
-  // Only these first words look at the second one.
+}
+
+// The class of a numbered-class statement whose first word looks at the second one.
+int32_t ClassOfTwoWords(Word first, std::string_view w2, bool& afterSelectCase) {
+  const Word second = WordOf(w2);
   switch (first) {
     case Word::kEnd:
-    case Word::kPrivate:
-    case Word::kPublic:
-    case Word::kFriend:
-    case Word::kStatic:
-    case Word::kSelect:
-      break;
-    default:
-      return cls;
-  }
-  const std::string_view w2 = Word2(s, f);
-  const Word second = WordOf(w2, readable);
-  switch (first) {
-    case Word::kEnd:
-      if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty)
-        return kClassEnd;
+      if (IsMemberWord(second)) return kClassEnd;
       if (second == Word::kIf || second == Word::kWith || second == Word::kSelect)
         return kClassUnnumbered;
-      return cls;
+      return kClassNumbered;
     case Word::kPrivate:
     case Word::kPublic:
     case Word::kFriend:
     case Word::kStatic:
-      if (second == Word::kFunction || second == Word::kSub || second == Word::kProperty ||
-          w2 == "_")
-        return kClassDeclaration;
+      if (IsMemberWord(second) || w2 == "_") return kClassDeclaration;
       if (first != Word::kStatic && second == Word::kStatic) return kClassDeclaration;
-      return cls;
+      return kClassNumbered;
     case Word::kSelect:
       if (second == Word::kCase) afterSelectCase = true;
-      return cls;
+      return kClassNumbered;
     default:
-      return cls;
+      return kClassNumbered;
   }
+}
+
+bool LooksAtSecondWord(Word first) {
+  return first == Word::kEnd || first == Word::kPrivate || first == Word::kPublic ||
+         first == Word::kFriend || first == Word::kStatic || first == Word::kSelect;
+}
+
+// The class by the line's first statement.
+int32_t ClassifyHead(std::string_view s, const Facts& f, bool& afterSelectCase) {
+  if (Blank(s, f)) return kClassNumbered;
+  // A directive takes no number: "10 #If" does not compile.
+  if (s[f.first] == '#') return kClassUnnumbered;
+  if (IsLabelLine(f)) return kClassLabel;
+  const std::string_view w1 = Word1(s, f);
+  const Word first = WordOf(w1);
+  const int32_t cls = ClassOfFirstWord(first, w1, afterSelectCase);
+  if (cls != kClassNumbered || !f.second || !LooksAtSecondWord(first)) return cls;
+  return ClassOfTwoWords(first, Word2(s, f), afterSelectCase);
 }
 
 // The first word of the code at i, after blanks; `end` is where the code ends.
@@ -733,9 +326,23 @@ std::string_view WordAt(std::string_view s, size_t& i, size_t end) {
   while (i < end && IsBlank(s[i]))
     ++i;
   const size_t b = i;
-  while (i < end && errscan::IsNameByte(static_cast<unsigned char>(s[i])))
+  while (i < end && IsNameByte(static_cast<unsigned char>(s[i])))
     ++i;
-  return Piece(s, b, i - b);
+  return s.substr(b, i - b);
+}
+
+// Past the next colon of the code from i, string literals skipped; `end` when there is none.
+size_t PastNextColon(std::string_view s, size_t i, size_t end) {
+  bool inString = false;
+  for (; i < end; ++i) {
+    if (s[i] == '"') {
+      // A doubled quote stays inside: it closes and opens again.
+      inString = !inString;
+      continue;
+    }
+    if (!inString && s[i] == ':') return i + 1;
+  }
+  return end;
 }
 
 // The statements of a line after its first: after a label or a line number at its head, and
@@ -758,47 +365,31 @@ void FollowingStatements(std::string_view s, const Facts& f, bool& afterSelectCa
         afterSelectCase = false;
       else if (Is(w, "select") && i < end && IsBlank(s[i]) && Is(WordAt(s, i, end), "case"))
         afterSelectCase = true;
-      atStatement = false;
-    }
-    // The next colon of the code, past string literals; ":=" names an argument.
-    while (i < end && s[i] != ':') {
-      if (s[i] == '"') {
-        // To the closing quote; a doubled quote stays inside.
-        for (++i; i < end; ++i) {
-          if (s[i] != '"') continue;
-          if (i + 1 < end && s[i + 1] == '"') {
-            ++i;
-            continue;
-          }
-          break;
-        }
-      }
-      ++i;
     }
     if (i >= end) return;
-    ++i;
-    if (i < end && s[i] == '=') continue;
-    atStatement = true;
+    i = PastNextColon(s, i, end);
+    if (i >= end) return;
+    // ":=" names an argument.
+    atStatement = s[i] != '=';
   }
 }
 
-int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase, const char* readable) {
-  const int32_t cls = ClassifyHead(s, f, afterSelectCase, readable);
+int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
+  const int32_t cls = ClassifyHead(s, f, afterSelectCase);
   // Only a line number or a colon lets another statement follow the first.
   if (!Blank(s, f) && s[f.first] != '#' &&
-      (f.numericLabel || std::memchr(s.data() + f.first, ':', f.end - f.first) != nullptr))
+      (f.numericLabel || s.substr(f.first, f.end - f.first).find(':') != std::string_view::npos))
     FollowingStatements(s, f, afterSelectCase);
   return cls;
 }
 
-int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
-  return Classify(s, f, afterSelectCase, s.data() + s.size());
-}
+// ---------------------------------------------------------------------------------------------
+// Names and jumps.
 
 bool IsName(std::string_view s) {
   if (s.empty() || s.size() > 255 || !IsNameStart(static_cast<unsigned char>(s[0]))) return false;
   for (char ch : s)
-    if (!errscan::IsNameByte(static_cast<unsigned char>(ch))) return false;
+    if (!IsNameByte(static_cast<unsigned char>(ch))) return false;
   return true;
 }
 
@@ -809,10 +400,11 @@ bool IsNumberText(std::string_view s) {
   return true;
 }
 
+// Labels are the user's names: compared as VB compares text.
 template <class List>
 bool ContainsLabel(const List& list, std::string_view name) {
   for (const auto& l : list)
-    if (EqualsText(l, name)) return true;
+    if (vb::SameText(l, name)) return true;
   return false;
 }
 
@@ -820,7 +412,7 @@ bool ContainsLabel(const List& list, std::string_view name) {
 bool SameName(std::string_view a, std::string_view b) {
   const bool numeric = IsNumberText(a);
   if (numeric != IsNumberText(b)) return false;
-  if (!numeric) return EqualsText(a, b);
+  if (!numeric) return vb::SameText(a, b);
   auto value = [](std::string_view d) {
     const size_t z = d.find_first_not_of('0');
     return z == std::string_view::npos ? d.substr(d.size()) : d.substr(z);
@@ -841,25 +433,23 @@ bool HasHighByte(std::string_view s) {
   return false;
 }
 
-// The lines that may hold `name`: ASCII letter case ignored; every line when the name has
-// letters of the code page (whose case the search does not fold).
-template <class Mark>
-void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::string_view name,
-                     Mark&& mark) {
+// The lines that may hold `name` (marks[line] = 1): ASCII letter case ignored; every line when
+// the name has letters of the code page (whose case the search does not fold).
+void MarkLinesNaming(std::string_view text, const std::vector<uint32_t>& starts,
+                     std::string_view name, std::vector<uint8_t>& marks) {
   if (name.empty()) return;
   if (HasHighByte(name)) {
-    for (size_t i = 0; i < starts.size(); ++i)
-      mark(i);
+    std::fill(marks.begin(), marks.end(), 1);
     return;
   }
-  for (size_t at = errscan::FindNoCaseAscii(text, name); at != std::string_view::npos;
-       at = errscan::FindNoCaseAscii(text, name, at + 1))
-    mark(static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
-         1);
+  for (size_t at = vb::FindNoCaseAscii(text, name); at != std::string_view::npos;
+       at = vb::FindNoCaseAscii(text, name, at + 1))
+    marks[static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) -
+          1] = 1;
 }
 
 // Where the digits that may name a jump target begin: past a statement's line number.
-[[gnu::always_inline]] inline size_t PastLineNumber(std::string_view s, bool statementStart) {
+size_t PastLineNumber(std::string_view s, bool statementStart) {
   const size_t n = s.size();
   size_t i = 0;
   if (statementStart) {
@@ -871,68 +461,48 @@ void MarkLinesNaming(std::string_view text, const LineStarts& starts, std::strin
   return i;
 }
 
-// The run of digits that begins at `at` names a jump target: it is no 0 and follows GoTo, GoSub,
-// Resume, Then, Else or a comma. `next` becomes the end of the run.
-[[gnu::always_inline]] inline bool JumpsToRun(std::string_view s, size_t at, size_t& next) {
-  const size_t n = s.size();
-  size_t e = at;
-  while (e < n && s[e] == '0')
-    ++e;
-  next = e;
-  while (next < n && IsDigit(static_cast<unsigned char>(s[next])))
-    ++next;
-  if (next == e) return false;  // a 0: no jump
+// The run of digits [at, end) names a jump target: it is no 0 and follows GoTo, GoSub, Resume,
+// Then, Else or a comma.
+bool NamesJumpTarget(std::string_view s, size_t at, size_t end) {
+  if (s.substr(at, end - at).find_first_not_of('0') == std::string_view::npos) return false;
   size_t b = at;
   while (b > 0 && IsBlank(s[b - 1]))
     --b;
   if (b > 0 && s[b - 1] == ',') return true;
+  if (b == at) return false;
   size_t w = b;
   while (w > 0 && IsNameStart(static_cast<unsigned char>(s[w - 1])))
     --w;
-  if (b < at && b - w >= 4 && b - w <= 6) {
-    const uint64_t k = Packed(Piece(s, w, b - w));
-    if (k == Key("goto") || k == Key("gosub") || k == Key("resume") || k == Key("then") ||
-        k == Key("else"))
-      return true;
-  }
-  return false;
+  const std::string_view word = s.substr(w, b - w);
+  return Is(word, "goto") || Is(word, "gosub") || Is(word, "resume") || Is(word, "then") ||
+         Is(word, "else");
 }
 
 // The code may jump to a line number here: a number other than 0 that follows GoTo, GoSub,
 // Resume, Then, Else or a comma. A number at the head of a statement's line is its line number.
 bool MayJumpToNumber(std::string_view s, bool statementStart) {
-  const size_t n = s.size();
-  const size_t i = PastLineNumber(s, statementStart);
-  // The digits sixteen at a time; each run of digits is judged at its first digit, and the
-  // digits before `next` belong to a run already judged.
-  size_t next = i;
-  for (size_t block = i; block < n; block += 16) {
-    for (unsigned bits = DigitBits(s, block); bits; bits &= bits - 1) {
-      const size_t at = block + static_cast<size_t>(__builtin_ctz(bits));
-      if (at < next) continue;
-      if (JumpsToRun(s, at, next)) return true;
+  size_t at = PastLineNumber(s, statementStart);
+  while (at < s.size()) {
+    if (!IsDigit(static_cast<unsigned char>(s[at]))) {
+      ++at;
+      continue;
     }
+    size_t end = at;
+    while (end < s.size() && IsDigit(static_cast<unsigned char>(s[end])))
+      ++end;
+    if (NamesJumpTarget(s, at, end)) return true;
+    at = end;
   }
   return false;
 }
 
-// The same for a line of at most 64 bytes, given where its runs of digits that follow a blank
-// or a comma begin (bit k for s[k]): only those can name a target.
-bool MayJumpToNumber(std::string_view s, bool statementStart, uint64_t runStarts) {
-  const size_t i = PastLineNumber(s, statementStart);
-  size_t next = i;
-  for (uint64_t bits = runStarts & ~LowBits(i); bits; bits &= bits - 1)
-    if (JumpsToRun(s, static_cast<size_t>(__builtin_ctzll(bits)), next)) return true;
-  return false;
-}
-
-// Feeds the jumps of the statements that hold a marked line to `onJump`; true as soon as
-// onJump answers true. `blankBefore(j)`: a blank line, left out of the lines, stood before line
-// j; it ends any statement, as it would if it were fed.
-template <class LineAt, class BlankBefore, class OnJump>
-bool AnyJump(LineAt&& lineAt, BlankBefore&& blankBefore, size_t count,
-             const std::vector<uint8_t>& marks, std::vector<errscan::Jump>& jumps,
-             OnJump&& onJump) {
+// The jumps of the statements that hold a marked line go to `onJump`; true as soon as onJump
+// answers true. `blankBefore(j)`: a blank line, left out of the lines, stood before line j; it
+// ends any statement, as it would if it were fed.
+template <class LineOf, class BlankBefore, class OnJump>
+bool AnyJump(LineOf&& lineOf, BlankBefore&& blankBefore, size_t count,
+             const std::vector<uint8_t>& marks, OnJump&& onJump) {
+  std::vector<errscan::Jump> jumps;
   size_t i = 0;
   while (i < count) {
     if (!marks[i]) {
@@ -940,13 +510,13 @@ bool AnyJump(LineAt&& lineAt, BlankBefore&& blankBefore, size_t count,
       continue;
     }
     size_t first = i;
-    while (first > 0 && !blankBefore(first) && errscan::IsContinued(lineAt(first - 1)))
+    while (first > 0 && !blankBefore(first) && errscan::IsContinued(lineOf(first - 1)))
       --first;
     errscan::JumpScanner scanner;
     size_t k = first;
     for (;;) {
       jumps.clear();
-      scanner.Line(lineAt(k), jumps);
+      scanner.Line(lineOf(k), jumps);
       for (const errscan::Jump& j : jumps)
         if (onJump(j)) return true;
       ++k;
@@ -957,6 +527,24 @@ bool AnyJump(LineAt&& lineAt, BlankBefore&& blankBefore, size_t count,
   }
   return false;
 }
+
+// The first jump of the marked statements to one of `names`; "" when there is none.
+template <class LineOf, class BlankBefore>
+std::optional<std::string> JumpToAny(LineOf&& lineOf, BlankBefore&& blankBefore, size_t count,
+                                     const std::vector<uint8_t>& marks,
+                                     const std::vector<std::string_view>& names) {
+  std::string name;
+  if (!AnyJump(lineOf, blankBefore, count, marks, [&](const errscan::Jump& j) {
+        if (!ContainsName(names, j.target)) return false;
+        name = std::string(j.target);
+        return true;
+      }))
+    return std::nullopt;
+  return name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fences.
 
 // The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
 // Only a comment line holds tags (a line number may stand before the comment): a tag inside a
@@ -984,38 +572,31 @@ uint8_t TagsOf(std::string_view line) {
     const bool close = !rest.empty() && rest[0] == '/';
     rest.remove_prefix(close);
     // "err", then "header>" or "footer>", in any case.
-    if (rest.size() < 10 || rest[9] != '>' || Packed(rest.substr(0, 3)) != Key("err")) continue;
-    const uint64_t which = Packed(rest.substr(3, 6));
-    if (which == Key("header")) tags |= close ? 2 : 1;
-    if (which == Key("footer")) tags |= close ? 8 : 4;
+    if (rest.size() < 10 || rest[9] != '>' || !Is(rest.substr(0, 3), "err")) continue;
+    const std::string_view which = rest.substr(3, 6);
+    if (Is(which, "header")) tags |= close ? 2 : 1;
+    if (Is(which, "footer")) tags |= close ? 8 : 4;
   }
   return tags;
 }
 
 // ---------------------------------------------------------------------------------------------
-// The cleaning, shared by the removal and the insertion.
-
-// No line has a run of digits beginning at every byte: the mark of a line not read by masks.
-constexpr uint64_t kAnyRun = ~0ull;
+// Clean: the cleaning, shared by the removal and the insertion.
 
 // A line that the cleaning keeps: a non-blank line, or (written empty) a blank line that a
 // continuation takes.
 struct KeptLine {
-  uint32_t source;      // the input line
-  std::string_view s;   // the line, after the label rewrite
-  uint32_t number;      // the width of a line number turned into spaces
-  uint32_t lead;        // leading spaces after that, the number's included
-  Facts f;              // of the body
-  bool statementStart;  // not the continuation of a statement
-  bool inComment;       // goes on with a comment of the line above
-  bool onError;         // holds "On Error GoTo "
-  bool movable;
-  bool afterBlank;  // a blank line (dropped) stood right above
-  bool inText;      // `s` views the cleaned text (not a rewritten copy)
-  // Where the body's runs of digits that follow a blank or a comma begin (bit k for byte k),
-  // kAnyRun when the line was not read by masks.
-  uint64_t jumpRuns;
-  std::string_view Body() const { return Tail(s, lead); }
+  uint32_t source = 0;          // the input line
+  std::string_view s;           // the line, after the label rewrite
+  uint32_t number = 0;          // the width of a line number turned into spaces
+  uint32_t lead = 0;            // leading spaces after that, the number's included
+  Facts f;                      // of the body
+  bool statementStart = false;  // not the continuation of a statement
+  bool inComment = false;       // goes on with a comment of the line above
+  bool onError = false;         // holds "On Error GoTo "
+  bool movable = false;
+  bool afterBlank = false;  // a blank line (dropped) stood right above
+  std::string_view Body() const { return Piece(s, lead, s.size() - lead); }
 };
 
 class Cleaner {
@@ -1025,364 +606,317 @@ class Cleaner {
   bool Run(std::string_view text, std::string_view label, bool removal, bool numbering = false);
 
   // The cleaned lines (blank ones dropped): Indent(k) spaces, then the body.
-  std::vector<KeptLine, NoInit<KeptLine>> kept;
-  // How far the bytes of a kept line may be read.
-  const char* Readable(const KeptLine& k) const {
-    return k.inText ? text.data() + text.size() : k.s.data() + k.s.size();
-  }
-  // The body moves left by `cut` spaces.
-  uint32_t Indent(const KeptLine& k) const {
-    return k.movable && k.lead >= cut ? k.lead - cut : k.lead;
-  }
+  std::vector<KeptLine> kept;
   Outcome outcome;
   std::vector<std::string> labels;         // defined by the cleaned lines
   std::vector<std::string> removedLabels;  // defined by the dropped blocks
-  // The names after "On Error GoTo " in the code of the cleaned lines, in order ("0" for one
-  // turned back); read only when asked for, when the cleaning turned none back.
-  const std::vector<std::string>& OnErrorTargets() {
-    if (targetsPending_) {
-      targetsPending_ = false;
-      for (const KeptLine& k : kept) {
-        if (!k.onError) continue;
-        targets.clear();
-        errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
-        errscan::KeepCodeTargets(k.s, k.inComment, targets);
-        for (const errscan::OnErrorTarget& t : targets)
-          onErrorTargets_.emplace_back(k.s.substr(t.at, t.length));
-      }
-    }
-    return onErrorTargets_;
-  }
   std::string_view text;
-  LineStarts starts;
-  std::vector<errscan::Jump> jumps;
-  std::vector<errscan::OnErrorTarget> targets;
+  Lines lines;
 
-  std::string Joined() const {
-    if (kept.empty()) return std::string();
-    // The cleaning only takes away: the text's size holds the cleaned lines.
-    std::string out(text.size() + kOverrun, ' ');
-    char* p = out.data();
-    for (size_t j = 0; j < kept.size(); ++j) {
-      const KeptLine& k = kept[j];
-      if (j > 0) {
-        *p++ = '\r';
-        *p++ = '\n';
-      }
-      const uint32_t indent = Indent(k);
-      SpacesOver(p, indent);
-      p += indent;
-      const std::string_view body = k.Body();
-      CopyOver(p, body.data(), body.size(), Readable(k));
-      p += body.size();
-    }
-    out.resize(static_cast<size_t>(p - out.data()));
-    return out;
+  // The body moves left by `cut` spaces.
+  uint32_t Indent(const KeptLine& k) const {
+    return k.movable && k.lead >= cut_ ? k.lead - cut_ : k.lead;
   }
+  // The names after "On Error GoTo " in the code of the cleaned lines, in order ("0" for one
+  // turned back).
+  const std::vector<std::string>& OnErrorTargets();
+  std::string Joined() const;
 
  private:
-  uint32_t cut = 0;
+  size_t FindHead() const;
+  size_t FindEndLine(size_t head) const;
+  void DropBlocks(size_t head);
+  void KeepLines(size_t head);
+  bool ReadLine(KeptLine& k, size_t i, size_t head);
+  void KeepBlankContinuation(KeptLine& k, size_t i);
+  void TurnBack(std::string_view label, bool removal);
+  void TurnBackLine(KeptLine& k, const std::vector<std::string_view>& turnBack, bool removal);
+  bool JumpsToOwnNumber();
+  bool JumpsToRemovedLabel();
+
+  uint32_t cut_ = 0;
+  int32_t commonIndent_ = kNoIndent;
+  bool definesNumbers_ = false;
+  // While keeping lines: the line above goes on (a statement, or a comment), or was blank.
+  bool continued_ = false, commentGoesOn_ = false, afterBlank_ = false;
+  std::vector<uint8_t> dropped_;             // by line; empty when no line is dropped
+  std::vector<std::string_view> keptNames_;  // the labels of the kept lines, not numbers
   std::vector<std::string> onErrorTargets_;
-  bool targetsPending_ = false;
-  std::vector<uint8_t> dropped_;
-  std::vector<uint8_t> marks_;
-  // Kept between runs for their room.
-  std::vector<std::pair<uint32_t, uint8_t>> tagged_;
-  std::vector<std::string_view> keptNames_, turnBack_, lost_;
-  std::vector<uint8_t> lineMarks_;
-  std::vector<uint32_t> ltLines_, onErrorLines_;
-  std::deque<std::string> rewritten_;
+  bool targetsRead_ = false;
+  std::list<std::string> rewritten_;  // the lines the turning back changed
 };
 
-Cleaner& TheCleaner() {
-  thread_local Cleaner c;
-  return c;
+// The declaration: the first line that is not blank. Blank lines above it are no part of the
+// procedure; were the declaration not found past them, a cleaning repeated would move the body
+// once more.
+size_t Cleaner::FindHead() const {
+  const size_t n = lines.starts.size();
+  size_t head = 0;
+  while (head + 1 < n &&
+         LineAt(text, lines.starts, head).find_first_not_of(" \t") == std::string_view::npos)
+    ++head;
+  return head;
+}
+
+// The End line: the last End statement below the head; the line count when there is none.
+size_t Cleaner::FindEndLine(size_t head) const {
+  const size_t n = lines.starts.size();
+  for (size_t i = n; i-- > head + 1;) {
+    std::string_view s = LineAt(text, lines.starts, i);
+    s.remove_prefix(NumberWidth(s));
+    if (IsEndStatement(s, Look(s))) return i;
+  }
+  return n;
+}
+
+// The fenced blocks. An opening fence without its closing fence below drops its own line only,
+// and the head and the End line always stay.
+void Cleaner::DropBlocks(size_t head) {
+  const size_t n = lines.starts.size();
+  std::vector<std::pair<uint32_t, uint8_t>> tagged;
+  for (const uint32_t line : lines.withLt)
+    if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
+      tagged.emplace_back(line, tags);
+  if (tagged.empty()) return;
+  dropped_.assign(n, 0);
+  const size_t endIndex = FindEndLine(head);
+  size_t lastCloseHeader = n, lastCloseFooter = n;
+  for (const auto& [line, tags] : tagged) {
+    if (tags & 2) lastCloseHeader = line;
+    if (tags & 8) lastCloseFooter = line;
+  }
+  bool inHeader = false, inFooter = false;
+  size_t t = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t tags = t < tagged.size() && tagged[t].first == i ? tagged[t++].second : 0;
+    bool alone = false;
+    if (tags & 4) {
+      if (lastCloseFooter != n && lastCloseFooter >= i)
+        inFooter = true;
+      else
+        alone = true;
+    }
+    if (tags & 1) {
+      if (lastCloseHeader != n && lastCloseHeader >= i)
+        inHeader = true;
+      else
+        alone = true;
+    }
+    dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != head;
+    if (tags & 8) inFooter = false;
+    if (tags & 2) inHeader = false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!dropped_[i]) continue;
+    const std::string_view s = LineAt(text, lines.starts, i);
+    const Facts f = Look(s);
+    if (f.label) removedLabels.emplace_back(LabelOf(s, f));
+  }
+}
+
+// Reads line i into k: its line number, leading spaces and the facts of its body. False when
+// the body is blank.
+bool Cleaner::ReadLine(KeptLine& k, size_t i, size_t head) {
+  k.source = static_cast<uint32_t>(i);
+  k.s = LineAt(text, lines.starts, i);
+  k.number = !continued_ && i != head ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
+  k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
+  k.f = Look(k.Body());
+  return !Blank(k.Body(), k.f);
+}
+
+// VB's continuation takes the next line, blank or not: this blank line ends the statement or
+// comment above. Dropped, it would carry that statement or comment on into the line below, and
+// a comment would swallow a statement. It is kept, written empty.
+void Cleaner::KeepBlankContinuation(KeptLine& k, size_t i) {
+  k = KeptLine{};
+  k.source = static_cast<uint32_t>(i);
+  k.s = text.substr(0, 0);
+  k.inComment = commentGoesOn_;
+  k.afterBlank = afterBlank_;
+  afterBlank_ = false;
+  continued_ = false;
+  commentGoesOn_ = false;
+}
+
+// The kept lines: line numbers, roles, labels, the common indent.
+void Cleaner::KeepLines(size_t head) {
+  kept.reserve(lines.starts.size());
+  size_t nextOnError = 0;
+  for (size_t i = 0; i < lines.starts.size(); ++i) {
+    if (!dropped_.empty() && dropped_[i]) continue;
+    // Taken back when the line proves blank.
+    KeptLine& k = kept.emplace_back();
+    if (!ReadLine(k, i, head)) {
+      // A line number alone on its line is dropped with the line, but it is still a target
+      // that a jump may name.
+      definesNumbers_ |= !continued_ && k.number > 0;
+      if (!continued_) {
+        kept.pop_back();
+        afterBlank_ = true;
+        continue;
+      }
+      KeepBlankContinuation(k, i);
+      continue;
+    }
+    k.statementStart = !continued_;
+    k.inComment = commentGoesOn_;
+    k.afterBlank = afterBlank_;
+    afterBlank_ = false;
+    while (nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] < i)
+      ++nextOnError;
+    k.onError = nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] == i;
+    bool fixed = i == head;
+    definesNumbers_ |= k.statementStart && (k.number > 0 || k.f.numericLabel);
+    if (k.statementStart) {
+      const std::string_view body = k.Body();
+      if (k.f.label && i != head) {
+        const std::string_view l = LabelOf(body, k.f);
+        labels.emplace_back(l);
+        if (!k.f.numericLabel) keptNames_.push_back(l);
+      }
+      // A directive takes the number column's padding, which must go.
+      if (IsLabelStatement(body, k.f) || IsEndStatement(body, k.f)) fixed = true;
+    }
+    continued_ = k.f.continued;
+    commentGoesOn_ = continued_ && errscan::CommentStart(k.s, k.inComment) < k.s.size();
+    k.movable = !fixed;
+    if (k.movable) commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
+  }
+}
+
+// "On Error GoTo <label>" turned back in one line; the targets read go to onErrorTargets_.
+void Cleaner::TurnBackLine(KeptLine& k, const std::vector<std::string_view>& turnBack,
+                           bool removal) {
+  std::vector<errscan::OnErrorTarget> targets;
+  // The removal wants only the names it turns back: the others skip the check for a string
+  // around them.
+  if (removal)
+    errscan::FindOnErrorGoTo(k.s, k.inComment, targets,
+                             [&](std::string_view name) { return ContainsLabel(turnBack, name); });
+  else
+    errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+  // Comments outside the blocks are the user's text: only code is turned back.
+  errscan::KeepCodeTargets(k.s, k.inComment, targets);
+  std::string changed;
+  size_t copied = 0;
+  for (const errscan::OnErrorTarget& t : targets) {
+    const std::string_view name = k.s.substr(t.at, t.length);
+    if (ContainsLabel(turnBack, name)) {
+      changed.append(k.s.substr(copied, t.at - copied));
+      changed += '0';
+      copied = t.at + t.length;
+      onErrorTargets_.emplace_back("0");
+    } else {
+      onErrorTargets_.emplace_back(name);
+    }
+  }
+  if (copied == 0) return;
+  changed.append(k.s.substr(copied));
+  rewritten_.push_back(std::move(changed));
+  k.s = rewritten_.back();
+  k.f = Look(k.Body());
+}
+
+// "On Error GoTo <label>" turned back, for the given label and the labels that only the dropped
+// blocks define.
+void Cleaner::TurnBack(std::string_view label, bool removal) {
+  std::vector<std::string_view> turnBack;
+  if (!label.empty() && !ContainsLabel(keptNames_, label)) turnBack.push_back(label);
+  for (const std::string& l : removedLabels)
+    if (!IsNumberText(l) && !ContainsLabel(keptNames_, l) && !ContainsLabel(turnBack, l))
+      turnBack.emplace_back(l);
+  if (turnBack.empty()) return;
+  targetsRead_ = true;
+  for (KeptLine& k : kept)
+    if (k.onError) TurnBackLine(k, turnBack, removal);
+}
+
+const std::vector<std::string>& Cleaner::OnErrorTargets() {
+  if (targetsRead_) return onErrorTargets_;
+  targetsRead_ = true;
+  for (const KeptLine& k : kept) {
+    if (!k.onError) continue;
+    std::vector<errscan::OnErrorTarget> targets;
+    errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
+    errscan::KeepCodeTargets(k.s, k.inComment, targets);
+    for (const errscan::OnErrorTarget& t : targets)
+      onErrorTargets_.emplace_back(k.s.substr(t.at, t.length));
+  }
+  return onErrorTargets_;
+}
+
+// A procedure that jumps to line numbers of its own keeps its numbers. One that jumps to a line
+// number it lacks (code that does not compile yet) takes none: the insertion's numbers would
+// give that jump a target.
+bool Cleaner::JumpsToOwnNumber() {
+  std::vector<uint8_t> marks(kept.size(), 0);
+  bool any = false;
+  for (size_t j = 0; j < kept.size(); ++j) {
+    const KeptLine& k = kept[j];
+    if (!k.inComment && MayJumpToNumber(k.Body(), k.statementStart)) marks[j] = 1, any = true;
+  }
+  std::string number;
+  if (!any || !AnyJump([&](size_t j) { return kept[j].s; },
+                       [&](size_t j) { return kept[j].afterBlank; }, kept.size(), marks,
+                       [&](const errscan::Jump& j) {
+                         if (!j.numeric) return false;
+                         number = std::string(j.target);
+                         return true;
+                       }))
+    return false;
+  outcome = Outcome{Unchanged::kLineNumberJump, number};
+  return true;
+}
+
+// A removal that would leave a jump to a label of the removed blocks keeps them.
+bool Cleaner::JumpsToRemovedLabel() {
+  std::vector<std::string_view> lost;
+  // Line numbers too: a jump to a number of the blocks would be left without its target.
+  for (const std::string& l : removedLabels)
+    if (!ContainsName(labels, l) && !ContainsName(lost, l)) lost.emplace_back(l);
+  std::vector<uint8_t> lineMarks(lines.starts.size(), 0);
+  for (std::string_view l : lost)
+    MarkLinesNaming(text, lines.starts, l, lineMarks);
+  std::vector<uint8_t> marks(kept.size(), 0);
+  for (size_t j = 0; j < kept.size(); ++j)
+    marks[j] = lineMarks[kept[j].source];
+  const auto name =
+      JumpToAny([&](size_t j) { return kept[j].s; }, [&](size_t j) { return kept[j].afterBlank; },
+                kept.size(), marks, lost);
+  if (!name) return false;
+  outcome = Outcome{Unchanged::kJumpToRemovedLabel, *name};
+  return true;
 }
 
 bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, bool numbering) {
   text = input;
-  outcome = Outcome{};
-  kept.clear();
-  labels.clear();
-  removedLabels.clear();
-  onErrorTargets_.clear();
-  targetsPending_ = false;
-  rewritten_.clear();
-  ltLines_.clear();
-  onErrorLines_.clear();
-  ScanLines<true>(text, starts, &ltLines_, &onErrorLines_);
-  const size_t n = starts.size();
-  auto sourceLine = [&](size_t i) { return LineAt(text, starts, i); };
-  // The declaration: the first line that is not blank. Blank lines above it are no part of the
-  // procedure; were the declaration not found past them, a cleaning repeated would move the body
-  // once more.
-  size_t head = 0;
-  while (head + 1 < n && sourceLine(head).find_first_not_of(" \t") == std::string_view::npos)
-    ++head;
-
-  // The fenced blocks. An opening fence without its closing fence below drops its own line
-  // only, and the End line always stays.
-  bool anyDropped = false;
-  tagged_.clear();
-  std::vector<std::pair<uint32_t, uint8_t>>& tagged = tagged_;
-  for (const uint32_t line : ltLines_) {
-    const uint8_t tags = TagsOf(LineAt(text, starts, line));
-    if (tags) tagged.emplace_back(line, tags);
-  }
-  if (!tagged.empty()) {
-    size_t endIndex = n;
-    for (size_t i = n; i-- > head + 1;) {
-      std::string_view s = sourceLine(i);
-      s.remove_prefix(NumberWidth(s));
-      if (IsEndStatement(s, Look(s))) {
-        endIndex = i;
-        break;
-      }
-    }
-    size_t lastCloseHeader = n, lastCloseFooter = n;
-    for (const auto& [line, tags] : tagged) {
-      if (tags & 2) lastCloseHeader = line;
-      if (tags & 8) lastCloseFooter = line;
-    }
-    dropped_.assign(n, 0);
-    bool inHeader = false, inFooter = false;
-    size_t t = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const uint8_t tags = t < tagged.size() && tagged[t].first == i ? tagged[t++].second : 0;
-      bool alone = false;
-      if (tags & 4) {
-        if (lastCloseFooter != n && lastCloseFooter >= i)
-          inFooter = true;
-        else
-          alone = true;
-      }
-      if (tags & 1) {
-        if (lastCloseHeader != n && lastCloseHeader >= i)
-          inHeader = true;
-        else
-          alone = true;
-      }
-      dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != head;
-      anyDropped = anyDropped || dropped_[i];
-      if (tags & 8) inFooter = false;
-      if (tags & 2) inHeader = false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      if (!dropped_[i]) continue;
-      const std::string_view s = sourceLine(i);
-      const Facts f = Look(s);
-      if (f.label) removedLabels.emplace_back(LabelOf(s, f));
-    }
-  }
-
-  // The lines holding "On Error GoTo ", in order.
-  const bool anyOnError = !onErrorLines_.empty();
-  constexpr size_t kNone = std::numeric_limits<size_t>::max();
-  size_t nextOnError = 0;
-  size_t onErrorAt = anyOnError ? onErrorLines_[0] : kNone;
-
-  // The kept lines: line numbers, roles, labels, the common indent.
-  int32_t commonIndent = kNoIndent;
-  bool definesNumbers = false;
-  bool continued = false, commentGoesOn = false;
-  keptNames_.clear();
-  std::vector<std::string_view>& keptNames = keptNames_;
-  bool afterBlank = false;
-  const char* const readable = text.data() + text.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (anyDropped && dropped_[i]) continue;
-    // Taken back when the line proves blank.
-    KeptLine& k = kept.emplace_back();
-    k.s = sourceLine(i);
-    LineMasks masks;
-    if (MasksOf(k.s, readable, masks)) {
-      ShapeOf(k.s, masks, !continued && i != head, k.number, k.lead, k.f);
-      // A run at the body's first byte follows nothing: no jump.
-      k.jumpRuns = Shr(masks.digit & ~(masks.digit << 1) & ((masks.blank | masks.comma) << 1) &
-                           ~LowBits(k.lead + 1),
-                       k.lead);
-    } else {
-      k.jumpRuns = kAnyRun;
-      k.number = !continued && i != head ? static_cast<uint32_t>(NumberWidth(k.s)) : 0;
-      k.lead = k.number + static_cast<uint32_t>(LeadingSpaces(k.s, k.number));
-      LookInto(k.Body(), k.f, readable);
-    }
-    const std::string_view body = k.Body();
-    if (Blank(body, k.f)) {
-      // A line number alone on its line is dropped with the line, but it is still a target that
-      // a jump may name.
-      definesNumbers |= !continued && k.number > 0;
-      if (!continued) {
-        kept.pop_back();
-        afterBlank = true;
-        continue;
-      }
-      // VB's continuation takes the next line, blank or not: this blank line ends the statement
-      // or comment above. Dropped, it would carry that statement or comment on into the line
-      // below, and a comment would swallow a statement. It is kept, written empty.
-      k.s = k.s.substr(0, 0);
-      k.number = 0;
-      k.lead = 0;
-      k.f = Facts{};
-      k.jumpRuns = 0;
-      k.source = static_cast<uint32_t>(i);
-      k.inText = true;
-      k.statementStart = false;
-      k.inComment = commentGoesOn;
-      k.onError = false;
-      k.movable = false;
-      k.afterBlank = afterBlank;
-      afterBlank = false;
-      continued = false;
-      commentGoesOn = false;
-      continue;
-    }
-    k.source = static_cast<uint32_t>(i);
-    k.inText = true;
-    k.statementStart = !continued;
-    k.inComment = commentGoesOn;
-    k.afterBlank = afterBlank;
-    afterBlank = false;
-    // The next line holding "On Error GoTo " (past the dropped ones).
-    while (onErrorAt < i)
-      [[unlikely]] onErrorAt =
-          ++nextOnError < onErrorLines_.size() ? onErrorLines_[nextOnError] : kNone;
-    k.onError = onErrorAt == i;
-    bool fixed = i == head;
-    definesNumbers |= k.statementStart & ((k.number > 0) | k.f.numericLabel);
-    if (k.statementStart) {
-      if (k.f.label && i != head) {
-        const std::string_view l = LabelOf(body, k.f);
-        labels.emplace_back(l);
-        if (!k.f.numericLabel) keptNames.push_back(l);
-      }
-      // Only a first word of three letters can open an End statement. A directive takes the
-      // number column's padding, which must go.
-      if (IsLabelStatement(body, k.f) ||
-          (k.f.w1End - k.f.first == 3 && IsEndStatement(body, k.f, readable)))
-        fixed = true;
-    }
-    continued = k.f.continued;
-    commentGoesOn = continued && errscan::CommentStart(k.s, k.inComment) < k.s.size();
-    k.movable = !fixed;
-    commonIndent =
-        std::min<int32_t>(commonIndent, k.movable ? static_cast<int32_t>(k.lead) : kNoIndent);
-  }
-
-  // "On Error GoTo <label>" turned back, for the given label and the labels that only the
-  // dropped blocks define.
-  turnBack_.clear();
-  std::vector<std::string_view>& turnBack = turnBack_;
-  if (!label.empty() && !ContainsLabel(keptNames, label)) turnBack.push_back(label);
-  for (const std::string& l : removedLabels)
-    if (!IsNumberText(l) && !ContainsLabel(keptNames, l) && !ContainsLabel(turnBack, l))
-      turnBack.emplace_back(l);
-  // The removal's own use of the targets is the turning back; the insertion reads them only for
-  // a label or a block that defines labels.
-  if (anyOnError && !removal && turnBack.empty()) targetsPending_ = true;
-  if (anyOnError && !turnBack.empty()) {
-    for (KeptLine& k : kept) {
-      if (!k.onError) continue;
-      targets.clear();
-      // The removal wants only the names it turns back: the others skip the check for a
-      // string around them.
-      if (removal)
-        errscan::FindOnErrorGoTo(k.s, k.inComment, targets, [&](std::string_view name) {
-          return ContainsLabel(turnBack, name);
-        });
-      else
-        errscan::FindOnErrorGoTo(k.s, k.inComment, targets);
-      // Comments outside the blocks are the user's text: only code is turned back.
-      errscan::KeepCodeTargets(k.s, k.inComment, targets);
-      std::string changed;
-      size_t copied = 0;
-      for (const errscan::OnErrorTarget& t : targets) {
-        const std::string_view name = k.s.substr(t.at, t.length);
-        if (!turnBack.empty() && ContainsLabel(turnBack, name)) {
-          changed.append(k.s.substr(copied, t.at - copied));
-          changed += '0';
-          copied = t.at + t.length;
-          onErrorTargets_.emplace_back("0");
-        } else {
-          onErrorTargets_.emplace_back(name);
-        }
-      }
-      if (copied > 0) {
-        changed.append(k.s.substr(copied));
-        rewritten_.push_back(std::move(changed));
-        k.s = rewritten_.back();
-        k.f = Look(k.Body());
-        k.jumpRuns = kAnyRun;
-        k.inText = false;
-      }
-    }
-  }
-
-  auto keptLine = [&](size_t j) { return kept[j].s; };
-  auto blankBefore = [&](size_t j) { return kept[j].afterBlank; };
-  // A procedure that jumps to line numbers of its own keeps its numbers. One that jumps to a line
-  // number it lacks (code that does not compile yet) takes none: the insertion's numbers would
-  // give that jump a target.
-  if (definesNumbers || numbering) {
-    // The count held apart: the byte stores below may alias the vector's own fields.
-    const size_t count = kept.size();
-    marks_.assign(count, 0);
-    bool any = false;
-    for (size_t j = 0; j < count; ++j) {
-      const KeptLine& k = kept[j];
-      // Most lines hold no run of digits that could name a target: one field tells.
-      if (k.jumpRuns && !k.inComment &&
-          (k.jumpRuns == kAnyRun ? MayJumpToNumber(k.Body(), k.statementStart)
-                                 : MayJumpToNumber(k.Body(), k.statementStart, k.jumpRuns))) {
-        marks_[j] = 1;
-        any = true;
-      }
-    }
-    std::string number;
-    if (any && AnyJump(keptLine, blankBefore, count, marks_, jumps, [&](const errscan::Jump& j) {
-          if (!j.numeric) return false;
-          number = std::string(j.target);
-          return true;
-        })) {
-      outcome = Outcome{Unchanged::kLineNumberJump, number};
-      return false;
-    }
-  }
-
-  // A removal that would leave a jump to a label of the removed blocks keeps them.
-  if (removal && !removedLabels.empty()) {
-    std::vector<std::string_view>& lost = lost_;
-    lost.clear();
-    // Line numbers too: a jump to a number of the blocks would be left without its target.
-    for (const std::string& l : removedLabels)
-      if (!ContainsName(labels, l) && !ContainsName(lost, l)) lost.emplace_back(l);
-    std::vector<uint8_t>& lineMarks = lineMarks_;
-    lineMarks.assign(n, 0);
-    for (std::string_view l : lost)
-      MarkLinesNaming(text, starts, l, [&](size_t line) { lineMarks[line] = 1; });
-    const size_t count = kept.size();
-    marks_.assign(count, 0);
-    bool any = false;
-    for (size_t j = 0; j < count; ++j)
-      if (lineMarks[kept[j].source]) marks_[j] = 1, any = true;
-    std::string name;
-    if (any && AnyJump(keptLine, blankBefore, count, marks_, jumps, [&](const errscan::Jump& j) {
-          if (!ContainsName(lost, j.target)) return false;
-          name = std::string(j.target);
-          return true;
-        })) {
-      outcome = Outcome{Unchanged::kJumpToRemovedLabel, name};
-      return false;
-    }
-  }
-
+  lines = ScanLines(text, true);
+  const size_t head = FindHead();
+  DropBlocks(head);
+  KeepLines(head);
+  TurnBack(label, removal);
+  if ((definesNumbers_ || numbering) && JumpsToOwnNumber()) return false;
+  if (removal && !removedLabels.empty() && JumpsToRemovedLabel()) return false;
   // The body moves left by the common indent (Indent).
-  cut = commonIndent != kNoIndent && commonIndent > 0 ? static_cast<uint32_t>(commonIndent) : 0;
+  cut_ = commonIndent_ != kNoIndent && commonIndent_ > 0 ? static_cast<uint32_t>(commonIndent_) : 0;
   return true;
 }
 
+std::string Cleaner::Joined() const {
+  std::string out;
+  // The cleaning only takes away: the text's size holds the cleaned lines.
+  out.reserve(text.size());
+  for (size_t j = 0; j < kept.size(); ++j) {
+    if (j > 0) out += kCrLf;
+    out.append(Indent(kept[j]), ' ');
+    out += kept[j].Body();
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------------------------
-// The insertion's pieces.
+// Build: the insertion's pieces.
 
 void LabelsOfBlock(std::string_view block, std::vector<std::string>& out) {
   size_t start = 0;
@@ -1404,10 +938,9 @@ size_t DecimalWidth(int64_t v) {
 
 // A block around its expanded text; the fences only when the text (before expansion) is not
 // empty.
-void FenceInto(std::string& block, std::string_view expanded, bool plainEmpty,
-               std::string_view indent, std::string_view openTag, std::string_view closeTag) {
-  block.clear();
-  block.reserve(expanded.size() + 2 * indent.size() + openTag.size() + closeTag.size() + 6);
+std::string Fence(std::string_view expanded, bool plainEmpty, std::string_view indent,
+                  std::string_view openTag, std::string_view closeTag) {
+  std::string block;
   if (!plainEmpty) {
     block += indent;
     block += openTag;
@@ -1420,33 +953,233 @@ void FenceInto(std::string& block, std::string_view expanded, bool plainEmpty,
     block += closeTag;
     block += kCrLf;
   }
-}
-
-std::string Fence(std::string_view expanded, bool plainEmpty, std::string_view indent,
-                  std::string_view openTag, std::string_view closeTag) {
-  std::string block;
-  FenceInto(block, expanded, plainEmpty, indent, openTag, closeTag);
   return block;
 }
 
-// Kept between calls for their room: a steady run of insertions allocates only what it returns.
-struct BuildScratch {
+// The cleaned procedure's lines by class, and where the blocks go.
+struct Layout {
   std::vector<int32_t> cls;
-  std::vector<uint32_t> numbered;
-  std::string columns;  // sixteen bytes a line: its line number, or spaces
-  std::vector<uint8_t> marks;
-  std::string changed;
-  mFunctions::PlaceholderValues values;
-  std::vector<std::string> blockLabels;
-  std::vector<int64_t> taken;
-  std::vector<std::string_view> lost, written;
-  std::string pad, header, footer;
-  LineStarts outStarts;
+  std::vector<size_t> numbered;  // the lines that take a number, in order
+  size_t endLine = 0;
+  bool placeable = false;  // the declaration heads the text, and one End line stands alone
 };
 
-BuildScratch& TheBuildScratch() {
-  thread_local BuildScratch b;
-  return b;
+Layout Classes(const Cleaner& c) {
+  Layout l;
+  const size_t count = c.kept.size();
+  l.cls.assign(count, kClassUnnumbered);
+  l.endLine = count;
+  l.numbered.reserve(count);
+  bool afterSelectCase = false, endSeen = false, misplaced = false;
+  int32_t current = kClassUnnumbered;
+  for (size_t i = 0; i < count; ++i) {
+    const KeptLine& k = c.kept[i];
+    const std::string_view body = k.Body();
+    if (k.statementStart && endSeen) {
+      // After the End line nothing is numbered: a line number there does not compile. Nor does
+      // a label or a stray End statement there take the number column: the cleaning leaves both
+      // where they stand, so each insertion would pad them further.
+      current = IsLabelStatement(body, k.f) ? kClassLabel
+                : IsEndStatement(body, k.f) ? kClassEnd
+                                            : kClassUnnumbered;
+    } else if (k.statementStart) {
+      current = Classify(body, k.f, afterSelectCase);
+      if ((current == kClassDeclaration) != (i == 0)) misplaced = true;
+      if (current == kClassEnd) endSeen = true, l.endLine = i;
+    }
+    l.cls[i] = current;
+    if (k.statementStart && current == kClassNumbered) l.numbered.push_back(i);
+  }
+  l.placeable = !misplaced && endSeen && !c.kept[l.endLine].f.continued;
+  return l;
+}
+
+// The code already jumps to one of the names the insertion writes, by GoTo, GoSub or Resume: in
+// code that does not compile yet, the insertion would give that jump a target, and the removal
+// would then keep the blocks.
+std::optional<std::string> JumpToWritten(const Cleaner& c,
+                                         const std::vector<std::string_view>& written) {
+  std::vector<uint8_t> lineMarks(c.lines.starts.size(), 0);
+  for (std::string_view name : written)
+    MarkLinesNaming(c.text, c.lines.starts, name, lineMarks);
+  std::vector<uint8_t> marks(c.kept.size(), 0);
+  for (size_t j = 0; j < c.kept.size(); ++j)
+    marks[j] = lineMarks[c.kept[j].source];
+  return JumpToAny([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; },
+                   c.kept.size(), marks, written);
+}
+
+// The labels the insertion writes must be free: the reason when one is taken.
+std::optional<Outcome> TakenLabel(Cleaner& c, const std::string& label,
+                                  const std::vector<std::string>& blockLabels) {
+  const auto taken = [](std::string name) {
+    return Outcome{Unchanged::kLabelTaken, std::move(name)};
+  };
+  if (!label.empty() && ContainsLabel(c.labels, label)) return taken(label);
+  for (const std::string& l : blockLabels)
+    if (ContainsLabel(c.labels, l)) return taken(l);
+  if (!label.empty() || !blockLabels.empty())
+    for (const std::string& t : c.OnErrorTargets())
+      if ((!label.empty() && vb::SameText(t, label)) || ContainsLabel(blockLabels, t))
+        return taken(t);
+  // A jump to a label of the blocks being replaced (GoTo ExitProc written after an earlier
+  // insertion) keeps its target in the new blocks.
+  std::vector<std::string_view> written;
+  if (!label.empty()) written.emplace_back(label);
+  // A line number of the blocks is such a name too.
+  for (const std::string& l : blockLabels)
+    if (!ContainsName(written, l) && !ContainsName(c.removedLabels, l)) written.emplace_back(l);
+  if (written.empty()) return std::nullopt;
+  if (auto name = JumpToWritten(c, written)) return taken(std::move(*name));
+  return std::nullopt;
+}
+
+// The line numbers of the numbered lines, by line ("" for none), and the width of the number
+// column: never below 0, never one number twice, never a number that the procedure or the blocks
+// use as a label. The numbers stand in a column as wide as the widest of them.
+struct Numbers {
+  std::vector<std::string> byLine;
+  size_t width = 0;
+};
+
+Numbers NumberLines(const ErrorHandlerSchemeRecord& record, const Layout& layout,
+                    const std::vector<std::string>& labels,
+                    const std::vector<std::string>& blockLabels) {
+  Numbers out;
+  out.byLine.resize(layout.cls.size());
+  if (!record.InsertLine) return out;
+  int64_t number = record.BaseNumber;
+  const int64_t step = record.Step;
+  out.width = DecimalWidth(number) + 1;
+  std::vector<int64_t> taken;
+  for (const std::vector<std::string>* list : {&labels, &blockLabels})
+    for (const std::string& l : *list)
+      if (IsNumberText(l) && l.size() < 12) taken.push_back(std::stoll(l));
+  bool wroteOnce = false;
+  int64_t highest = 0;  // the widest number: they are never negative
+  for (const size_t i : layout.numbered) {
+    if (number + step <= 0) continue;
+    const bool isTaken = std::find(taken.begin(), taken.end(), number) != taken.end();
+    if (number >= 0 && !isTaken && !(step == 0 && wroteOnce)) {
+      out.byLine[i] = std::to_string(number);
+      highest = std::max(highest, number);
+      wroteOnce = true;
+    }
+    number += step;
+    if (number > std::numeric_limits<int32_t>::max() ||
+        number < std::numeric_limits<int32_t>::min())
+      vb::Raise(vb::err::kOverflow);
+  }
+  if (wroteOnce) out.width = std::max(out.width, DecimalWidth(highest) + 1);
+  return out;
+}
+
+// "On Error GoTo 0" in the code of a body pointed at `label`; "" when the body holds none.
+std::string PointOnError(std::string_view body, bool inComment, const std::string& label) {
+  std::vector<errscan::OnErrorTarget> targets;
+  errscan::FindOnErrorGoTo(body, inComment, targets);
+  // Code only, as the removal turns it back: a comment is the user's text.
+  errscan::KeepCodeTargets(body, inComment, targets);
+  std::string changed;
+  size_t copied = 0;
+  for (const errscan::OnErrorTarget& t : targets) {
+    if (body.substr(t.at, t.length) != "0") continue;
+    changed.append(body.substr(copied, t.at - copied));
+    changed += label;
+    copied = t.at + t.length;
+  }
+  if (copied == 0) return std::string();
+  changed.append(body.substr(copied));
+  return changed;
+}
+
+// The pieces the insertion writes around the cleaned lines.
+struct Blocks {
+  std::string label;  // "On Error GoTo 0" points here; "" to leave it
+  std::string header, footer;
+  Numbers numbers;
+};
+
+// The new text: the cleaned lines in the number column, the header after the declaration and
+// the footer before the End line.
+std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks& b) {
+  std::string out;
+  out.reserve(c.text.size() + c.kept.size() * (b.numbers.width + 2) + b.header.size() +
+              b.footer.size());
+  for (size_t i = 0; i < c.kept.size(); ++i) {
+    const KeptLine& k = c.kept[i];
+    std::string_view body = k.Body();
+    std::string changed;
+    if (!b.label.empty() && k.onError && body.find("On Error GoTo 0") != std::string_view::npos) {
+      changed = PointOnError(body, k.inComment, b.label);
+      if (!changed.empty()) body = changed;
+    }
+    const int32_t cls = layout.cls[i];
+    if (i > 0) out += kCrLf;
+    if (i == layout.endLine) out += b.footer;
+    // The number column: a number or spaces, and nothing before a declaration, a label or the
+    // End line.
+    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) && !k.s.empty()) {
+      const std::string& number = b.numbers.byLine[i];
+      out += number;
+      out.append(b.numbers.width - number.size(), ' ');
+    }
+    out.append(c.Indent(k), ' ');
+    out += body;
+    if (cls == kClassDeclaration && !k.f.continued) {
+      out += kCrLf;
+      out += b.header;
+    }
+  }
+  return out;
+}
+
+// Labels that only the old blocks defined must not be left behind as jump targets.
+std::optional<std::string> JumpToLostLabel(const Cleaner& c, const std::string& out,
+                                           const std::vector<std::string>& blockLabels) {
+  std::vector<std::string_view> lost;
+  for (const std::string& l : c.removedLabels)
+    if (!ContainsName(c.labels, l) && !ContainsName(blockLabels, l) && !ContainsName(lost, l))
+      lost.emplace_back(l);
+  if (lost.empty()) return std::nullopt;
+  const Lines outLines = ScanLines(out, false);
+  std::vector<uint8_t> marks(outLines.starts.size(), 0);
+  for (std::string_view l : lost)
+    MarkLinesNaming(out, outLines.starts, l, marks);
+  return JumpToAny([&](size_t j) { return LineAt(out, outLines.starts, j); },
+                   [](size_t) { return false; }, outLines.starts.size(), marks, lost);
+}
+
+// The insertion of a scheme into a procedure the cleaning has taken.
+Rewrite Insert(std::string_view text, Cleaner& c, const PreparedScheme& scheme,
+               const mFunctions::PlaceholderValues& v, const std::string& label,
+               std::string memberType) {
+  Rewrite result;
+  result.memberType = std::move(memberType);
+  auto unchanged = [&](Outcome outcome) {
+    result.outcome = std::move(outcome);
+    result.text = std::string(text);
+    return result;
+  };
+  const Layout layout = Classes(c);
+  if (!layout.placeable) return unchanged(Outcome{Unchanged::kNoPlaceForBlocks, ""});
+  const std::string headerText = scheme.headerTemplate.Expand(v);
+  const std::string footerText = scheme.footerTemplate.Expand(v);
+  std::vector<std::string> blockLabels;
+  LabelsOfBlock(headerText, blockLabels);
+  LabelsOfBlock(footerText, blockLabels);
+  if (auto taken = TakenLabel(c, label, blockLabels)) return unchanged(std::move(*taken));
+  Blocks b;
+  b.label = label;
+  b.numbers = NumberLines(scheme.record, layout, c.labels, blockLabels);
+  const std::string pad(b.numbers.width, ' ');
+  b.header = Fence(headerText, scheme.header.empty(), pad, kHeaderOpen, kHeaderClose);
+  b.footer = Fence(footerText, scheme.footer.empty(), pad, kFooterOpen, kFooterClose);
+  std::string out = WriteProcedure(c, layout, b);
+  if (auto name = JumpToLostLabel(c, out, blockLabels))
+    return unchanged(Outcome{Unchanged::kJumpToRemovedLabel, std::move(*name)});
+  result.text = std::move(out);
+  return result;
 }
 
 }  // namespace
@@ -1467,9 +1200,11 @@ int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase) {
   return Classify(line, Look(line), afterSelectCase);
 }
 
-std::string GetMemberType(std::string_view text) {
-  // The declaration statement: the first line that is not blank (as the cleaning takes it) and
-  // the lines it continues over.
+namespace {
+
+// The declaration statement at the head of a text (its first line that is not blank, as the
+// cleaning takes it), continued lines joined (into `joined`); at most its first 100 bytes.
+std::string_view DeclarationOf(std::string_view text, std::string& joined) {
   while (true) {
     const size_t br = text.find(kCrLf);
     if (br == std::string_view::npos ||
@@ -1488,34 +1223,40 @@ std::string GetMemberType(std::string_view text) {
     }
     end = br + 2;
   }
-  // A declaration on one line is read in place.
-  std::string joined;
-  std::string_view rest = text.substr(0, end);
-  if (rest.find(kCrLf) != std::string_view::npos) {
-    joined = mFunctions::JoinContinuedLines(std::string(rest));
-    rest = joined;
-    rest = rest.substr(0, rest.find(kCrLf));
+  std::string_view statement = text.substr(0, end);
+  if (statement.find(kCrLf) != std::string_view::npos) {
+    joined = mFunctions::JoinContinuedLines(std::string(statement));
+    statement = joined;
+    statement = statement.substr(0, statement.find(kCrLf));
   }
-  rest = rest.substr(0, 100);
+  return statement.substr(0, 100);
+}
 
-  auto next = [&]() {
-    size_t b = 0;
-    while (b < rest.size() && IsBlank(rest[b]))
-      ++b;
-    size_t e = b;
-    while (e < rest.size() && !IsBlank(rest[e]))
-      ++e;
-    const std::string_view word = rest.substr(b, e - b);
-    rest.remove_prefix(e);
-    return word;
-  };
-  std::string_view word = next();
+// The next word of `rest`, words separated by blanks.
+std::string_view NextWord(std::string_view& rest) {
+  size_t b = 0;
+  while (b < rest.size() && IsBlank(rest[b]))
+    ++b;
+  size_t e = b;
+  while (e < rest.size() && !IsBlank(rest[e]))
+    ++e;
+  const std::string_view word = rest.substr(b, e - b);
+  rest.remove_prefix(e);
+  return word;
+}
+
+}  // namespace
+
+std::string GetMemberType(std::string_view text) {
+  std::string joined;
+  std::string_view rest = DeclarationOf(text, joined);
+  std::string_view word = NextWord(rest);
   while (Is(word, "public") || Is(word, "private") || Is(word, "friend") || Is(word, "static"))
-    word = next();
+    word = NextWord(rest);
   if (Is(word, "sub")) return "Sub";
   if (Is(word, "function")) return "Function";
   if (Is(word, "property")) {
-    const std::string_view kind = next();
+    const std::string_view kind = NextWord(rest);
     if (Is(kind, "get") || Is(kind, "let") || Is(kind, "set")) return "Property";
   }
   return "";
@@ -1565,7 +1306,7 @@ std::string DescribeOutcome(const Outcome& o) {
 
 std::optional<std::string> RemoveErrorHandlerScheme(std::string_view text, std::string_view label,
                                                     Outcome* outcome) {
-  Cleaner& c = TheCleaner();
+  Cleaner c;
   const bool cleaned = c.Run(text, IsName(label) ? label : std::string_view(), true);
   if (outcome) *outcome = c.outcome;
   if (!cleaned) return std::string(text);
@@ -1613,256 +1354,27 @@ std::string SchemeLabel(const ErrorHandlerSchemeRecord& scheme,
 Rewrite WorkTextComponentMember(std::string_view text, const PreparedScheme* scheme,
                                 const mFunctions::PlaceholderValues& values) {
   Rewrite result;
-  auto unchanged = [&](Unchanged reason, std::string label) {
-    result.outcome = Outcome{reason, std::move(label)};
-    result.text = std::string(text);
-    return result;
-  };
-
-  Cleaner& c = TheCleaner();
+  Cleaner c;
   const bool cleaned = c.Run(text, "", false, scheme && scheme->record.InsertLine);
   result.memberType = GetMemberType(text);
-  BuildScratch& b = TheBuildScratch();
-  mFunctions::PlaceholderValues& v = b.values;
-  v = values;
+  mFunctions::PlaceholderValues v = values;
   v.memberType = result.memberType;
   const bool relabel =
       scheme && scheme->record.ChangeError && !scheme->record.LabelNameError.empty();
   const std::string label = relabel ? scheme->labelTemplate.Expand(v) : std::string();
-  if (!cleaned) return unchanged(c.outcome.reason, c.outcome.label);
+  auto unchanged = [&](Outcome outcome) {
+    result.outcome = std::move(outcome);
+    result.text = std::string(text);
+    return result;
+  };
+  if (!cleaned) return unchanged(c.outcome);
   if (c.kept.empty()) return result;
   if (!scheme) {
     result.text = c.Joined();
     return result;
   }
-  if (!label.empty() && !IsName(label)) return unchanged(Unchanged::kBadLabel, label);
-
-  // Classes, and where the blocks go.
-  const size_t count = c.kept.size();
-  b.cls.assign(count, kClassUnnumbered);
-  // The lines that take a number, in order, kept without a branch on each line.
-  b.numbered.resize(count + 1);
-  size_t numberedCount = 0;
-  bool afterSelectCase = false, endSeen = false, misplaced = false;
-  size_t endLine = count;
-  int32_t current = kClassUnnumbered;
-  for (size_t i = 0; i < count; ++i) {
-    const KeptLine& k = c.kept[i];
-    if (k.statementStart) {
-      const std::string_view body = k.Body();
-      if (endSeen) {
-        // After the End line nothing is numbered: a line number there does not compile.
-        // Nor does a label or a stray End statement there take the number column: the cleaning
-        // leaves both where they stand, so each insertion would pad them further.
-        current = IsLabelStatement(body, k.f)                ? kClassLabel
-                  : IsEndStatement(body, k.f, c.Readable(k)) ? kClassEnd
-                                                             : kClassUnnumbered;
-      } else {
-        current = Classify(body, k.f, afterSelectCase, c.Readable(k));
-        if ((current == kClassDeclaration) != (i == 0)) misplaced = true;
-        if (current == kClassEnd) {
-          endSeen = true;
-          endLine = i;
-        }
-      }
-    }
-    b.cls[i] = current;
-    b.numbered[numberedCount] = static_cast<uint32_t>(i);
-    numberedCount += k.statementStart & (current == kClassNumbered);
-  }
-  if (misplaced || !endSeen || c.kept[endLine].f.continued)
-    return unchanged(Unchanged::kNoPlaceForBlocks, "");
-
-  // The blocks' texts and the labels they define.
-  const std::string headerText = scheme->headerTemplate.Expand(v);
-  const std::string footerText = scheme->footerTemplate.Expand(v);
-  std::vector<std::string>& blockLabels = b.blockLabels;
-  blockLabels.clear();
-  LabelsOfBlock(headerText, blockLabels);
-  LabelsOfBlock(footerText, blockLabels);
-
-  // The labels the insertion writes must be free.
-  if (!label.empty() && ContainsLabel(c.labels, label))
-    return unchanged(Unchanged::kLabelTaken, label);
-  for (const std::string& l : blockLabels)
-    if (ContainsLabel(c.labels, l)) return unchanged(Unchanged::kLabelTaken, l);
-  if (!label.empty() || !blockLabels.empty())
-    for (const std::string& t : c.OnErrorTargets())
-      if ((!label.empty() && EqualsText(t, label)) || ContainsLabel(blockLabels, t))
-        return unchanged(Unchanged::kLabelTaken, t);
-  // Nor may the code jump to one of them already, by GoTo, GoSub or Resume: in code that does not
-  // compile yet, the insertion would give that jump a target, and the removal would then keep
-  // the blocks. A jump to a label of the blocks being replaced (GoTo ExitProc written after an
-  // earlier insertion) keeps its target in the new blocks.
-  std::vector<std::string_view>& written = b.written;
-  written.clear();
-  if (!label.empty()) written.emplace_back(label);
-  // A line number of the blocks is such a name too.
-  for (const std::string& l : blockLabels)
-    if (!ContainsName(written, l) && !ContainsName(c.removedLabels, l)) written.emplace_back(l);
-  if (!written.empty()) {
-    b.marks.assign(count, 0);
-    bool any = false;
-    for (std::string_view name : written)
-      MarkLinesNaming(c.text, c.starts, name, [&](size_t line) {
-        const auto it =
-            std::lower_bound(c.kept.begin(), c.kept.end(), line,
-                             [](const KeptLine& k, size_t source) { return k.source < source; });
-        if (it != c.kept.end() && it->source == line) {
-          b.marks[static_cast<size_t>(it - c.kept.begin())] = 1;
-          any = true;
-        }
-      });
-    std::string taken;
-    if (any && AnyJump([&](size_t j) { return c.kept[j].s; }, [](size_t) { return false; }, count,
-                       b.marks, c.jumps,
-                       [&](const errscan::Jump& j) {
-                         if (!ContainsName(written, j.target)) return false;
-                         taken = std::string(j.target);
-                         return true;
-                       }))
-      return unchanged(Unchanged::kLabelTaken, taken);
-  }
-
-  // The line numbers: never below 0, never one number twice, never a number that the procedure
-  // or the blocks use as a label. A numbered-class line without a number is padded, and the
-  // numbers stand in a column as wide as the widest of them.
-  b.columns.assign(16 * count, ' ');
-  size_t padWidth = 0;
-  if (scheme->record.InsertLine) {
-    int64_t number = scheme->record.BaseNumber;
-    const int64_t step = scheme->record.Step;
-    padWidth = DecimalWidth(number) + 1;
-    std::vector<int64_t>& taken = b.taken;
-    taken.clear();
-    for (const std::vector<std::string>* list : {&c.labels, &blockLabels})
-      for (const std::string& l : *list)
-        if (IsNumberText(l) && l.size() < 12) taken.push_back(std::stoll(l));
-    bool wroteOnce = false;
-    int64_t highest = 0;  // the widest number: they are never negative
-    for (size_t n = 0; n < numberedCount; ++n) {
-      const size_t i = b.numbered[n];
-      if (number + step <= 0) continue;
-      const bool isTaken = std::find(taken.begin(), taken.end(), number) != taken.end();
-      if (number >= 0 && !isTaken && !(step == 0 && wroteOnce)) {
-        // At the column's left; never over sixteen bytes (a 32-bit number).
-        char digits[16];
-        char* const end = digits + sizeof digits;
-        char* p = end;
-        for (int64_t v = number;; v /= 10) {
-          *--p = static_cast<char>('0' + v % 10);
-          if (v < 10) break;
-        }
-        std::memcpy(b.columns.data() + 16 * i, p, static_cast<size_t>(end - p));
-        highest = std::max(highest, number);
-        wroteOnce = true;
-      }
-      number += step;
-      if (number > std::numeric_limits<int32_t>::max() ||
-          number < std::numeric_limits<int32_t>::min())
-        vb::Raise(vb::err::kOverflow);
-    }
-    if (wroteOnce) padWidth = std::max(padWidth, DecimalWidth(highest) + 1);
-  }
-  b.pad.assign(padWidth, ' ');
-  FenceInto(b.header, headerText, scheme->header.empty(), b.pad, kHeaderOpen, kHeaderClose);
-  FenceInto(b.footer, footerText, scheme->footer.empty(), b.pad, kFooterOpen, kFooterClose);
-  const std::string& header = b.header;
-  const std::string& footer = b.footer;
-
-  // The new text.
-  // Written in place: the cleaned lines are no longer than the text, so the first size nearly
-  // always holds everything.
-  std::string out(
-      text.size() + count * (padWidth + 2) + header.size() + footer.size() + 16 + kOverrun, ' ');
-  size_t used = 0;
-  // Pieces are written past their end (kOverrun): the room always holds that much more.
-  auto room = [&](size_t more) __attribute__((always_inline)) {
-    if (used + more + kOverrun > out.size()) [[unlikely]]
-      out.resize(std::max(out.size() * 2, used + more + kOverrun), ' ');
-  };
-  for (size_t i = 0; i < count; ++i) {
-    const KeptLine& k = c.kept[i];
-    std::string_view body = k.Body();
-    if (!label.empty() && k.onError && body.find("On Error GoTo 0") != std::string_view::npos) {
-      c.targets.clear();
-      errscan::FindOnErrorGoTo(body, k.inComment, c.targets);
-      // Code only, as the removal turns it back: a comment is the user's text.
-      errscan::KeepCodeTargets(body, k.inComment, c.targets);
-      b.changed.clear();
-      size_t copied = 0;
-      for (const errscan::OnErrorTarget& t : c.targets) {
-        if (body.substr(t.at, t.length) != "0") continue;
-        b.changed.append(body.substr(copied, t.at - copied));
-        b.changed += label;
-        copied = t.at + t.length;
-      }
-      if (copied > 0) {
-        b.changed.append(body.substr(copied));
-        body = b.changed;
-      }
-    }
-    const int32_t cls = b.cls[i];
-    const uint32_t indent = c.Indent(k);
-    // One look at the room for all the line may write.
-    room(4 + footer.size() + header.size() + padWidth + indent + body.size());
-    char* o = out.data() + used;
-    if (i > 0) {
-      o[0] = '\r';
-      o[1] = '\n';
-      o += 2;
-    }
-    if (i == endLine) {
-      vb::CopyShort(o, footer.data(), footer.size());
-      o += footer.size();
-    }
-    // The number column: a number or spaces, and nothing before a declaration, a label or the
-    // End line.
-    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) && !k.s.empty()) {
-      Copy16(o, b.columns.data() + 16 * i);  // padWidth is at most twelve
-      o += padWidth;
-    }
-    SpacesOver(o, indent);
-    o += indent;
-    CopyOver(o, body.data(), body.size(),
-             body.data() == b.changed.data() ? body.data() + body.size() : c.Readable(k));
-    o += body.size();
-    if (cls == kClassDeclaration && !k.f.continued) {
-      o[0] = '\r';
-      o[1] = '\n';
-      vb::CopyShort(o + 2, header.data(), header.size());
-      o += 2 + header.size();
-    }
-    used = static_cast<size_t>(o - out.data());
-  }
-  out.resize(used);
-
-  // Labels that only the old blocks defined must not be left behind as jump targets.
-  std::vector<std::string_view>& lost = b.lost;
-  lost.clear();
-  for (const std::string& l : c.removedLabels)
-    if (!ContainsName(c.labels, l) && !ContainsName(blockLabels, l) && !ContainsName(lost, l))
-      lost.emplace_back(l);
-  if (!lost.empty()) {
-    LineStarts outStarts;
-    SplitLines(out, outStarts);
-    b.marks.assign(outStarts.size(), 0);
-    bool any = false;
-    for (std::string_view l : lost)
-      MarkLinesNaming(out, outStarts, l, [&](size_t line) { b.marks[line] = 1, any = true; });
-    std::string name;
-    if (any && AnyJump([&](size_t j) { return LineAt(out, outStarts, j); },
-                       [](size_t) { return false; }, outStarts.size(), b.marks, c.jumps,
-                       [&](const errscan::Jump& j) {
-                         if (!ContainsName(lost, j.target)) return false;
-                         name = std::string(j.target);
-                         return true;
-                       }))
-      return unchanged(Unchanged::kJumpToRemovedLabel, name);
-  }
-
-  result.text = std::move(out);
-  return result;
+  if (!label.empty() && !IsName(label)) return unchanged(Outcome{Unchanged::kBadLabel, label});
+  return Insert(text, c, *scheme, v, label, result.memberType);
 }
 
 }  // namespace zazav::mInsertErrorHandlerCode

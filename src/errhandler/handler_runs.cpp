@@ -14,6 +14,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/proc_guard.h"
@@ -233,7 +234,7 @@ int32_t ComponentScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponent
   for (int32_t i = 1; i <= count; ++i) {
     std::shared_ptr<vbide::VBComponent> c;
     if (!proc.Step(110, [&] { c = components->Item(i); })) return 0;
-    if (!c || !errscan::EqualsText(c->Name(), name)) continue;
+    if (!c || !vb::SameText(c->Name(), name)) continue;
     if (!proc.Step(120, [&] {
           Window().Message1(c->Name());
           Window().Message2("");

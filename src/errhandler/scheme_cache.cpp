@@ -9,6 +9,7 @@
 #include "platform/forms/rich_text_box.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::mInsertErrorHandlerCode {
@@ -83,7 +84,7 @@ int32_t ReturnIndexErrorHandlerScheme(const std::string& name) {
   if (name.empty() || !IsWritableSchemeName(name)) return kSchemeNotFound;
   const auto& records = C().records;
   for (size_t i = 0; i < records.size(); ++i)
-    if (errscan::EqualsText(records[i].NameError, name)) return static_cast<int32_t>(i);
+    if (vb::SameText(records[i].NameError, name)) return static_cast<int32_t>(i);
   return kSchemeNotFound;
 }
 

@@ -1,5 +1,7 @@
 #include "codetext/code_scan.h"
 
+#include "platform/vb/text_search.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -91,7 +93,7 @@ TEST(CodeScan, SearchesFindWhatAPlainSearchFinds) {
   const std::string alphabet = "aAbBeE O\r\n:_\xC4\xE4";
   auto fold = [](std::string s) {
     for (char& c : s)
-      c = FoldAscii(c);
+      c = vb::FoldAscii(c);
     return s;
   };
   for (int round = 0; round < 300; ++round) {
@@ -114,11 +116,11 @@ TEST(CodeScan, SearchesFindWhatAPlainSearchFinds) {
     for (size_t from = 0; from <= text.size() + 1; ++from) {
       const size_t plain =
           from <= text.size() ? std::string_view(text).find(needle, from) : std::string_view::npos;
-      ASSERT_EQ(FindText(text, needle, from), plain)
+      ASSERT_EQ(vb::FindText(text, needle, from), plain)
           << "'" << text << "' '" << needle << "' " << from;
       const size_t noCase = from <= text.size() ? std::string_view(folded).find(fold(changed), from)
                                                 : std::string_view::npos;
-      ASSERT_EQ(FindNoCaseAscii(text, changed, from), noCase)
+      ASSERT_EQ(vb::FindNoCaseAscii(text, changed, from), noCase)
           << "'" << text << "' '" << changed << "' " << from;
     }
   }

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
+#include "../errhandler/vb_checks.h"
+#include "../errhandler/vb_code_gen.h"
 #include "codetext/handler_text.h"
 #include "codetext/rtf.h"
-#include "vb_checks.h"
-#include "vb_code_gen.h"
 
 namespace zazav::mInsertErrorHandlerCode {
 namespace {
