@@ -3,6 +3,7 @@
 #include "codetext/code_scan.h"
 #include "common/markers.h"
 #include "common/procedures.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 
@@ -33,8 +34,7 @@ int32_t TemplateLineInProcedure(std::string_view procText, int32_t bodyLine, int
 
 bool StartsWithMarker(std::string_view line) {
   constexpr std::string_view prefix = mFunctions::kMarkerPrefix;
-  return line.size() >= prefix.size() &&
-         errscan::EqualsNoCase(line.substr(0, prefix.size()), prefix);
+  return vb::SameTextAscii(line.substr(0, prefix.size()), prefix);
 }
 
 bool MarkerNameWritable(std::string_view name) {

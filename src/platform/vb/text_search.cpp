@@ -1,67 +1,10 @@
 #include "platform/vb/text_search.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/vb/ansi.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vb {
-
-namespace {
-
-// The search of FindNoCase and FindText: a place is a candidate when it holds the needle's first
-// and last characters (in either case when folding); only candidates are compared in full.
-template <bool kFold>
-size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
-  const size_t m = needle.size();
-  if (m == 0) return from <= text.size() ? from : std::string_view::npos;
-  if (text.size() < m || from > text.size() - m) return std::string_view::npos;
-  const char* s = text.data();
-  const size_t last = text.size() - m;  // the last place a match can start
-  auto cases = [](char c, char& lo, char& up) {
-    lo = kFold ? FoldAscii(c) : c;
-    up = kFold && lo >= 'a' && lo <= 'z' ? static_cast<char>(lo - 32) : lo;
-  };
-  char lo0, up0, loN, upN;
-  cases(needle[0], lo0, up0);
-  cases(needle[m - 1], loN, upN);
-  auto matchesAt = [&](size_t i) {
-    if constexpr (kFold) {
-      for (size_t k = 0; k < m; ++k)
-        if (FoldAscii(s[i + k]) != FoldAscii(needle[k])) return false;
-      return true;
-    } else {
-      return std::memcmp(s + i, needle.data(), m) == 0;
-    }
-  };
-  size_t i = from;
-#if defined(__SSE2__)
-  // Sixteen places at a time.
-  const __m128i vlo0 = _mm_set1_epi8(lo0), vup0 = _mm_set1_epi8(up0);
-  const __m128i vloN = _mm_set1_epi8(loN), vupN = _mm_set1_epi8(upN);
-  while (i + 16 <= last + 1) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-    const __m128i firstOk = _mm_or_si128(_mm_cmpeq_epi8(a, vlo0), _mm_cmpeq_epi8(a, vup0));
-    const __m128i lastOk = _mm_or_si128(_mm_cmpeq_epi8(b, vloN), _mm_cmpeq_epi8(b, vupN));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstOk, lastOk)));
-    while (bits) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
-      if (matchesAt(at)) return at;
-      bits &= bits - 1;
-    }
-    i += 16;
-  }
-#endif
-  for (; i <= last; ++i)
-    if ((s[i] == lo0 || s[i] == up0) && matchesAt(i)) return i;
-  return std::string_view::npos;
-}
-
-}  // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -78,6 +21,17 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const AnsiCaseRules& rules = AnsiCaseRules::InUse();
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(rules.Lower(a[i]));
+    const auto y = static_cast<unsigned char>(rules.Lower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
   if (from > text.size() || needle.size() > text.size() - from)
     return needle.empty() && from <= text.size() ? from : std::string_view::npos;
@@ -92,41 +46,25 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
 }
 
 size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from) {
-  return FindIn<true>(text, needle, from);
+  const size_t m = needle.size();
+  if (m == 0) return from <= text.size() ? from : std::string_view::npos;
+  if (text.size() < m || from > text.size() - m) return std::string_view::npos;
+  // Only places that hold the needle's first and last letters, in either case, are compared in
+  // full: few in a module's text, even for a needle that starts with a common letter.
+  const char first = FoldAscii(needle.front()), last = FoldAscii(needle.back());
+  for (size_t i = from; i <= text.size() - m; ++i)
+    if (FoldAscii(text[i]) == first && FoldAscii(text[i + m - 1]) == last &&
+        SameTextAscii(text.substr(i, m), needle))
+      return i;
+  return std::string_view::npos;
 }
 
 size_t FindText(std::string_view text, std::string_view needle, size_t from) {
-  return FindIn<false>(text, needle, from);
+  return text.find(needle, from);
 }
 
 int64_t CountLineFeeds(std::string_view text) {
-  const char* p = text.data();
-  const size_t n = text.size();
-  size_t i = 0;
-  int64_t lines = 0;
-#if defined(__SSE2__)
-  // Each byte lane counts its line feeds; the lanes are added up before one can overflow.
-  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-  auto addLanes = [&](__m128i counts) {
-    const __m128i sums = _mm_sad_epu8(counts, zero);
-    lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  };
-  __m128i counts = zero;
-  int rounds = 0;
-  for (; n - i >= 16; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(w, lf));
-    if (++rounds == 255) {
-      addLanes(counts);
-      counts = zero;
-      rounds = 0;
-    }
-  }
-  addLanes(counts);
-#endif
-  for (; i < n; ++i)
-    lines += p[i] == '\n';
-  return lines;
+  return std::count(text.begin(), text.end(), '\n');
 }
 
 }  // namespace vb
