@@ -165,9 +165,12 @@ TEST_F(RecordsetTest, FilterShowsMatchingRowsAndIsCleared) {
 }
 
 TEST_F(RecordsetTest, FilterAndFindIgnoreTheCaseOfTheCodePagesLetters) {
-  cn->Execute("INSERT INTO ErrorHandlerScheme (NameError) VALUES ('Standard')");
-  cn->Execute("INSERT INTO ErrorHandlerScheme (NameError) VALUES ('\xC9t\xE9')");  // Été
   auto rs = OpenStatic(cn, "SELECT NameError FROM ErrorHandlerScheme");
+  for (const char* name : {"Standard", "\xC9t\xE9"}) {  // Été
+    rs->AddNew();
+    rs->Fields("NameError").Value(vb::Variant(name));
+    rs->Update();
+  }
   rs->Filter(vb::Variant("NameError = '\xE9T\xC9'"));
   EXPECT_EQ(rs->RecordCount(), 1);
   rs->Filter(vb::Variant("NameError LIKE '\xE9*'"));
