@@ -1,10 +1,68 @@
 #include "platform/vb/text_search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/vb/ansi.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb {
+
+namespace {
+
+// The search of FindNoCase and FindText: a place is a candidate when it holds the needle's first
+// and last characters (in either case when folding); only candidates are compared in full.
+template <bool kFold>
+size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
+  const size_t m = needle.size();
+  if (m == 0) return from <= text.size() ? from : std::string_view::npos;
+  if (text.size() < m || from > text.size() - m) return std::string_view::npos;
+  const char* s = text.data();
+  const size_t last = text.size() - m;  // the last place a match can start
+  auto cases = [](char c, char& lo, char& up) {
+    lo = kFold ? FoldAscii(c) : c;
+    up = kFold && lo >= 'a' && lo <= 'z' ? static_cast<char>(lo - 32) : lo;
+  };
+  char lo0, up0, loN, upN;
+  cases(needle[0], lo0, up0);
+  cases(needle[m - 1], loN, upN);
+  auto matchesAt = [&](size_t i) {
+    if constexpr (kFold) {
+      for (size_t k = 0; k < m; ++k)
+        if (FoldAscii(s[i + k]) != FoldAscii(needle[k])) return false;
+      return true;
+    } else {
+      return std::memcmp(s + i, needle.data(), m) == 0;
+    }
+  };
+  size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time.
+  const __m128i vlo0 = _mm_set1_epi8(lo0), vup0 = _mm_set1_epi8(up0);
+  const __m128i vloN = _mm_set1_epi8(loN), vupN = _mm_set1_epi8(upN);
+  while (i + 16 <= last + 1) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+    const __m128i firstOk = _mm_or_si128(_mm_cmpeq_epi8(a, vlo0), _mm_cmpeq_epi8(a, vup0));
+    const __m128i lastOk = _mm_or_si128(_mm_cmpeq_epi8(b, vloN), _mm_cmpeq_epi8(b, vupN));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstOk, lastOk)));
+    while (bits) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
+      if (matchesAt(at)) return at;
+      bits &= bits - 1;
+    }
+    i += 16;
+  }
+#endif
+  for (; i <= last; ++i)
+    if ((s[i] == lo0 || s[i] == up0) && matchesAt(i)) return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -46,21 +104,11 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
 }
 
 size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from) {
-  const size_t m = needle.size();
-  if (m == 0) return from <= text.size() ? from : std::string_view::npos;
-  if (text.size() < m || from > text.size() - m) return std::string_view::npos;
-  // Only places that hold the needle's first and last letters, in either case, are compared in
-  // full: few in a module's text, even for a needle that starts with a common letter.
-  const char first = FoldAscii(needle.front()), last = FoldAscii(needle.back());
-  for (size_t i = from; i <= text.size() - m; ++i)
-    if (FoldAscii(text[i]) == first && FoldAscii(text[i + m - 1]) == last &&
-        SameTextAscii(text.substr(i, m), needle))
-      return i;
-  return std::string_view::npos;
+  return FindIn<true>(text, needle, from);
 }
 
 size_t FindText(std::string_view text, std::string_view needle, size_t from) {
-  return text.find(needle, from);
+  return FindIn<false>(text, needle, from);
 }
 
 int64_t CountLineFeeds(std::string_view text) {

@@ -23,7 +23,7 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // The first place at or after `from` where the text holds the needle; npos when there is none.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
 size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from = 0);
-// The same with letter case kept.
+// The same with letter case kept: text.find, faster on long texts.
 size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
 
 // How many LF bytes the text holds: the lines of a CR LF text, less one.
