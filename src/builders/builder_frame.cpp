@@ -8,6 +8,7 @@
 #include "common/sql_data_type.h"
 #include "common/warnings.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/app_settings.h"
 #include "runtime/font_restore.h"
@@ -49,7 +50,7 @@ bool DeclaresOptionExplicit(const std::shared_ptr<vbide::VBE>& vbe, const std::s
   if (!module) return false;
   const int32_t declarations = module->CountOfDeclarationLines();
   for (int32_t line = 1; line <= declarations; ++line) {
-    if (SameText(vb::Trim(module->Lines(line, 1)), "Option Explicit")) return true;
+    if (vb::SameText(vb::Trim(module->Lines(line, 1)), "Option Explicit")) return true;
   }
   return false;
 }

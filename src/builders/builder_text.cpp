@@ -4,6 +4,7 @@
 
 #include "common/code_converter.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav::builders {
 
@@ -45,10 +46,6 @@ std::string Modifiers(const std::string& accessibility, const std::string& stati
 
 }  // namespace
 
-bool SameText(const std::string& a, const std::string& b) {
-  return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 std::string HeaderBlock(const HeaderLabels& labels, const HeaderInput& head,
@@ -76,7 +73,7 @@ int32_t HeaderLines(const HeaderInput& head) {
 // ---------------------------------------------------------------------------------------------
 
 bool ReturnTypeEnabled(const std::string& type) {
-  return !SameText(type, "Sub");
+  return !vb::SameText(type, "Sub");
 }
 
 std::string ProcedureText(const ProcedureInput& in) {
@@ -87,7 +84,7 @@ std::string ProcedureText(const ProcedureInput& in) {
   for (size_t i = 0; i < in.arguments.size(); ++i)
     declaration += (i ? ", " : "") + in.arguments[i];
   declaration += ")";
-  if (function && !SameText(in.returnType, "(None)")) declaration += " As " + in.returnType;
+  if (function && !vb::SameText(in.returnType, "(None)")) declaration += " As " + in.returnType;
   Line(text, declaration);
   Line(text, "   'TODO: Add '" + in.name + "' body here.");
   Line(text, function ? "End Function" : "End Sub");
@@ -304,7 +301,7 @@ CheckResult CheckProperty(const PropertyInput& in) {
   if (auto r = CheckName(in.memberVariable, "Member Variable", "txtMemberVariable"); !r.empty())
     return r;
   // The assignments would write the argument to itself, or the property to itself.
-  if (SameText(in.memberVariable, in.name) || SameText(in.memberVariable, in.argument))
+  if (vb::SameText(in.memberVariable, in.name) || vb::SameText(in.memberVariable, in.argument))
     return Refuse(kWarnMemberVariable, in.memberVariable, "txtMemberVariable");
   if (in.type.empty()) return Refuse(4, "Value Type", "ComValueType");
   return {};

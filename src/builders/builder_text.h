@@ -58,9 +58,6 @@ std::string HeaderBlock(const HeaderLabels& labels, const HeaderInput& head,
 // The number of lines HeaderBlock gives (6, 3 or 0).
 int32_t HeaderLines(const HeaderInput& head);
 
-// VB's text comparison: equal when only the letter case differs.
-bool SameText(const std::string& a, const std::string& b);
-
 // ---------------------------------------------------------------------------------------------
 // Procedure Builder.
 

@@ -9,6 +9,7 @@
 #include "common/warnings.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
 
@@ -23,10 +24,6 @@ template <class P>
 auto& Needed(const P& p) {
   if (!p) vb::Raise(vb::err::kObjectNotSet, "ZazavUV6");
   return *p;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
 }
 
 // The selected text of a line: `count` characters from column `start` (from 1), as Mid gives it.
@@ -111,7 +108,7 @@ bool frmAddControl::DuplicatNameControl(const std::string& name) {
     auto controls = vbide::Need(Designer).VBControls();
     const int32_t count = vbide::Need(controls).Count();
     for (int32_t i = 1; i <= count && !found; ++i)
-      found = SameText(ControlName(vbide::Need(controls->Item(i))), name);
+      found = vb::SameText(ControlName(vbide::Need(controls->Item(i))), name);
   });
   return found;
 }
@@ -279,7 +276,7 @@ void ItemAdded(AddinObject& connect, const std::shared_ptr<vbide::VBE>& vbe,
     const int32_t count = props.Count();
     for (int32_t i = 1; i <= count; ++i) {
       const std::string name = vbide::Need(props.Item(i)).Name();
-      if (SameText(name, "Caption") || SameText(name, "Text")) connect.ItemAddedTag(name);
+      if (vb::SameText(name, "Caption") || vb::SameText(name, "Text")) connect.ItemAddedTag(name);
     }
   });
   guard.Step(50, [&] { connect.ItemAddedText(ControlName(vbide::Need(control))); });

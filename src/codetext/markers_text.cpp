@@ -3,22 +3,19 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/vb/ansi.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav::mFunctions {
 
 bool ParseMarkerLine(const std::string& line, std::string& schemeName) {
-  static const std::string prefix = vb::AnsiLCase(kMarkerPrefix);
+  constexpr std::string_view prefix = kMarkerPrefix;
   // Read in place: every procedure of a run asks, and most lines above a header are no marker.
   const std::string_view text = line;
   const size_t b = text.find_first_not_of(' ');
   if (b == std::string_view::npos) return false;
   const std::string_view trimmed = text.substr(b, text.find_last_not_of(' ') - b + 1);
-  if (trimmed.size() < prefix.size()) return false;
-  const vb::AnsiCaseRules& rules = vb::AnsiCaseRules::InUse();
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (rules.Lower(trimmed[i]) != prefix[i]) return false;
+  if (!vb::SameText(trimmed.substr(0, prefix.size()), prefix)) return false;
   const std::string_view name = trimmed.substr(prefix.size());
   const size_t start = name.find_first_not_of(' ');
   schemeName = start == std::string_view::npos ? std::string() : std::string(name.substr(start));

@@ -1,16 +1,12 @@
 #include "common/components.h"
 
-#include "platform/vb/ansi.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::mGlobals {
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  return vb::AnsiLCase(a) == vb::AnsiLCase(b);
-}
 
 std::shared_ptr<vbide::VBProject> ActiveProject(const std::shared_ptr<vbide::VBE>& vbe) {
   return vbide::Need(vbe).ActiveVBProject();
@@ -99,7 +95,7 @@ std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
         components = vbide::Need(project).VBComponents();
         for (int32_t i = 1; i <= components->Count() && !target; ++i) {
           auto c = components->Item(i);
-          if (SameText(c->Name(), name)) target = c;
+          if (vb::SameText(c->Name(), name)) target = c;
         }
       }))
     return nullptr;
@@ -117,7 +113,7 @@ std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
     bool taken = false;
     if (!proc.Step(50, [&] {
           for (int32_t i = 1; i <= components->Count() && !taken; ++i)
-            taken = SameText(components->Item(i)->Name(), newName);
+            taken = vb::SameText(components->Item(i)->Name(), newName);
         }))
       return nullptr;
     if (!taken && !newName.empty()) {

@@ -1,9 +1,9 @@
 #include "common/connection_mdb.h"
 
-#include "platform/ado/jet_sql.h"
 #include "platform/ado/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
+#include "platform/vb/text_search.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav {
@@ -63,7 +63,7 @@ void cConnectionMDB::CloseConnection() {
 
 size_t cConnectionMDBs::Find(const std::string& key) const {
   for (size_t i = 0; i < items_.size(); ++i)
-    if (ado::SameName(items_[i].first, key)) return i;
+    if (vb::SameText(items_[i].first, key)) return i;
   return items_.size();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
@@ -166,7 +167,7 @@ class NameGroups {
         isNew = true;
         return slots_[i];
       }
-      if (Same(names_[slots_[i]], name)) {
+      if (vb::SameText(names_[slots_[i]], name)) {
         isNew = false;
         return slots_[i];
       }
@@ -180,12 +181,6 @@ class NameGroups {
     for (char c : s)
       h = (h ^ static_cast<unsigned char>(rules_.Lower(c))) * 1099511628211ull;
     return static_cast<size_t>(h ^ (h >> 29));
-  }
-  bool Same(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (rules_.Lower(a[i]) != rules_.Lower(b[i])) return false;
-    return true;
   }
 
   const vb::AnsiCaseRules& rules_;

@@ -34,7 +34,7 @@ int32_t TemplateLineInProcedure(std::string_view procText, int32_t bodyLine, int
 
 bool StartsWithMarker(std::string_view line) {
   constexpr std::string_view prefix = mFunctions::kMarkerPrefix;
-  return line.size() >= prefix.size() && vb::SameTextAscii(line.substr(0, prefix.size()), prefix);
+  return vb::SameTextAscii(line.substr(0, prefix.size()), prefix);
 }
 
 bool MarkerNameWritable(std::string_view name) {

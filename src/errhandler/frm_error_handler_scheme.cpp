@@ -12,6 +12,7 @@
 #include "platform/vb/person.h"
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/win/clipboard.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
@@ -46,10 +47,6 @@ constexpr std::array<Placeholder, 10> kPlaceholders = {{
 }};
 
 enum Tool { kCut, kCopy, kPaste };
-
-bool SameName(const std::string& a, const std::string& b) {
-  return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
 
 // A text in the box's own font with no other formatting: what a copy of a scheme keeps. (Setting
 // Text alone would give it the format at the box's caret, a bold one after a bold header.)
@@ -354,7 +351,7 @@ void frmErrorHandlerScheme::LoadParametr(const std::optional<std::string>& name)
           VSFErrorHandler.AddItem("");
           VSFErrorHandler.SetTextMatrix(VSFErrorHandler.Rows() - 1, kNameCol, n);
           ++shown;
-          if (name && current == 0 && SameName(n, *name)) current = i - t.LBound(1);
+          if (name && current == 0 && vb::SameText(n, *name)) current = i - t.LBound(1);
         }
       }))
     return;
@@ -433,7 +430,7 @@ bool frmErrorHandlerScheme::CheckDuplicateName(const std::string& name) {
   bool found = false;
   proc.Step(10, [&] {
     for (int32_t r = 1; r < VSFErrorHandler.Rows() && !found; ++r)
-      found = SameName(VSFErrorHandler.TextMatrix(r, kNameCol), name);
+      found = vb::SameText(VSFErrorHandler.TextMatrix(r, kNameCol), name);
   });
   return found;
 }
@@ -545,7 +542,7 @@ void frmErrorHandlerScheme::DeleteRecord(const std::optional<std::string>& name)
     int32_t row = -1;
     if (!name) row = VSFErrorHandler.Row();
     for (int32_t r = 1; r < VSFErrorHandler.Rows() && row < 0; ++r) {
-      if (SameName(VSFErrorHandler.TextMatrix(r, kNameCol), target)) row = r;
+      if (vb::SameText(VSFErrorHandler.TextMatrix(r, kNameCol), target)) row = r;
     }
     if (row >= 1) VSFErrorHandler.RemoveItem(row);
     VSFErrorHandler.Refresh();
@@ -655,7 +652,7 @@ void frmErrorHandlerScheme::VSFErrorHandler_AfterEdit(int32_t row, int32_t col) 
   bool duplicate = false;
   if (!proc.Step(40, [&] {
         for (int32_t r = 1; r < VSFErrorHandler.Rows() && !duplicate; ++r)
-          duplicate = r != row && SameName(VSFErrorHandler.TextMatrix(r, col), name);
+          duplicate = r != row && vb::SameText(VSFErrorHandler.TextMatrix(r, col), name);
       }))
     return;
   if (duplicate) return refuse(50, 12, mOldName);

@@ -2,8 +2,8 @@
 
 #include "common/connection_mdb.h"
 #include "platform/ado/command.h"
-#include "platform/ado/jet_sql.h"
 #include "platform/ado/recordset.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav {
 namespace {
@@ -121,7 +121,7 @@ void CSQLErrorHandler::UpdateRecord(const std::string& fNameError, const std::st
   auto rs = OpenByName(mConnection, fNameError);
   if (!rs->Eof()) {
     const vb::Variant& stored = rs->Fields("NameError").Value();
-    if (stored.IsString() && ado::SameName(stored.GetString(), fNameError)) {
+    if (stored.IsString() && vb::SameText(stored.GetString(), fNameError)) {
       rs->Fields("NameError").Value(vb::Variant(fNameError));
       rs->Fields("Header").Value(vb::Variant(fHeader));
       rs->Fields("Footer").Value(vb::Variant(fFooter));

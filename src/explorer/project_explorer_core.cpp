@@ -7,6 +7,7 @@
 
 #include "common/procedures.h"
 #include "common/system_helpers.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
@@ -227,8 +228,8 @@ bool udProjectExplorerCore::FindProjectConponent(const std::string& projectName,
   ProcGuard proc(kObject, "FindProjectConponent");
   return LeaveQuietly(false, [&] {
     for (const auto& project : OpenProjects(mVBInstance)) {
-      if (!vbide::SameText(project->Name(), projectName) ||
-          !vbide::SameText(FileNameProject(project), fullFileName))
+      if (!vb::SameText(project->Name(), projectName) ||
+          !vb::SameText(FileNameProject(project), fullFileName))
         continue;
       // A project that lacks the component, or refuses its components (protected), does not
       // end the search: two projects never saved can share one name and one (empty) file name.
@@ -271,7 +272,7 @@ bool udProjectExplorerCore::MatchOpenProjects(ProcGuard& proc, uint64_t generati
       return false;
     bool matched = false;
     for (Row& row : table) {
-      if (vbide::SameText(row.name, name) && vbide::SameText(row.file, file)) {
+      if (vb::SameText(row.name, name) && vb::SameText(row.file, file)) {
         row.seen = true;
         matched = true;
         break;
@@ -341,8 +342,8 @@ bool udProjectExplorerCore::MatchComponents(ProcGuard& proc, uint64_t generation
           matching.clear();
           present.clear();
           for (const Open& o : open) {
-            if (!vbide::SameText(o.name, project->VBProjectName()) ||
-                !vbide::SameText(o.file, project->FullFileName()))
+            if (!vb::SameText(o.name, project->VBProjectName()) ||
+                !vb::SameText(o.file, project->FullFileName()))
               continue;
             matching.push_back(&o);
             if (o.locked) continue;

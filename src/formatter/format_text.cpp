@@ -344,10 +344,6 @@ struct ProgressWindowScope {
   }
 };
 
-bool SameText(const std::string& a, const std::string& b) {
-  return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
-
 // The lines of a text that ends every line with CR LF.
 int32_t CountLines(const std::string& text) {
   return static_cast<int32_t>(vb::CountLineFeeds(text));
@@ -430,10 +426,10 @@ void ComponentScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponents>&
         auto vbe = components->VBE();
         pane = vbe ? vbe->ActiveCodePane() : nullptr;
         auto paneModule = pane ? pane->CodeModule() : nullptr;
-        if (paneModule && SameText(paneModule->Name(), name)) target = paneModule->Parent();
+        if (paneModule && vb::SameText(paneModule->Name(), name)) target = paneModule->Parent();
         if (!target) {
           for (const auto& c : *components)
-            if (SameText(c->Name(), name)) {
+            if (vb::SameText(c->Name(), name)) {
               target = c;
               break;
             }

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -14,6 +14,7 @@
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
+#include "platform/vb/text_search.h"
 #include "runtime/file.h"
 #include "runtime/proc_guard.h"
 
@@ -173,13 +174,6 @@ void OpenWithDesktop(const std::string& target, uint32_t missingError) {
   }
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 IProcessLauncher& ProcessLauncher() {
@@ -273,8 +267,11 @@ void CShell::CreateNewMailMessage(const std::string& recipientAddress,
 void CShell::OpenUrl(const std::string& url) {
   Member([&] {
     // Only web and mail addresses are opened: a file or program address could run code.
-    if (!StartsWithNoCase(url, "mailto:") && !StartsWithNoCase(url, "http://") &&
-        !StartsWithNoCase(url, "https://"))
+    static constexpr std::string_view kOpened[] = {"mailto:", "http://", "https://"};
+    const std::string_view address(url);
+    if (std::none_of(std::begin(kOpened), std::end(kOpened), [&](std::string_view scheme) {
+          return vb::SameTextAscii(address.substr(0, scheme.size()), scheme);
+        }))
       Fail(kErrNoAssociation);
     vb::person().OpenUrl(url);
   });

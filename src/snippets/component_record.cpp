@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 
@@ -33,24 +34,6 @@ constexpr std::array<ComponentKind, 8> kKinds = {{
 // The offset from a marker's start at which the search for its line break begins.
 constexpr size_t kBreakSearchOffset = 17;
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The first place of an ASCII needle in text, letter case ignored; npos when absent.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
-  if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
-  const char first = FoldAscii(needle[0]);
-  for (size_t i = from; i <= text.size() - needle.size(); ++i) {
-    if (FoldAscii(text[i]) != first) continue;
-    size_t k = 1;
-    while (k < needle.size() && FoldAscii(text[i + k]) == FoldAscii(needle[k]))
-      ++k;
-    if (k == needle.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
 // A character that a name may hold (a letter of the code page, a digit or "_"), by the IDE's own
 // rule for names.
 bool IsNameChar(char c) {
@@ -76,7 +59,8 @@ const ComponentKind* KindOfType(int32_t type) {
 }
 
 std::optional<ComponentText> SplitComponentText(std::string_view text, std::string_view marker) {
-  const size_t m = FindNoCase(text, marker);
+  if (marker.empty()) return std::nullopt;
+  const size_t m = vb::FindNoCaseAscii(text, marker);
   if (m == std::string_view::npos) return std::nullopt;
   const size_t q = text.find("\r\n", m + kBreakSearchOffset);
   if (q == std::string_view::npos) return std::nullopt;
@@ -88,17 +72,17 @@ std::string JoinComponentText(const ComponentText& parts) {
 }
 
 int32_t CheckVBAorVBForm(std::string_view text) {
-  const size_t form = FindNoCase(text, "Begin VB.Form ");
+  const size_t form = vb::FindNoCaseAscii(text, "Begin VB.Form ");
   if (form != std::string_view::npos && form > 0) return 0;
-  const size_t mdi = FindNoCase(text, "Begin VB.MDIForm ");
+  const size_t mdi = vb::FindNoCaseAscii(text, "Begin VB.MDIForm ");
   if (mdi != std::string_view::npos && mdi > 0) return 2;
   return 1;
 }
 
 std::string HeadComponentName(std::string_view head) {
   static constexpr std::string_view kNameLine = "Attribute VB_Name";
-  for (size_t at = FindNoCase(head, kNameLine); at != std::string_view::npos;
-       at = FindNoCase(head, kNameLine, at + 1)) {
+  for (size_t at = vb::FindNoCaseAscii(head, kNameLine); at != std::string_view::npos;
+       at = vb::FindNoCaseAscii(head, kNameLine, at + 1)) {
     // Only the attribute itself: the text starts its line and "=" follows it.
     size_t lineStart = at;
     while (lineStart > 0 && head[lineStart - 1] != '\r' && head[lineStart - 1] != '\n')
@@ -160,7 +144,7 @@ int32_t PointCompanionReferences(std::string& head, std::string_view target,
       if (close >= lineEnd) break;
       if (close + 1 < lineEnd && head[close + 1] == ':') {
         const std::string_view ref(head.data() + open + 1, close - open - 1);
-        if (only.empty() ? !vbide::SameText(ref, target) : ref == only) {
+        if (only.empty() ? !vb::SameText(ref, target) : ref == only) {
           out.append(head, copied, open + 1 - copied);
           out.append(target);
           copied = close;

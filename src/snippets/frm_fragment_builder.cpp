@@ -12,12 +12,14 @@
 #include "common/help_topics.h"
 #include "common/system_helpers.h"
 #include "common/warnings.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
@@ -43,22 +45,6 @@ constexpr const char* kNewDatabaseFilter = "MS Access (*.mdb)|*.mdb";
 
 enum Move { kLeft, kUp, kDown, kRight };
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0) {
-  const auto it =
-      std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
-                  text.end(), what.begin(), what.end(), [](char a, char b) {
-                    return std::toupper(static_cast<unsigned char>(a)) ==
-                           std::toupper(static_cast<unsigned char>(b));
-                  });
-  return it == text.end() ? std::string::npos : static_cast<size_t>(it - text.begin());
-}
-
 // The text from `from` up to `stop` (or the end), without "=" and double quotes, trimmed.
 std::string AssignedValue(const std::string& text, size_t from, const std::string& stop) {
   const size_t end = text.find(stop, from);
@@ -75,7 +61,7 @@ std::string ResolvedKey(const std::string& path) {
   const std::filesystem::path native(vb::NativePath(path));
   std::filesystem::path resolved = std::filesystem::weakly_canonical(native, ec);
   if (ec) resolved = std::filesystem::absolute(native, ec).lexically_normal();
-  return Upper(vb::AnsiPath(resolved.string()));
+  return vb::AnsiUCase(vb::AnsiPath(resolved.string()));
 }
 
 // The grid row of the parent node of `row` (the nearest row above with a lower level), or -1.
@@ -155,9 +141,10 @@ std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName
   if (dot == std::string::npos) return std::nullopt;
   const size_t sep = fileName.find_last_of("\\/");
   if (sep != std::string::npos && sep > dot) return std::nullopt;  // a point in a folder name
-  if (FindNoCase(fileName.substr(dot + 1), "tmp") == std::string::npos) return std::nullopt;
+  if (vb::FindNoCaseAscii(fileName.substr(dot + 1), "tmp") == std::string::npos)
+    return std::nullopt;
   const std::string attribute = "Attribute VB_Name";
-  const size_t at = FindNoCase(text, attribute);
+  const size_t at = vb::FindNoCaseAscii(text, attribute);
   if (at == std::string::npos) return std::nullopt;
   DroppedComponent c;
   c.name = AssignedValue(text, at + attribute.size(), "\r\n");
@@ -167,13 +154,13 @@ std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName
   const std::string firstLine = head.substr(0, firstLineEnd);
   if (head.empty()) {
     c.code = "BAS";
-  } else if (FindNoCase(firstLine, "VERSION 1.0 CLASS") != std::string::npos) {
+  } else if (vb::FindNoCaseAscii(firstLine, "VERSION 1.0 CLASS") != std::string::npos) {
     c.code = "CLS";
-  } else if (FindNoCase(head, "Begin VB.Form ") != std::string::npos ||
-             FindNoCase(head, "Begin VB.MDIForm ") != std::string::npos) {
+  } else if (vb::FindNoCaseAscii(head, "Begin VB.Form ") != std::string::npos ||
+             vb::FindNoCaseAscii(head, "Begin VB.MDIForm ") != std::string::npos) {
     c.code = "FRM";
     const std::string blob = "OleObjectBlob";
-    const size_t b = FindNoCase(head, blob);
+    const size_t b = vb::FindNoCaseAscii(head, blob);
     if (b != std::string::npos) {
       c.companion = AssignedValue(head, b + blob.size(), ":");
       const bool bare = !c.companion.empty() &&
@@ -1279,7 +1266,7 @@ void frmFragmentBuilder::DynamicConnect(const std::string& file) {
     const vb::Array& a = list.GetArray();
     for (int32_t i = a.LBound(1); i <= a.UBound(1); ++i) {
       const std::string name = vb::TextOf(a(i, 0)), path = vb::TextOf(a(i, 1));
-      if (Upper(path) != Upper(file)) continue;
+      if (!vb::SameText(path, file)) continue;
       if (!proc.Step(30, [&] {
             auto item = std::make_shared<cConnectionMDB>();
             gConnectionMDBs->Add(item, name);

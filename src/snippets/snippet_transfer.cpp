@@ -13,6 +13,7 @@
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/file_system.h"
@@ -37,12 +38,6 @@ std::optional<std::string> ReadIfThere(const fs::path& nativePath) {
   if (vb::ReadRegularFile(nativePath, kMaxRecordFile, bytes) != vb::ReadFileResult::kOk)
     return std::nullopt;
   return bytes;
-}
-
-std::string AnsiUpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 // The seven texts of a List row.
@@ -74,7 +69,7 @@ bool PointHeadAtCompanion(const ComponentKind& kind, const std::string& name, st
     reference = vbide::ComponentFile::Parse(title + code, type)->CompanionReference();
   });
   // A text the IDE cannot read fails at the import, having read no companion.
-  return !readable || reference.empty() || vbide::SameText(reference, target);
+  return !readable || reference.empty() || vb::SameText(reference, target);
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
   const std::string folder = sep == std::string::npos ? "" : path.substr(0, sep + 1);
   const std::string title = path.substr(sep == std::string::npos ? 0 : sep + 1,
                                         dot - (sep == std::string::npos ? 0 : sep + 1));
-  const std::string ext = AnsiUpperAscii(path.substr(dot + 1));
+  const std::string ext = vb::AnsiUCase(path.substr(dot + 1));
 
   if (ext == "TXT") {
     auto text = ReadIfThere(vb::NativePath(path));

@@ -1,7 +1,7 @@
 #include "snippets/sql_trees.h"
 
-#include "platform/ado/jet_sql.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 
 size_t CSQLTrees::Find(const std::string& key, const char* member) const {
   for (size_t i = 0; i < items_.size(); ++i)
-    if (ado::SameName(items_[i].first, key)) return i;
+    if (vb::SameText(items_[i].first, key)) return i;
   Fail(member);
 }
 
@@ -27,7 +27,7 @@ size_t CSQLTrees::At(int32_t position, const char* member) const {
 void CSQLTrees::Add(std::shared_ptr<CSQLTree> CSQItem, const std::string& VarKey) {
   if (!CSQItem) Fail("Add");
   for (const auto& [key, tree] : items_)
-    if (ado::SameName(key, VarKey)) Fail("Add");
+    if (vb::SameText(key, VarKey)) Fail("Add");
   items_.emplace_back(VarKey, std::move(CSQItem));
 }
 

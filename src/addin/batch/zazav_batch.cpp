@@ -36,7 +36,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +59,7 @@
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -166,7 +166,7 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
     const std::string written = Trimmed(line.substr(0, eq));
     std::string name = written;
     for (char& c : name)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      c = vb::FoldAscii(c);
     const std::string value = Trimmed(line.substr(eq + 1));
     char* end = nullptr;
     const long v = std::strtol(value.c_str(), &end, 10);
@@ -313,11 +313,11 @@ int Usage(const std::string& why) {
 }
 
 bool IsComponentFile(const fs::path& p) {
-  std::string ext = p.extension().string();
-  for (char& c : ext)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".bas" || ext == ".cls" || ext == ".frm" || ext == ".ctl" || ext == ".pag" ||
-         ext == ".dob" || ext == ".dsr";
+  static constexpr std::string_view kExtensions[] = {".bas", ".cls", ".frm", ".ctl",
+                                                     ".pag", ".dob", ".dsr"};
+  const std::string ext = p.extension().string();
+  return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                     [&](std::string_view e) { return vb::SameTextAscii(ext, e); });
 }
 
 // The output folder. The folders missing on the way are made here, and taken away again when

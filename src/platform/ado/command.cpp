@@ -6,6 +6,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/statement.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 namespace {
@@ -25,7 +26,7 @@ std::string Bare(const std::string& name) {
 
 Parameter& Parameters::Item(const std::string& name) {
   for (auto& p : items_)
-    if (SameName(Bare(p->Name()), Bare(name))) return *p;
+    if (vb::SameText(Bare(p->Name()), Bare(name))) return *p;
   NotFound(name);
 }
 
@@ -37,7 +38,7 @@ Parameter& Parameters::Item(int32_t index) {
 void Parameters::Append(const std::shared_ptr<Parameter>& p) {
   if (!p) vb::Raise(vb::err::kObjectNotSet);
   for (auto& slot : items_) {
-    if (SameName(Bare(slot->Name()), Bare(p->Name()))) {
+    if (vb::SameText(Bare(slot->Name()), Bare(p->Name()))) {
       slot = p;
       ++appended_;
       return;

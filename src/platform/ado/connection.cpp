@@ -15,6 +15,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 
@@ -106,14 +107,7 @@ int JetNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
   std::string_view l = x, r = y;
   if (!ascii(x)) l = lAnsi = vb::Utf8ToAnsi(std::string(x));
   if (!ascii(y)) r = rAnsi = vb::Utf8ToAnsi(std::string(y));
-  const vb::AnsiCaseRules& rules = vb::AnsiCaseRules::InUse();
-  const size_t n = std::min(l.size(), r.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto cl = static_cast<unsigned char>(rules.Lower(l[i]));
-    const auto cr = static_cast<unsigned char>(rules.Lower(r[i]));
-    if (cl != cr) return cl < cr ? -1 : 1;
-  }
-  return l.size() < r.size() ? -1 : l.size() > r.size() ? 1 : 0;
+  return vb::CompareNoCase(l, r);
 }
 
 }  // namespace
@@ -139,7 +133,7 @@ void Connection::Provider(const std::string& provider) {
 
 Property& Connection::Properties(const std::string& name) {
   for (Property& p : properties_)
-    if (SameName(p.Name(), name)) return p;
+    if (vb::SameText(p.Name(), name)) return p;
   RaiseAdo(err::kItemNotFound,
            "Item cannot be found in the collection corresponding to the requested name or "
            "ordinal.");
@@ -168,11 +162,11 @@ void Connection::ApplyConnectionString(const std::string& s) {
       if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
           value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-      if (SameName(key, "Provider")) {
+      if (vb::SameText(key, "Provider")) {
         provider_ = value;
       } else {
         for (Property& p : properties_)
-          if (SameName(p.Name(), key)) p.Value(vb::Variant(value));
+          if (vb::SameText(p.Name(), key)) p.Value(vb::Variant(value));
       }
     }
     start = end + 1;
@@ -189,7 +183,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
 
   bool known = false;
   for (const char* p : kProviders)
-    known = known || SameName(p, provider_);
+    known = known || vb::SameText(p, provider_);
   if (!known)
     RaiseAdo(err::kNoProvider, "Provider cannot be found. It may not be properly installed.");
 

@@ -6,6 +6,7 @@
 
 #include "platform/ado/ado.h"
 #include "platform/ado/jet_sql.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 namespace {
@@ -19,16 +20,6 @@ namespace {
 
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
 
-int CompareText(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = std::tolower(static_cast<unsigned char>(a[i]));
-    int y = std::tolower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 bool GlobMatch(const char* p, const char* s) {
   for (; *p; ++p, ++s) {
     if (*p == '*' || *p == '%') {
@@ -40,9 +31,7 @@ bool GlobMatch(const char* p, const char* s) {
       return false;
     }
     if (!*s) return false;
-    if (*p != '?' && *p != '_' &&
-        std::tolower(static_cast<unsigned char>(*p)) !=
-            std::tolower(static_cast<unsigned char>(*s)))
+    if (*p != '?' && *p != '_' && !vb::SameText(std::string_view(p, 1), std::string_view(s, 1)))
       return false;
   }
   return *s == 0;
@@ -102,7 +91,7 @@ struct Compare : Criteria {
     if (!v.IsString() && AsNumber(v, a) && AsNumber(literal, b)) {
       c = a < b ? -1 : (a > b ? 1 : 0);
     } else if (v.IsString() && literal.IsString()) {
-      c = CompareText(v.GetString(), literal.GetString());
+      c = vb::CompareNoCase(v.GetString(), literal.GetString());
     } else if (AsNumber(v, a) && AsNumber(literal, b)) {
       c = a < b ? -1 : (a > b ? 1 : 0);
     } else {
@@ -198,7 +187,7 @@ class Parser {
   bool Keyword(const char* word) {
     Skip();
     size_t n = std::char_traits<char>::length(word);
-    if (i_ + n > s_.size() || !SameName(s_.substr(i_, n), word)) return false;
+    if (i_ + n > s_.size() || !vb::SameText(s_.substr(i_, n), word)) return false;
     if (i_ + n < s_.size() &&
         (std::isalnum(static_cast<unsigned char>(s_[i_ + n])) || s_[i_ + n] == '_'))
       return false;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/vb/ansi.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 namespace {
@@ -73,7 +73,7 @@ std::vector<Token> Tokenize(const std::string& s) {
       size_t k = j + 1;
       while (k < n && IsWordChar(s[k]))
         ++k;
-      if (SameName(s.substr(j + 1, k - j - 1), "IDENTITY")) {
+      if (vb::SameText(s.substr(j + 1, k - j - 1), "IDENTITY")) {
         out.push_back({Tok::Word, "last_insert_rowid()"});
         j = k;
       } else {
@@ -98,7 +98,7 @@ std::vector<Token> Tokenize(const std::string& s) {
 }
 
 bool IsWord(const Token& t, const char* word) {
-  return t.kind == Tok::Word && SameName(t.text, word);
+  return t.kind == Tok::Word && vb::SameText(t.text, word);
 }
 
 // The next token that is not blank, from index i on; tokens.size() when none.
@@ -150,9 +150,9 @@ void ShimUpdate(std::vector<Token>& t) {
     }
     if (IsWord(t[k], "WHERE")) break;
     if (!inSet) continue;
-    if ((t[k].kind == Tok::Word || t[k].kind == Tok::Bracket) && SameName(Unbracket(t[k]), table) &&
-        k + 2 < t.size() && t[k + 1].kind == Tok::Punct && t[k + 1].text == "." &&
-        (t[k + 2].kind == Tok::Word || t[k + 2].kind == Tok::Bracket)) {
+    if ((t[k].kind == Tok::Word || t[k].kind == Tok::Bracket) &&
+        vb::SameText(Unbracket(t[k]), table) && k + 2 < t.size() && t[k + 1].kind == Tok::Punct &&
+        t[k + 1].text == "." && (t[k + 2].kind == Tok::Word || t[k + 2].kind == Tok::Bracket)) {
       size_t after = NextSolid(t, k + 3);
       if (after < t.size() && t[after].kind == Tok::Punct && t[after].text == "=") {
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(k),
@@ -179,15 +179,6 @@ void ShimYesNo(std::vector<Token>& t) {
 
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  // Every letter of the code page, as Jet compares names.
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (vb::AnsiLower(a[i]) != vb::AnsiLower(b[i])) return false;
-  }
-  return true;
-}
-
 JetStatement TranslateJetSql(const std::string& jet) {
   std::vector<Token> t = Tokenize(jet);
   ShimDelete(t);
@@ -203,7 +194,7 @@ JetStatement TranslateJetSql(const std::string& jet) {
     size_t index = out.parameters.size();
     if (!tok.text.empty()) {
       for (size_t p = 0; p < out.parameters.size(); ++p) {
-        if (!out.parameters[p].empty() && SameName(out.parameters[p], tok.text)) {
+        if (!out.parameters[p].empty() && vb::SameText(out.parameters[p], tok.text)) {
           index = p;
           break;
         }

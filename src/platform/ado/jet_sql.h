@@ -23,7 +23,4 @@ struct JetStatement {
 
 JetStatement TranslateJetSql(const std::string& jet);
 
-// Jet's comparison of names: without regard to case, for every letter of the ANSI code page.
-bool SameName(const std::string& a, const std::string& b);
-
 }  // namespace ado

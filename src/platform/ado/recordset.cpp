@@ -12,6 +12,7 @@
 #include "platform/ado/statement.h"
 #include "platform/ado/value.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 
@@ -48,12 +49,12 @@ std::string WithRowid(const std::string& sql) {
   size_t i = 0;
   while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
     ++i;
-  if (sql.size() < i + 6 || !SameName(sql.substr(i, 6), "SELECT")) return "";
+  if (sql.size() < i + 6 || !vb::SameText(sql.substr(i, 6), "SELECT")) return "";
   size_t after = i + 6;
   size_t j = after;
   while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j])))
     ++j;
-  if (sql.size() >= j + 8 && SameName(sql.substr(j, 8), "DISTINCT")) return "";
+  if (sql.size() >= j + 8 && vb::SameText(sql.substr(j, 8), "DISTINCT")) return "";
   return sql.substr(0, after) + " _rowid_," + sql.substr(after);
 }
 
@@ -119,7 +120,7 @@ Field& Fields::Item(std::string_view name) {
   for (Field& f : fields_)
     if (f.Name() == name) return f;
   for (Field& f : fields_)
-    if (SameName(f.Name(), std::string(name))) return f;
+    if (vb::SameText(f.Name(), std::string(name))) return f;
   RaiseAdo(err::kItemNotFound,
            "Item cannot be found in the collection corresponding to the requested name or "
            "ordinal (" +

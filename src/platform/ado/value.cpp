@@ -2,19 +2,20 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <mutex>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace ado {
 namespace {
 
-bool Contains(const std::string& upper, const char* word) {
-  return upper.find(word) != std::string::npos;
+// A declared type names its kind in any letter case ("varchar", "LongText").
+bool Contains(std::string_view declared, std::string_view word) {
+  return vb::FindNoCaseAscii(declared, word) != std::string_view::npos;
 }
 
 bool IsAscii(const char* s, size_t n) {
@@ -33,13 +34,12 @@ bool IsAscii(const char* s, size_t n) {
 
 ColumnKind KindFromDeclaredType(const char* declared) {
   if (!declared) return ColumnKind::Auto;
-  std::string u(declared);
-  for (char& c : u)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string_view u(declared);
   // Order matters: "LONGTEXT" is text, "LONG" alone is a Long.
   if (Contains(u, "CHAR") || Contains(u, "TEXT") || Contains(u, "MEMO") || Contains(u, "CLOB"))
     return ColumnKind::Text;
-  if (Contains(u, "BOOL") || Contains(u, "YESNO") || u == "BIT") return ColumnKind::Boolean;
+  if (Contains(u, "BOOL") || Contains(u, "YESNO") || vb::SameTextAscii(u, "BIT"))
+    return ColumnKind::Boolean;
   if (Contains(u, "SMALLINT") || Contains(u, "SHORT") || Contains(u, "BYTE"))
     return ColumnKind::Integer;
   if (Contains(u, "INT") || Contains(u, "LONG") || Contains(u, "COUNTER") ||

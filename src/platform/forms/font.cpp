@@ -1,5 +1,4 @@
 #include "platform/forms/font.h"
-#include <cctype>
 
 #include <QFontDatabase>
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace forms {
 
@@ -64,12 +64,8 @@ namespace {
 bool IsFixedPitchName(const std::string& name) {
   static const char* const kFixed[] = {"courier new", "courier",  "lucida console",
                                        "consolas",    "fixedsys", "terminal"};
-  std::string lower;
-  for (const char c : name)
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* f : kFixed)
-    if (lower == f) return true;
-  return false;
+  return std::any_of(std::begin(kFixed), std::end(kFixed),
+                     [&](const char* f) { return vb::SameTextAscii(name, f); });
 }
 }  // namespace
 

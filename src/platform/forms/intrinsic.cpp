@@ -24,6 +24,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 
 namespace forms {
 
@@ -50,14 +51,6 @@ std::string ToLf(const std::string& crlf) {
     out += crlf[i];
   }
   return out;
-}
-bool SameTextNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 Qt::Alignment ToQtAlign(int a) {
   switch (a) {
@@ -814,7 +807,7 @@ void ComboBox::SetText(const std::string& v) {
   Touch();
   int32_t match = -1;
   for (size_t i = 0; i < items_.size(); ++i)
-    if (SameTextNoCase(items_[i].text, v)) {
+    if (vb::SameText(items_[i].text, v)) {
       match = static_cast<int32_t>(i);
       break;
     }

@@ -13,6 +13,7 @@
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
+#include "platform/vb/text_search.h"
 
 namespace forms {
 
@@ -300,17 +301,14 @@ int32_t RichTextBox::Find(const std::string& text, int32_t start, int32_t end, i
   if (end < 0 || end > n) end = n;
   if (text.empty()) return -1;
   const auto len = static_cast<int32_t>(text.size());
-  auto eq = [&](char a, char b) {
-    if (options & rtfMatchCase) return a == b;
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  };
+  const std::string_view within = std::string_view(text_).substr(0, static_cast<size_t>(end));
   auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-  for (int32_t p = start; p + len <= end; ++p) {
-    bool ok = true;
-    for (int32_t k = 0; k < len && ok; ++k)
-      ok = eq(text_[static_cast<size_t>(p + k)], text[static_cast<size_t>(k)]);
-    if (!ok) continue;
+  for (size_t from = static_cast<size_t>(start);;) {
+    const size_t at = (options & rtfMatchCase) ? vb::FindText(within, text, from)
+                                               : vb::FindNoCase(within, text, from);
+    if (at == std::string_view::npos) return -1;
+    from = at + 1;
+    const auto p = static_cast<int32_t>(at);
     if (options & rtfWholeWord) {
       if (p > 0 && wordChar(text_[static_cast<size_t>(p) - 1])) continue;
       if (p + len < n && wordChar(text_[static_cast<size_t>(p + len)])) continue;
@@ -322,7 +320,6 @@ int32_t RichTextBox::Find(const std::string& text, int32_t start, int32_t end, i
     }
     return p;
   }
-  return -1;
 }
 
 bool RichTextBox::Locked() const {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/text_search.h"
 
 namespace reg {
 
@@ -13,19 +14,15 @@ constexpr uint32_t kRegBinary = 3;
 constexpr uint32_t kRegDword = 4;
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && (a == b || vb::AnsiUCase(a) == vb::AnsiUCase(b));
-}
-
 HiveKey* HiveKey::FindSubKey(const std::string& n) const {
   for (const auto& k : subKeys)
-    if (SameName(k->name, n)) return k.get();
+    if (vb::SameText(k->name, n)) return k.get();
   return nullptr;
 }
 
 HiveValue* HiveKey::FindValue(const std::string& n) {
   for (auto& v : values)
-    if (SameName(v.name, n)) return &v;
+    if (vb::SameText(v.name, n)) return &v;
   return nullptr;
 }
 
@@ -44,7 +41,7 @@ void HiveKey::SetValue(const std::string& n, uint32_t type, std::string data) {
 
 bool HiveKey::DeleteValue(const std::string& n) {
   const auto it = std::find_if(values.begin(), values.end(),
-                               [&](const HiveValue& v) { return SameName(v.name, n); });
+                               [&](const HiveValue& v) { return vb::SameText(v.name, n); });
   if (it == values.end()) return false;
   values.erase(it);
   return true;
@@ -60,7 +57,7 @@ HiveKey& HiveKey::AddSubKey(const std::string& n) {
 bool HiveKey::RemoveSubKey(const std::string& n) {
   const auto it =
       std::find_if(subKeys.begin(), subKeys.end(),
-                   [&](const std::unique_ptr<HiveKey>& k) { return SameName(k->name, n); });
+                   [&](const std::unique_ptr<HiveKey>& k) { return vb::SameText(k->name, n); });
   if (it == subKeys.end()) return false;
   subKeys.erase(it);
   return true;
@@ -314,7 +311,7 @@ struct Parser {
           const std::string part = path.substr(p, bs == std::string::npos ? bs : bs - p);
           if (part.empty()) Fail("a key path has an empty name");
           if (first) {
-            if (!SameName(part, rootName)) Fail("the key is not below " + rootName);
+            if (!vb::SameText(part, rootName)) Fail("the key is not below " + rootName);
             first = false;
           } else {
             current = &current->AddSubKey(part);

@@ -32,8 +32,6 @@ struct HiveKey {
   std::unique_ptr<HiveKey> Clone() const;
 };
 
-bool SameName(const std::string& a, const std::string& b);
-
 // A hive file that cannot be read as REGEDIT4.
 class HiveFormatError : public std::runtime_error {
  public:

@@ -1,5 +1,6 @@
 #include "platform/vb/strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/rounding.h"
+#include "platform/vb/text_search.h"
 
 namespace vb {
 
@@ -150,10 +152,6 @@ int64_t RoundCurrency(Currency c) {
   if (r > 5000 || (r == 5000 && (q & 1))) ++q;
   if (r < -5000 || (r == -5000 && (q & 1))) --q;
   return q;
-}
-
-std::string Fold(const std::string& s, CompareMethod compare) {
-  return compare == CompareMethod::Text ? AnsiUCase(s) : s;
 }
 
 std::string DoubleText(double d) {
@@ -329,19 +327,20 @@ bool InRanges(const LikeToken& t, unsigned char c) {
   return false;
 }
 
-bool MatchOne(const LikeToken& t, char c, bool text) {
+// `rules` folds the letters in a text comparison; null in a binary one.
+bool MatchOne(const LikeToken& t, char c, const AnsiCaseRules* rules) {
   switch (t.kind) {
     case LikeToken::kAny:
       return true;
     case LikeToken::kDigit:
       return IsDigit(c);
     case LikeToken::kChar:
-      return text ? AnsiUpper(c) == AnsiUpper(t.c) : c == t.c;
+      return rules ? rules->Upper(c) == rules->Upper(t.c) : c == t.c;
     case LikeToken::kSet: {
       bool in = InRanges(t, static_cast<unsigned char>(c));
-      if (text && !in)
-        in = InRanges(t, static_cast<unsigned char>(AnsiUpper(c))) ||
-             InRanges(t, static_cast<unsigned char>(AnsiLower(c)));
+      if (rules && !in)
+        in = InRanges(t, static_cast<unsigned char>(rules->Upper(c))) ||
+             InRanges(t, static_cast<unsigned char>(rules->Lower(c)));
       return in != t.negate;
     }
     default:
@@ -353,7 +352,7 @@ bool MatchOne(const LikeToken& t, char c, bool text) {
 
 bool Like(const std::string& text, const std::string& pattern, CompareMethod compare) {
   const std::vector<LikeToken> toks = ParsePattern(pattern);
-  const bool fold = compare == CompareMethod::Text;
+  const AnsiCaseRules* fold = compare == CompareMethod::Text ? &AnsiCaseRules::InUse() : nullptr;
   size_t t = 0, p = 0, starP = std::string::npos, starT = 0;
   while (t < text.size()) {
     if (p < toks.size() && toks[p].kind == LikeToken::kStar) {
@@ -377,7 +376,18 @@ bool Like(const std::string& text, const std::string& pattern, CompareMethod com
 // ---- comparing and searching ----
 
 int32_t StrComp(const std::string& a, const std::string& b, CompareMethod compare) {
-  const int r = Fold(a, compare).compare(Fold(b, compare));  // char_traits<char> compares unsigned
+  if (compare == CompareMethod::Text) {
+    // Ordered as the upper-case texts, byte by byte without sign.
+    const AnsiCaseRules& rules = AnsiCaseRules::InUse();
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(rules.Upper(a[i]));
+      const auto y = static_cast<unsigned char>(rules.Upper(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  }
+  const int r = a.compare(b);  // char_traits<char> compares unsigned
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
@@ -386,7 +396,9 @@ int32_t InStr(int32_t start, const std::string& text, const std::string& find,
   if (start < 1) Raise(err::kInvalidProcedureCall);
   if (static_cast<size_t>(start) > text.size() + 1) return 0;
   if (find.empty()) return start;
-  const size_t pos = Fold(text, compare).find(Fold(find, compare), static_cast<size_t>(start - 1));
+  const size_t from = static_cast<size_t>(start - 1);
+  const size_t pos =
+      compare == CompareMethod::Text ? FindNoCase(text, find, from) : text.find(find, from);
   return pos == std::string::npos ? 0 : static_cast<int32_t>(pos + 1);
 }
 
@@ -401,13 +413,12 @@ std::string Replace(const std::string& expression, const std::string& find,
   if (static_cast<size_t>(start) > expression.size()) return "";
   const std::string rest = expression.substr(static_cast<size_t>(start - 1));
   if (find.empty() || count == 0) return rest;
-  const std::string hay = Fold(rest, compare);
-  const std::string needle = Fold(find, compare);
   std::string out;
   size_t from = 0;
   int32_t done = 0;
   while (count == -1 || done < count) {
-    const size_t pos = hay.find(needle, from);
+    const size_t pos =
+        compare == CompareMethod::Text ? FindNoCase(rest, find, from) : rest.find(find, from);
     if (pos == std::string::npos) break;
     out.append(rest, from, pos - from);
     out += replaceWith;

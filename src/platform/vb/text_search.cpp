@@ -1,5 +1,6 @@
 #include "platform/vb/text_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/vb/ansi.h"
@@ -78,6 +79,17 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const AnsiCaseRules& rules = AnsiCaseRules::InUse();
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(rules.Lower(a[i]));
+    const auto y = static_cast<unsigned char>(rules.Lower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
   if (from > text.size() || needle.size() > text.size() - from)
     return needle.empty() && from <= text.size() ? from : std::string_view::npos;
@@ -100,33 +112,7 @@ size_t FindText(std::string_view text, std::string_view needle, size_t from) {
 }
 
 int64_t CountLineFeeds(std::string_view text) {
-  const char* p = text.data();
-  const size_t n = text.size();
-  size_t i = 0;
-  int64_t lines = 0;
-#if defined(__SSE2__)
-  // Each byte lane counts its line feeds; the lanes are added up before one can overflow.
-  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-  auto addLanes = [&](__m128i counts) {
-    const __m128i sums = _mm_sad_epu8(counts, zero);
-    lines += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  };
-  __m128i counts = zero;
-  int rounds = 0;
-  for (; n - i >= 16; i += 16) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(w, lf));
-    if (++rounds == 255) {
-      addLanes(counts);
-      counts = zero;
-      rounds = 0;
-    }
-  }
-  addLanes(counts);
-#endif
-  for (; i < n; ++i)
-    lines += p[i] == '\n';
-  return lines;
+  return std::count(text.begin(), text.end(), '\n');
 }
 
 }  // namespace vb

@@ -1,7 +1,6 @@
 #pragma once
 
-// Searches over module-sized ANSI texts that the engines run on every edit: faster than a
-// library search where the text is full of the needle's first letter.
+// Comparing and searching ANSI text, with and without letter case.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,9 @@ inline char FoldAscii(char c) {
 // The ASCII forms fold A-Z only: for text known to be ASCII, such as keywords and file headers.
 bool SameText(std::string_view a, std::string_view b);
 bool SameTextAscii(std::string_view a, std::string_view b);
+// The order of two texts without letter case: -1, 0 or 1, as their lower-case forms compare
+// byte by byte (without sign); letters of the code page fold as in SameText.
+int CompareNoCase(std::string_view a, std::string_view b);
 // The first place at or after `from` where the text holds the needle; npos when there is none.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
 size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from = 0);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/text_search.h"
 
 namespace vbide {
 
@@ -790,7 +791,7 @@ namespace {
 // kind, with a directive between the two. It is one procedure, which ends at its one End line.
 bool OtherBranchOf(const LineStore& store, size_t begin, size_t header, const ProcIndex::Proc& open,
                    std::string_view name, vbext_ProcKind kind) {
-  if (kind != open.kind || LowerName(name) != LowerName(open.name)) return false;
+  if (kind != open.kind || !vb::SameText(name, open.name)) return false;
   for (size_t k = begin + static_cast<size_t>(open.headerLast); k < header; ++k)
     if (store.Class(k).kind == scan::kDirective) return true;
   return false;
@@ -1004,10 +1005,7 @@ bool ContainsWord(std::string_view line, std::string_view word) {
     if (k > 0 && IsIdentChar(line[k - 1])) continue;
     size_t e = k + word.size();
     if (e < line.size() && IsIdentChar(line[e])) continue;
-    bool same = true;
-    for (size_t j = 0; same && j < word.size(); ++j)
-      same = vb::AnsiLower(line[k + j]) == vb::AnsiLower(word[j]);
-    if (same) return true;
+    if (vb::SameText(line.substr(k, word.size()), word)) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
@@ -66,17 +67,17 @@ std::string DefaultBaseName(const std::string& progId) {
       {"VB.Menu", "mnu"},
   };
   for (const auto& [id, base] : kBases)
-    if (SameText(progId, id)) return base;
+    if (vb::SameText(progId, id)) return base;
   size_t dot = progId.rfind('.');
   return dot == std::string::npos ? progId : progId.substr(dot + 1);
 }
 
 // Which text property a new control of the class shows its name in.
 const char* TextPropertyOf(const std::string& progId) {
-  if (SameText(progId, "VB.TextBox") || SameText(progId, "VB.ComboBox")) return "Text";
-  if (SameText(progId, "VB.CommandButton") || SameText(progId, "VB.Label") ||
-      SameText(progId, "VB.CheckBox") || SameText(progId, "VB.OptionButton") ||
-      SameText(progId, "VB.Frame") || SameText(progId, "VB.Menu"))
+  if (vb::SameText(progId, "VB.TextBox") || vb::SameText(progId, "VB.ComboBox")) return "Text";
+  if (vb::SameText(progId, "VB.CommandButton") || vb::SameText(progId, "VB.Label") ||
+      vb::SameText(progId, "VB.CheckBox") || vb::SameText(progId, "VB.OptionButton") ||
+      vb::SameText(progId, "VB.Frame") || vb::SameText(progId, "VB.Menu"))
     return "Caption";
   return nullptr;
 }
@@ -102,8 +103,8 @@ struct ControlProperties : Properties::Source {
   }
   vb::Variant Get(const std::string& name) const override {
     auto c = C();
-    if (SameText(name, "Name")) return vb::Variant(c->Name());
-    if (SameText(name, "Index")) return vb::Variant(c->Index());
+    if (vb::SameText(name, "Name")) return vb::Variant(c->Name());
+    if (vb::SameText(name, "Index")) return vb::Variant(c->Index());
     bool has = false;
     std::string t = c->N().PropertyText(name, &has);
     if (!has) vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
@@ -115,7 +116,7 @@ struct ControlProperties : Properties::Source {
     if (form) {
       if (auto comp = form->Parent()) comp->CheckUnlocked();
     }
-    if (SameText(name, "Name")) {
+    if (vb::SameText(name, "Name")) {
       if (!v.IsString()) vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE");
       c->Rename(v.GetString());
       return;
@@ -147,7 +148,7 @@ struct ComponentProperties : Properties::Source {
   }
   vb::Variant Get(const std::string& name) const override {
     auto c = C();
-    if (SameText(name, "Name")) return vb::Variant(c->Name());
+    if (vb::SameText(name, "Name")) return vb::Variant(c->Name());
     bool has = false;
     Node* b = Block(*c);
     std::string t = b ? b->PropertyText(name, &has) : std::string();
@@ -157,7 +158,7 @@ struct ComponentProperties : Properties::Source {
   void Set(const std::string& name, const vb::Variant& v) override {
     auto c = C();
     c->CheckUnlocked();
-    if (SameText(name, "Name")) {
+    if (vb::SameText(name, "Name")) {
       if (!v.IsString()) vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE");
       c->SetName(v.GetString());
       return;
@@ -188,8 +189,8 @@ std::shared_ptr<Property> Properties::Item(int32_t index) {
 
 std::shared_ptr<Property> Properties::Item(const std::string& name) {
   for (const auto& n : source_->Names())
-    if (SameText(n, name)) return std::make_shared<Property>(shared_from_this(), n);
-  if (SameText(name, "Index")) return std::make_shared<Property>(shared_from_this(), "Index");
+    if (vb::SameText(n, name)) return std::make_shared<Property>(shared_from_this(), n);
+  if (vb::SameText(name, "Index")) return std::make_shared<Property>(shared_from_this(), "Index");
   vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
 }
 
@@ -306,9 +307,9 @@ std::shared_ptr<VBControl> VBControls::Add(const std::string& progId,
   std::string name;
   for (int n = 1;; ++n) {
     name = base + std::to_string(n);
-    bool taken = SameText(name, file.Name()) ||
+    bool taken = vb::SameText(name, file.Name()) ||
                  std::any_of(nodes.begin(), nodes.end(),
-                             [&](const auto& x) { return SameText(x->name, name); });
+                             [&](const auto& x) { return vb::SameText(x->name, name); });
     if (!taken) break;
   }
   auto node = std::make_shared<Node>();
@@ -320,7 +321,7 @@ std::shared_ptr<VBControl> VBControls::Add(const std::string& progId,
   node->endRaw = node->indent + "End\r\n";
   node->parent = parent;
   if (const char* textProp = TextPropertyOf(progId)) node->SetPropertyText(textProp, Quote(name));
-  if (!SameText(progId, "VB.Menu")) {
+  if (!vb::SameText(progId, "VB.Menu")) {
     node->SetPropertyText("Height", "495");
     node->SetPropertyText("Left", "120");
     node->SetPropertyText("Top", "120");
@@ -428,12 +429,12 @@ void VBControl::Rename(const std::string& newName) {
   // A name another control bears is refused, unless both are members of one control array
   // (same class, different indexes).
   const int32_t myIndex = node_->Index();
-  bool clash = SameText(newName, file.Name());
+  bool clash = vb::SameText(newName, file.Name());
   for (const auto& other : NodesOf(*form)) {
-    if (other == node_ || !SameText(other->name, newName)) continue;
+    if (other == node_ || !vb::SameText(other->name, newName)) continue;
     int32_t otherIndex = other->Index();
     bool arrayMember = myIndex >= 0 && otherIndex >= 0 && myIndex != otherIndex &&
-                       SameText(other->progId, node_->progId);
+                       vb::SameText(other->progId, node_->progId);
     if (!arrayMember) clash = true;
   }
   if (clash)

@@ -9,6 +9,7 @@
 #include "platform/registry/registry.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/path.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/windows.h"
@@ -90,7 +91,7 @@ const char* KeyForType(vbext_ComponentType t) {
 
 // The file of a component line: "Name; File.bas" for modules and classes, else the value.
 std::string FileRefOf(const std::string& key, const std::string& value) {
-  if (SameText(key, "Module") || SameText(key, "Class")) {
+  if (vb::SameText(key, "Module") || vb::SameText(key, "Class")) {
     size_t semi = value.find(';');
     return TrimText(semi == std::string::npos ? value : value.substr(semi + 1));
   }
@@ -118,9 +119,9 @@ std::string ProjectTypeWord(vbext_ProjectType t) {
 }
 
 vbext_ProjectType ProjectTypeOf(const std::string& word) {
-  if (SameText(word, "OleExe")) return vbext_pt_ActiveXExe;
-  if (SameText(word, "OleDll")) return vbext_pt_ActiveXDll;
-  if (SameText(word, "Control")) return vbext_pt_ActiveXControl;
+  if (vb::SameText(word, "OleExe")) return vbext_pt_ActiveXExe;
+  if (vb::SameText(word, "OleDll")) return vbext_pt_ActiveXDll;
+  if (vb::SameText(word, "Control")) return vbext_pt_ActiveXControl;
   return vbext_pt_StandardExe;
 }
 
@@ -274,15 +275,15 @@ void VBProject::LoadFromFile(const fs::path& path) {
     }
     line.key = body.substr(0, eq);
     std::string value = body.substr(eq + 1);
-    if (SameText(line.key, "Type")) {
+    if (vb::SameText(line.key, "Type")) {
       type_ = ProjectTypeOf(TrimText(value));
-    } else if (SameText(line.key, "Name")) {
+    } else if (vb::SameText(line.key, "Name")) {
       name_ = Unquote(TrimText(value));
-    } else if (SameText(line.key, "Description")) {
+    } else if (vb::SameText(line.key, "Description")) {
       description_ = Unquote(TrimText(value));
     } else {
       for (const auto& ck : kComponentKeys) {
-        if (!SameText(line.key, ck.key)) continue;
+        if (!vb::SameText(line.key, ck.key)) continue;
         line.isComponent = true;
         line.failed = true;  // until it has loaded
         std::string ref = FileRefOf(line.key, value);
@@ -340,21 +341,21 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool fo
   // The start-up object follows a rename of its form.
   std::string startupRenamed;
   for (const Line& l : lines_) {
-    if (!SameText(l.key, "Startup")) continue;
+    if (!vb::SameText(l.key, "Startup")) continue;
     const std::string body = l.raw.substr(0, l.raw.find_first_of("\r\n"));
     const std::string startup = Unquote(TrimText(body.substr(body.find('=') + 1)));
     for (const Line& c : lines_) {
       auto comp = c.component.lock();
-      if (comp && c.isComponent && SameText(c.origName, startup) && comp->Name() != c.origName)
+      if (comp && c.isComponent && vb::SameText(c.origName, startup) && comp->Name() != c.origName)
         startupRenamed = comp->Name();
     }
   }
   for (const Line& l : lines_) {
     if (!l.isComponent || l.failed) {
       Line copy = l;
-      if (!l.isComponent && nameChanged_ && SameText(l.key, "Name"))
+      if (!l.isComponent && nameChanged_ && vb::SameText(l.key, "Name"))
         copy.raw = "Name=\"" + name_ + "\"" + eolOf(l.raw);
-      if (!startupRenamed.empty() && SameText(l.key, "Startup"))
+      if (!startupRenamed.empty() && vb::SameText(l.key, "Startup"))
         copy.raw = "Startup=\"" + startupRenamed + "\"" + eolOf(l.raw);
       out.push_back(std::move(copy));
       if (l.isComponent) lastComponentLine = out.size() - 1;
@@ -369,9 +370,9 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool fo
     const bool absolute = forCopy && NamesAbsolutePath(l.key, l.raw);
     if (c->Name() != l.origName || place != l.origPath || dir != linesDir_ || absolute) {
       std::string ref = RelativeReference(dir, place);
-      if (SameText(l.key, "Module") || SameText(l.key, "Class")) {
+      if (vb::SameText(l.key, "Module") || vb::SameText(l.key, "Class")) {
         copy.raw = l.key + "=" + c->Name() + "; " + ref + eolOf(l.raw);
-      } else if (SameText(l.key, "ResFile32")) {
+      } else if (vb::SameText(l.key, "ResFile32")) {
         copy.raw = l.key + "=\"" + ref + "\"" + eolOf(l.raw);
       } else {
         copy.raw = l.key + "=" + ref + eolOf(l.raw);
@@ -518,7 +519,7 @@ std::shared_ptr<VBComponent> VBComponents::Item(int32_t index) const {
 
 std::shared_ptr<VBComponent> VBComponents::Find(const std::string& name) const {
   for (const auto& c : items_)
-    if (SameText(c->Name(), name)) return c;
+    if (vb::SameText(c->Name(), name)) return c;
   return nullptr;
 }
 
@@ -579,7 +580,7 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   std::string name;
   for (int n = 1;; ++n) {
     name = base + std::to_string(n);
-    if (!Find(name) && !(project && SameText(project->Name(), name))) break;
+    if (!Find(name) && !(project && vb::SameText(project->Name(), name))) break;
   }
   auto c = std::make_shared<VBComponent>(shared_from_this(), ComponentFile::New(type, name));
   items_.push_back(c);
@@ -804,7 +805,7 @@ void VBComponent::Export(const std::string& fileName) {
   if (file_->HasCompanion()) {
     std::string oldRef = file_->CompanionReference();
     std::string newRef = vb::AnsiPath(CompanionPath(target).filename().string());
-    if (!oldRef.empty() && !SameText(oldRef, newRef)) {
+    if (!oldRef.empty() && !vb::SameText(oldRef, newRef)) {
       ComponentFile& f = *file_;
       bool changedBefore = f.Changed();
       f.RenameCompanionReferences(oldRef, newRef);

@@ -5,6 +5,7 @@
 
 #include "platform/vb/ansi.h"
 
+#include "platform/vb/text_search.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -386,7 +387,7 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = line.substr(0, eq);
-    if (!SameText(key, "Project") && !SameText(key, "StartupProject")) continue;
+    if (!vb::SameText(key, "Project") && !vb::SameText(key, "StartupProject")) continue;
     const std::string ref = line.substr(eq + 1);
     if (HasControlCharacter(ref)) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
@@ -397,7 +398,7 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
     try {
       auto p = projects_->AddFromFile(projectFile);
       groupProjects_.push_back(p);
-      if (SameText(key, "StartupProject") || !startup) startup = p;
+      if (vb::SameText(key, "StartupProject") || !startup) startup = p;
     } catch (const vb::VbError& e) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
                             "): " + e.Description());
@@ -497,7 +498,7 @@ std::shared_ptr<VBProject> VBProjects::Item(int32_t index) const {
 
 std::shared_ptr<VBProject> VBProjects::Item(const std::string& name) const {
   for (const auto& p : items_)
-    if (SameText(p->Name(), name)) return p;
+    if (vb::SameText(p->Name(), name)) return p;
   vb::Raise(vb::err::kSubscriptOutOfRange, "VBIDE");
 }
 
@@ -521,7 +522,7 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
   for (int n = 1;; ++n) {
     std::string name = "Project" + std::to_string(n);
     bool taken = std::any_of(items_.begin(), items_.end(),
-                             [&](const auto& q) { return SameText(q->Name(), name); });
+                             [&](const auto& q) { return vb::SameText(q->Name(), name); });
     if (!taken) {
       p->SetName(name);
       break;

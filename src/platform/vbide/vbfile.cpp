@@ -15,25 +15,11 @@
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/path.h"
 #include "platform/vb/read_file.h"
+#include "platform/vb/text_search.h"
 
 namespace vbide {
 
 namespace fs = std::filesystem;
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    const unsigned char x = static_cast<unsigned char>(a[k]);
-    const unsigned char y = static_cast<unsigned char>(b[k]);
-    if (x == y) continue;
-    if (x < 0x80 && y < 0x80) {  // ASCII: no need to ask the code page
-      if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
-      continue;
-    }
-    if (vb::AnsiLower(a[k]) != vb::AnsiLower(b[k])) return false;
-  }
-  return true;
-}
 
 namespace {
 
@@ -57,7 +43,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 bool StartsWithText(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+  return s.size() >= prefix.size() && vb::SameText(s.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -305,7 +291,7 @@ void VBControl::Node::SetRaw(Item& it, std::string_view raw) {
 
 std::string VBControl::Node::PropertyText(const std::string& key, bool* has) const {
   for (const auto& it : items) {
-    if (it.kind == Item::kProperty && SameText(Key(it), key)) {
+    if (it.kind == Item::kProperty && vb::SameText(Key(it), key)) {
       if (has) *has = true;
       return ValueTextOf(Raw(it));
     }
@@ -316,7 +302,7 @@ std::string VBControl::Node::PropertyText(const std::string& key, bool* has) con
 
 void VBControl::Node::SetPropertyText(const std::string& key, const std::string& valueText) {
   for (auto& it : items) {
-    if (it.kind != Item::kProperty || !SameText(Key(it), key)) continue;
+    if (it.kind != Item::kProperty || !vb::SameText(Key(it), key)) continue;
     // Keep the line's layout up to the value: "   Caption         =   ".
     const std::string_view raw = Raw(it);
     size_t eq = raw.find('=');
@@ -342,7 +328,7 @@ void VBControl::Node::SetPropertyText(const std::string& key, const std::string&
 
 void VBControl::Node::RemoveProperty(const std::string& key) {
   std::erase_if(items, [&](const Item& it) {
-    if (it.kind != Item::kProperty || !SameText(Key(it), key)) return false;
+    if (it.kind != Item::kProperty || !vb::SameText(Key(it), key)) return false;
     deadBytes += it.len;
     return true;
   });
@@ -577,7 +563,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   if (!sawName)
     throw FileFormatError(codeLine ? codeLine : std::max(r.LineNo(), 1),
                           "'Attribute VB_Name' is missing before the code");
-  if (type == vbext_ct_VBForm && f->root_ && SameText(f->root_->progId, "VB.MDIForm"))
+  if (type == vbext_ct_VBForm && f->root_ && vb::SameText(f->root_->progId, "VB.MDIForm"))
     f->type_ = vbext_ct_VBMDIForm;
 
   // The code: every line but the hidden attribute lines.
@@ -763,7 +749,7 @@ std::string ComponentFile::CompanionReference() const {
 
 void ComponentFile::RenameCompanionReferences(const std::string& oldName,
                                               const std::string& newName) {
-  if (!root_ || oldName.empty() || SameText(oldName, newName)) return;
+  if (!root_ || oldName.empty() || vb::SameText(oldName, newName)) return;
   std::vector<std::shared_ptr<VBControl::Node>> nodes{root_};
   root_->Descendants(nodes);
   const std::string pattern = "\"" + oldName + "\":";
@@ -773,7 +759,7 @@ void ComponentFile::RenameCompanionReferences(const std::string& oldName,
       std::string raw(n->Raw(it));
       bool renamed = false;
       for (size_t k = 0; k + pattern.size() <= raw.size(); ++k) {
-        if (SameText(std::string_view(raw).substr(k, pattern.size()), pattern)) {
+        if (vb::SameText(std::string_view(raw).substr(k, pattern.size()), pattern)) {
           raw.replace(k + 1, oldName.size(), newName);
           // A name before the key moves it.
           if (k < it.keyAt)

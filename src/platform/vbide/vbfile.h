@@ -240,7 +240,4 @@ class FileBatch {
   std::vector<std::pair<std::filesystem::path, std::string>> files_;
 };
 
-// Compares without letter case (ANSI).
-bool SameText(std::string_view a, std::string_view b);
-
 }  // namespace vbide

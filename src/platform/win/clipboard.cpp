@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/vb/text_search.h"
+
 namespace win {
 namespace {
 
@@ -18,13 +20,6 @@ ClipboardState& State() {
   return s;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 constexpr uint32_t kFirstRegistered = 0xC000;
 
 }  // namespace
@@ -33,7 +28,7 @@ uint32_t RegisterClipboardFormatA(const std::string& name) {
   if (name.empty()) return 0;
   auto& reg = State().registered;
   for (size_t i = 0; i < reg.size(); ++i)
-    if (SameName(reg[i], name)) return kFirstRegistered + static_cast<uint32_t>(i);
+    if (vb::SameText(reg[i], name)) return kFirstRegistered + static_cast<uint32_t>(i);
   reg.push_back(name);
   return kFirstRegistered + static_cast<uint32_t>(reg.size() - 1);
 }

@@ -1,8 +1,8 @@
 #include "platform/win/commandbars.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 #include "platform/win/clipboard.h"
 
@@ -16,8 +16,8 @@ constexpr const char* kSource = "Office";
 std::string Key(const std::string& s) {
   std::string k;
   for (char c : s)
-    if (c != '&') k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return k;
+    if (c != '&') k.push_back(c);
+  return vb::AnsiLCase(k);
 }
 
 [[noreturn]] void MethodFailed(const char* member, const char* object) {

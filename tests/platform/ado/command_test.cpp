@@ -65,24 +65,6 @@ TEST_F(CommandTest, NoCaseColumnsAndNamesCompareEveryLetterOfTheCodePage) {
   // The stock tool reads the file with its own NOCASE: ASCII letters only, no error.
   EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM Tree WHERE Name = 'a'"), "1");
   EXPECT_EQ(RawScalar(path, "PRAGMA integrity_check"), "ok");
-
-  struct Case {
-    const char* a;
-    const char* b;
-    bool same;
-  } names[] = {{"MemberType", "MEMBERTYPE", true},
-               {"\xDC"
-                "bung",
-                "\xFC"
-                "bung",
-                true},
-               {"\xC9t\xC9", "\xE9t\xE9", true},
-               {"\xDC"
-                "bung",
-                "Ubung", false},
-               {"a", "ab", false}};
-  for (const Case& c : names)
-    EXPECT_EQ(ado::SameName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST_F(CommandTest, NoCaseColumnsSortPlainAndAccentedNamesAsTheCodePagesLetters) {

@@ -164,6 +164,25 @@ TEST_F(RecordsetTest, FilterShowsMatchingRowsAndIsCleared) {
   EXPECT_EQ(rs->RecordCount(), 6);
 }
 
+TEST_F(RecordsetTest, FilterAndFindIgnoreTheCaseOfTheCodePagesLetters) {
+  auto rs = OpenStatic(cn, "SELECT NameError FROM ErrorHandlerScheme");
+  for (const char* name : {"Standard", "\xC9t\xE9"}) {  // Été
+    rs->AddNew();
+    rs->Fields("NameError").Value(vb::Variant(name));
+    rs->Update();
+  }
+  rs->Filter(vb::Variant("NameError = '\xE9T\xC9'"));
+  EXPECT_EQ(rs->RecordCount(), 1);
+  rs->Filter(vb::Variant("NameError LIKE '\xE9*'"));
+  EXPECT_EQ(rs->RecordCount(), 1);
+  rs->Filter(vb::Variant("NameError > 'z'"));  // é sorts after the plain letters
+  EXPECT_EQ(rs->RecordCount(), 1);
+  rs->Filter(vb::Variant(""));
+  rs->Find("NameError = '\xE9T\xC9'");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields("NameError").Value().GetString(), "\xC9t\xE9");
+}
+
 TEST_F(RecordsetTest, CloseAndOpenAgainRereadsTheTable) {
   auto rs = OpenStatic(cn, "SELECT Name FROM NameMDB");
   EXPECT_EQ(rs->RecordCount(), 0);

@@ -173,6 +173,11 @@ TEST_F(FormRuntimeTest, ComboListIndexAndTextFollowVb) {
   f.cboList.Clear();
   EXPECT_EQ(f.cboList.ListIndex(), -1);
   EXPECT_EQ(f.cboList.Text(), "");
+  f.cboList.AddItem("Gamma");
+  f.cboList.AddItem("\xC9t\xE9");  // the code page's letters match in either case too
+  f.cboList.SetText("\xE9T\xC9");
+  EXPECT_EQ(f.cboList.ListIndex(), 1);
+  EXPECT_EQ(f.cboList.Text(), "\xC9t\xE9");
 }
 
 // The widgets show what the lists hold after every kind of change: the items, the selected one

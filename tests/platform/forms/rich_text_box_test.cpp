@@ -181,6 +181,31 @@ TEST(RichTextBox, PositionsCountALineBreakAsTextDoes) {
   EXPECT_EQ(r.CharFormat(8).color, 0);
 }
 
+TEST(RichTextBox, FindKeepsToItsRangeAndOptions) {
+  frmRich f;
+  auto& r = f.RicCode;
+  r.SetText("Dim caf\xE9, CAF\xC9s, x_cafe");  // café, CAFÉs
+  struct Case {
+    const char* what;
+    int32_t start, end;
+    int options;
+    int32_t found;
+  } cases[] = {
+      {"CAF\xC9", 0, -1, 0, 4},  // the code page's letters match in either case
+      {"caf\xE9", 5, -1, 0, 10},
+      {"caf\xE9", 0, -1, rtfMatchCase, 4},
+      {"caf\xE9", 5, -1, rtfMatchCase, -1},
+      {"CAF\xC9", 0, 12, 0, 4},
+      {"CAF\xC9", 5, 13, 0, -1},          // a match must end inside the range
+      {"cafe", 0, -1, rtfWholeWord, -1},  // "x_cafe": "_" joins it to the word before
+      {"x_cafe", 0, -1, rtfWholeWord, 17},
+      {"dim", 0, -1, rtfWholeWord, 0},
+      {"", 0, -1, 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(r.Find(c.what, c.start, c.end, c.options | rtfNoHighlight), c.found) << c.what;
+}
+
 TEST(RichTextBox, TextRtfRoundTripKeepsColoursAndRaisesChangeOnlyOnChange) {
   frmRich f;
   auto& r = f.RicCode;

@@ -12,6 +12,13 @@ TEST(Clipboard, RegisteredFormatsAreStableAndIgnoreCase) {
   EXPECT_NE(RegisterClipboardFormatA("Toolbar Button Mask"), face);
   EXPECT_EQ(GetClipboardFormatNameA(face), "Toolbar Button Face");
   EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
+  // Windows folds the code page's letters in format names too.
+  const uint32_t accented = RegisterClipboardFormatA(
+      "Quarn \xC9"
+      "diteur");
+  EXPECT_EQ(RegisterClipboardFormatA("QUARN \xE9"
+                                     "DITEUR"),
+            accented);
   EXPECT_EQ(GetClipboardFormatNameA(CF_DIB), "");
 }
 

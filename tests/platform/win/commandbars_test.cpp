@@ -20,6 +20,19 @@ TEST(CommandBars, AddLooksUpByNameAndRefusesDuplicates) {
   EXPECT_EQ(bars->Find("Nope"), nullptr);
   EXPECT_EQ(ErrorNumberOf([&] { bars->Item("Nope"); }), 5);
   EXPECT_EQ(ErrorNumberOf([&] { bars->Add("ZAZAVUV6"); }), 5);
+  auto accented = bars->Add(
+      "\xC9"
+      "diteur",
+      msoBarFloating, false, true);
+  EXPECT_EQ(bars->Find("\xE9"
+                       "DITEUR"),
+            accented);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              bars->Add(
+                  "\xE9"
+                  "diteur");
+            }),
+            5);
 }
 
 TEST(CommandBars, BarStateAndDelete) {
