@@ -352,7 +352,8 @@ bool MatchOne(const LikeToken& t, char c, const AnsiCaseRules* rules) {
 
 bool Like(const std::string& text, const std::string& pattern, CompareMethod compare) {
   const std::vector<LikeToken> toks = ParsePattern(pattern);
-  const AnsiCaseRules* fold = compare == CompareMethod::Text ? &AnsiCaseRules::InUse() : nullptr;
+  const AnsiCaseRules rules = AnsiCaseRules::InUse();
+  const AnsiCaseRules* fold = compare == CompareMethod::Text ? &rules : nullptr;
   size_t t = 0, p = 0, starP = std::string::npos, starT = 0;
   while (t < text.size()) {
     if (p < toks.size() && toks[p].kind == LikeToken::kStar) {
