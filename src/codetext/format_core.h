@@ -164,7 +164,7 @@ bool DateLiteralAt(std::string_view line, size_t at, size_t& end);
 // names, and followed by a character that is neither a blank nor a tab (positions from 0).
 void BreakPoints(std::string_view statement, std::vector<uint32_t>& points);
 
-// ---- the Part-level steps (the mFormatText wrappers call these) ----
+// ---- the steps the mFormatText wrappers call ----
 
 // 1-based position of the comment start of a line (apostrophe or Rem), or 0.
 size_t ProcessingCommentarary(std::string_view line);
