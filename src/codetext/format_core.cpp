@@ -607,7 +607,6 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
   } else {
     e.BlankLines(st.before);
     const size_t ind = AppendIndent(e, IndentOf(ctx, level), st.label);
-    if (ctx.probe) ctx.probe("RunLineWrapping");
     WrapStatement(ctx.options, e, ind, st.text, points);
   }
   if (!comment.empty()) {
@@ -845,7 +844,6 @@ namespace {
 // KeywordStep; the block's steps call it for every statement.
 inline StatementStep Classify(const Context& ctx, MarkerState& marker, std::string_view s,
                               Levels& lv) {
-  if (ctx.probe) ctx.probe("CheckTextInKey");
   StatementStep st;
   size_t b1 = npos;
   s = TakeLabel(s, st, b1);
@@ -909,7 +907,6 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
       e.Append("\r\n");
     const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
     std::vector<uint32_t> points;
-    if (ctx.probe) ctx.probe("RunLineWrapping");
     WrapStatement(ctx.options, e, ind, st.text, points);
     for (int32_t i = 0; i < st.after; ++i)
       e.Append("\r\n");

@@ -49,7 +49,6 @@ void RunTest::SetUp() {
 }
 
 void RunTest::TearDown() {
-  zazav::mFormatText::SetStepProbe(nullptr);
   vbe.reset();
   db.reset();
   zazav::gErrorHandler.reset();
