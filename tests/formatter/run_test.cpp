@@ -6,7 +6,7 @@
 #include "common/progress_bar_window.h"
 #include "common/scope_list.h"
 #include "formatter/format_text.h"
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "run_fixture.h"
 
 namespace {
