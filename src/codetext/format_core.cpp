@@ -626,7 +626,6 @@ class Emitter {
 // Most statements fit on their line: they are copied here, and only the others are wrapped.
 [[gnu::always_inline]] inline void Wrap(const Context& ctx, Emitter& e, size_t indentLength,
                                         std::string_view s, std::vector<uint32_t>& points) {
-  if (ctx.probe) ctx.probe("RunLineWrapping");
   const Options& o = ctx.options;
   if (!o.EnableCodeLines || o.CompactWrapped ||
       static_cast<int64_t>(indentLength) + static_cast<int64_t>(s.size()) < o.WrapLength ||
@@ -971,7 +970,6 @@ namespace {
                                                               MarkerState& marker,
                                                               std::string_view s, size_t readable,
                                                               Levels& lv) {
-  if (ctx.probe) ctx.probe("CheckTextInKey");
   StatementStep st;
   size_t b1;
   // What may be read from the start of s once s is cut at its front.

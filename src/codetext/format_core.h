@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -128,14 +127,12 @@ enum Keyword : uint8_t {
 // The key text of a keyword, as the rule table holds it ("END SELECT").
 const char* KeywordText(Keyword k);
 
-// Everything one formatting call reads: the options, the rule of every keyword, the IDE's tab
-// width, and an optional probe that tests use to make a nested step fail.
+// Everything one formatting call reads: the options, the rule of every keyword and the IDE's tab
+// width.
 struct Context {
   Options options;
   int32_t tabWidth = 4;  // blanks per level under TabCharacters; at least 1
   std::array<RuleAnswer, kKeywordCount> keys{};
-  // Called with the step's name at each statement's keyword step and wrapping; may throw.
-  std::function<void(std::string_view step)> probe;
 
   // ideTabWidth as the IDE's setting answers it: 0 or less means 4.
   static Context Make(const Options& options, const RuleList& rules, int32_t ideTabWidth);
@@ -164,7 +161,7 @@ bool DateLiteralAt(std::string_view line, size_t at, size_t& end);
 // names, and followed by a character that is neither a blank nor a tab (positions from 0).
 void BreakPoints(std::string_view statement, std::vector<uint32_t>& points);
 
-// ---- the Part-level steps (the mFormatText wrappers call these) ----
+// ---- the steps the mFormatText wrappers call ----
 
 // 1-based position of the comment start of a line (apostrophe or Rem), or 0.
 size_t ProcessingCommentarary(std::string_view line);

@@ -21,7 +21,6 @@ fmt::RuleList gRules;
 // The lists loaded so far: a context made from an older list is made again.
 uint64_t gRulesLoads = 0;
 std::unique_ptr<ProgressBarWindow> gProgress;
-std::function<void(std::string_view)> gProbe;
 
 // The context of a block. A run formats hundreds of blocks with the same options and rules: the
 // rule of every keyword is looked up again only when the options, the rule list or the tab width
@@ -42,9 +41,7 @@ fmt::Context MakeContext(int32_t ideTabWidth) {
     last.ideTabWidth = ideTabWidth;
     last.made = true;
   }
-  fmt::Context c = last.context;
-  c.probe = gProbe;
-  return c;
+  return last.context;
 }
 
 }  // namespace
@@ -144,10 +141,6 @@ int32_t PendingBlankLines() {
 }
 void PendingBlankLines(int32_t v) {
   gMarker.PendingBlankLines = v;
-}
-
-void SetStepProbe(std::function<void(std::string_view step)> probe) {
-  gProbe = std::move(probe);
 }
 
 ProgressBarWindow* ProgressWindow() {

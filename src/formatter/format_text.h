@@ -95,10 +95,6 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
 // The run's progress window while a run shows one; null otherwise.
 ProgressBarWindow* ProgressWindow();
 
-// Tests: called with a step's name inside the nested steps of every block; what it throws
-// fails that step. None by default.
-void SetStepProbe(std::function<void(std::string_view step)> probe);
-
 }  // namespace zazav::mFormatText
 
 namespace zazav::mOptionsVBA {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "../common/database_fixture.h"
 #include "../common/error_service_env.h"
 #include "formatter/format_text.h"
@@ -164,13 +166,18 @@ TEST_F(EdgeTest, TheGuardedStepsAnswerAsTheIdeCallsThem) {
   EXPECT_TRUE(mFormatText::CheckTextLabel(piece));
   EXPECT_EQ(piece, "Retry");
 
-  // A failure inside a step is reported under that step's location.
-  mFormatText::SetStepProbe([](std::string_view) { vb::Raise(vb::err::kOverflow); });
+  // A failure inside a step is reported under that step's location: the indentation of a
+  // statement two levels in overflows.
+  const zazav::fmt::Options options = mFormatText::Options();
+  zazav::fmt::Options overflowing = options;
+  overflowing.SpaceCharacters = true;
+  overflowing.SpacesPerLevel = std::numeric_limits<int32_t>::max();
+  mFormatText::SetOptions(overflowing);
   person->AnswerMsgBox(vb::vbIgnore);
   std::string statement = "x = 1";
-  int32_t current = 0, next = 0;
+  int32_t current = 2, next = 2;
   EXPECT_EQ(mFormatText::CheckTextInKey(statement, current, next), "");
-  mFormatText::SetStepProbe(nullptr);
+  mFormatText::SetOptions(options);
   ASSERT_EQ(person->EventsOfKind("MsgBox").size(), 1u);
   EXPECT_THAT(person->EventsOfKind("MsgBox")[0].text,
               ::testing::HasSubstr("ZazavUV6.mFormatText.CheckTextInKey at line 10"));

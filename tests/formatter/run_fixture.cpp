@@ -2,7 +2,7 @@
 
 #include "../common/error_service_env.h"
 #include "formatter/format_text.h"
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "platform/vb/person.h"
 
 namespace fmttest {
@@ -49,7 +49,6 @@ void RunTest::SetUp() {
 }
 
 void RunTest::TearDown() {
-  zazav::mFormatText::SetStepProbe(nullptr);
   vbe.reset();
   db.reset();
   zazav::gErrorHandler.reset();

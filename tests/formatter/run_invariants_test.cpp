@@ -9,7 +9,7 @@
 
 #include "common/scope_list.h"
 #include "formatter/format_text.h"
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "platform/vbide/code_text.h"
 #include "run_fixture.h"
 
@@ -21,7 +21,7 @@ namespace mFormatText = zazav::mFormatText;
 std::map<std::string, std::string> Files() {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(zazav::test::SourceDir() / "tests" /
-                                                               "formatter" / "fixtures")) {
+                                                               "codetext" / "format_fixtures")) {
     const auto ext = entry.path().extension().string();
     if (ext != ".bas" && ext != ".cls") continue;
     std::string text = zazav::test::ReadFileBytes(entry.path());

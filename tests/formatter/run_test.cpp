@@ -6,7 +6,7 @@
 #include "common/progress_bar_window.h"
 #include "common/scope_list.h"
 #include "formatter/format_text.h"
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "run_fixture.h"
 
 namespace {
@@ -262,17 +262,19 @@ TEST_F(RunTest, AnErrorInANestedStepLeavesItsBlockUnchanged) {
                           {"m3.bas", Module("m3", kPlain)}},
                          false, "P" + std::to_string(++round));
     const std::string original = Text(p, "m2");
-    bool armed = false;
+    // m2 is formatted with a negative indentation, which fails at its first nested statement;
+    // the options are mended while the error is shown, so a retry succeeds.
+    bool armed = true;
     EveryPump(*timers, [&](zazav::ProgressBarWindow& w) {
-      if (w.lblMessage1.Caption() == "m2") armed = true;
-      if (w.lblMessage1.Caption() == "m3") armed = false;
+      if (!armed || w.lblMessage1.Caption() != "m2") return;
+      armed = false;
+      zazav::fmt::Options failing = fmttest::RunOptions();
+      failing.SpaceCharacters = true;
+      failing.SpacesPerLevel = -1;
+      mFormatText::SetOptions(failing);
     });
-    mFormatText::SetStepProbe([&](std::string_view step) {
-      if (armed && step == "RunLineWrapping") {
-        armed = false;
-        vb::Raise(vb::err::kOverflow);
-      }
-    });
+    person->OnMsgBox(
+        [](const vb::PersonEvent&) { mFormatText::SetOptions(fmttest::RunOptions()); });
     person->AnswerMsgBox(c.answer);
     Run(p, Scope(kScopeProject, p->Name()));
     EXPECT_EQ(Text(p, "m2") == original, !c.formatted);

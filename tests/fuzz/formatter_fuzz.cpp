@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "fuzz_check.h"
 
 namespace {

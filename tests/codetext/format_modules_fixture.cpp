@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 #include "test_support.h"
 
 namespace fmttest {
@@ -12,7 +12,7 @@ const std::vector<Fixture>& Fixtures() {
   static const std::vector<Fixture> fixtures = [] {
     std::vector<Fixture> out;
     for (const auto& entry : std::filesystem::directory_iterator(
-             zazav::test::SourceDir() / "tests" / "formatter" / "fixtures")) {
+             zazav::test::SourceDir() / "tests" / "codetext" / "format_fixtures")) {
       const auto ext = entry.path().extension().string();
       if (ext != ".bas" && ext != ".cls") continue;
       out.push_back(

@@ -1,4 +1,4 @@
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 
 #include <algorithm>
 #include <cctype>

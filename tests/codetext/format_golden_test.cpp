@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ struct Fixture {
   std::string name;
   std::string code;  // the module's code as the IDE shows it (no file header, no Attribute lines)
 };
-// The modules of tests/formatter/fixtures.
+// The modules of tests/codetext/format_fixtures.
 const std::vector<Fixture>& Fixtures();
 
 // The code of a module file as the IDE shows it: the file header (VERSION ... END of a class or

@@ -10,7 +10,7 @@
 
 #include <random>
 
-#include "formatter_fixture.h"
+#include "format_fixture.h"
 
 namespace {
 
