@@ -20,6 +20,16 @@ namespace {
 
 // Where the run of ASCII bytes starting at `i` ends: the first byte above 127, or `n`.
 size_t AsciiRunEnd(const char* s, size_t i, size_t n) {
+  // Code is mostly ASCII: a block without a byte above 127 is passed over in one test, which
+  // the compiler makes a few wide loads.
+  constexpr size_t kBlock = 32;
+  while (n - i >= kBlock) {
+    unsigned char any = 0;
+    for (size_t k = 0; k < kBlock; ++k)
+      any |= static_cast<unsigned char>(s[i + k]);
+    if (any & 0x80) break;
+    i += kBlock;
+  }
   while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
     ++i;
   return i;
@@ -266,16 +276,19 @@ std::string AnsiToUtf8(const std::string& ansi) {
   if (i == n) return ansi;
   const auto st = Current();
   if (!st->singleByte) return IconvConvert(st->name, "UTF-8", ansi, false);
-  std::string out;
-  out.reserve(n + n / 4);
-  out.append(s, i);
-  // Runs of ASCII go over whole; each other byte through its table entry.
-  while (i < n) {
+  // The size first, so that each byte is one write into its place.
+  size_t size = i;
+  for (size_t k = i; k < n; ++k)
+    size += static_cast<size_t>(st->utf8Of[static_cast<unsigned char>(s[k])][3]);
+  std::string out(size, '\0');
+  char* o = out.data();
+  std::memcpy(o, s, i);
+  o += i;
+  for (; i < n; ++i) {
     const auto& enc = st->utf8Of[static_cast<unsigned char>(s[i])];
-    out.append(enc.data(), static_cast<size_t>(enc[3]));
-    const size_t run = AsciiRunEnd(s, ++i, n);
-    out.append(s + i, run - i);
-    i = run;
+    const auto length = static_cast<size_t>(enc[3]);
+    std::memcpy(o, enc.data(), length);
+    o += length;
   }
   return out;
 }

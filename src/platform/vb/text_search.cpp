@@ -112,7 +112,21 @@ size_t FindText(std::string_view text, std::string_view needle, size_t from) {
 }
 
 int64_t CountLineFeeds(std::string_view text) {
-  return std::count(text.begin(), text.end(), '\n');
+  // Fixed blocks, which the compiler counts many bytes at a time.
+  constexpr size_t kBlock = 64;
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  int64_t lines = 0;
+  for (; n - i >= kBlock; i += kBlock) {
+    unsigned char inBlock = 0;  // at most kBlock
+    for (size_t k = 0; k < kBlock; ++k)
+      inBlock += p[i + k] == '\n';
+    lines += inBlock;
+  }
+  for (; i < n; ++i)
+    lines += p[i] == '\n';
+  return lines;
 }
 
 }  // namespace vb
