@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -219,15 +220,19 @@ std::shared_ptr<const CodePageState> Build(const std::string& name) {
   return st;
 }
 
+// Every fold and conversion reads the code page, so reading takes no lock; the mutex only keeps
+// two first readers from building the default twice.
 std::mutex gMutex;
-std::shared_ptr<const CodePageState> gState;
+std::atomic<std::shared_ptr<const CodePageState>> gState;
 
 std::shared_ptr<const CodePageState> Current() {
+  if (auto st = gState.load()) return st;
   std::lock_guard lock(gMutex);
-  if (!gState) gState = Build("WINDOWS-1252");
-  if (!gState)
-    throw VbError(err::kInvalidProcedureCall, "", "Code page WINDOWS-1252 is unavailable");
-  return gState;
+  if (auto st = gState.load()) return st;
+  auto st = Build("WINDOWS-1252");
+  if (!st) throw VbError(err::kInvalidProcedureCall, "", "Code page WINDOWS-1252 is unavailable");
+  gState.store(st);
+  return st;
 }
 
 // iconv over a whole string; every character it cannot convert becomes '?'.
@@ -332,8 +337,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 void SetCodePage(const std::string& iconvName) {
   auto st = Build(iconvName);
   if (!st) throw VbError(err::kInvalidProcedureCall, "", "Unknown code page: " + iconvName);
-  std::lock_guard lock(gMutex);
-  gState = std::move(st);
+  gState.store(std::move(st));
 }
 
 std::string CodePage() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/vb/ansi.h"
@@ -352,8 +353,9 @@ bool MatchOne(const LikeToken& t, char c, const AnsiCaseRules* rules) {
 
 bool Like(const std::string& text, const std::string& pattern, CompareMethod compare) {
   const std::vector<LikeToken> toks = ParsePattern(pattern);
-  const AnsiCaseRules rules = AnsiCaseRules::InUse();
-  const AnsiCaseRules* fold = compare == CompareMethod::Text ? &rules : nullptr;
+  std::optional<AnsiCaseRules> rules;
+  if (compare == CompareMethod::Text) rules = AnsiCaseRules::InUse();
+  const AnsiCaseRules* fold = rules ? &*rules : nullptr;
   size_t t = 0, p = 0, starP = std::string::npos, starT = 0;
   while (t < text.size()) {
     if (p < toks.size() && toks[p].kind == LikeToken::kStar) {
