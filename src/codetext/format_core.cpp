@@ -66,13 +66,14 @@ inline std::string_view TrimBlanks(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-// The length of a line without its continuation (" _" and blanks or tabs after it), or npos when
-// the line does not end in one.
+// The length of a line without its continuation (a blank or a tab, "_", and blanks or tabs after
+// it), or npos when the line does not end in one. A lone "_" is no name in VB: after a tab it
+// continues the line as after a blank, as the IDE and the error-handler engine read it.
 size_t ContinuationAt(std::string_view line) {
   size_t e = line.size();
   while (e > 0 && IsBlankOrTab(line[e - 1]))
     --e;
-  if (e >= 2 && line[e - 1] == '_' && line[e - 2] == ' ') return e - 2;
+  if (e >= 2 && line[e - 1] == '_' && IsBlankOrTab(line[e - 2])) return e - 2;
   return npos;
 }
 

@@ -223,8 +223,9 @@ inline constexpr int kMaxContinuations = 24;
 // adds the rules' blank lines, keeps markers glued to their headers and wraps.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
-// Joins continued lines (" _" at a line's end, blanks after it allowed) into one line: the text
-// before the "_", then the next line without its leading blanks and tabs.
+// Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into
+// one line: the text before the blank or tab, one blank, then the next line without its leading
+// blanks and tabs.
 std::string JoinContinuations(std::string_view text);
 
 }  // namespace zazav::fmt

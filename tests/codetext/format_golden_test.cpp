@@ -107,6 +107,27 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "x = a_\ny = 1\n"},
       {"\"_\" alone after a continued line continues too", "x = a + _\n_\ny", "x = a + y\n"},
       {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
+      {"a tab before the underscore continues too", "x = a +\t_\n    b +\t_  \n\tc",
+       "x = a + b + c\n"},
+  });
+}
+
+// A line continued after a tab is one statement: the blank lines of a rule go after the whole
+// of it, never between its lines, where they would cut a condition or end a continued comment
+// and turn its rest into code.
+TEST(FormatGolden, ATabBeforeTheUnderscoreContinuesTheLine) {
+  VerifyAll({
+      {"a condition stays whole", "Do\nx = 1\nLoop Until a Or\t_\n    b\ny = 2",
+       "Do\n    x = 1\nLoop Until a Or b\n\ny = 2\n", nullptr, Rules({{true, "LOOP", 0, 1}})},
+      {"the rest of a continued comment stays comment", "For i = 1 To 2\nNext i ' done\t_\nx = 1",
+       "For i = 1 To 2\nNext i ' done x = 1\n\n\n", nullptr, Rules({{true, "NEXT", 0, 2}})},
+      {"a continued header is one header",
+       "Private Function F(ByVal a As Long,\t_\n    ByVal b As Long) As Long\nF = a\nEnd Function",
+       "\nPrivate Function F(ByVal a As Long, ByVal b As Long) As Long\n    F = a\nEnd Function\n",
+       nullptr, Rules({{true, "PRIVATE FUNCTION", 1, 0}})},
+      {"no empty line after a comment that ends the block continued",
+       "For i = 1 To 2\nNext i ' c\t_", "For i = 1 To 2\nNext i ' c\t_\n", nullptr,
+       Rules({{true, "NEXT", 0, 2}})},
   });
 }
 
@@ -491,6 +512,10 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   EXPECT_EQ(r.statements[5], (std::vector<std::string>{"L1"}));
   EXPECT_EQ(r.comments, (std::vector<std::string>{"'c:d", "Reme:f", "Remg", "Remh"}));
   EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
+  // A tab before the "_" continues a statement or a comment as a blank does.
+  const fmttest::Reading tabs = fmttest::Read("a = b Or\t_\r\n\tc ' d\t_\r\ne");
+  EXPECT_EQ(tabs.statements, (std::vector<std::vector<std::string>>{{"a", "=", "b", "Or", "c"}}));
+  EXPECT_EQ(tabs.comments, (std::vector<std::string>{"'de"}));
   // Months by name: in full or by three letters, any letter case; no other word.
   EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
             (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));
