@@ -188,16 +188,17 @@ bool IsHeader(Keyword k) {
   return k == kFunction || k == kSub || k == kProperty || k >= kPrivateFunction;
 }
 
-// The 52 reserved words that are never a line label.
+// The 51 reserved words that are never a line label. Any other word before a colon at a
+// statement's start is one ("Characters" too: it is no VB keyword).
 constexpr std::string_view kReserved[] = {
-    "AND",     "ARRAY",   "BOOLEAN", "BYTE",   "CASE",     "CALL",    "CHARACTERS", "CURRENCY",
-    "DATE",    "DECIMAL", "DIM",     "DO",     "DOUBLE",   "ELSE",    "ELSEIF",     "END",
-    "EQV",     "EXIT",    "FALSE",   "FRIEND", "FUNCTION", "FOR",     "GOTO",       "IF",
-    "INTEGER", "IS",      "IN",      "IMP",    "LONG",     "LOOP",    "MOD",        "NEXT",
-    "NOT",     "NULL",    "OBJECT",  "OR",     "PRESERVE", "PRIVATE", "PROPERTY",   "PUBLIC",
-    "REDIM",   "SELECT",  "SINGLE",  "STATIC", "STOP",     "STRING",  "SUB",        "TRUE",
-    "TYPE",    "VARIANT", "WITH",    "XOR"};
-static_assert(std::size(kReserved) == 52);
+    "AND",     "ARRAY",  "BOOLEAN", "BYTE",     "CASE",    "CALL",     "CURRENCY", "DATE",
+    "DECIMAL", "DIM",    "DO",      "DOUBLE",   "ELSE",    "ELSEIF",   "END",      "EQV",
+    "EXIT",    "FALSE",  "FRIEND",  "FUNCTION", "FOR",     "GOTO",     "IF",       "INTEGER",
+    "IS",      "IN",     "IMP",     "LONG",     "LOOP",    "MOD",      "NEXT",     "NOT",
+    "NULL",    "OBJECT", "OR",      "PRESERVE", "PRIVATE", "PROPERTY", "PUBLIC",   "REDIM",
+    "SELECT",  "SINGLE", "STATIC",  "STOP",     "STRING",  "SUB",      "TRUE",     "TYPE",
+    "VARIANT", "WITH",   "XOR"};
+static_assert(std::size(kReserved) == 51);
 
 bool IsReserved(std::string_view w) {
   if (w.empty()) return false;

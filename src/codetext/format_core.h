@@ -176,7 +176,7 @@ Pieces ProcessingColon(std::string_view code, std::vector<std::string_view>& pie
 size_t ProcessingSpace(std::string_view text, size_t start);
 
 // CheckTextLabel: trims the piece (blanks); true when it is a line label: one word, no period,
-// none of the 52 reserved words.
+// none of the 51 reserved words.
 bool CheckTextLabel(std::string_view& piece);
 
 // The keyword step of one statement (CheckTextInKey without its text): label or line number,
