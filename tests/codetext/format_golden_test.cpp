@@ -89,6 +89,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\nCleanup: ' done\nEnd Sub\n"},
       {"Characters is no keyword: a label", "Sub A()\nCharacters: x = 2\nCharacters:\nEnd Sub",
        "Sub A()\nCharacters:\n    x = 2\nCharacters:\nEnd Sub\n"},
+      {"Stop is one: two statements", "Sub A()\nStop: y = 1\nEnd Sub",
+       "Sub A()\n    Stop\n    y = 1\nEnd Sub\n"},
       {"a line of colons alone is dropped like a blank line", "x = 1\n:::\ny = 2",
        "x = 1\ny = 2\n"},
       {"colons before a comment leave the comment", "Sub A()\n: ' c\nEnd Sub",
@@ -155,6 +157,15 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"a file number, then a date", "Write #1, #1/1/2000#: Close #1",
        "Write #1, #1/1/2000#\nClose #1\n"},
       {"#If lines are no dates", "#If Win32 Then: x = 1", "#If Win32 Then\nx = 1\n"},
+      {"a date after \"(\" stays whole", "Call Log(#10:30:00 AM#): Call Log(#1/2/2003 1:05 PM#)",
+       "Call Log(#10:30:00 AM#)\nCall Log(#1/2/2003 1:05 PM#)\n"},
+      {"and wrapping cuts no date after \"(\"", "Call Log(#10:30:00 AM#, x)",
+       "Call _\nLog(#10:30:00 AM#, _\nx)\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 20;
+         o.AdditionalTabs = 0;
+       }},
       {"a month name", "d = #Jan 5, 2001#: e = 1", "d = #Jan 5, 2001#\ne = 1\n"},
       {"an apostrophe in brackets starts no comment", "[it's] = 1: x = 2", "[it's] = 1\nx = 2\n"},
       {"a colon in brackets never splits", "[a:b] = 1: x = 2", "[a:b] = 1\nx = 2\n"},
@@ -270,6 +281,15 @@ TEST(FormatGolden, KeywordIndentation) {
       {"#If lines match no keyword and keep the running level",
        "Sub A()\n#If Win32 Then\nx = 1\n#End If\nEnd Sub",
        "Sub A()\n    #If Win32 Then\n    x = 1\n    #End If\nEnd Sub\n"},
+      {"a conditional-compilation line longer than the wrap width stays on one line",
+       "Sub A()\n#If Win32 And DEBUG_BUILD = 1 Then\nx = 1\n#ElseIf Win16 And LOG_LEVEL > 2 Then\n"
+       "#End If\nEnd Sub",
+       "Sub A()\n    #If Win32 And DEBUG_BUILD = 1 Then\n    x = 1\n"
+       "    #ElseIf Win16 And LOG_LEVEL > 2 Then\n    #End If\nEnd Sub\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 20;
+       }},
   });
 }
 
@@ -481,6 +501,7 @@ TEST(FormatGolden, CheckTextLabelTable) {
       {"End", false, "End"},
       {"else", false, "else"},
       {"Characters", true, "Characters"},
+      {"stop", false, "stop"},
       {"x.y", false, "x.y"},
       {"Exit Sub", false, "Exit Sub"},
       {"  Retry  ", true, "Retry"},
