@@ -66,13 +66,14 @@ inline std::string_view TrimBlanks(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-// The length of a line without its continuation (" _" and blanks or tabs after it), or npos when
-// the line does not end in one.
+// The length of a line without its continuation (a blank or a tab, "_", and blanks or tabs after
+// it), or npos when the line does not end in one. A lone "_" is no name in VB: after a tab it
+// continues the line as after a blank, as the IDE and the error-handler engine read it.
 size_t ContinuationAt(std::string_view line) {
   size_t e = line.size();
   while (e > 0 && IsBlankOrTab(line[e - 1]))
     --e;
-  if (e >= 2 && line[e - 1] == '_' && line[e - 2] == ' ') return e - 2;
+  if (e >= 2 && line[e - 1] == '_' && IsBlankOrTab(line[e - 2])) return e - 2;
   return npos;
 }
 
@@ -187,16 +188,17 @@ bool IsHeader(Keyword k) {
   return k == kFunction || k == kSub || k == kProperty || k >= kPrivateFunction;
 }
 
-// The 52 reserved words that are never a line label.
+// The 51 reserved words that are never a line label. Any other word before a colon at a
+// statement's start is one ("Characters" too: it is no VB keyword).
 constexpr std::string_view kReserved[] = {
-    "AND",     "ARRAY",   "BOOLEAN", "BYTE",   "CASE",     "CALL",    "CHARACTERS", "CURRENCY",
-    "DATE",    "DECIMAL", "DIM",     "DO",     "DOUBLE",   "ELSE",    "ELSEIF",     "END",
-    "EQV",     "EXIT",    "FALSE",   "FRIEND", "FUNCTION", "FOR",     "GOTO",       "IF",
-    "INTEGER", "IS",      "IN",      "IMP",    "LONG",     "LOOP",    "MOD",        "NEXT",
-    "NOT",     "NULL",    "OBJECT",  "OR",     "PRESERVE", "PRIVATE", "PROPERTY",   "PUBLIC",
-    "REDIM",   "SELECT",  "SINGLE",  "STATIC", "STOP",     "STRING",  "SUB",        "TRUE",
-    "TYPE",    "VARIANT", "WITH",    "XOR"};
-static_assert(std::size(kReserved) == 52);
+    "AND",     "ARRAY",  "BOOLEAN", "BYTE",     "CASE",    "CALL",     "CURRENCY", "DATE",
+    "DECIMAL", "DIM",    "DO",      "DOUBLE",   "ELSE",    "ELSEIF",   "END",      "EQV",
+    "EXIT",    "FALSE",  "FRIEND",  "FUNCTION", "FOR",     "GOTO",     "IF",       "INTEGER",
+    "IS",      "IN",     "IMP",     "LONG",     "LOOP",    "MOD",      "NEXT",     "NOT",
+    "NULL",    "OBJECT", "OR",      "PRESERVE", "PRIVATE", "PROPERTY", "PUBLIC",   "REDIM",
+    "SELECT",  "SINGLE", "STATIC",  "STOP",     "STRING",  "SUB",      "TRUE",     "TYPE",
+    "VARIANT", "WITH",   "XOR"};
+static_assert(std::size(kReserved) == 51);
 
 bool IsReserved(std::string_view w) {
   if (w.empty()) return false;

@@ -176,7 +176,7 @@ Pieces ProcessingColon(std::string_view code, std::vector<std::string_view>& pie
 size_t ProcessingSpace(std::string_view text, size_t start);
 
 // CheckTextLabel: trims the piece (blanks); true when it is a line label: one word, no period,
-// none of the 52 reserved words.
+// none of the 51 reserved words.
 bool CheckTextLabel(std::string_view& piece);
 
 // The keyword step of one statement (CheckTextInKey without its text): label or line number,
@@ -223,8 +223,9 @@ inline constexpr int kMaxContinuations = 24;
 // adds the rules' blank lines, keeps markers glued to their headers and wraps.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
-// Joins continued lines (" _" at a line's end, blanks after it allowed) into one line: the text
-// before the "_", then the next line without its leading blanks and tabs.
+// Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into
+// one line: the text before the blank or tab, one blank, then the next line without its leading
+// blanks and tabs.
 std::string JoinContinuations(std::string_view text);
 
 }  // namespace zazav::fmt

@@ -118,7 +118,9 @@ class Generator {
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (i > 0) {
         if (continuations < 6 && Chance(12)) {
-          s += Chance(80) ? " _" : " _  ";
+          // After a blank or a tab, with or without blanks and tabs after the "_".
+          static const char* const kBreaks[] = {" _", " _", " _", " _  ", "\t_", " \t_\t"};
+          s += kBreaks[Rand(6)];
           s += "\r\n" + Indent(depth + 1) + (Chance(30) ? "\t" : "");
           ++continuations;
         } else {
@@ -129,6 +131,10 @@ class Generator {
     }
     return s;
   }
+
+  // Now and then a comment after a statement that opens or closes a block, where the rules put
+  // blank lines.
+  std::string TrailingComment() { return Chance(15) ? " " + Pick(comments_) : ""; }
 
   std::vector<std::string> Tokens(const std::string& s) {
     // Splits at blanks outside quotes, brackets and dates: the pool's statements hold none at
@@ -196,8 +202,8 @@ class Generator {
       const int kind = depth >= 6 ? 0 : Rand(14);
       switch (kind) {
         case 1: {
-          Line(depth, Continue(Tokens("If " + Pick(conditions_) + " Then"), depth) +
-                          (Chance(15) ? " ' block" : ""));
+          Line(depth,
+               Continue(Tokens("If " + Pick(conditions_) + " Then"), depth) + TrailingComment());
           Block(depth + 1, budget);
           if (Chance(40)) {
             Line(depth, "ElseIf " + Pick(conditions_) + " Then");
@@ -232,12 +238,14 @@ class Generator {
           Line(depth,
                "For i = 1 To " + std::to_string(1 + Rand(9)) + (Chance(30) ? " Step 2" : ""));
           Block(depth + 1, budget);
-          Line(depth, Chance(50) ? "Next i" : "Next");
+          Line(depth, std::string(Chance(50) ? "Next i" : "Next") + TrailingComment());
           break;
         case 4:
           Line(depth, Chance(50) ? "Do While " + Pick(conditions_) : "Do");
           Block(depth + 1, budget);
-          Line(depth, Chance(50) ? "Loop" : "Loop Until " + Pick(conditions_));
+          Line(depth,
+               (Chance(50) ? "Loop" : Continue(Tokens("Loop Until " + Pick(conditions_)), depth)) +
+                   TrailingComment());
           break;
         case 5:
           Line(depth, "With " + Pick(objects_));
@@ -345,8 +353,16 @@ class Generator {
   };
   const std::vector<std::string> expressions_ = {"x", "s", "x Mod 3", "True"};
   const std::vector<std::string> objects_ = {"Screen", "Me.Font", "o"};
+  // The last ones go on in the next line, which is comment too.
   const std::vector<std::string> comments_ = {
-      "' a comment", "' with: colons", "' \"quotes\" and 'apostrophes'", "'", "' Rem inside",
+      "' a comment",
+      "' with: colons",
+      "' \"quotes\" and 'apostrophes'",
+      "'",
+      "' Rem inside",
+      "' goes on _\r\n      in the next line: x = 1",
+      "' goes on after a tab\t_\r\nx = 1: Next",
+      "' and on \t_  \r\n\t\tEnd If",
   };
   const std::vector<std::string> remarks_ = {"remark", "with: a colon", "x = 1: y = 2", ""};
 };
@@ -440,7 +456,7 @@ namespace {
 // A line ends only at CR LF: a lone CR or LF is a character of the line, here as everywhere else
 // in the reader (hence [\s\S], as "." stops at them).
 const std::regex& ContinuedLine() {
-  static const std::regex r(R"(^([\s\S]* )_[ \t]*$)");
+  static const std::regex r(R"(^([\s\S]*[ \t])_[ \t]*$)");
   return r;
 }
 
@@ -464,8 +480,8 @@ bool Letter(char c) {
   return std::isalnum(u) || c == '_' || u >= 0x80;
 }
 
-// Logical lines: a line ending in a blank, "_" and nothing but blanks or tabs goes on in the
-// next line, whose leading blanks and tabs go.
+// Logical lines: a line ending in a blank or a tab, "_" and nothing but blanks or tabs goes on in
+// the next line, whose leading blanks and tabs go.
 std::vector<std::string> LogicalLines(const std::string& code) {
   std::vector<std::string> physical = SplitCrLf(code), out;
   std::string pending;

@@ -87,6 +87,10 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\nFinish: x = 1\nEnd Sub", "Sub A()\nFinish:\n    x = 1\nEnd Sub\n"},
       {"a label keeps its comment", "Sub A()\nCleanup:    ' done\nEnd Sub",
        "Sub A()\nCleanup: ' done\nEnd Sub\n"},
+      {"Characters is no keyword: a label", "Sub A()\nCharacters: x = 2\nCharacters:\nEnd Sub",
+       "Sub A()\nCharacters:\n    x = 2\nCharacters:\nEnd Sub\n"},
+      {"Stop is one: two statements", "Sub A()\nStop: y = 1\nEnd Sub",
+       "Sub A()\n    Stop\n    y = 1\nEnd Sub\n"},
       {"a line of colons alone is dropped like a blank line", "x = 1\n:::\ny = 2",
        "x = 1\ny = 2\n"},
       {"colons before a comment leave the comment", "Sub A()\n: ' c\nEnd Sub",
@@ -107,6 +111,27 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "x = a_\ny = 1\n"},
       {"\"_\" alone after a continued line continues too", "x = a + _\n_\ny", "x = a + y\n"},
       {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
+      {"a tab before the underscore continues too", "x = a +\t_\n    b +\t_  \n\tc",
+       "x = a + b + c\n"},
+  });
+}
+
+// A line continued after a tab is one statement: the blank lines of a rule go after the whole
+// of it, never between its lines, where they would cut a condition or end a continued comment
+// and turn its rest into code.
+TEST(FormatGolden, ATabBeforeTheUnderscoreContinuesTheLine) {
+  VerifyAll({
+      {"a condition stays whole", "Do\nx = 1\nLoop Until a Or\t_\n    b\ny = 2",
+       "Do\n    x = 1\nLoop Until a Or b\n\ny = 2\n", nullptr, Rules({{true, "LOOP", 0, 1}})},
+      {"the rest of a continued comment stays comment", "For i = 1 To 2\nNext i ' done\t_\nx = 1",
+       "For i = 1 To 2\nNext i ' done x = 1\n\n\n", nullptr, Rules({{true, "NEXT", 0, 2}})},
+      {"a continued header is one header",
+       "Private Function F(ByVal a As Long,\t_\n    ByVal b As Long) As Long\nF = a\nEnd Function",
+       "\nPrivate Function F(ByVal a As Long, ByVal b As Long) As Long\n    F = a\nEnd Function\n",
+       nullptr, Rules({{true, "PRIVATE FUNCTION", 1, 0}})},
+      {"no empty line after a comment that ends the block continued",
+       "For i = 1 To 2\nNext i ' c\t_", "For i = 1 To 2\nNext i ' c\t_\n", nullptr,
+       Rules({{true, "NEXT", 0, 2}})},
   });
 }
 
@@ -132,6 +157,15 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"a file number, then a date", "Write #1, #1/1/2000#: Close #1",
        "Write #1, #1/1/2000#\nClose #1\n"},
       {"#If lines are no dates", "#If Win32 Then: x = 1", "#If Win32 Then\nx = 1\n"},
+      {"a date after \"(\" stays whole", "Call Log(#10:30:00 AM#): Call Log(#1/2/2003 1:05 PM#)",
+       "Call Log(#10:30:00 AM#)\nCall Log(#1/2/2003 1:05 PM#)\n"},
+      {"and wrapping cuts no date after \"(\"", "Call Log(#10:30:00 AM#, x)",
+       "Call _\nLog(#10:30:00 AM#, _\nx)\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 20;
+         o.AdditionalTabs = 0;
+       }},
       {"a month name", "d = #Jan 5, 2001#: e = 1", "d = #Jan 5, 2001#\ne = 1\n"},
       {"an apostrophe in brackets starts no comment", "[it's] = 1: x = 2", "[it's] = 1\nx = 2\n"},
       {"a colon in brackets never splits", "[a:b] = 1: x = 2", "[a:b] = 1\nx = 2\n"},
@@ -247,6 +281,15 @@ TEST(FormatGolden, KeywordIndentation) {
       {"#If lines match no keyword and keep the running level",
        "Sub A()\n#If Win32 Then\nx = 1\n#End If\nEnd Sub",
        "Sub A()\n    #If Win32 Then\n    x = 1\n    #End If\nEnd Sub\n"},
+      {"a conditional-compilation line longer than the wrap width stays on one line",
+       "Sub A()\n#If Win32 And DEBUG_BUILD = 1 Then\nx = 1\n#ElseIf Win16 And LOG_LEVEL > 2 Then\n"
+       "#End If\nEnd Sub",
+       "Sub A()\n    #If Win32 And DEBUG_BUILD = 1 Then\n    x = 1\n"
+       "    #ElseIf Win16 And LOG_LEVEL > 2 Then\n    #End If\nEnd Sub\n",
+       [](Options& o) {
+         o.EnableCodeLines = true;
+         o.WrapLength = 20;
+       }},
   });
 }
 
@@ -457,7 +500,8 @@ TEST(FormatGolden, CheckTextLabelTable) {
       {"DoEvents", true, "DoEvents"},
       {"End", false, "End"},
       {"else", false, "else"},
-      {"Characters", false, "Characters"},
+      {"Characters", true, "Characters"},
+      {"stop", false, "stop"},
       {"x.y", false, "x.y"},
       {"Exit Sub", false, "Exit Sub"},
       {"  Retry  ", true, "Retry"},
@@ -491,6 +535,10 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   EXPECT_EQ(r.statements[5], (std::vector<std::string>{"L1"}));
   EXPECT_EQ(r.comments, (std::vector<std::string>{"'c:d", "Reme:f", "Remg", "Remh"}));
   EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
+  // A tab before the "_" continues a statement or a comment as a blank does.
+  const fmttest::Reading tabs = fmttest::Read("a = b Or\t_\r\n\tc ' d\t_\r\ne");
+  EXPECT_EQ(tabs.statements, (std::vector<std::vector<std::string>>{{"a", "=", "b", "Or", "c"}}));
+  EXPECT_EQ(tabs.comments, (std::vector<std::string>{"'de"}));
   // Months by name: in full or by three letters, any letter case; no other word.
   EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
             (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));

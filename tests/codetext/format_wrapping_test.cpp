@@ -72,6 +72,8 @@ TEST(FormatWrapping, Table) {
        "a = b  +\tc + dddd", "a = b  _\r\n+\tc + _\r\ndddd"},
       {"a blank before a tab is no break point", Wrapping(5, 0), "", "aaaa \tbbbb cc",
        "aaaa \tbbbb _\r\ncc"},
+      {"nor those of a date after \"(\"", Wrapping(20, 0), "", "Call Log(#10:30:00 AM#, x)",
+       "Call _\r\nLog(#10:30:00 AM#, _\r\nx)"},
       {"a file number is no date", Wrapping(15, 0), "", "Print #1, a, b, c",
        "Print #1, a, _\r\nb, _\r\nc"},
       {"a run of blanks breaks at its last blank", Wrapping(40, 0), "", words300,
