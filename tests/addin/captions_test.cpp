@@ -1,6 +1,8 @@
-// Every form of the add-in, opened as the add-in opens it, shows each caption whole: a label,
-// button, check box, option button, frame, tab or field caption that does not fit its box in the
-// font it is drawn with is named with its form. Each form is also saved as a screenshot.
+// Every form of the add-in, opened as the add-in opens it, with every page of its tab panels and
+// wizards turned, shows each caption whole: a label, button, check box, option button, frame,
+// tab or field caption that does not fit the room its control has on screen (its rectangle
+// clipped by every container up to the form's client area) in the font it is drawn with is named
+// with its form. Each form and page is also saved as a screenshot.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <filesystem>
@@ -41,6 +45,8 @@
 #include "runtime/frm_error_message.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
+#include "snippets/frm_fragment_builder.h"
+#include "snippets/frm_store_to_nerlix.h"
 #include "test_support.h"
 
 extern "C" vbide::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** object);
@@ -61,7 +67,34 @@ std::string Plain(const QString& text) {
   return forms::FromQt(t);
 }
 
-// The captions of one form as it now stands that do not fit: "form.control: text".
+// A widget's rectangle in the form's client area.
+QRect InWindow(QWidget* w, QWidget* window, const QRect& r) {
+  return QRect(w->mapTo(window, r.topLeft()), r.size());
+}
+
+// Where a widget can be seen: its rectangle clipped by every widget that holds it, up to the
+// form's client area.
+QRect VisibleRect(QWidget* w, QWidget* window) {
+  QRect r = InWindow(w, window, w->rect());
+  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    r &= InWindow(p, window, p->rect());
+  return r & window->rect();
+}
+
+// The text laid out in `box` (the widget's own coordinates) as the widget draws it: its lines
+// (wrapped where `flags` say so) times the line height, and its widest line. It is shown whole
+// when it lies inside the box and inside the part of the widget that can be seen.
+bool ShownWhole(QWidget* w, QWidget* window, const QFont& font, const QRect& box, int flags,
+                const QString& text) {
+  const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
+  // A pixel of slack sideways and two upwards and downwards: the blank rows of a font's ascent
+  // and descent may be cut without cutting a letter.
+  const QMargins slack(1, 2, 1, 2);
+  return (box + slack).contains(needed) &&
+         (VisibleRect(w, window) + slack).contains(InWindow(w, window, needed));
+}
+
+// The captions of one form as it now stands that are not shown whole: "form.control: text".
 void CutCaptions(forms::Form& form, std::set<std::string>& cut) {
   QWidget* window = form.Window();
   const auto name = [&](QWidget* w, const QString& text) {
@@ -69,93 +102,137 @@ void CutCaptions(forms::Form& form, std::set<std::string>& cut) {
     return form.Name() + "." + (c ? c->Name() : w->metaObject()->className()) + ": \"" +
            Plain(text) + "\"";
   };
+  const auto check = [&](QWidget* w, const QRect& box, int flags, const QString& text) {
+    if (!text.isEmpty() && !ShownWhole(w, window, w->font(), box, flags, text))
+      cut.insert(name(w, text));
+  };
+  const int mnemonic = Qt::TextShowMnemonic;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window)) continue;
-    const QFontMetrics fm(w->font());
     if (auto* label = qobject_cast<QLabel*>(w)) {
-      const QString text = label->text();
-      if (text.isEmpty() || label->textFormat() == Qt::RichText) continue;
-      const QRect r = label->contentsRect();
-      const bool fits = label->wordWrap() ? label->heightForWidth(r.width()) <= r.height() + 1
-                                          : fm.horizontalAdvance(text) <= r.width() &&
-                                                fm.height() <= r.height() + 2;
-      if (!fits) cut.insert(name(w, text));
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-      if (!check->text().isEmpty() && check->sizeHint().width() > check->width())
-        cut.insert(name(w, check->text()));
-    } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
-      if (!option->text().isEmpty() && option->sizeHint().width() > option->width())
-        cut.insert(name(w, option->text()));
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-      const QString text = button->text();
-      if (!text.isEmpty() && fm.horizontalAdvance(Plain(text).c_str()) + 6 > button->width())
-        cut.insert(name(w, text));
+      if (label->textFormat() == Qt::RichText) continue;
+      check(w, label->contentsRect(),
+            static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+            label->text());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+               button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+      // The caption stands beside the box, on one line, as the style draws it.
+      QStyleOptionButton opt;
+      opt.initFrom(button);
+      opt.text = button->text();
+      const auto element = qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
+                                                       : QStyle::SE_RadioButtonContents;
+      check(w, w->style()->subElementRect(element, &opt, w),
+            Qt::AlignLeft | Qt::AlignVCenter | mnemonic, button->text());
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+      QStyleOptionButton opt;
+      opt.initFrom(push);
+      opt.text = push->text();
+      check(w, w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, w),
+            Qt::AlignCenter | mnemonic, push->text());
     } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
-      const QString text = tool->text();
-      if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !text.isEmpty() &&
-          fm.horizontalAdvance(Plain(text).c_str()) + 6 > tool->width())
-        cut.insert(name(w, text));
+      if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+        check(w, w->rect().adjusted(3, 0, -3, 0), Qt::AlignCenter | mnemonic, tool->text());
     } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
-      if (!frame->title().isEmpty() && fm.horizontalAdvance(frame->title()) + 12 > frame->width())
-        cut.insert(name(w, frame->title()));
+      check(w, QRect(6, 0, w->width() - 12, QFontMetrics(w->font()).height()),
+            Qt::AlignLeft | Qt::AlignTop | mnemonic, frame->title());
     } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-      int total = 0;
       for (int i = 0; i < bar->count(); ++i)
-        total += bar->tabRect(i).width();
-      if (total > bar->width())
-        for (int i = 0; i < bar->count(); ++i)
-          cut.insert(name(w, bar->tabText(i)));
+        check(w, bar->tabRect(i) & bar->rect(), Qt::AlignCenter | mnemonic, bar->tabText(i));
     }
     if (const auto* panel =
             dynamic_cast<const forms::SizingPanel*>(forms::Control::FromWidget(w))) {
-      const QFontMetrics pm(w->font());
+      const QFont font = w->font();
       for (const auto& c : panel->FieldCaptions())
-        if (pm.horizontalAdvance(forms::ToQt(c.text)) > c.box.width() || c.box.left() < 0 ||
-            c.box.top() < 0)
+        if (!ShownWhole(w, window, font, c.box, Qt::AlignLeft | Qt::AlignBottom,
+                        forms::ToQt(c.text)))
           cut.insert(form.Name() + "." + c.field->Name() + " (caption): \"" + c.text + "\"");
       const std::string own = panel->ShownText();
-      if (!own.empty() && pm.horizontalAdvance(forms::ToQt(own)) + 8 > w->width())
+      if (!own.empty() && !ShownWhole(w, window, font, w->rect().adjusted(4, 0, -4, 0),
+                                      Qt::AlignLeft | Qt::AlignTop, forms::ToQt(own)))
         cut.insert(form.Name() + "." + panel->Name() + ": \"" + own + "\"");
     }
   }
 }
 
-// Every page of every tab panel is looked at, then the form is saved as a screenshot.
-void Walk(forms::Form& form, std::set<std::string>& cut, std::vector<std::string>& seen) {
-  seen.push_back(form.Name());
-  QWidget* window = form.Window();
-  window->show();
-  QApplication::processEvents();
-  CutCaptions(form, cut);
-  // Every page of every tab panel, turned as code turns it.
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    auto* tabs = dynamic_cast<forms::TabPanel*>(forms::Control::FromWidget(w));
-    if (!tabs || !w->isVisibleTo(window)) continue;
-    const int16_t current = tabs->CurrTab();
-    for (int16_t i = 0; i < tabs->TabCount(); ++i) {
-      tabs->SetCurrTab(i);
-      QApplication::processEvents();
-      CutCaptions(form, cut);
-    }
-    tabs->SetCurrTab(current);
-  }
-  const auto dir = BuildDir() / "screenshots" / "forms";
-  std::filesystem::create_directories(dir);
-  window->grab().save(QString::fromStdString((dir / (form.Name() + ".png")).string()));
+// Turns a page of a tab panel that code may not turn: the form's own way (a wizard's Next and
+// Back buttons).
+using PageTurner = std::function<void(forms::Form&, forms::TabPanel&, int16_t page)>;
+
+// The tab panel whose page holds a widget, or nullptr.
+forms::TabPanel* EnclosingTabs(QWidget* w) {
+  for (w = w->parentWidget(); w; w = w->parentWidget())
+    if (auto* tabs = dynamic_cast<forms::TabPanel*>(forms::Control::FromWidget(w))) return tabs;
+  return nullptr;
 }
+
+struct Walker {
+  std::set<std::string> cut;
+  std::set<std::string> unreached;  // pages the walk could not bring up
+  std::vector<std::string> seen;
+  std::map<std::string, PageTurner> turners;
+
+  void Shot(forms::Form& form, const std::string& page) {
+    const auto dir = BuildDir() / "screenshots" / "forms";
+    std::filesystem::create_directories(dir);
+    form.Window()->grab().save(
+        QString::fromStdString((dir / (form.Name() + page + ".png")).string()));
+  }
+
+  void Turn(forms::Form& form, forms::TabPanel& tabs, int16_t page) {
+    tabs.SetCurrTab(page);
+    if (tabs.CurrTab() != page)
+      if (auto it = turners.find(form.Name()); it != turners.end()) it->second(form, tabs, page);
+    QApplication::processEvents();
+  }
+
+  // Every page of the tab panels that stand directly inside `outer`'s current page (or, with
+  // none, on the form), and within each page the panels it holds, looked at one by one.
+  void TurnPages(forms::Form& form, forms::TabPanel* outer, const std::string& prefix) {
+    QWidget* window = form.Window();
+    for (forms::Control* c : form.Controls()) {
+      auto* tabs = dynamic_cast<forms::TabPanel*>(c);
+      if (!tabs || EnclosingTabs(tabs->Widget()) != outer || !tabs->Widget()->isVisibleTo(window))
+        continue;
+      const int16_t current = tabs->CurrTab();
+      for (int16_t i = 0; i < tabs->TabCount(); ++i) {
+        const std::string page = prefix + "-" + tabs->Name() + std::to_string(i);
+        Turn(form, *tabs, i);
+        if (tabs->CurrTab() != i) {
+          unreached.insert(form.Name() + page);
+          continue;
+        }
+        CutCaptions(form, cut);
+        Shot(form, page);
+        TurnPages(form, tabs, page);
+      }
+      Turn(form, *tabs, current);
+    }
+  }
+
+  // The form as it stands (`view` names a state a test brought it to), then every page of every
+  // tab panel on it.
+  void Walk(forms::Form& form, const std::string& view = "") {
+    seen.push_back(form.Name());
+    form.Window()->show();
+    QApplication::processEvents();
+    CutCaptions(form, cut);
+    Shot(form, view);
+    TurnPages(form, nullptr, view);
+  }
+};
 
 // A person that looks at every form shown modally and then closes it; `inside` may open the
 // form's own sub-dialogs first.
 class WalkingPerson : public forms::ScriptedFormsPerson {
  public:
   void ShowModal(forms::Form& form) override {
-    Walk(form, cut, seen);
+    walker.Walk(form);
     if (auto it = inside.find(form.Name()); it != inside.end()) it->second(form);
     if (form.IsLoaded()) form.CloseBox();
     if (form.IsLoaded() && form.Visible()) form.Hide();
   }
-  std::set<std::string> cut;
-  std::vector<std::string> seen;
+  Walker walker;
   std::map<std::string, std::function<void(forms::Form&)>> inside;
 };
 
@@ -204,6 +281,16 @@ TEST_F(CaptionsTest, EveryFormShowsEveryCaptionWhole) {
   person->inside["frmEnumBuilder"] = [](forms::Form& f) {
     static_cast<frmEnumBuilder&>(f).btmAdd.UserClick();  // Create Parameter for Enum
   };
+  // The wizard turns its pages only through Next (with a component ticked) and Back.
+  person->walker.turners["frmStoreToNerlix"] = [](forms::Form& f, forms::TabPanel&, int16_t page) {
+    auto& wizard = static_cast<frmStoreToNerlix&>(f);
+    if (page == 1) {
+      wizard.btmSelectAll.UserClick();
+      wizard.btmNext.UserClick();
+    } else {
+      wizard.btmBask.UserClick();
+    }
+  };
   const std::vector<std::function<void()>> tools = {
       [&] { connect->ShowProcedureBuilder(); },
       [&] { connect->ShowPropertyBuilder(); },
@@ -222,8 +309,27 @@ TEST_F(CaptionsTest, EveryFormShowsEveryCaptionWhole) {
     show();
   // The Snippet Manager stays open beside the IDE.
   connect->ShowProjectFragment();
-  for (const char* name : {"frmFragmentBuilder"})
-    if (auto* f = connect->FormReference(name)) Walk(f->form(), person->cut, person->seen);
+  if (auto* f = connect->FormReference("frmFragmentBuilder")) {
+    auto& manager = static_cast<frmFragmentBuilder&>(f->form());
+    person->walker.Walk(manager);
+    // Its panes show with the current row: a database's details on a root row, the record's
+    // pages on a record row.
+    const std::vector<std::pair<std::string, forms::Control*>> views = {
+        {"-database", &manager.C1EMDB}, {"-record", &manager.C1TCodeObject}};
+    for (const auto& [view, pane] : views) {
+      bool shown = false;
+      for (int32_t row = 0; row < manager.fgTree.Rows() && !shown; ++row) {
+        manager.fgTree.UserSelect(row, 0);
+        shown = pane->Visible();
+      }
+      if (shown)
+        person->walker.Walk(manager, view);
+      else
+        person->walker.unreached.insert(manager.Name() + view);
+    }
+  } else {
+    ADD_FAILURE() << "the Snippet Manager did not open";
+  }
   connect->HideProjectFragment();
   // The forms the add-in opens from its events and its error service.
   frmErrorMessage error;
@@ -234,7 +340,7 @@ TEST_F(CaptionsTest, EveryFormShowsEveryCaptionWhole) {
   for (forms::Form* f : std::initializer_list<forms::Form*>{&error, &addControl, &progress,
                                                             &controlName, &updateControlName}) {
     f->Show();
-    Walk(*f, person->cut, person->seen);
+    person->walker.Walk(*f);
   }
   for (forms::Form* f : std::initializer_list<forms::Form*>{&error, &addControl, &progress,
                                                             &controlName, &updateControlName})
@@ -260,10 +366,11 @@ TEST_F(CaptionsTest, EveryFormShowsEveryCaptionWhole) {
                                                "frmAddControl",
                                                "frmControlName",
                                                "frmUpdateControlName"};
-  const std::set<std::string> seen(person->seen.begin(), person->seen.end());
+  const std::set<std::string> seen(person->walker.seen.begin(), person->walker.seen.end());
   for (const auto& f : expectedForms)
     EXPECT_TRUE(seen.count(f)) << f << " was not opened";
-  EXPECT_EQ(person->cut, std::set<std::string>{});
+  EXPECT_EQ(person->walker.unreached, std::set<std::string>{});
+  EXPECT_EQ(person->walker.cut, std::set<std::string>{});
 }
 
 }  // namespace

@@ -86,6 +86,14 @@ fs::path BuildDir() {
   return s ? fs::path(s) : fs::path(ZAZAV_BUILD_DIR_DEFAULT);
 }
 
+void UseOffscreenScreen(int width, int height) {
+  const fs::path config = TestHome() / "screen.json";
+  WriteFileBytes(config, "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": " +
+                             std::to_string(width) + ", \"height\": " + std::to_string(height) +
+                             ", \"logicalDpi\": 96}]}");
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+}
+
 vb::VbError RaisedError(const std::function<void()>& call) {
   try {
     call();

@@ -44,6 +44,11 @@ std::shared_ptr<vb::FixedClock> WallClock();
 std::filesystem::path SourceDir();
 std::filesystem::path BuildDir();
 
+// The screen of this test program's offscreen platform: one screen of width x height pixels at
+// 0,0. Call it before the program's first widget, in SetUpTestSuite; the platform reads it when
+// the application starts.
+void UseOffscreenScreen(int width, int height);
+
 // The VB error the call raises, with its number, source and description; number 0 when it
 // raises none. Any other exception passes through.
 vb::VbError RaisedError(const std::function<void()>& call);

@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <algorithm>
 #include <cstdlib>
@@ -90,6 +93,91 @@ QStyle* IndicatorStyle() {
   }
   return style;
 }
+
+// A caption as shown: "&x" marks the access key x, "&&" is one ampersand.
+QString WithoutMnemonics(const QString& caption) {
+  QString shown;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
+// A check box or option button whose caption wraps, as VB's do, when the control is tall enough
+// for two lines of its font; a shorter one keeps its caption on one line. The wrapped caption is
+// a label beside the box, and a click on it is a click on the button.
+template <class Button, QStyle::SubElement kContents>
+class CaptionButton : public Button {
+ public:
+  CaptionButton() {
+    wrapped_ = new QLabel(this);
+    wrapped_->setTextFormat(Qt::PlainText);
+    wrapped_->setWordWrap(true);
+    wrapped_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    wrapped_->hide();
+  }
+  void SetCaption(const QString& caption) {
+    caption_ = caption;
+    Arrange();
+  }
+
+ protected:
+  bool hitButton(const QPoint& pos) const override {
+    return Wraps() ? this->rect().contains(pos) : Button::hitButton(pos);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    Button::resizeEvent(e);
+    Arrange();
+  }
+  void changeEvent(QEvent* e) override {
+    Button::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) Arrange();
+  }
+  void paintEvent(QPaintEvent* e) override {
+    Button::paintEvent(e);
+    if (!Wraps() || !this->hasFocus()) return;
+    // The style draws the focus frame around a caption of its own only.
+    QStylePainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    const QRect text =
+        QFontMetrics(this->font())
+            .boundingRect(wrapped_->geometry(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                          wrapped_->text());
+    focus.rect = text.adjusted(-1, 0, 1, 0) & this->rect();
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+
+ private:
+  bool Wraps() const { return !wrapped_->isHidden(); }
+  void Arrange() {
+    // Two lines as they are laid out, which may take more than twice the font's line spacing.
+    const int twoLines = QFontMetrics(this->font())
+                             .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, "A\nA")
+                             .height();
+    const bool wrap = !caption_.isEmpty() && this->height() >= twoLines;
+    if (!wrap) {
+      wrapped_->hide();
+      this->setAccessibleName({});
+      Button::setText(caption_);
+      return;
+    }
+    Button::setText({});
+    this->setShortcut(QKeySequence::mnemonic(caption_));
+    this->setAccessibleName(WithoutMnemonics(caption_));
+    QStyleOptionButton opt;
+    this->initStyleOption(&opt);
+    wrapped_->setGeometry(this->style()->subElementRect(kContents, &opt, this));
+    wrapped_->setText(WithoutMnemonics(caption_));
+    wrapped_->show();
+  }
+  QString caption_;
+  QLabel* wrapped_;
+};
+using CaptionCheckBox = CaptionButton<QCheckBox, QStyle::SE_CheckBoxContents>;
+using CaptionOptionButton = CaptionButton<QRadioButton, QStyle::SE_RadioButtonContents>;
 
 void CheckIndex(int32_t index, size_t count, const std::string& name) {
   if (index < 0 || static_cast<size_t>(index) >= count)
@@ -446,7 +534,7 @@ void CommandButton::Reset() {
 // ---- CheckBox ----
 
 CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
-  box_ = new QCheckBox;
+  box_ = new CaptionCheckBox;
   box_->setStyle(IndicatorStyle());
   QObject::connect(box_, &QCheckBox::clicked, [this] {
     UserAction([&] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
@@ -468,7 +556,7 @@ const std::string& CheckBox::Caption() const {
 void CheckBox::SetCaption(const std::string& v) {
   Touch();
   caption_ = v;
-  box_->setText(ToQt(v));
+  static_cast<CaptionCheckBox*>(box_)->SetCaption(ToQt(v));
 }
 int16_t CheckBox::Value() const {
   Touch();
@@ -485,7 +573,7 @@ void CheckBox::SetValue(int16_t v) {
 void CheckBox::Reset() {
   Control::Reset();
   caption_.clear();
-  box_->setText({});
+  static_cast<CaptionCheckBox*>(box_)->SetCaption({});
   value_ = vbUnchecked;
   Show();
 }
@@ -500,7 +588,7 @@ std::vector<OptionButton*>& AllOptions() {
 }  // namespace
 
 OptionButton::OptionButton(Container& parent, std::string name) : Control(parent, std::move(name)) {
-  button_ = new QRadioButton;
+  button_ = new CaptionOptionButton;
   button_->setStyle(IndicatorStyle());
   button_->setAutoExclusive(false);  // VB allows a group with nothing selected
   QObject::connect(button_, &QRadioButton::clicked, [this] {
@@ -523,7 +611,7 @@ const std::string& OptionButton::Caption() const {
 void OptionButton::SetCaption(const std::string& v) {
   Touch();
   caption_ = v;
-  button_->setText(ToQt(v));
+  static_cast<CaptionOptionButton*>(button_)->SetCaption(ToQt(v));
 }
 bool OptionButton::Value() const {
   Touch();
@@ -549,7 +637,7 @@ void OptionButton::SetValue(bool v) {
 void OptionButton::Reset() {
   Control::Reset();
   caption_.clear();
-  button_->setText({});
+  static_cast<CaptionOptionButton*>(button_)->SetCaption({});
   value_ = false;
   QSignalBlocker b(button_);
   button_->setChecked(false);

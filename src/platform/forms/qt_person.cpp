@@ -166,6 +166,46 @@ QTextBrowser& HelpWindow() {
 }
 }  // namespace
 
+QRect FitOnScreen(const QRect& client, const QMargins& frame, const QRect& available) {
+  const int width =
+      std::max(1, std::min(client.width(), available.width() - frame.left() - frame.right()));
+  const int height =
+      std::max(1, std::min(client.height(), available.height() - frame.top() - frame.bottom()));
+  const int leftMost = available.left() + frame.left();
+  const int topMost = available.top() + frame.top();
+  const int left = std::max(leftMost, std::min(client.left(), available.left() + available.width() -
+                                                                  frame.right() - width));
+  const int top = std::max(topMost, std::min(client.top(), available.top() + available.height() -
+                                                               frame.bottom() - height));
+  return QRect(left, top, width, height);
+}
+
+namespace {
+// The margins the window system's frame adds around a window's client area.
+QMargins FrameMargins(const QWidget& w) {
+  const QRect client = w.geometry(), frame = w.frameGeometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// Puts the shown help window on the screen: over its owner (or amid the screen) when it comes up,
+// where the person left it when it was up already; moved in and sized down until its frame lies
+// inside the screen's available area.
+void PlaceHelpWindow(QWidget& window, QWidget* owner, bool keepPlace) {
+  QScreen* screen = owner ? owner->screen() : window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect client = window.geometry();
+  if (!keepPlace)
+    client.moveCenter(owner ? owner->frameGeometry().center()
+                            : screen->availableGeometry().center());
+  // Until the window system has framed the window, the owner's frame stands in for its own.
+  QMargins frame = FrameMargins(window);
+  if (frame.isNull() && owner) frame = FrameMargins(*owner);
+  window.setGeometry(FitOnScreen(client, frame, screen->availableGeometry()));
+}
+}  // namespace
+
 void QtPerson::OpenHelp(const std::string& path) {
   // A page that is missing is reported to the caller; one that no viewer would show goes to the
   // host's own help window, so a help request is never dropped.
@@ -175,12 +215,19 @@ void QtPerson::OpenHelp(const std::string& path) {
     vb::Raise(vb::err::kFileNotFound, "", "The help page is missing: " + path);
   EnsureApp();
   const QUrl page = QUrl::fromLocalFile(QString::fromStdString(native));
-  if (DesktopShowsHtml() && QDesktopServices::openUrl(page)) return;
+  // A modal dialog takes the input from every window it does not own. While one is up, the page
+  // goes to the host's help window, owned by the topmost modal dialog, so that it stands over the
+  // dialog and answers.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner && DesktopShowsHtml() && QDesktopServices::openUrl(page)) return;
   QTextBrowser& window = HelpWindow();
+  const bool keepPlace = window.isVisible() && window.parentWidget() == owner;
+  if (window.parentWidget() != owner) window.setParent(owner, Qt::Window);
   window.setSource(page);
   window.setWindowTitle(window.documentTitle().isEmpty() ? QFileInfo(page.toLocalFile()).fileName()
                                                          : window.documentTitle());
   window.show();
+  PlaceHelpWindow(window, owner, keepPlace);
   window.raise();
   window.activateWindow();
 }

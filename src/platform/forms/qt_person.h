@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 #include <string>
@@ -21,8 +23,9 @@ class QtPerson : public vb::Person, public FormsPerson {
   // Opens mailto:, http: and https: addresses only; anything else, or an address that no
   // program opens, raises.
   void OpenUrl(const std::string& url) override;
-  // A missing page raises 53. The page opens in the desktop's HTML viewer where there is one,
-  // otherwise in the host's own help window.
+  // A missing page raises 53. The page opens in the desktop's HTML viewer where there is one and
+  // no modal dialog is up, otherwise in the host's own help window, which a modal dialog owns
+  // while it is up. That window is put on the screen whole.
   void OpenHelp(const std::string& path) override;
   // The host's help window while it is shown, or nullptr.
   static QWidget* HelpWindowShown();
@@ -33,6 +36,10 @@ class QtPerson : public vb::Person, public FormsPerson {
   std::optional<FontAnswer> ChooseFont(const FontRequest& request) override;
   std::optional<FileAnswer> ChooseFile(const FileRequest& request) override;
 };
+
+// The client rectangle of a window whose frame (these margins around the client area) must lie
+// inside `available`: sized down where it is larger, then moved in as little as needed.
+QRect FitOnScreen(const QRect& client, const QMargins& frame, const QRect& available);
 
 // The filter list of a file request ("desc\0pattern\0...") as Qt's name filters.
 QStringList QtNameFilters(const std::string& nulSeparatedFilter);

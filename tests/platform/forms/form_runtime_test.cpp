@@ -4,18 +4,25 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "forms_mouse.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
 
 using namespace forms;
@@ -511,6 +518,104 @@ TEST_F(FormRuntimeTest, ChangeEventsReenterAndEndWhenNothingChanges) {
   f.txtPcs.SetText("");
   EXPECT_THAT(f.log,
               ::testing::ElementsAre("txtPcs_Change ", "txtPcs_Change 1", "VScrollPcs_Change 1"));
+}
+
+// The rows of a control's picture, right of its box, that hold the caption's ink (anything much
+// darker than the face it is drawn on): first and last, or -1 and -2 when none.
+std::pair<int, int> InkRows(QWidget* w) {
+  QApplication::processEvents();
+  const QImage picture = w->grab().toImage();
+  int first = -1, last = -2;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 18; x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) < 110) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+// The label that shows a control's wrapped caption, when one is shown.
+QLabel* WrappedCaption(QWidget* w) {
+  for (QLabel* label : w->findChildren<QLabel*>())
+    if (label->isVisibleTo(w)) return label;
+  return nullptr;
+}
+
+// A check box or option button two lines of its font tall wraps its caption, as VB's do, and
+// shows all of it; a shorter one keeps it on one line, cut at the right edge. The same control
+// follows each new height.
+TEST_F(FormRuntimeTest, CheckAndOptionCaptionsWrapWhenTheControlHoldsTwoLines) {
+  frmProbe f;
+  f.Show();
+  const std::string caption =
+      "Create Classes/Folders/Modules etc. Folders structure to mimic the project's components "
+      "organization";
+  // One line of the font as text is laid out in it.
+  const int line = QFontMetrics(f.chkFlag.Widget()->font())
+                       .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, "A")
+                       .height();
+  const struct {
+    int height;  // pixels
+    bool wraps;
+  } cases[] = {{line + 6, false},
+               {3 * line, true},
+               {2 * line - 1, false},
+               {2 * line, true},
+               {line + 6, false}};
+  for (Control* c : std::vector<Control*>{&f.chkFlag, &f.optOutside}) {
+    if (auto* check = dynamic_cast<CheckBox*>(c)) check->SetCaption(caption);
+    if (auto* option = dynamic_cast<OptionButton*>(c)) option->SetCaption(caption);
+    auto* button = static_cast<QAbstractButton*>(c->Widget());
+    for (const auto& k : cases) {
+      SCOPED_TRACE(c->Name() + " " + std::to_string(k.height) + " pixels");
+      c->Move(120, 120, 5265, k.height * kTwipsPerPixel);
+      const auto [top, bottom] = InkRows(button);
+      ASSERT_GE(top, 0) << "no caption drawn";
+      QLabel* wrapped = WrappedCaption(button);
+      if (k.wraps) {
+        EXPECT_GT(bottom - top + 1, line + line / 2) << "drawn on one line";
+        ASSERT_NE(wrapped, nullptr);
+        EXPECT_EQ(FromQt(wrapped->text()), caption);
+        EXPECT_TRUE(wrapped->wordWrap());
+        const QRect room = wrapped->contentsRect();
+        const QRect needed =
+            QFontMetrics(wrapped->font())
+                .boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                              wrapped->text());
+        EXPECT_TRUE(room.contains(needed)) << "the wrapped caption is cut";
+        EXPECT_EQ(needed.height(), 2 * line);
+      } else {
+        EXPECT_LE(bottom - top + 1, line) << "drawn on more than one line";
+        EXPECT_EQ(wrapped, nullptr);
+        EXPECT_EQ(FromQt(button->text()), caption);
+      }
+    }
+  }
+  f.Unload();
+}
+
+// A wrapped caption is part of the control: a click on its second line clicks it, and its access
+// key still does, while the ampersand is not shown.
+TEST_F(FormRuntimeTest, AWrappedCaptionTakesClicksAndKeepsItsAccessKey) {
+  frmProbe f;
+  f.Show();
+  f.chkFlag.SetCaption(
+      "&Mimic the project's organization with one folder for each kind of component");
+  f.chkFlag.Move(120, 120, 3000, 600);
+  auto* button = static_cast<QAbstractButton*>(f.chkFlag.Widget());
+  QLabel* wrapped = WrappedCaption(button);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_EQ(FromQt(wrapped->text()),
+            "Mimic the project's organization with one folder for each kind of component");
+  EXPECT_EQ(button->shortcut(), QKeySequence("Alt+M"));
+  f.log.clear();
+  const auto [top, bottom] = InkRows(button);
+  zazav::test::ClickAt(button, QPoint(wrapped->geometry().left() + 20, bottom - 2));
+  EXPECT_EQ(f.chkFlag.Value(), vbChecked);
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "chkFlag_Click"), 1);
+  f.Unload();
 }
 
 }  // namespace
