@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb/ansi.h"
 #include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
@@ -20,7 +21,7 @@ constexpr std::array<ComponentKind, 8> kKinds = {{
     {"CLS", 2, ".CLS", "", "Attribute VB_Exposed", false, 114, "Class", "Class Modules",
      "Class Modules", ".cls"},
     {"DSR", 11, ".DSR", ".DCA", "Attribute VB_Exposed", false, 113, "ActiveX Designer",
-     "ActiveX Designers", "ActiveX Designers", nullptr},
+     "ActiveX Designers", "ActiveX Designers", nullptr, ".DSX"},
     {"DOB", 9, ".DOB", ".DOX", "Attribute VB_Exposed", true, 118, "User Document", "User Documents",
      "User Documents", nullptr},
     {"FRD", 6, ".FRM", ".FRX", "Attribute VB_Exposed", false, 117, "Form MDI", "Forms MDI",
@@ -128,6 +129,17 @@ std::string RenameHead(std::string_view head, std::string_view oldName, std::str
   return out;
 }
 
+std::string CompanionExtensionFor(const ComponentKind& kind, std::string_view reference) {
+  if (!*kind.companion) return "";
+  const size_t dot = reference.find_last_of('.');
+  const size_t sep = reference.find_last_of("\\/");
+  if (dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep)) {
+    const std::string ext = vb::AnsiUCase(std::string(reference.substr(dot)));
+    if (ext == kind.companion || ext == kind.companionAlso) return ext;
+  }
+  return kind.companion;
+}
+
 int32_t PointCompanionReferences(std::string& head, std::string_view target,
                                  std::string_view only) {
   int32_t replaced = 0;
@@ -144,7 +156,7 @@ int32_t PointCompanionReferences(std::string& head, std::string_view target,
       if (close >= lineEnd) break;
       if (close + 1 < lineEnd && head[close + 1] == ':') {
         const std::string_view ref(head.data() + open + 1, close - open - 1);
-        if (only.empty() ? !vb::SameText(ref, target) : ref == only) {
+        if (!vb::SameText(ref, target) && (only.empty() || vb::SameText(ref, only))) {
           out.append(head, copied, open + 1 - copied);
           out.append(target);
           copied = close;

@@ -30,6 +30,8 @@ struct ComponentKind {
   const char* folderCaption;  // the folder the store run puts its records in
   const char* droppedFile;    // the work copy's extension of a file of it dropped on the
                               // Snippet Manager (".Bas"); nullptr for a kind no drop makes
+  const char* companionAlso = "";  // another extension its companion may carry when its head
+                                   // names it so (a DHTML page designer's ".DSX"); "" for none
 };
 
 // The eight kinds: FRM, BAS, CLS, DSR, DOB, FRD (an MDI form, kept in a .frm file), CTL, PAG, in
@@ -73,10 +75,15 @@ bool IsComponentName(std::string_view name);
 // a caption "Form10" and a control cmdForm1 do not.
 std::string RenameHead(std::string_view head, std::string_view oldName, std::string_view newName);
 
-// The companion reference a head's designer block holds: the first quoted text followed by ":"
-// (as in "Form1.frx":0000), quotes taken in pairs along each line as the IDE reads them.
-// Every such reference whose text differs from `target` (letter case ignored) is replaced by
-// target; given `only`, just the references whose text is `only` (exact letter case) are. Text
+// The extension, in capitals, of the companion of a component of this kind whose head calls its
+// companion `reference` ("Page.dsx"): the reference's own when the kind's companion may carry
+// it, else the kind's own (".DCA"); "" for a kind without companion.
+std::string CompanionExtensionFor(const ComponentKind& kind, std::string_view reference);
+
+// The companion references a head's designer block holds: quoted texts followed by ":" (as in
+// "Form1.frx":0000), quotes taken in pairs along each line as the IDE reads them. Every such
+// reference whose text differs from `target` (letter case ignored) is replaced by target; given
+// `only`, just those of them whose text is `only`, letter case ignored (the same file). Text
 // outside the references (a caption holding the old name) is never touched. Answers how many
 // were replaced.
 int32_t PointCompanionReferences(std::string& head, std::string_view target,

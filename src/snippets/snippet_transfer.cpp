@@ -32,12 +32,66 @@ constexpr size_t kMaxRecordFile = size_t{256} << 20;
   vb::Raise(vb::err::kPathFileAccessError, "mFunctions", "Path/File access error: " + why);
 }
 
-// The bytes of a regular file; nothing when it is missing or cannot be read.
-std::optional<std::string> ReadIfThere(const fs::path& nativePath) {
+// A name that stays inside the folder it is joined to.
+bool IsBareFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("\\/") == std::string_view::npos && !vbide::HasControlCharacter(name);
+}
+
+// The bytes of the regular file at `nativePath`, which the person knows as `shownPath`;
+// nothing when it is not there. Error 75 naming it when it is there and cannot be read.
+std::optional<std::string> ReadIfThere(const fs::path& nativePath, const std::string& shownPath) {
   std::string bytes;
-  if (vb::ReadRegularFile(nativePath, kMaxRecordFile, bytes) != vb::ReadFileResult::kOk)
-    return std::nullopt;
-  return bytes;
+  const vb::ReadFileResult r = vb::ReadRegularFile(nativePath, kMaxRecordFile, bytes);
+  if (r == vb::ReadFileResult::kOk) return bytes;
+  if (r == vb::ReadFileResult::kMissing) return std::nullopt;
+  vb::Raise(vb::err::kPathFileAccessError, "mFunctions",
+            "Cannot read '" + shownPath + "': " + vb::ReadFileProblem(r, kMaxRecordFile, errno));
+}
+
+// The same for a file that has to be there: error 53 naming it when it is not.
+std::string ReadNeeded(const fs::path& nativePath, const std::string& shownPath) {
+  if (auto bytes = ReadIfThere(nativePath, shownPath)) return std::move(*bytes);
+  std::string text = "File not found: '" + shownPath + "'";
+  if (shownPath.find('?') != std::string::npos)
+    text +=
+        " (each \"?\" stands for a character the code page cannot hold: give the file a "
+        "name without them)";
+  vb::Raise(vb::err::kFileNotFound, "mFunctions", text);
+}
+
+// The companion reference the IDE reads in a component's text ("Form1.frx"); "" when there is
+// none, or when the IDE cannot read the text (it then reads no companion either).
+std::string CompanionReferenceIn(const ComponentKind& kind, const std::string& text) {
+  std::string reference;
+  LeaveQuietly([&] {
+    const auto type = vbide::ComponentFile::TypeOfExtension(kind.extension);
+    reference = vbide::ComponentFile::Parse(text, type)->CompanionReference();
+  });
+  return reference;
+}
+
+// The companion stored with the component file `file` (the person's `shownPath`, whose head is
+// `head`): its own, the file of its title with the companion extension its head uses, or, when
+// that is absent, the one its head names in the same folder; "" when neither is there and the
+// head names none. Error 53 naming the file the head names when neither is there.
+std::string ReadCompanion(vbide::PathResolver& resolver, const ComponentKind& kind,
+                          const fs::path& file, const std::string& shownPath,
+                          const std::string& head) {
+  const std::string reference = CompanionReferenceIn(kind, head);
+  const std::string extension = vb::AnsiLCase(CompanionExtensionFor(kind, reference));
+  const size_t sep = shownPath.find_last_of("\\/");
+  const std::string shownFolder = sep == std::string::npos ? "" : shownPath.substr(0, sep + 1);
+  const size_t dot = shownPath.find_last_of('.');
+  const std::string shownOwn = shownPath.substr(0, dot) + extension;
+  // Only the final extension changes: a folder named "x.frm" stays as it is.
+  const fs::path own = resolver.Resolve(file.parent_path(), file.stem().string() + extension);
+  if (auto bytes = ReadIfThere(own, shownOwn)) return std::move(*bytes);
+  if (reference.empty()) return "";
+  const std::string shownNamed = shownFolder + reference;
+  if (!IsBareFileName(reference))  // another folder is not looked in
+    vb::Raise(vb::err::kFileNotFound, "mFunctions", "File not found: '" + shownNamed + "'");
+  return ReadNeeded(resolver.ResolveReference(file.parent_path(), reference), shownNamed);
 }
 
 // The seven texts of a List row.
@@ -53,23 +107,28 @@ std::string ImportFailureText(const std::string& name, const vb::VbError& e) {
   return text + e.Description();
 }
 
-// The head pointed at the companion file written under `name`; False when what the IDE would
-// read as the companion is still another file.
-bool PointHeadAtCompanion(const ComponentKind& kind, const std::string& name, std::string& title,
-                          const std::string& code) {
-  const std::string companionExt =
-      vbide::ComponentFile::CompanionExtensionOf(std::string(kind.extension));
-  if (companionExt.empty()) return true;  // the IDE reads no companion for this kind
-  const std::string target = name + companionExt;
-  PointCompanionReferences(title, target);
-  // What the IDE itself will take as the companion when it reads these bytes.
-  std::string reference;
-  const bool readable = LeaveQuietly([&] {
-    const auto type = vbide::ComponentFile::TypeOfExtension(kind.extension);
-    reference = vbide::ComponentFile::Parse(title + code, type)->CompanionReference();
-  });
-  // A text the IDE cannot read fails at the import, having read no companion.
-  return !readable || reference.empty() || vb::SameText(reference, target);
+// Points the head at the companion file written under `name`, and answers that file's
+// extension. The reference the IDE reads as the companion names the companion being written: it
+// keeps its own extension where the kind's companion may carry it (a DHTML page's .dsx), and
+// follows the file's name when it differs. Other references stay as they are, and so does that
+// one when no companion is written and it stays inside the work folder. Nothing when what the
+// IDE would read as the companion is still another file.
+std::optional<std::string> PointHeadAtCompanion(const ComponentKind& kind, const std::string& name,
+                                                bool writesCompanion, std::string& title,
+                                                const std::string& code) {
+  if (!*kind.companion) return "";  // the IDE reads no companion for this kind
+  const std::string reference = CompanionReferenceIn(kind, title + code);
+  const std::string extension = CompanionExtensionFor(kind, reference);
+  const std::string target = name + vb::AnsiLCase(extension);
+  const auto leftAlone = [&](const std::string& ref) {
+    return ref.empty() || vb::SameText(ref, target) || (!writesCompanion && IsBareFileName(ref));
+  };
+  if (leftAlone(reference)) return extension;
+  PointCompanionReferences(title, target, reference);
+  // What the IDE itself will take as the companion when it reads these bytes. A text it cannot
+  // read fails at the import, having read no companion.
+  if (!leftAlone(CompanionReferenceIn(kind, title + code))) return std::nullopt;
+  return extension;
 }
 
 }  // namespace
@@ -81,9 +140,7 @@ WorkFolder::~WorkFolder() {
 }
 
 std::string WorkFolder::FileIn(const std::string& fileName) const {
-  if (fileName.empty() || fileName == "." || fileName == ".." ||
-      fileName.find_first_of("\\/") != std::string::npos || vbide::HasControlCharacter(fileName))
-    RefusePath("'" + fileName + "' is no bare file name");
+  if (!IsBareFileName(fileName)) RefusePath("'" + fileName + "' is no bare file name");
   const std::string path = path_ + "/" + fileName;
   std::error_code ec;
   const fs::path folder = fs::weakly_canonical(vb::NativePath(path_), ec);
@@ -101,10 +158,12 @@ std::string NotValidComponentText(const std::string& name) {
 
 std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& kind,
                                 const std::string& name, const std::string& head,
-                                const std::string& text, const std::string& companion) {
+                                const std::string& text, const std::string& companion,
+                                std::string_view companionExtension) {
+  if (companionExtension.empty()) companionExtension = kind.companion;
   if (*kind.companion && (kind.companionAlways || !companion.empty()))
-    vb::WriteFileAtomically(vb::NativePath(folder.FileIn(name + kind.companion)), companion,
-                            vb::NewFileAccess::Private, vb::Durability::Transient);
+    vb::WriteFileAtomically(vb::NativePath(folder.FileIn(name + std::string(companionExtension))),
+                            companion, vb::NewFileAccess::Private, vb::Durability::Transient);
   const std::string file = folder.FileIn(name + kind.extension);
   std::string bytes;
   bytes.reserve(head.size() + text.size());
@@ -118,38 +177,34 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   const size_t sep = path.find_last_of("\\/");
   if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return std::nullopt;
-  const std::string folder = sep == std::string::npos ? "" : path.substr(0, sep + 1);
   const std::string title = path.substr(sep == std::string::npos ? 0 : sep + 1,
                                         dot - (sep == std::string::npos ? 0 : sep + 1));
   const std::string ext = vb::AnsiUCase(path.substr(dot + 1));
+  const ComponentKind* kind = ext == "FRD" ? nullptr : KindOfCode(ext);
+  if (!kind && ext != "TXT") return std::nullopt;
 
-  if (ext == "TXT") {
-    auto text = ReadIfThere(vb::NativePath(path));
-    if (!text) return std::nullopt;
+  // The file is read by its own name. A name that is not there as written is looked for as
+  // Windows looks: without letter case, and a name the code page could not hold, which reached
+  // the add-in with "?" in its place, among the names of its folder.
+  vbide::PathResolver resolver(vbide::PathResolver::LostCharacters::kMatched);
+  fs::path file = vb::NativePath(path);
+  std::optional<std::string> there = ReadIfThere(file, path);
+  if (!there) {
+    file = resolver.ResolveReference({}, path);
+    there = ReadNeeded(file, path);
+  }
+  std::string text = std::move(*there);
+  if (!kind) {
     SnippetRecordUpdate record;
-    record.TextModule = std::move(*text);
+    record.TextModule = std::move(text);
     return record;
   }
-  const ComponentKind* kind = ext == "FRD" ? nullptr : KindOfCode(ext);
-  if (!kind) return std::nullopt;
-  auto text = ReadIfThere(vb::NativePath(path));
-  if (!text) return std::nullopt;
-  if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(*text) == 2)
-    kind = KindOfCode("FRD");
-  auto parts = SplitComponentText(*text, kind->marker);
+  if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(text) == 2) kind = KindOfCode("FRD");
+  auto parts = SplitComponentText(text, kind->marker);
   if (!parts) return std::nullopt;
 
   SnippetRecordUpdate record;
-  record.CompObj = "";
-  if (*kind->companion) {
-    // Only the final extension changes: a folder named "x.frm" stays as it is.
-    const std::string companionName =
-        title + vb::AnsiLCase(kind->companion);  // ".frx", found without letter case
-    const fs::path companion =
-        vbide::ResolvePath(folder.empty() ? fs::current_path() : fs::path(vb::NativePath(folder)),
-                           vb::NativePath(companionName));
-    if (auto bytes = ReadIfThere(companion)) record.CompObj = std::move(*bytes);
-  }
+  record.CompObj = *kind->companion ? ReadCompanion(resolver, *kind, file, path, parts->title) : "";
   record.TitleObj = std::move(parts->title);
   record.TextObj = std::move(parts->text);
   record.NameObj = title;
@@ -160,19 +215,23 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
 bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& connectionName,
                                      const std::string& path, int32_t id, StoreOutcome* outcome) {
   ProcGuard proc("mFunctions", "ImportRecordFileObjectToTblList");
-  StoreOutcome result = StoreOutcome::Refused;
+  StoreOutcome result = StoreOutcome::Unreadable;
   std::optional<SnippetRecordUpdate> record;
-  if (proc.Step(10, [&] { record = ReadRecordFile(path); })) {
-    if (!record) {
-      result = StoreOutcome::NothingToStore;
-    } else {
-      bool written = false;
-      proc.Step(20, [&] {
-        trees.item(connectionName)->UpdateListFragment(id, *record);
-        written = true;
-      });
-      if (written) result = StoreOutcome::Stored;
-    }
+  bool read = false;
+  proc.Step(10, [&] {
+    record = ReadRecordFile(path);
+    read = true;
+  });
+  if (read && !record) {
+    result = StoreOutcome::NothingToStore;
+  } else if (read) {
+    result = StoreOutcome::Refused;
+    bool written = false;
+    proc.Step(20, [&] {
+      trees.item(connectionName)->UpdateListFragment(id, *record);
+      written = true;
+    });
+    if (written) result = StoreOutcome::Stored;
   }
   if (outcome) *outcome = result;
   return result == StoreOutcome::Stored;
@@ -226,13 +285,17 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
     if (answer != vb::vbYes) return result;
   }
   std::string head = newName == oldName ? r.TitleObj : RenameHead(r.TitleObj, oldName, newName);
-  if (!PointHeadAtCompanion(*kind, newName, head, r.TextObj)) return NotValidComponentText(newName);
+  const bool writesCompanion = kind->companionAlways || !r.CompObj.empty();
+  const auto companionExtension =
+      PointHeadAtCompanion(*kind, newName, writesCompanion, head, r.TextObj);
+  if (!companionExtension) return NotValidComponentText(newName);
 
   std::optional<WorkFolder> folder;
   if (!proc.Step(50, [&] { folder.emplace(); })) return result;
   std::string mainFile;
   if (!proc.Step(60, [&] {
-        mainFile = WriteComponentFiles(*folder, *kind, newName, head, r.TextObj, r.CompObj);
+        mainFile = WriteComponentFiles(*folder, *kind, newName, head, r.TextObj, r.CompObj,
+                                       *companionExtension);
       }))
     return result;
 

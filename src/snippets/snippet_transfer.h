@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "snippets/component_record.h"
 #include "snippets/sql_tree.h"
@@ -63,24 +64,35 @@ namespace mFunctions {
 // The record a file holds, by the file's extension (letter case ignored): a component file
 // (.bas .cls .frm .dob .ctl .pag .dsr) gives the five component fields (TitleObj, TextObj and
 // CompObj, NameObj the file's title, ClassObj the kind's code: "FRD" for a .frm holding an MDI
-// form), its companion (.frx .dox .ctx .pgx .dca: the path with only the final extension
-// replaced, letter case ignored) giving CompObj, "" when it is missing; a .txt file gives the
-// code text (column Text), even when empty. Nothing when the file is missing, has another
-// extension, or is a component file without its marker or without a line break after it.
+// form); a .txt file gives the code text (column Text), even when empty. Nothing when the file
+// has another extension, or is a component file without its marker or without a line break
+// after it.
+// CompObj is the component's own companion, the path with only the final extension replaced
+// (.frx .dox .ctx .pgx .dca, or the .dsx a designer's head names), letter case ignored; when
+// that is absent, the companion the head names in the same folder (a Task(Main).frm naming
+// "Task.frx"); "" when neither is there and the head names none.
+// A file is read by its own name: a name the code page cannot hold, which reaches the add-in
+// with "?" for each such character, is found again as the one file of its folder that reads so.
+// Error 53 naming the file when the file, or the companion its head names, is not there; 75
+// when it cannot be read.
 std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path);
 
 // Writes a record's component into the folder as the IDE imports it: the companion first (when
 // the kind has one and CompObj holds bytes, or always for a user document), then the main file
-// (head followed by text), each named `name` and the kind's extension. Answers the main file's
-// path. Error 75 for a name that is no bare file name.
+// (head followed by text), each named `name` and an extension: the kind's, or for the companion
+// `companionExtension` when given (".DSX"). Answers the main file's path. Error 75 for a name
+// that is no bare file name.
 std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& kind,
                                 const std::string& name, const std::string& head,
-                                const std::string& text, const std::string& companion);
+                                const std::string& text, const std::string& companion,
+                                std::string_view companionExtension = {});
 
 // What ImportRecordFileObjectToTblList did.
 enum class StoreOutcome {
   Stored,          // the record holds the file's content
   NothingToStore,  // the file yields nothing to store: nothing written, no List row made
+  Unreadable,      // the file, or its companion, could not be read (reported through the error
+                   // convention, naming it): nothing written, no List row made
   Refused,         // the database refused the write (reported through the error convention)
 };
 

@@ -159,6 +159,41 @@ TEST(ComponentRecord, CompanionReferencesPointAtTheFileWritten) {
   EXPECT_EQ(plain, "Attribute VB_Name = \"m\"\r\n");
 }
 
+// Given the reference that names the companion being written, only references to that file
+// follow it; another file's reference stays as it is.
+TEST(ComponentRecord, OnlyTheReferencesToTheCompanionWrittenFollowIt) {
+  std::string head =
+      "   HTMLDocument    =   \"Page.dsx\":0000\r\n"
+      "   Cache           =   \"Page.dca\":0000\r\n"
+      "   Picture         =   \"PAGE.DSX\":0010\r\n"
+      "   Other           =   \"Page1.DSX\":0020\r\n";
+  EXPECT_EQ(PointCompanionReferences(head, "Page1.dsx", "Page.dsx"), 2);
+  EXPECT_EQ(head,
+            "   HTMLDocument    =   \"Page1.dsx\":0000\r\n"
+            "   Cache           =   \"Page.dca\":0000\r\n"
+            "   Picture         =   \"Page1.dsx\":0010\r\n"
+            "   Other           =   \"Page1.DSX\":0020\r\n");
+  // Naming the file written already, in any letter case: nothing changes.
+  EXPECT_EQ(PointCompanionReferences(head, "PAGE1.DSX", "page1.dsx"), 0);
+}
+
+TEST(ComponentRecord, TheCompanionKeepsAnExtensionItsKindMayCarry) {
+  struct Case {
+    const char* code;
+    const char* reference;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"DSR", "Page.dsx", ".DSX"}, {"DSR", "Page.DCA", ".DCA"},      {"DSR", "Page.frx", ".DCA"},
+      {"DSR", "", ".DCA"},         {"DSR", "dir.dsx\\Page", ".DCA"}, {"FRM", "Task.FRX", ".FRX"},
+      {"FRM", "Page.dsx", ".FRX"}, {"FRD", "mdi.frx", ".FRX"},       {"CTL", "uc.ctx", ".CTX"},
+      {"DOB", "doc", ".DOX"},      {"PAG", "pp.pgx", ".PGX"},        {"BAS", "m.frx", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CompanionExtensionFor(*KindOfCode(c.code), c.reference), c.extension)
+        << c.code << " " << c.reference;
+}
+
 TEST(ComponentRecord, KindTable) {
   const char* codes[] = {"BAS", "CLS", "FRM", "FRD", "DOB", "CTL", "PAG", "DSR"};
   const int32_t types[] = {1, 2, 5, 6, 9, 8, 7, 11};

@@ -545,6 +545,24 @@ TEST_F(StoreRunTest, AFailedExportLeavesNoNode) {
   EXPECT_TRUE(WorkFolders().empty());
 }
 
+// A form whose companion was not there when its project was loaded exports a head that names
+// a file it does not write: the person is told which file is missing, and no record is left
+// for the form while the others are stored.
+TEST_F(StoreRunTest, AFormWhoseCompanionIsMissingIsToldAndNotStored) {
+  ComponentFiles lost = Form("frmLost", true);
+  lost.companion.clear();  // the head names frmLost.frx; no such file
+  LoadProject("Delta", {lost});
+  f.Load();
+  person->AnswerMsgBox(vb::vbIgnore);
+  Run({"frmLost", "mTools"}, "Other", false);
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("/frmLost.frx'"), std::string::npos) << MsgBoxes()[0].text;
+  EXPECT_NE(MsgBoxes()[0].text.find("Error: 53"), std::string::npos) << MsgBoxes()[0].text;
+  EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  Deep", "    Deeper", "  Old",
+                                                     "Other", "  mTools"}));
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
 // The person picks the target folder by pressing on its name, at any depth, and Run stores into
 // that folder; only a press on a folder's drawn mark closes it, and a Run then still stores
 // into the folder selected.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/ansi.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "runtime/error_handler.h"
 #include "test_support.h"
@@ -70,8 +72,8 @@ class SnippetTransferTest : public TransferTest {
 TEST_F(SnippetTransferTest, SplitTableFileToFields) {
   struct Case {
     const char* what;
-    std::string file;   // relative to files
-    std::string bytes;  // nullopt-like: "<none>" writes no file
+    std::string file;  // relative to files
+    std::string bytes;
     std::optional<std::vector<std::optional<std::string>>> fields;  // Title, Text, Comp, Name,
                                                                     // Class, TextModule
   };
@@ -97,11 +99,10 @@ TEST_F(SnippetTransferTest, SplitTableFileToFields) {
       {"no extension at all", "dir.x/mMain", nameLine + body, std::nullopt},
       {"no marker", "mNo.bas", body, std::nullopt},
       {"a marker with no line break", "mEnd.bas", "Attribute VB_Name = \"mEnd\"", std::nullopt},
-      {"a missing file", "mGone.bas", "<none>", std::nullopt},
   };
   for (const Case& c : cases) {
     const fs::path p = files / c.file;
-    if (c.bytes != "<none>") WriteFileBytes(p, c.bytes);
+    WriteFileBytes(p, c.bytes);
     const auto record = mFunctions::ReadRecordFile(p.string());
     ASSERT_EQ(record.has_value(), c.fields.has_value()) << c.what;
     if (!record) continue;
@@ -150,13 +151,15 @@ TEST_F(SnippetTransferTest, StoringWritesEveryComponentFieldAndATextFileOnlyItsT
   EXPECT_EQ(*row[0], "' a note\r\n");
   EXPECT_EQ(*row[3], form.binary);
 
-  // Stored again without its companion: the stale one goes; the code text stays.
+  // Stored again as a form without a companion: the stale one goes; the code text stays.
+  const ComponentFiles bare = Form("frmA", false);
   fs::remove(files / "frmA.frx");
+  WriteComponent(files, bare);
   ASSERT_TRUE(Store(path));
   row = Row();
   EXPECT_FALSE(row[3].has_value());
   EXPECT_EQ(*row[0], "' a note\r\n");
-  EXPECT_EQ(*row[1] + *row[2], form.text);
+  EXPECT_EQ(*row[1] + *row[2], bare.text);
 
   // An empty text file clears the code text.
   WriteFileBytes(files / "empty.txt", "");
@@ -166,7 +169,7 @@ TEST_F(SnippetTransferTest, StoringWritesEveryComponentFieldAndATextFileOnlyItsT
 
 TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
   WriteFileBytes(files / "mNo.bas", "Option Explicit\r\n");
-  for (const fs::path& p : {files / "mNo.bas", files / "gone.bas", files / "a.xyz"}) {
+  for (const fs::path& p : {files / "mNo.bas", files / "a.xyz"}) {
     mFunctions::StoreOutcome outcome{};
     EXPECT_FALSE(Store(p.string(), &outcome)) << p;
     EXPECT_EQ(outcome, mFunctions::StoreOutcome::NothingToStore) << p;
@@ -188,6 +191,144 @@ TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {
             std::string::npos)
       << MsgBoxes()[0].text;
   EXPECT_TRUE(treetest::ListRows(db).empty());
+}
+
+// --- companions ---
+
+// A designer whose head names a companion of its other kind (a DHTML page's .dsx, where a
+// designer's own is a .dca) keeps it: stored, written back under that kind, the head unchanged.
+TEST_F(SnippetTransferTest, ADesignersOtherCompanionKeepsItsKindAndComesBackWhole) {
+  const ComponentFiles page = DhtmlPage("Page");
+  ASSERT_TRUE(Store(WriteComponent(files, page)));
+  EXPECT_EQ(Row()[3], page.binary);
+  EXPECT_EQ(Row()[5], "DSR");
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Page.DSR", page.text},
+                                                          {"Page.DSX", page.binary}}));
+  EXPECT_EQ(project->VBComponents()->Item("Page")->Serialize(), page.text);
+  EXPECT_EQ(project->VBComponents()->Item("Page")->File().Companion(), page.binary);
+
+  // Under a new name the reference follows the file written, of the same kind.
+  ASSERT_EQ(Insert(), "");
+  EXPECT_NE(imported.at("Page1.DSR").find("HTMLDocument    =   \"Page1.dsx\":0000"),
+            std::string::npos);
+  EXPECT_EQ(imported.at("Page1.DSX"), page.binary);
+  EXPECT_EQ(project->VBComponents()->Item("Page1")->File().Companion(), page.binary);
+
+  // A record that holds no companion writes none, and names the .dsx as it did.
+  ComponentFiles web = DhtmlPage("Web");
+  web.binary.clear();
+  PutComponent(db, 2, web);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Web.DSR", web.text}}));
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// A form saved under another name than its companion (Task(Main).frm whose head names
+// "Task.frx") takes its own companion when there is one, else the one its head names beside
+// it; with neither, the person is told which file is missing and nothing is stored.
+TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent) {
+  ComponentFiles form = Form("Task", true);
+  form.file = "Task(Main).frm";
+  const std::string own = std::string("own\0frx", 7);
+  struct Case {
+    const char* what;
+    bool ownThere, namedThere;
+    std::optional<std::string> stored;  // CompObj; nothing: not stored
+  };
+  const std::vector<Case> cases = {
+      {"only the one the head names", false, true, form.binary},
+      {"both: its own", true, true, own},
+      {"only its own", true, false, own},
+      {"neither", false, false, std::nullopt},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = files / std::to_string(++n);
+    WriteFileBytes(dir / form.file, form.text);
+    if (c.ownThere) WriteFileBytes(dir / "Task(Main).frx", own);
+    if (c.namedThere) WriteFileBytes(dir / "Task.frx", form.binary);
+    treetest::Exec(db, "DELETE FROM List");
+    const size_t boxes = MsgBoxes().size();
+    if (!c.stored) person->AnswerMsgBox(vb::vbIgnore);
+    mFunctions::StoreOutcome outcome{};
+    EXPECT_EQ(Store((dir / form.file).string(), &outcome), c.stored.has_value());
+    if (c.stored) {
+      EXPECT_EQ(outcome, mFunctions::StoreOutcome::Stored);
+      EXPECT_EQ(Row()[3], *c.stored);
+      EXPECT_EQ(Row()[4], "Task(Main)");
+      EXPECT_EQ(MsgBoxes().size(), boxes);
+    } else {
+      EXPECT_EQ(outcome, mFunctions::StoreOutcome::Unreadable);
+      EXPECT_TRUE(treetest::ListRows(db).empty());
+      ASSERT_EQ(MsgBoxes().size(), boxes + 1);
+      EXPECT_NE(
+          MsgBoxes().back().text.find("File not found: '" + (dir / "Task.frx").string() + "'"),
+          std::string::npos)
+          << MsgBoxes().back().text;
+    }
+  }
+
+  // Written back, the companion the head names comes back whole beside the form.
+  WriteFileBytes(files / "5" / form.file, form.text);
+  WriteFileBytes(files / "5" / "Task.frx", form.binary);
+  ASSERT_TRUE(Store((files / "5" / form.file).string()));
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Task.FRM", form.text},
+                                                          {"Task.FRX", form.binary}}));
+  EXPECT_EQ(project->VBComponents()->Item("Task")->Serialize(), form.text);
+  EXPECT_EQ(project->VBComponents()->Item("Task")->File().Companion(), form.binary);
+}
+
+// A file whose name the code page cannot hold reaches the add-in with "?" for each such
+// character ("??.frm" for a form named in Chinese, in code page 1252). It is read by its own
+// name, its companion too, and comes back whole. Where that cannot be (two files of the folder
+// read alike, or no file is there), the person is told which file could not be read and
+// nothing is stored.
+TEST_F(SnippetTransferTest, AFileNamedOutsideTheCodePageIsReadByItsOwnName) {
+  ASSERT_EQ(vb::CodePage(), "WINDOWS-1252");
+  const std::string chinese = "\xE7\xAA\x97\xE4\xBD\x93";  // two characters, in UTF-8 on disk
+  ComponentFiles form = Form("frmCn", true);
+  form.file = chinese + ".frm";
+  form.companion = chinese + ".frx";
+  // The head names the companion as VB writes that name in this code page.
+  const std::string ref = "\"frmCn.frx\":0000";
+  form.text.replace(form.text.find(ref), ref.size(), "\"??.frx\":0000");
+  WriteComponent(files / "cn", form);
+  const std::string path = vb::AnsiPath((files / "cn" / form.file).string());
+  ASSERT_EQ(path.substr(path.size() - 7), "/??.frm");
+  ASSERT_TRUE(Store(path));
+  EXPECT_EQ(*Row()[1] + *Row()[2], form.text);
+  EXPECT_EQ(Row()[3], form.binary);
+  EXPECT_EQ(Row()[4], "??");
+  EXPECT_EQ(Row()[5], "FRM");
+  ASSERT_EQ(Insert(), "");
+  std::string written = form.text;
+  written.replace(written.find("\"??.frx\""), 8, "\"frmCn.frx\"");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"frmCn.FRM", written},
+                                                          {"frmCn.FRX", form.binary}}));
+  EXPECT_EQ(project->VBComponents()->Item("frmCn")->File().Companion(), form.binary);
+  EXPECT_TRUE(MsgBoxes().empty());
+
+  // Two forms whose names read alike, and a file that is not there.
+  WriteComponent(files / "twins", form);
+  WriteFileBytes(files / "twins" / "\xE8\xA1\xA8\xE5\x8D\x95.frm", Form("frmB", false).text);
+  const std::vector<std::string> unreadable = {vb::AnsiPath((files / "twins" / form.file).string()),
+                                               (files / "gone.bas").string()};
+  for (const std::string& file : unreadable) {
+    SCOPED_TRACE(file);
+    treetest::Exec(db, "DELETE FROM List");
+    const size_t boxes = MsgBoxes().size();
+    person->AnswerMsgBox(vb::vbAbort);
+    mFunctions::StoreOutcome outcome{};
+    EXPECT_FALSE(Store(file, &outcome));
+    EXPECT_EQ(outcome, mFunctions::StoreOutcome::Unreadable);
+    EXPECT_TRUE(treetest::ListRows(db).empty());
+    ASSERT_EQ(MsgBoxes().size(), boxes + 1);
+    EXPECT_NE(MsgBoxes().back().text.find("File not found: '" + file + "'"), std::string::npos)
+        << MsgBoxes().back().text;
+  }
 }
 
 // --- record to project ---
@@ -302,6 +443,12 @@ TEST_F(SnippetTransferTest, ACompanionReferenceNeverReachesOutsideTheWorkFolder)
   PutRecord(db, 2, parts->title, parts->text, form.binary, "frmOut", "FRM");
   EXPECT_EQ(Insert(), "");
   EXPECT_EQ(project->VBComponents()->Item("frmOut")->File().Companion(), form.binary);
+  // So it is when the record holds no companion and none is written.
+  PutRecord(db, 2, parts->title, parts->text, "", "frmOut", "FRM");
+  EXPECT_EQ(Insert(), "");
+  EXPECT_NE(imported.at("frmOut1.FRM").find("\"frmOut1.frx\":0000"), std::string::npos);
+  EXPECT_EQ(imported.count("frmOut1.FRX"), 0u);
+  EXPECT_EQ(project->VBComponents()->Item("frmOut1")->File().Companion(), "");
 }
 
 TEST_F(SnippetTransferTest, HostileRecordsWriteNothingAnywhere) {

@@ -145,6 +145,19 @@ ComponentFiles Designer(const std::string& name) {
           ""};
 }
 
+ComponentFiles DhtmlPage(const std::string& name) {
+  return {name,
+          "DSR",
+          name + ".dsr",
+          Lines({"VERSION 5.00", "Begin {90290CCD-F27D-11D0-8031-00C04FB6C701} " + name + " ",
+                 "   ClientHeight    =   5445", "   ClientWidth     =   8535",
+                 "   AsyncLoad       =   0   'False", "   id              =   \"" + name + "\"",
+                 "   HTMLDocument    =   \"" + name + ".dsx\":0000", "End"}) +
+              Attributes(name, true, false, true) + Lines({"Option Explicit"}),
+          name + ".dsx",
+          std::string("dsx\0<HTML>\x80\xFF", 12)};
+}
+
 std::string WriteComponent(const fs::path& dir, const ComponentFiles& c) {
   zazav::test::WriteFileBytes(dir / c.file, c.text);
   if (!c.companion.empty()) zazav::test::WriteFileBytes(dir / c.companion, c.binary);

@@ -42,6 +42,9 @@ ComponentFiles UserDocument(const std::string& name, bool withDox);
 ComponentFiles UserControl(const std::string& name);
 ComponentFiles PropertyPage(const std::string& name);
 ComponentFiles Designer(const std::string& name);
+// A DHTML page designer: its head names its companion, a .dsx, though a designer's own companion
+// is a .dca.
+ComponentFiles DhtmlPage(const std::string& name);
 // Writes the files into the folder; answers the main file's path.
 std::string WriteComponent(const std::filesystem::path& dir, const ComponentFiles& c);
 

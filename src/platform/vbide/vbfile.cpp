@@ -842,6 +842,17 @@ const PathResolver::Folder& PathResolver::Listing(const std::string& dir) {
   return f;
 }
 
+const std::string* PathResolver::OnlyNameReadingAs(const Folder& folder, std::string_view part) {
+  const std::string wanted = vb::AnsiLCase(vb::Utf8ToAnsi(part));
+  const std::string* found = nullptr;
+  for (const std::string& name : folder.names) {
+    if (vb::AnsiLCase(vb::Utf8ToAnsi(name)) != wanted) continue;
+    if (found) return nullptr;  // two files read alike: neither is taken for the other
+    found = &name;
+  }
+  return found;
+}
+
 fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, bool* missing) {
   std::string_view s = ref;
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
@@ -896,6 +907,12 @@ fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, 
       if (it != folder.byLowerName.end()) {
         cur.append(it->second);
         continue;
+      }
+      if (lost_ == LostCharacters::kMatched && part.find('?') != std::string_view::npos) {
+        if (const std::string* name = OnlyNameReadingAs(folder, part)) {
+          cur.append(*name);
+          continue;
+        }
       }
       knownMissing = true;
     } else {

@@ -178,6 +178,17 @@ class ComponentFile {
 // keep one only for as long as the folders are not expected to change.
 class PathResolver {
  public:
+  // What a name that nothing answers to, even without letter case, may still match.
+  enum class LostCharacters {
+    kNotMatched,
+    // A name holding "?", what the code page made of a character it cannot hold when the path
+    // became add-in text, is taken as the one entry of its folder whose name reads so in the code
+    // page (letter case ignored); when several do, none is.
+    kMatched,
+  };
+  PathResolver() = default;
+  explicit PathResolver(LostCharacters lost) : lost_(lost) {}
+
   // The file a reference names; *missing (when given) tells that a folder on the way was listed
   // and holds no such name, so the file is known not to be there.
   // ref is a file-system path (UTF-8).
@@ -194,7 +205,10 @@ class PathResolver {
     std::unordered_map<std::string, std::string> byLowerName;  // the first in listing order
   };
   const Folder& Listing(const std::string& dir);
+  // The one name of the folder that reads as `part` in the code page; null when none or several.
+  static const std::string* OnlyNameReadingAs(const Folder& folder, std::string_view part);
   std::unordered_map<std::string, Folder> folders_;
+  LostCharacters lost_ = LostCharacters::kNotMatched;
 };
 
 // One reference resolved with a resolver of its own (file-system path, and ANSI reference).

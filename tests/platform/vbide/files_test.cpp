@@ -553,6 +553,37 @@ TEST(VbideFiles, NewComponentsAreSavedAndListedInTheProjectFile) {
   EXPECT_EQ(again->VBComponents()->Item("Form1")->Designer()->VBControls()->Count(), 0);
 }
 
+// A name the code page cannot hold reaches the add-in with "?" for each such character; a
+// resolver asked to match them finds the file again when no other file of its folder reads so.
+TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
+  TempDir dir;
+  const std::string form = "\xE7\xAA\x97\xE4\xBD\x93.frm";  // two Chinese characters
+  const std::string other = "\xE8\xA1\xA8\xE5\x8D\x95.frm";
+  fs::create_directories(dir.path() / "one");
+  fs::create_directories(dir.path() / "two");
+  WriteFileBytes(dir.path() / "one" / form, "x");
+  WriteFileBytes(dir.path() / "two" / form, "x");
+  WriteFileBytes(dir.path() / "two" / other, "y");
+  WriteFileBytes(dir.path() / "two" / "ab.frm", "z");
+  struct Row {
+    const char* ref;
+    bool matched;       // resolved with the lost characters matched
+    fs::path expected;  // relative to the folder
+  };
+  const Row rows[] = {
+      {"one\\??.FRM", true, fs::path("one") / form},
+      {"one\\??.frm", false, fs::path("one") / "??.frm"},
+      {"two\\??.frm", true, fs::path("two") / "??.frm"},  // two read alike: neither
+      {"one\\?.frm", true, fs::path("one") / "?.frm"},
+      {"two\\a?.frm", true, fs::path("two") / "a?.frm"},  // "?" stands only for a lost one
+  };
+  for (const auto& r : rows) {
+    PathResolver resolver(r.matched ? PathResolver::LostCharacters::kMatched
+                                    : PathResolver::LostCharacters::kNotMatched);
+    EXPECT_EQ(resolver.ResolveReference(dir.path(), r.ref), dir.path() / r.expected) << r.ref;
+  }
+}
+
 TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
   // A project file written by VB6 on Windows-1252 names "Módulos\Ünï.bas"; the folders on
   // disk carry the same names in UTF-8.
