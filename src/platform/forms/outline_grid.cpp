@@ -1066,7 +1066,11 @@ std::vector<bool> OutlineGrid::VisibleRows() const {
 void OutlineGrid::ScheduleView() {
   if (!redraw_ || viewPending_) return;
   viewPending_ = true;
-  QTimer::singleShot(0, view_, [this] { UpdateView(); });
+  // An update the view already had (EditCell brings it up to date at once) is not run again:
+  // it would fill an open editor anew, taking away its selected text.
+  QTimer::singleShot(0, view_, [this] {
+    if (viewPending_) UpdateView();
+  });
 }
 
 void OutlineGrid::UpdateView() {

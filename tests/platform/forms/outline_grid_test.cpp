@@ -302,6 +302,27 @@ TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
   f.Unload();
 }
 
+// EditCell right after a change, as an add does (a row inserted and made current), opens the
+// editor with the whole text selected, as a tree's label edit does; the event loop that runs
+// before the first key keeps it so.
+TEST_F(OutlineGridTest, EditCellAfterAChangeStartsWithTheWholeTextSelected) {
+  auto& g = f.fgTree;
+  g.BeforeEdit.Clear();
+  f.Show();
+  QApplication::processEvents();
+  g.AddItem("New Folder");
+  const int32_t row = g.Rows() - 1;
+  g.Select(row, 0);
+  g.EditCell();
+  QApplication::processEvents();
+  auto* view = qobject_cast<QTableView*>(g.Widget());
+  ASSERT_TRUE(view);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, 0)));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->selectedText().toStdString(), "New Folder");
+  f.Unload();
+}
+
 // The person's in-place editor starts from the cell's own text, and what is typed goes through
 // ValidateEdit and AfterEdit into the cell; a refused or unchanged text leaves the cell as it was.
 TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
