@@ -935,12 +935,13 @@ bool OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) 
     ScheduleView();  // the cell shows its old text again
     return false;
   }
-  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
+  // The record takes the value first: a value it refuses never shows in the cell.
   if (source_ && row >= fixedRows_ && col >= fixedCols_)
     source_->SetValue(row - fixedRows_, col - fixedCols_,
                       colTypes_[static_cast<size_t>(col)] == flexDTBoolean
                           ? vb::Variant(IsTrueText(text))
                           : vb::Variant(text));
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
   ScheduleView();
   Raise(AfterEdit, row, col);
   return true;
