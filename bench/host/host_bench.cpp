@@ -1,6 +1,7 @@
 // Opening the generated project of 500 modules of 2,000 lines in the host (the project opened
 // and its grouped project window built, as File/Open Project does) against loading the same
-// project in the IDE stand-in alone. Goal: at most 1.5 times.
+// project in the IDE stand-in alone. Goal: at most 1.5 times. And the project window's share of
+// each of the host's turns over that project.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -104,6 +105,21 @@ void BM_HostToIdeRatio(benchmark::State& state) {
   state.counters["ratio"] = host / ide;
 }
 BENCHMARK(BM_HostToIdeRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One turn of the host over the open project: every row of the project window made to show the
+// component's file and saved state as they are now (the host does this every 100 ms). Goal: at
+// most 1% of a turn (1 ms) for the 500 modules.
+void BM_ProjectWindowTurn(benchmark::State& state) {
+  host::HostWindow window(vbide::VBE::Create());
+  OpenInHost(window);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    window.ProjectTree()->RefreshRows();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  state.counters["share_of_turn"] = seconds / static_cast<double>(state.iterations()) / 0.1;
+}
+BENCHMARK(BM_ProjectWindowTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

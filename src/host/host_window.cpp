@@ -480,7 +480,7 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     }
     if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());
     statusBar()->showMessage("Saved");
-    tree_->RefreshMarks();
+    tree_->RefreshRows();
     return true;
   } catch (const std::exception& e) {
     if (error) *error = std::string("The project could not be saved:\r\n") + e.what();
@@ -589,7 +589,7 @@ void HostWindow::SyncWithModel() {
   SyncToolWindows();
   UpdateCommandStates();
   SyncBars();
-  tree_->RefreshMarks();
+  tree_->RefreshRows();
 }
 
 void HostWindow::SyncDocuments() {

@@ -74,7 +74,7 @@ struct ProjectWindow::ProjectRow {
   QTreeWidgetItem* item = nullptr;
   std::weak_ptr<vbide::VBProject> project;
   std::array<QTreeWidgetItem*, kFolders.size()> folders{};
-  bool savedShown = true;
+  std::string shown;  // the row's text as last set
 };
 
 const char* ProjectWindow::FolderOf(int32_t componentType) {
@@ -83,8 +83,7 @@ const char* ProjectWindow::FolderOf(int32_t componentType) {
 
 std::string ProjectWindow::RowText(const vbide::VBComponent& c) {
   std::string text = c.Name();
-  // A component that has a file is shown under the name a save will give it.
-  if (!c.FileNames(1).empty()) text += " (" + c.SaveFileName() + ")";
+  if (c.HasOwnFile()) text += " (" + FilePart(c.FileNames(1)) + ")";
   if (!c.Saved()) text += " *";
   return text;
 }
@@ -112,7 +111,8 @@ ProjectWindow::ProjectWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   };
   projectEvents_->ItemRenamed = [this](const std::shared_ptr<vbide::VBProject>& p,
                                        const std::string&) {
-    if (auto* row = RowOf(p.get())) row->setText(0, forms::ToQt(RowText(*p)));
+    auto it = projects_.find(p.get());
+    if (it != projects_.end()) SetRowText(it->second->item, it->second->shown, RowText(*p));
   };
   componentEvents_ = vbe_->Events()->VBComponentsEvents();
   componentEvents_->ItemAdded = [this](const std::shared_ptr<vbide::VBComponent>& c) {
@@ -126,7 +126,7 @@ ProjectWindow::ProjectWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
     auto it = components_.find(c.get());
     if (it == components_.end()) return;
     QTreeWidgetItem* row = it->second.item;
-    row->setText(0, forms::ToQt(RowText(*c)));
+    SetRowText(row, it->second.shown, RowText(*c));
     following_ = true;
     const bool wasCurrent = currentItem() == row;
     QTreeWidgetItem* folder = row->parent();
@@ -219,8 +219,8 @@ void ProjectWindow::AddProject(const std::shared_ptr<vbide::VBProject>& p) {
   if (!p || projects_.count(p.get())) return;
   auto row = std::make_unique<ProjectRow>();
   row->project = p;
-  row->savedShown = p->Saved();
-  row->item = new QTreeWidgetItem(QStringList(forms::ToQt(RowText(*p))));
+  row->item = new QTreeWidgetItem;
+  SetRowText(row->item, row->shown, RowText(*p));
   addTopLevelItem(row->item);
   ProjectRow& project = *row;
   projects_.emplace(p.get(), std::move(row));
@@ -231,8 +231,9 @@ void ProjectWindow::AddProject(const std::shared_ptr<vbide::VBProject>& p) {
                    [](const auto& a, const auto& b) { return NameBefore(a->Name(), b->Name()); });
   std::array<QList<QTreeWidgetItem*>, kFolders.size()> rows;
   for (const auto& c : components) {
-    auto* item = new QTreeWidgetItem(QStringList(forms::ToQt(RowText(*c))));
-    components_[c.get()] = ComponentRow{item, c, c->Saved()};
+    auto* item = new QTreeWidgetItem;
+    ComponentRow& added = components_[c.get()] = ComponentRow{item, c, {}};
+    SetRowText(item, added.shown, RowText(*c));
     byItem_[item] = c.get();
     rows[static_cast<size_t>(FolderIndex(c->Type()))].append(item);
   }
@@ -283,8 +284,9 @@ void ProjectWindow::AddComponent(const std::shared_ptr<vbide::VBComponent>& c) {
   auto p = c->Project();
   auto it = p ? projects_.find(p.get()) : projects_.end();
   if (it == projects_.end()) return;
-  auto* item = new QTreeWidgetItem(QStringList(forms::ToQt(RowText(*c))));
-  components_[c.get()] = ComponentRow{item, c, c->Saved()};
+  auto* item = new QTreeWidgetItem;
+  ComponentRow& added = components_[c.get()] = ComponentRow{item, c, {}};
+  SetRowText(item, added.shown, RowText(*c));
   byItem_[item] = c.get();
   following_ = true;
   QTreeWidgetItem* folder = FolderFor(*it->second, c->Type());
@@ -362,22 +364,19 @@ void ProjectWindow::RowChosen(QTreeWidgetItem* row) {
   vbe_->SetSelectedVBComponent(nullptr);
 }
 
-void ProjectWindow::RefreshMarks() {
+void ProjectWindow::SetRowText(QTreeWidgetItem* item, std::string& shown, std::string text) {
+  if (text == shown) return;
+  item->setText(0, forms::ToQt(text));
+  shown = std::move(text);
+}
+
+void ProjectWindow::RefreshRows() {
   for (auto& [c, row] : components_) {
-    auto live = row.component.lock();
-    if (!live) continue;
-    const bool saved = live->Saved();
-    if (saved == row.savedShown) continue;
-    row.savedShown = saved;
-    row.item->setText(0, forms::ToQt(RowText(*live)));
+    if (auto live = row.component.lock()) SetRowText(row.item, row.shown, RowText(*live));
   }
   for (auto& [p, project] : projects_) {
-    auto live = project->project.lock();
-    if (!live) continue;
-    const bool saved = live->Saved();
-    if (saved == project->savedShown) continue;
-    project->savedShown = saved;
-    project->item->setText(0, forms::ToQt(RowText(*live)));
+    if (auto live = project->project.lock())
+      SetRowText(project->item, project->shown, RowText(*live));
   }
 }
 

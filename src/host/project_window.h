@@ -7,6 +7,8 @@
 // added, removed or renamed by anyone (an add-in, an import, the host's own commands) shows,
 // goes or changes at once. Selecting a row makes its component the IDE's selected component, and
 // the row follows the selected component back. Unsaved work is marked with a trailing " *".
+// A row's file follows the component's own file, which no event announces: a save gives one, and
+// the folder an add-in imported a component from may be gone by the next turn.
 // A component row can be dragged out, as its exported file: into a window that takes dropped
 // files (the Snippet Manager's outline) it arrives as "<name>.tmp" in a private folder of its
 // own, with its companion beside it under the name its head references.
@@ -39,8 +41,9 @@ class ProjectWindow : public QTreeWidget {
 
   // The folder a component of that type goes into ("Forms" ...).
   static const char* FolderOf(int32_t componentType);
-  // The row's text for a component: "frmMain (frmMain.frm)", or the name alone before the
-  // component has a file; " *" follows while it has unsaved changes.
+  // The row's text for a component: "frmMain (frmMain.frm)", or the name alone while the
+  // component has no file of its own (never saved, or imported from a folder removed since);
+  // " *" follows while it has unsaved changes.
   static std::string RowText(const vbide::VBComponent& c);
   static std::string RowText(const vbide::VBProject& p);
 
@@ -49,9 +52,9 @@ class ProjectWindow : public QTreeWidget {
   QTreeWidgetItem* RowOf(const vbide::VBProject* p) const;
   // The component a row stands for; none for project and folder rows.
   std::shared_ptr<vbide::VBComponent> ComponentOf(const QTreeWidgetItem* row) const;
-  // Rows show the saved state as it is now (edits do not raise events; the host calls this on
-  // its turns).
-  void RefreshMarks();
+  // Rows show the files and the saved state as they are now: edits, and a folder removed under
+  // an imported component, raise no events, so the host calls this on its turns.
+  void RefreshRows();
   // Runs when the person opens a row (double click, Enter): the host opens its designer or code.
   std::function<void(const std::shared_ptr<vbide::VBComponent>&)> OnOpen;
   // The component exported for a drag: into a new private folder (mkdtemp, mode 0700) as
@@ -71,8 +74,10 @@ class ProjectWindow : public QTreeWidget {
   struct ComponentRow {
     QTreeWidgetItem* item = nullptr;
     std::weak_ptr<vbide::VBComponent> component;
-    bool savedShown = true;
+    std::string shown;  // the row's text as last set
   };
+  // Sets the row's text when it differs from what it shows.
+  static void SetRowText(QTreeWidgetItem* item, std::string& shown, std::string text);
   void AddProject(const std::shared_ptr<vbide::VBProject>& p);
   void RemoveProject(const vbide::VBProject* p);
   void AddComponent(const std::shared_ptr<vbide::VBComponent>& c);

@@ -18,7 +18,10 @@ int32_t RecordsetSource::RecordCount() {
 }
 
 void RecordsetSource::MoveTo(int32_t record) {
-  if (rs_->AbsolutePosition() != record + 1) rs_->AbsolutePosition(record + 1);
+  // A record deleted through the recordset stays current at its position until the next move,
+  // while the records after it have moved up: that position now names the next record.
+  if (rs_->AbsolutePosition() != record + 1 || rs_->Status() == ado::adRecDeleted)
+    rs_->AbsolutePosition(record + 1);
 }
 
 vb::Variant RecordsetSource::Value(int32_t record, int32_t field) {

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <filesystem>
 
 #include "host/addin_loader.h"
@@ -27,10 +28,12 @@
 #include "host/code_window.h"
 #include "host/designer_view.h"
 #include "host/host_window.h"
+#include "host/project_window.h"
 #include "host_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/intrinsic.h"
+#include "platform/forms/outline_grid.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
 #include "platform/vbide/addin_contract.h"
@@ -240,6 +243,55 @@ TEST_F(HostTest, TheCodeFormatterRunsFromTheToolbar) {
   EXPECT_EQ(saved->GetString("OptSpaceCharacters"), "1");
   window.SyncWithModel();
   EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Code Formatter")->isEnabled());
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window.ShutDownAddins();
+}
+
+// A module that Insert Snippet puts into the project comes from a work folder that is gone once
+// the insertion is done: its row in the project window shows the name alone, as a new module's
+// does, until a save gives it a file of its own beside the project.
+TEST_F(HostTest, AnInsertedSnippetsRowShowsAFileOnlyOnceSaved) {
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
+  HostWindow window(vbe);
+  const fs::path vbp = ExampleCopy();
+  ASSERT_TRUE(window.OpenProject(vbp, &error)) << error;
+  window.Addins().LoadStartupAddins();
+  ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
+  window.show();
+  window.SyncWithModel();
+  bool ran = false;
+  person->OnShowModal("frmGetFromNerlix", [&](forms::Form& f) {
+    forms::OutlineGrid* grid = nullptr;
+    forms::Control* run = nullptr;
+    for (forms::Control* c : f.Controls()) {
+      if (c->Name() == "fgTree") grid = static_cast<forms::OutlineGrid*>(c);
+      if (c->Name() == "btmRun") run = c;
+    }
+    ASSERT_TRUE(grid && run);
+    for (int32_t r = 1; r < grid->Rows(); ++r) {
+      if (grid->TextMatrix(r, 2) == "mStrings") grid->UserToggleCheck(r, 1);
+    }
+    run->UserClick();
+    ran = true;
+  });
+  ActionOf(window.ToolBarOf("ZazavUV6"), "Insert Snippet")->trigger();
+  ASSERT_TRUE(ran);
+  QApplication::processEvents();  // the host's turn after the command
+  auto inserted = vbe->ActiveVBProject()->VBComponents()->Item("mStrings1");
+  const QTreeWidgetItem* row = window.ProjectTree()->RowOf(inserted.get());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(0).toStdString(), "mStrings1 *");
+  EXPECT_EQ(row->parent()->text(0).toStdString(), "Modules");
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(window.ProjectTree()->grab().save(
+      QString::fromStdString((shots / "host_inserted_snippet_row.png").string())));
+
+  Click("File", "Save Project");
+  QApplication::processEvents();
+  EXPECT_EQ(row->text(0).toStdString(), "mStrings1 (mStrings1.bas)");
+  EXPECT_TRUE(fs::exists(vbp.parent_path() / "mStrings1.bas"));
   EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
   window.ShutDownAddins();
 }

@@ -137,7 +137,7 @@ TEST_F(HostIde, TheActivePaneWindowAndComponentFollowThePersonAndAClosedWindow) 
   win::ReleaseWndProc(proc);
 }
 
-TEST(ProjectWindowRows, AComponentShowsTheFileNameItsSaveWillHave) {
+TEST(ProjectWindowRows, AComponentShowsItsOwnFileOnly) {
   zazav::test::TempDir work;
   const fs::path folder = work.path() / "TempVB6";
   fs::create_directories(folder);
@@ -149,7 +149,7 @@ TEST(ProjectWindowRows, AComponentShowsTheFileNameItsSaveWillHave) {
   auto imported = p->VBComponents()->Import((folder / "mStrings1.BAS").string());
   EXPECT_EQ(ProjectWindow::RowText(*imported), "mStrings1 (mStrings1.BAS) *");
   fs::remove_all(folder);  // an Insert Snippet's work folder, gone once the import is done
-  EXPECT_EQ(ProjectWindow::RowText(*imported), "mStrings1 (mStrings1.bas) *");
+  EXPECT_EQ(ProjectWindow::RowText(*imported), "mStrings1 *");  // no file of its own any more
 }
 
 TEST_F(HostIde, SelectingARowSelectsItsComponent) {

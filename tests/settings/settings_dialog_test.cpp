@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTableView>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "../common/database_fixture.h"
 #include "../common/error_service_env.h"
+#include "forms_mouse.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
@@ -553,6 +557,121 @@ TEST_F(SettingsDialogTest, InPlaceEditsAreCheckedAndCommittedAtClosing) {
       << warnings[1];  // the empty name's warning names the field
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Long'"), "lng");
   EXPECT_EQ(database->Scalar("SELECT Prefix FROM MemberType WHERE Name = 'Bool\"ean'"), "b");
+}
+
+// A person's keys into a cell of a table page: a click on the cell, F2 to open its editor, the
+// text a key at a time with the event loop run between keys, and Enter to store it.
+void TypeIntoCell(forms::OutlineGrid& grid, int32_t row, int32_t col, const std::string& text) {
+  QTableView* view = DrawnGrid(grid);
+  ASSERT_TRUE(view);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(row, col)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(grid.Row(), row);
+  ASSERT_EQ(grid.Col(), col);
+  QTest::keyClick(view, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_TRUE(editor) << "no editor on " << row << "," << col;
+  for (const char ch : text) {
+    QTest::keyClick(editor, ch);
+    QApplication::processEvents();
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+// The rows of a table page below its header, "Name=Prefix" each.
+std::vector<std::string> GridRows(const forms::OutlineGrid& grid) {
+  std::vector<std::string> rows;
+  for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r)
+    rows.push_back(grid.TextMatrix(r, 1) + "=" + grid.TextMatrix(r, 2));
+  return rows;
+}
+
+// After a Delete the row below moves up into the deleted row's place; what is typed into it
+// belongs to that row's record.
+TEST_F(SettingsDialogTest, AnEditTypedAfterADeleteIsStoredInTheRowItWasTypedIn) {
+  struct Case {
+    const char* name;
+    int16_t page;
+    std::function<forms::OutlineGrid&(frmSettings&)> grid;
+    std::function<forms::CommandButton&(frmSettings&)> remove;
+    const char* table;
+    int32_t deleted;  // the row deleted, then typed into
+    int32_t col;
+    const char* typed;
+    std::vector<std::string> rows;  // the table afterwards, by name
+  };
+  const auto types = [](frmSettings& f) -> forms::OutlineGrid& { return f.fgTable; };
+  const auto controls = [](frmSettings& f) -> forms::OutlineGrid& { return f.fgTableControl; };
+  const auto deleteType = [](frmSettings& f) -> forms::CommandButton& { return f.btmDelete; };
+  const auto deleteControl = [](frmSettings& f) -> forms::CommandButton& {
+    return f.btmDeleteControl;
+  };
+  // One database for all cases: each starts from the table the case before left.
+  const std::vector<Case> cases = {
+      {"member type: Long goes, String's prefix",
+       6,
+       types,
+       deleteType,
+       "MemberType",
+       2,
+       2,
+       "str",
+       {"Boolean=b", "String=str"}},
+      {"member type: Boolean goes, String's name",
+       6,
+       types,
+       deleteType,
+       "MemberType",
+       1,
+       1,
+       "Text",
+       {"Text=str"}},
+      {"control type: CommandButton goes, TextBox's prefix",
+       7,
+       controls,
+       deleteControl,
+       "ControlType",
+       1,
+       2,
+       "tb",
+       {"TextBox=tb"}},
+  };
+  const auto screenshots = BuildDir() / "screenshots";
+  std::filesystem::create_directories(screenshots);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t asked = Warnings().size();
+    Open([&](frmSettings& f) {
+      f.Window()->show();
+      f.Window()->activateWindow();
+      f.List1.SetListIndex(c.page);
+      forms::OutlineGrid& grid = c.grid(f);
+      grid.Select(c.deleted, 1);
+      person->AnswerMsgBox(vb::vbYes);
+      c.remove(f).UserClick();
+      TypeIntoCell(grid, c.deleted, c.col, c.typed);
+      EXPECT_EQ(GridRows(grid), c.rows);
+      EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString(
+          (screenshots / ("settings_typed_after_delete_" + std::to_string(c.page) + ".png"))
+              .string())));
+      f.btmExit.UserClick();
+    });
+    // Only the delete question was asked: no failure of the edit was shown.
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), asked + 1) << warnings.back();
+    EXPECT_EQ(warnings.back().rfind("Are you sure that you want to delete the record", 0), 0u);
+    EXPECT_EQ(database->Scalar(std::string("SELECT group_concat(Name || '=' || Prefix, ',') FROM "
+                                           "(SELECT Name, Prefix FROM ") +
+                               c.table + " ORDER BY Name)"),
+              [&] {
+                std::string joined;
+                for (const auto& r : c.rows)
+                  joined += (joined.empty() ? "" : ",") + r;
+                return joined;
+              }());
+  }
 }
 
 TEST_F(SettingsDialogTest, MissingPersonalConnectionIsReportedAndTheTablesStayUnbound) {

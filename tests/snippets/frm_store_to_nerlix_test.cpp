@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QTableView>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -414,6 +418,37 @@ TEST_F(StoreToNerlixTest, AddingRenamingAndDeletingFolders) {
   f.btmAddFolder.UserClick();
   EXPECT_EQ(g.Rows(), 7);
   EXPECT_EQ(Outline(main).size(), 6u);
+}
+
+// The "+" opens the new folder's name box with "New Folder" selected, as a tree's label edit
+// does: the name a person types replaces it.
+TEST_F(StoreToNerlixTest, TheNameTypedIntoANewFoldersBoxReplacesTheDefaultName) {
+  OpenDatabase("ViduzAZI", main);
+  f.Show(forms::vbModeless);
+  f.Window()->activateWindow();
+  ToFolderPage("Library");
+  QApplication::processEvents();
+  QTest::mouseClick(f.btmAddFolder.Widget(), Qt::LeftButton);
+  QApplication::processEvents();
+  auto& g = f.fgTreeNext;
+  const int32_t row = g.Row();
+  auto* view = zazav::test::DrawnGrid(g);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+  ASSERT_TRUE(editor);
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  EXPECT_TRUE(f.Window()->grab().save(
+      QString::fromStdString((shots / "store_to_snippets_new_folder_name.png").string())));
+  for (const char ch : std::string("My name")) {
+    QTest::keyClick(editor, ch);
+    QApplication::processEvents();
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(g.TextMatrix(row, 0), "My name");
+  EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  My name", "  Deep", "    Deeper",
+                                                     "  Old", "Other"}));
+  EXPECT_TRUE(MsgBoxes().empty());
 }
 
 TEST_F(StoreToNerlixTest, AFolderTheDatabaseRefusesGetsNoRow) {

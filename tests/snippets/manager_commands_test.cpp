@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -300,6 +302,48 @@ TEST_F(EditingTest, ATypedNameIsStoredBeforeAToolbarCommandOrTheCloseBox) {
   }
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_FALSE(connect.flag);
+}
+
+// A new node's name box opens with the whole default name selected, as a tree's label edit
+// does: the name a person types replaces it.
+TEST_F(EditingTest, TheNameTypedIntoANewNodesBoxReplacesTheDefaultName) {
+  struct Case {
+    const char* on;
+    bool folder;
+    const char* shot;
+  } cases[] = {
+      {"Main Library", true, "manager_new_folder_name.png"},
+      {"Code", false, "manager_new_record_name.png"},
+  };
+  const fs::path shots = zazav::test::BuildDir() / "screenshots";
+  fs::create_directories(shots);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder ? "Add Folder" : "Add Record");
+    Fresh();
+    f.Show(forms::vbModeless);
+    f.Window()->activateWindow();
+    f.fgTree.SetRow(RowOf(c.on));
+    QTest::mouseClick((c.folder ? f.btmAddFolder : f.btmAddRecord).Widget(), Qt::LeftButton);
+    QApplication::processEvents();
+    const int32_t row = f.fgTree.Row();
+    auto* view = zazav::test::DrawnGrid(f.fgTree);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString((shots / c.shot).string())));
+    for (const char ch : std::string("My name")) {
+      QTest::keyClick(editor, ch);
+      QApplication::processEvents();
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.fgTree.TextMatrix(row, 0), "My name");
+    EXPECT_EQ(
+        Count(main, "SELECT COUNT(*) FROM Tree WHERE ID = " +
+                        std::to_string(vb::CLng(f.fgTree.RowData(row))) + " AND Name = 'My name'"),
+        1);
+    ExpectMatchesReload();
+    EXPECT_TRUE(MsgBoxes().empty());
+  }
 }
 
 // --- databases ---

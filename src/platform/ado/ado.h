@@ -46,6 +46,14 @@ enum ConnectModeEnum : int32_t {
 
 enum EditModeEnum : int32_t { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 
+// The state of the current record, by ADO's bits.
+enum RecordStatusEnum : int32_t {
+  adRecNew = 0x1,
+  adRecModified = 0x2,
+  adRecDeleted = 0x4,
+  adRecUnmodified = 0x8,
+};
+
 enum SearchDirectionEnum : int32_t { adSearchBackward = -1, adSearchForward = 1 };
 
 enum ParameterDirectionEnum : int32_t { adParamInput = 1 };

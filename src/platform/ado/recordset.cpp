@@ -471,6 +471,14 @@ void Recordset::AbsolutePosition(int32_t position) {
   pos_ = position - 1;
 }
 
+RecordStatusEnum Recordset::Status() const {
+  RequireOpen();
+  if (editMode_ == adEditAdd) return adRecNew;
+  if (deletedCurrent_) return adRecDeleted;
+  if (pos_ < 0 || static_cast<size_t>(pos_) >= Rows()) NoCurrentRecord();
+  return editMode_ == adEditInProgress ? adRecModified : adRecUnmodified;
+}
+
 ado::Fields& Recordset::Fields() {
   RequireOpen();
   return fields_;

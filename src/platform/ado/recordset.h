@@ -114,6 +114,9 @@ class Recordset : public vb::Object {
   // Deletes the current row from the table; the position stays on it until the next move.
   void Delete();
   EditModeEnum EditMode() const { return editMode_; }
+  // The current record's state: added or changed and not yet written, deleted (it stays current
+  // until the next move), or as read. Raises 3021 when there is no current record.
+  RecordStatusEnum Status() const;
 
   // Moves to the next row (skipping skipRows first) that meets one criterion such as "ID = 5"
   // or "Name = 'x'"; past the end when none does (BOF when searching backward).

@@ -935,12 +935,13 @@ bool OutlineGrid::CommitEdit(int32_t row, int32_t col, const std::string& text) 
     ScheduleView();  // the cell shows its old text again
     return false;
   }
-  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
+  // The record takes the value first: a value it refuses never shows in the cell.
   if (source_ && row >= fixedRows_ && col >= fixedCols_)
     source_->SetValue(row - fixedRows_, col - fixedCols_,
                       colTypes_[static_cast<size_t>(col)] == flexDTBoolean
                           ? vb::Variant(IsTrueText(text))
                           : vb::Variant(text));
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)].text = text;
   ScheduleView();
   Raise(AfterEdit, row, col);
   return true;
@@ -1066,7 +1067,11 @@ std::vector<bool> OutlineGrid::VisibleRows() const {
 void OutlineGrid::ScheduleView() {
   if (!redraw_ || viewPending_) return;
   viewPending_ = true;
-  QTimer::singleShot(0, view_, [this] { UpdateView(); });
+  // An update the view already had (EditCell brings it up to date at once) is not run again:
+  // it would fill an open editor anew, taking away its selected text.
+  QTimer::singleShot(0, view_, [this] {
+    if (viewPending_) UpdateView();
+  });
 }
 
 void OutlineGrid::UpdateView() {

@@ -158,10 +158,7 @@ fs::path CompanionPath(const fs::path& file) {
 // been removed since), so that a save never writes into a folder that no longer belongs to the
 // project.
 fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
-  if (!c.FilePath().empty()) {
-    std::error_code ec;
-    if (fs::is_directory(c.FilePath().parent_path(), ec)) return c.FilePath();
-  }
+  if (c.HasOwnFile()) return c.FilePath();
   return projectDir / (c.Name() + ComponentFile::ExtensionOf(c.Type()));
 }
 
@@ -770,6 +767,12 @@ int16_t VBComponent::FileCount() const {
 
 bool VBComponent::Saved() const {
   return !path_.empty() && !file_->Changed();
+}
+
+bool VBComponent::HasOwnFile() const {
+  if (path_.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(path_.parent_path(), ec);
 }
 
 void VBComponent::SetFilePath(const fs::path& p) {

@@ -564,6 +564,10 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::shared_ptr<VBProject> Project() const;
   void SetFilePath(const std::filesystem::path& p);
   const std::filesystem::path& FilePath() const { return path_; }
+  // True while the component's file is where a save writes it: it was loaded from, imported
+  // from or saved to a file whose folder is still there. A component never saved, or imported
+  // from a folder removed since, has none: a save puts it beside the project file.
+  bool HasOwnFile() const;
   // The serialized file and companion bytes.
   std::string Serialize() const;
   void SaveTo(const std::filesystem::path& p) const;

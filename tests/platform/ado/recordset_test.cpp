@@ -123,6 +123,30 @@ TEST_F(RecordsetTest, DeleteRemovesTheRowAndKeepsThePositionUntilTheNextMove) {
   EXPECT_EQ(RawScalar(path, "SELECT count(*) FROM Tree WHERE ID = 3"), "0");
 }
 
+// Status tells a record read from one being changed or added, and a deleted record, which stays
+// current at its position until the next move.
+TEST_F(RecordsetTest, StatusFollowsTheCurrentRecordThroughEditAddAndDelete) {
+  auto rs = OpenStatic(cn, "SELECT ID, Name FROM Tree ORDER BY lft");
+  EXPECT_EQ(rs->Status(), ado::adRecUnmodified);
+  rs->Fields("Name").Value(vb::Variant("renamed"));
+  EXPECT_EQ(rs->Status(), ado::adRecModified);
+  rs->Update();
+  EXPECT_EQ(rs->Status(), ado::adRecUnmodified);
+  rs->AddNew();
+  EXPECT_EQ(rs->Status(), ado::adRecNew);
+  rs->CancelUpdate();
+  rs->AbsolutePosition(2);
+  rs->Delete();
+  EXPECT_EQ(rs->Status(), ado::adRecDeleted);
+  EXPECT_EQ(rs->AbsolutePosition(), 2);
+  rs->AbsolutePosition(2);  // the record that moved up into its place
+  EXPECT_EQ(rs->Status(), ado::adRecUnmodified);
+  EXPECT_EQ(rs->Fields("Name").Value().GetString(), "a1");
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_EQ(ErrorOf([&] { rs->Status(); }), ado::err::kNoCurrentRecord);
+}
+
 TEST_F(RecordsetTest, ReadOnlyAndComputedRecordsetsRefuseChanges) {
   auto ro = std::make_shared<ado::Recordset>();
   ro->Open("SELECT ID FROM Tree", cn, ado::adOpenStatic, ado::adLockReadOnly);

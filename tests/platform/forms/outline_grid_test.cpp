@@ -302,6 +302,27 @@ TEST_F(OutlineGridTest, EditCellOpensTheEditorThroughBeforeEdit) {
   f.Unload();
 }
 
+// EditCell right after a change, as an add does (a row inserted and made current), opens the
+// editor with the whole text selected, as a tree's label edit does; the event loop that runs
+// before the first key keeps it so.
+TEST_F(OutlineGridTest, EditCellAfterAChangeStartsWithTheWholeTextSelected) {
+  auto& g = f.fgTree;
+  g.BeforeEdit.Clear();
+  f.Show();
+  QApplication::processEvents();
+  g.AddItem("New Folder");
+  const int32_t row = g.Rows() - 1;
+  g.Select(row, 0);
+  g.EditCell();
+  QApplication::processEvents();
+  auto* view = qobject_cast<QTableView*>(g.Widget());
+  ASSERT_TRUE(view);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->model()->index(row, 0)));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->selectedText().toStdString(), "New Folder");
+  f.Unload();
+}
+
 // The person's in-place editor starts from the cell's own text, and what is typed goes through
 // ValidateEdit and AfterEdit into the cell; a refused or unchanged text leaves the cell as it was.
 TEST_F(OutlineGridTest, TheViewsEditorEditsTheCellsOwnText) {
@@ -610,20 +631,29 @@ class Table : public GridDataSource {
     return rows[static_cast<size_t>(r)][static_cast<size_t>(f)];
   }
   void SetValue(int32_t r, int32_t f, const vb::Variant& v) override {
+    if (refuse) vb::Raise(3167, "Table", "Record is deleted.");
     rows[static_cast<size_t>(r)][static_cast<size_t>(f)] = v;
   }
+  bool refuse = false;  // every edit fails, as on a record the source cannot reach
   std::vector<std::string> names{"KeyWords", "Enabled", "Before"};
   std::vector<std::vector<vb::Variant>> rows{
       {vb::Variant("If"), vb::Variant(true), vb::Variant(int32_t{1})},
       {vb::Variant("For"), vb::Variant(false), vb::Variant::Null()}};
 };
 
-TEST(OutlineGridBinding, ShowsRecordsAndWritesEditsBack) {
+// A grid the person can edit, bound to the table.
+class OutlineGridBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.fgTree.SetEditable(flexEDKbdMouse);
+    f.fgTree.BindTo(table);
+  }
   frmGrid f;
-  auto table = std::make_shared<Table>();
+  std::shared_ptr<Table> table = std::make_shared<Table>();
+};
+
+TEST_F(OutlineGridBinding, ShowsRecordsAndWritesEditsBack) {
   auto& g = f.fgTree;
-  g.SetEditable(flexEDKbdMouse);
-  g.BindTo(table);
   EXPECT_EQ(g.Rows(), 3);
   EXPECT_EQ(g.Cols(), 4);  // the fixed column and three fields
   EXPECT_EQ(g.TextMatrix(0, 1), "KeyWords");
@@ -636,6 +666,32 @@ TEST(OutlineGridBinding, ShowsRecordsAndWritesEditsBack) {
   EXPECT_EQ(table->rows[1][2], vb::Variant("2"));
   EXPECT_TRUE(g.UserToggleCheck(2, 2));
   EXPECT_EQ(table->rows[1][1], vb::Variant(true));
+}
+
+// An edit the source refuses fails with the source's error, and the cell keeps the text of the
+// record: the grid never shows a value the record did not take.
+TEST_F(OutlineGridBinding, AnEditTheSourceRefusesLeavesTheCellAsItWas) {
+  auto& g = f.fgTree;
+  g.BeforeEdit.Clear();
+  std::vector<std::string> afterEdits;
+  g.AfterEdit += [&](int32_t r, int32_t c) {
+    afterEdits.push_back(std::to_string(r) + "," + std::to_string(c));
+  };
+  table->refuse = true;
+  try {
+    g.UserEdit(1, 1, "ElseIf");
+    ADD_FAILURE() << "the refusal was not passed on";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), 3167);
+  }
+  EXPECT_EQ(g.TextMatrix(1, 1), "If");
+  EXPECT_EQ(table->rows[0][0], vb::Variant("If"));
+  EXPECT_TRUE(afterEdits.empty());
+  table->refuse = false;
+  EXPECT_TRUE(g.UserEdit(1, 1, "ElseIf"));
+  EXPECT_EQ(g.TextMatrix(1, 1), "ElseIf");
+  EXPECT_EQ(table->rows[0][0], vb::Variant("ElseIf"));
+  EXPECT_EQ(afterEdits, std::vector<std::string>{"1,1"});
 }
 
 }  // namespace

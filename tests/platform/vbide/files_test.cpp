@@ -463,10 +463,13 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   auto imported = p->VBComponents()->Import((folder / "frmCopy.FRM").string());
   ASSERT_EQ(imported->File().Companion(), ReadFileBytes(test::Examples() / "frmMain.frx"));
   EXPECT_EQ(imported->SaveFileName(), "frmCopy.FRM");  // its own file while that is there
+  EXPECT_TRUE(imported->HasOwnFile());
   fs::remove_all(work.path() / "TempVB6");
   EXPECT_EQ(imported->SaveFileName(), "frmCopy.frm");  // the name the save below gives it
+  EXPECT_FALSE(imported->HasOwnFile());
 
   p->Save();
+  EXPECT_TRUE(imported->HasOwnFile());
   EXPECT_FALSE(fs::exists(folder));  // never made again
   EXPECT_EQ(ReadFileBytes(dir.path() / "frmCopy.frm"), text);
   EXPECT_EQ(ReadFileBytes(dir.path() / "frmCopy.frx"),
