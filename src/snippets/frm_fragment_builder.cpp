@@ -1107,12 +1107,11 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   if (!tag) return;
   // The dropped file and a form's companion are each read whole only when they are regular
   // files of at most kMaxDropBytes; anything else (a pipe, a device, a larger file) is ignored.
-  const auto readDropped = [](const std::string& path, std::string& bytes) {
-    return vb::ReadRegularFile(vb::NativePath(path), static_cast<size_t>(kMaxDropBytes), bytes) ==
-           vb::ReadFileResult::kOk;
+  const auto read = [](const std::string& path, std::string& bytes) {
+    return vb::ReadRegularFile(vb::NativePath(path), static_cast<size_t>(kMaxDropBytes), bytes);
   };
   std::string dropped;
-  if (!readDropped(file, dropped)) return;
+  if (read(file, dropped) != vb::ReadFileResult::kOk) return;
   std::optional<DroppedComponent> component;
   if (!proc.Step(10, [&] { component = ReadDroppedComponent(file, dropped); })) return;
   if (!component) return;
@@ -1120,7 +1119,19 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   const std::string folder = sep == std::string::npos ? std::string() : file.substr(0, sep + 1);
   const bool hasCompanion = !component->companion.empty();
   std::string companion;
-  if (hasCompanion && !readDropped(folder + component->companion, companion)) return;
+  if (hasCompanion) {
+    // A form without the companion its head names is no whole component: the person is told
+    // which file is missing, and no record is added for it.
+    vb::ReadFileResult companionRead = vb::ReadFileResult::kMissing;
+    if (!proc.Step(15, [&] {
+          companionRead = read(folder + component->companion, companion);
+          if (companionRead == vb::ReadFileResult::kMissing)
+            vb::Raise(vb::err::kFileNotFound, kObject,
+                      "File not found: '" + folder + component->companion + "'");
+        }))
+      return;
+    if (companionRead != vb::ReadFileResult::kOk) return;
+  }
   // The parent: the drop row, or the folder of a record dropped on.
   int32_t targetRow = dropRow;
   if (tag->kind == 0) {

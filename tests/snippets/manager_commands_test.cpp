@@ -824,7 +824,6 @@ TEST_F(DropTest, WhatTheDropDoesNotTakeIsIgnoredBeforeAnyFileWork) {
       {"41 characters", "h4.tmp",
        "Attribute VB_Name = \"" + std::string(41, 'm') + "\"\r\nOption Explicit\r\n", 1},
       {"companion ..\\secret", "h5.tmp", OleForm("frmEvil", "..\\secret"), 1},
-      {"companion not in the folder", "h6.tmp", OleForm("frmLost", "lost.frx"), 1},
       {"another head", "h7.tmp",
        "VERSION 5.00\r\nBegin VB.UserControl ucX\r\nEnd\r\nAttribute VB_Name = \"ucX\"\r\n", 1},
   };
@@ -937,6 +936,29 @@ TEST_F(DropTest, ACompanionOverTheBoundOrNoFileIsIgnoredAsTheDroppedFileIs) {
     f.fgTree.UserDropFiles(RowOf("Code"), {file});
     EXPECT_EQ(Grid(), rows);
     EXPECT_TRUE(MsgBoxes().empty());
+    EXPECT_TRUE(WorkFolders().empty());
+  }
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+}
+
+// A form whose head names a companion that is not beside it is no whole component: the person is
+// told which file is missing, whatever the answer no record is added, and no work folder is left.
+TEST_F(DropTest, AFormWhoseCompanionIsMissingIsReportedAndAddsNoRecord) {
+  for (const int answer : {vb::vbAbort, vb::vbIgnore}) {
+    SCOPED_TRACE(answer);
+    const std::string name = answer == vb::vbAbort ? "frmLeft" : "frmIgnored";
+    const std::string file = Put(name + ".tmp", OleForm(name, name + ".bin"));
+    const auto rows = Grid();
+    const size_t before = MsgBoxes().size();
+    person->AnswerMsgBox(answer);
+    f.fgTree.UserDropFiles(RowOf("Code"), {file});
+    ASSERT_EQ(MsgBoxes().size(), before + 1);
+    EXPECT_NE(
+        MsgBoxes().back().text.find("File not found: '" + (drop / (name + ".bin")).string() + "'"),
+        std::string::npos)
+        << MsgBoxes().back().text;
+    EXPECT_EQ(Grid(), rows);
+    EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = '" + name + "'"), 0);
     EXPECT_TRUE(WorkFolders().empty());
   }
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
