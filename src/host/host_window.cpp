@@ -504,7 +504,7 @@ bool HostWindow::SaveChangesFirst(const std::vector<std::shared_ptr<vbide::VBPro
     try {
       for (const auto& c : *p->VBComponents()) {
         if (!c->Saved())
-          files += "\r\n    " + (c->FileNames(1).empty() ? c->Name() : FileName(c->FileNames(1)));
+          files += "\r\n    " + (c->HasOwnFile() ? FileName(c->FileNames(1)) : c->Name());
       }
     } catch (const std::exception&) {
       // A protected project's components are not listed.

@@ -287,12 +287,20 @@ TEST_F(HostTest, AnInsertedSnippetsRowShowsAFileOnlyOnceSaved) {
   fs::create_directories(shots);
   EXPECT_TRUE(window.ProjectTree()->grab().save(
       QString::fromStdString((shots / "host_inserted_snippet_row.png").string())));
+  // The question on closing names the new module as the row does: by its name, no work file.
+  person->AnswerMsgBox(vb::vbCancel);
+  EXPECT_FALSE(window.close());
+  const auto asked = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].text.find("\r\n    mStrings1"), std::string::npos) << asked[0].text;
+  EXPECT_EQ(asked[0].text.find("mStrings1."), std::string::npos) << asked[0].text;
 
   Click("File", "Save Project");
   QApplication::processEvents();
   EXPECT_EQ(row->text(0).toStdString(), "mStrings1 (mStrings1.bas)");
   EXPECT_TRUE(fs::exists(vbp.parent_path() / "mStrings1.bas"));
-  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  EXPECT_EQ(person->EventsOfKind("MsgBox").size(), 1u)
+      << person->EventsOfKind("MsgBox").back().text;
   window.ShutDownAddins();
 }
 
