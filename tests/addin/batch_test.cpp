@@ -349,6 +349,14 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
+  // VB's reserved words name no control, whatever their letter case.
+  for (const std::string word : {"If", "sub", "Me", "END"}) {
+    const Outcome o =
+        Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", word, "--out", out},
+              dir.path());
+    EXPECT_EQ(o.status, 1) << word;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("'" + word + "' is no valid control name"));
+  }
   EXPECT_FALSE(fs::exists(out));
 }
 

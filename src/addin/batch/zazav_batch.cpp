@@ -264,7 +264,7 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
   auto say = [](const std::string& what) { vb::person().MsgBox(what, vb::vbOKOnly, ""); };
   auto component = vbe->ActiveVBProject()->VBComponents()->Find(componentName);
   if (!component) return say("The project has no component named " + componentName);
-  if (!vbide::IsValidName(newName)) return say("'" + newName + "' is no valid control name");
+  if (!vbide::IsValidControlName(newName)) return say("'" + newName + "' is no valid control name");
   try {
     if (auto designer = component->Designer()) {
       // Every member of a control array bears the name; the code update takes the name as the
