@@ -360,6 +360,37 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// Projects as real applications hold them: a module without Attribute VB_Name, named by its
+// project line, and a form named longer than the 40 characters VB lets a person type.
+TEST(Batch, AModuleWithoutItsNameAndALongFormNameAreRead) {
+  TempDir dir;
+  const std::string name = "frmCustomerOrderEntryWithDeliveryAddressesEdit";
+  WriteFileBytes(dir.path() / "p" / "P.vbp",
+                 "Type=Exe\r\nModule=Module1; Plain.bas\r\nForm=Orders.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "p" / "Plain.bas", "Public Sub Hello()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(dir.path() / "p" / "Orders.frm",
+                 "VERSION 5.00\r\nBegin VB.Form " + name +
+                     " \r\n   Begin VB.CommandButton Command1 \r\n   End\r\nEnd\r\n"
+                     "Attribute VB_Name = \"" +
+                     name + "\"\r\nPrivate Sub Command1_Click()\r\nEnd Sub\r\n");
+  const Outcome formatted = Batch(
+      {(dir.path() / "p" / "P.vbp").string(), "--format", "--out", (dir.path() / "f").string()},
+      dir.path());
+  ASSERT_EQ(formatted.status, 0) << formatted.err;
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() / "f" / "Plain.bas"),
+      "Attribute VB_Name = \"Module1\"\r\nPublic Sub Hello()\r\n    x = 1\r\nEnd Sub\r\n\r\n");
+  const Outcome renamed = Batch({(dir.path() / "p" / "P.vbp").string(), "--rename-control", name,
+                                 "Command1", "cmdGo", "--out", (dir.path() / "r").string()},
+                                dir.path());
+  ASSERT_EQ(renamed.status, 0) << renamed.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "r" / "Orders.frm"),
+              ::testing::HasSubstr("Private Sub cmdGo_Click()"));
+  // The module nobody changed is copied as it was.
+  EXPECT_EQ(ReadFileBytes(dir.path() / "r" / "Plain.bas"),
+            ReadFileBytes(dir.path() / "p" / "Plain.bas"));
+}
+
 // An options file is read as a regular file of bounded size: a device or a pipe is refused at
 // once, without waiting for a writer or reading without end.
 TEST(Batch, AnOptionsFileThatIsNoRegularFileIsRefused) {

@@ -253,6 +253,91 @@ TEST(VbideFiles, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls").find("NewEnum"), std::string::npos);
 }
 
+// A module written outside the IDE, without Attribute VB_Name, goes by the name its project line
+// gives it; saved unchanged it stays as it was, saved changed it gets the attribute first.
+TEST(VbideFiles, AModuleWithoutItsNameAttributeGoesByTheNameTheProjectGivesIt) {
+  TempDir dir;
+  const std::string vbp = "Type=Exe\r\nModule=Module1; Plain.bas\r\nClass=CPlain; Plain.cls\r\n";
+  const std::string bas = "Option Explicit\r\nPublic Sub Hello()\r\nEnd Sub\r\n";
+  const std::string cls =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Exposed = False\r\nOption Explicit\r\n";
+  WriteFileBytes(dir.path() / "P.vbp", vbp);
+  WriteFileBytes(dir.path() / "Plain.bas", bas);
+  WriteFileBytes(dir.path() / "Plain.cls", cls);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  ASSERT_EQ(p->VBComponents()->Count(), 2);
+  auto module = p->VBComponents()->Item("Module1");
+  EXPECT_EQ(module->Type(), vbext_ct_StdModule);
+  EXPECT_EQ(module->CodeModule()->Lines(2, 1), "Public Sub Hello()");
+  EXPECT_EQ(p->VBComponents()->Item("CPlain")->Type(), vbext_ct_ClassModule);
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), bas);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.cls"), cls);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "P.vbp"), vbp);
+
+  module->CodeModule()->InsertLines(3, "    Debug.Print 1");
+  p->VBComponents()->Item("CPlain")->CodeModule()->InsertLines(2, "Private x As Long");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"),
+            "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nPublic Sub Hello()\r\n"
+            "    Debug.Print 1\r\nEnd Sub\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.cls"),
+            "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+            "Attribute VB_Name = \"CPlain\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n"
+            "Private x As Long\r\n");
+  // Once written, the attribute stays through later saves.
+  const std::string saved = ReadFileBytes(dir.path() / "Plain.bas");
+  p->VBComponents()->Item("CPlain")->CodeModule()->DeleteLines(2);
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), saved);
+  auto again = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  EXPECT_TRUE(again->VBComponents()->Find("Module1"));
+
+  // Imported alone, the file names no component.
+  WriteFileBytes(dir.path() / "Other.bas", bas);
+  try {
+    VBE::Create()
+        ->VBProjects()
+        ->Add(vbext_pt_StandardExe)
+        ->VBComponents()
+        ->Import((dir.path() / "Other.bas").string());
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_NE(e.Description().find("'Attribute VB_Name' is missing"), std::string::npos)
+        << e.Description();
+  }
+}
+
+// A real application holds forms named longer than the 40 characters VB lets a person type:
+// such a project loads and works; a new name a person gives is still held to 40.
+TEST(VbideFiles, NamesReadFromFilesMayBeLongerThanTheFortyAPersonMayGive) {
+  TempDir dir;
+  const std::string name = "frmCustomerOrderEntryWithDeliveryAddressesEdit";
+  ASSERT_EQ(name.size(), 46u);
+  const std::string frm =
+      "VERSION 5.00\r\nBegin VB.Form " + name +
+      " \r\n   Caption         =   \"Orders\"\r\n"
+      "   Begin VB.CommandButton Command1 \r\n      Caption         =   \"Go\"\r\n   End\r\n"
+      "End\r\nAttribute VB_Name = \"" +
+      name + "\"\r\nOption Explicit\r\nPrivate Sub Command1_Click()\r\nEnd Sub\r\n";
+  WriteFileBytes(dir.path() / "P.vbp",
+                 "Type=Exe\r\nForm=Orders.frm\r\nStartup=\"" + name + "\"\r\n");
+  WriteFileBytes(dir.path() / "Orders.frm", frm);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  auto form = p->VBComponents()->Item(name);
+  auto button = form->Designer()->VBControls()->Item(1);
+  button->Rename("cmdGo");
+  EXPECT_EQ(ErrorNumberOf([&] { form->SetName(name + "2"); }), 380);
+  EXPECT_EQ(form->Name(), name);
+  p->Save();
+  EXPECT_NE(ReadFileBytes(dir.path() / "Orders.frm").find("Begin VB.CommandButton cmdGo \r\n"),
+            std::string::npos);
+}
+
 TEST(VbideFiles, TheDesignerGivesTheControlListWithArrayMembersApart) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
@@ -409,15 +494,16 @@ TEST(VbideFiles, ExportWritesTheCompanionAndImportReadsItBack) {
 TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "broken" / "Broken.vbp");
-  ASSERT_EQ(p->VBComponents()->Count(), 1);
+  // The module without Attribute VB_Name goes by the name of its project line.
+  ASSERT_EQ(p->VBComponents()->Count(), 2);
   EXPECT_EQ(p->VBComponents()->Item(1)->Name(), "mGood");
+  EXPECT_EQ(p->VBComponents()->Item(2)->Name(), "mNoName");
   const auto& errors = p->LoadErrors();
   const char* expected[] = {
       "frmBad.frm(7): 'Begin VB.Form frmBad' (line 2) has no matching 'End' before this line",
-      "mNoName.bas(1): 'Attribute VB_Name' is missing", "Broken.vbp(5): File not found",
-      "Broken.vbp(6): "};
-  ASSERT_EQ(errors.size(), 4u);
-  for (size_t k = 0; k < 4; ++k)
+      "Broken.vbp(5): File not found", "Broken.vbp(6): "};
+  ASSERT_EQ(errors.size(), 3u);
+  for (size_t k = 0; k < 3; ++k)
     EXPECT_NE(errors[k].find(expected[k]), std::string::npos) << errors[k];
 
   // Written back, the files that failed stay as they were.
