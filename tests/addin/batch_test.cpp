@@ -360,6 +360,97 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// A form whose hidden attributes stand where a line-by-line reading goes wrong: a comment above
+// a WithEvents declaration that names its variable, declarations over two lines, an Enum and a
+// Type that end with End _ / Enum and End _ / Type, and a property with its attributes.
+const char kItemsForm[] =
+    "VERSION 5.00\r\nBegin VB.Form frmItems \r\n   Caption         =   \"Items\"\r\n"
+    "   Begin VB.CommandButton Command1 \r\n      Caption         =   \"Go\"\r\n   End\r\n"
+    "End\r\nAttribute VB_Name = \"frmItems\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\nOption Explicit\r\n"
+    "' mItems raises Changed whenever mItems gains an item\r\n"
+    "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+    "Private WithEvents mOther _\r\n    As CItems\r\nAttribute mOther.VB_VarHelpID = -1\r\n"
+    "Private Enum Kinds\r\n    kOne\r\nEnd _\r\nEnum\r\nPrivate Type Pt\r\n    X As Long\r\nEnd "
+    "_\r\n"
+    "    Type\r\nPublic Property Get Value() As Long\r\nAttribute Value.VB_UserMemId = 0\r\n"
+    "Attribute Value.VB_Description = \"What Command1 shows\"\r\n    Value = "
+    "Val(Command1.Caption)\r\n"
+    "End Property\r\nPrivate Sub Command1_Click()\r\n    Command1.Caption = \"Gone\"\r\nEnd "
+    "Sub\r\n";
+
+// A class whose members follow an Enum and a Type that end with End _ / Enum and End _ / Type.
+const char kKindsClass[] =
+    "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+    "Attribute VB_Name = \"CKinds\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n"
+    "Public Enum Kinds\r\n    kOne\r\nEnd _\r\nEnum\r\nPrivate Type Pt\r\n    X As Long\r\nEnd "
+    "_\r\n"
+    "    Type\r\nPublic Property Get Item(ByVal Index As Long) As Long\r\n"
+    "Attribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description = \"The item at Index\"\r\n"
+    "Item = Index\r\nEnd Property\r\nPublic Function Count() As Long\r\n"
+    "Attribute Count.VB_Description = \"How many items\"\r\nCount = 0\r\nEnd Function\r\n";
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(Batch, RenamingAControlAndBackGivesEveryByteWithTheHiddenAttributesInPlace) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "p" / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "p" / "frmItems.frm", kItemsForm);
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const Outcome first = Batch({(dir.path() / "p" / "P.vbp").string(), "--rename-control",
+                               "frmItems", "Command1", "cmdGo", "--out", one.string()},
+                              dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string renamed = ReadFileBytes(one / "frmItems.frm");
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Private Sub cmdGo_Click()\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Private WithEvents mItems As CItems\r\n"
+                                            "Attribute mItems.VB_VarHelpID = -1\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("    As CItems\r\nAttribute mOther.VB_VarHelpID"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Public Property Get Value() As Long\r\n"
+                                            "Attribute Value.VB_UserMemId = 0\r\n"));
+  const Outcome back = Batch({(one / "P.vbp").string(), "--rename-control", "frmItems", "cmdGo",
+                              "Command1", "--out", two.string()},
+                             dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(two), Tree(dir.path() / "p"));
+}
+
+// The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:
+// formatting keeps their attributes, and error handlers go into them.
+TEST(Batch, ProceduresAfterASplitEndEnumKeepTheirAttributesAndGetHandlers) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "p" / "P.vbp", "Type=Exe\r\nClass=CKinds; CKinds.cls\r\n");
+  WriteFileBytes(dir.path() / "p" / "CKinds.cls", kKindsClass);
+  const Outcome formatted = Batch(
+      {(dir.path() / "p" / "P.vbp").string(), "--format", "--out", (dir.path() / "f").string()},
+      dir.path());
+  ASSERT_EQ(formatted.status, 0) << formatted.err;
+  const std::string f = ReadFileBytes(dir.path() / "f" / "CKinds.cls");
+  EXPECT_THAT(f, ::testing::HasSubstr("Public Property Get Item(ByVal Index As Long) As Long\r\n"
+                                      "Attribute Item.VB_UserMemId = 0\r\n"
+                                      "Attribute Item.VB_Description = \"The item at Index\"\r\n"
+                                      "    Item = Index\r\n"));
+  EXPECT_THAT(f, ::testing::HasSubstr("Public Function Count() As Long\r\n"
+                                      "Attribute Count.VB_Description = \"How many items\"\r\n"
+                                      "    Count = 0\r\n"));
+
+  const Outcome handled = Batch({(dir.path() / "p" / "P.vbp").string(), "--insert-handlers",
+                                 "Raise to caller", "--out", (dir.path() / "h").string()},
+                                dir.path());
+  ASSERT_EQ(handled.status, 0) << handled.err;
+  const std::string h = ReadFileBytes(dir.path() / "h" / "CKinds.cls");
+  EXPECT_EQ(Occurrences(h, "On Error GoTo"), 2u) << h;
+  EXPECT_EQ(Occurrences(h, "Attribute "), Occurrences(kKindsClass, "Attribute ")) << h;
+  EXPECT_THAT(h, ::testing::HasSubstr("Public Function Count() As Long\r\n"
+                                      "Attribute Count.VB_Description = \"How many items\"\r\n"));
+}
+
 // Projects as real applications hold them: a module without Attribute VB_Name, named by its
 // project line, and a form named longer than the 40 characters VB lets a person type.
 TEST(Batch, AModuleWithoutItsNameAndALongFormNameAreRead) {

@@ -596,25 +596,11 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
     if (text.size() < 10 || text[0] != 'A' || !StartsWith(text, "Attribute ")) return true;
     HiddenAttribute h;
     h.raw.assign(text.data(), rawLen);
-    const size_t k = store.Count();
-    h.afterLine = static_cast<int32_t>(k);
-    if (k > 0 && !(store.Class(k - 1).flags & scan::kContinued)) {
-      size_t s = k - 1;
-      while (s > 0 && (store.Class(s - 1).flags & scan::kContinued))
-        --s;
-      if (store.Class(s).kind == scan::kHeader) {
-        h.member = scan::ParseHeader(store.Line(s), h.procName, h.procKind);
-      }
-    }
-    if (!h.member && k > 0) {
-      std::string_view rest = text.substr(10);
-      const size_t dot = rest.find('.');
-      std::string_view name = Trim(rest.substr(0, dot));
-      if (dot != std::string_view::npos && ContainsWord(store.Line(k - 1), name)) h.varName = name;
-    }
+    h.afterLine = static_cast<int32_t>(store.Count());
     hidden.push_back(std::move(h));
     return false;
   });
+  if (!hidden.empty()) code.AnchorHidden();
   return f;
 }
 

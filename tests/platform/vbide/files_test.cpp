@@ -253,6 +253,163 @@ TEST(VbideFiles, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls").find("NewEnum"), std::string::npos);
 }
 
+// Component files whose hidden attributes follow declarations that a line-by-line reading gets
+// wrong: a comment above a WithEvents declaration naming its variable, declarations continued
+// over two lines, and a class whose Enum and Type end with End _ / Enum and End _ / Type.
+const char kFormHead[] =
+    "VERSION 5.00\r\nBegin VB.Form frmItems \r\n   Caption         =   \"Items\"\r\nEnd\r\n"
+    "Attribute VB_Name = \"frmItems\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n";
+const char kClassHead[] =
+    "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n  Persistable = 0  'NotPersistable\r\n"
+    "  DataBindingBehavior = 0  'vbNone\r\n  DataSourceBehavior  = 0  'vbNone\r\n"
+    "  MTSTransactionMode  = 0  'NotAnMTSObject\r\nEND\r\nAttribute VB_Name = \"CKinds\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
+    "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n";
+
+struct AttributeFixture {
+  const char* what;
+  const char* file;
+  const char* key;  // its line in the project file
+  std::string bytes;
+};
+
+std::vector<AttributeFixture> AttributeFixtures() {
+  return {
+      {"a comment above the declaration names its variable", "frmItems.frm", "Form=frmItems.frm",
+       std::string(kFormHead) +
+           "Option Explicit\r\n' mItems raises Changed whenever mItems gains an item\r\n"
+           "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+           "Private mCount As Long ' counts what mItems raised\r\n"
+           "Private Sub mItems_Changed()\r\n    mCount = mCount + 1\r\nEnd Sub\r\n"},
+      {"declarations continued over two lines", "frmItems.frm", "Form=frmItems.frm",
+       std::string(kFormHead) +
+           "Option Explicit\r\nPrivate WithEvents mItems _\r\n    As CItems\r\n"
+           "Attribute mItems.VB_VarHelpID = -1\r\n"
+           "Private WithEvents mOther As CItems, _\r\n    WithEvents mThird As CItems\r\n"
+           "Attribute mOther.VB_VarHelpID = -1\r\nAttribute mThird.VB_VarHelpID = -1\r\n"
+           "Private Sub Form_Load()\r\n    Set mItems = New CItems\r\nEnd Sub\r\n"},
+      {"End _ / Enum and End _ / Type before the members", "CKinds.cls", "Class=CKinds; CKinds.cls",
+       std::string(kClassHead) +
+           "Option Explicit\r\nPublic Enum Kinds\r\n    kOne\r\n    kTwo\r\nEnd _\r\nEnum\r\n"
+           "Private Type Pt\r\n    X As Long\r\nEnd _\r\n    Type\r\n"
+           "Public Event Changed(ByVal Count As Long)\r\n"
+           "Attribute Changed.VB_Description = \"Raised when an item is added\"\r\n"
+           "Public Caption As String\r\nAttribute Caption.VB_VarDescription = \"The caption\"\r\n"
+           "Public Property Get Item(ByVal Index As Long) As Long\r\n"
+           "Attribute Item.VB_UserMemId = 0\r\n"
+           "Attribute Item.VB_Description = \"The item at Index\"\r\n    Item = Index\r\n"
+           "End Property\r\nPublic Function Count( _\r\n    ) As Long\r\n"
+           "Attribute Count.VB_Description = \"How many items\"\r\n    Count = 0\r\nEnd "
+           "Function\r\n"},
+  };
+}
+
+// The ways the add-in and the host rewrite a module's code through the IDE.
+struct Rewrite {
+  const char* what;
+  std::function<void(CodeModule&)> run;
+};
+
+std::vector<Rewrite> Rewrites() {
+  return {
+      {"the whole text written back, as the control rename does",
+       [](CodeModule& m) {
+         const std::string whole = m.Lines(1, m.CountOfLines());
+         m.DeleteLines(1, m.CountOfLines());
+         m.InsertLines(1, whole);
+       }},
+      {"each procedure deleted and put back, the last first",
+       [](CodeModule& m) {
+         std::vector<std::pair<std::string, vbext_ProcKind>> procs;
+         for (const auto& p : m.Index().procs)
+           procs.emplace_back(p.name, p.kind);
+         for (auto it = procs.rbegin(); it != procs.rend(); ++it) {
+           const int32_t start = m.ProcStartLine(it->first, it->second);
+           const int32_t count = m.ProcCountLines(it->first, it->second);
+           const std::string text = m.Lines(start, count);
+           m.DeleteLines(start, count);
+           m.InsertLines(start, text);
+         }
+       }},
+      {"each procedure written anew ahead of its old text, which is deleted after it",
+       [](CodeModule& m) {
+         std::vector<std::pair<std::string, vbext_ProcKind>> procs;
+         for (const auto& p : m.Index().procs)
+           procs.emplace_back(p.name, p.kind);
+         for (const auto& [name, kind] : procs) {
+           const int32_t body = m.ProcBodyLine(name, kind);
+           const int32_t end = m.ProcStartLine(name, kind) + m.ProcCountLines(name, kind) - 1;
+           const std::string text = m.Lines(body, end - body + 1);
+           m.InsertLines(body, text);
+           m.DeleteLines(end + 1, end - body + 1);
+         }
+       }},
+      {"every line replaced by itself",
+       [](CodeModule& m) {
+         for (int32_t l = 1; l <= m.CountOfLines(); ++l)
+           m.ReplaceLine(l, m.Lines(l, 1));
+       }},
+      {"a line put in at the top and taken out again",
+       [](CodeModule& m) {
+         m.InsertLines(1, "' a note about mItems, Item and Count");
+         m.DeleteLines(1);
+       }},
+  };
+}
+
+TEST(VbideFiles, HiddenAttributesStayUnderTheirDeclarationsWhateverRewritesTheCode) {
+  for (const AttributeFixture& f : AttributeFixtures()) {
+    for (const Rewrite& r : Rewrites()) {
+      SCOPED_TRACE(std::string(f.what) + "; " + r.what);
+      TempDir dir;
+      WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\n" + std::string(f.key) + "\r\n");
+      WriteFileBytes(dir.path() / f.file, f.bytes);
+      auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+      ASSERT_EQ(p->VBComponents()->Count(), 1);
+      auto m = p->VBComponents()->Item(1)->CodeModule();
+      r.run(*m);
+      EXPECT_TRUE(p->VBComponents()->Item(1)->File().Changed());
+      p->Save();
+      EXPECT_EQ(ReadFileBytes(dir.path() / f.file), f.bytes);
+    }
+  }
+  // A declaration joined into one line keeps its attribute below it.
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\n");
+  WriteFileBytes(dir.path() / "frmItems.frm", AttributeFixtures()[1].bytes);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto m = p->VBComponents()->Item(1)->CodeModule();
+  ASSERT_EQ(m->Lines(2, 2), "Private WithEvents mItems _\r\n    As CItems");
+  m->DeleteLines(2, 2);
+  m->InsertLines(2, "Private WithEvents mItems As CItems");
+  m->DeleteLines(1);
+  p->Save();
+  EXPECT_NE(ReadFileBytes(dir.path() / "frmItems.frm")
+                .find("Attribute VB_Exposed = False\r\nPrivate WithEvents mItems As CItems\r\n"
+                      "Attribute mItems.VB_VarHelpID = -1\r\nPrivate WithEvents mOther"),
+            std::string::npos);
+}
+
+// A file whose last line is an attribute without a line break: code added after it starts a
+// line of its own.
+TEST(VbideFiles, AnAttributeOnTheLastLineWithoutABreakKeepsALineOfItsOwn) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\n");
+  WriteFileBytes(dir.path() / "frmItems.frm",
+                 std::string(kFormHead) +
+                     "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1");
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto m = p->VBComponents()->Item(1)->CodeModule();
+  m->InsertLines(m->CountOfLines() + 1, "Private Sub Form_Load()\r\nEnd Sub");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmItems.frm"),
+            std::string(kFormHead) +
+                "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+                "Private Sub Form_Load()\r\nEnd Sub\r\n");
+}
+
 // A module written outside the IDE, without Attribute VB_Name, goes by the name its project line
 // gives it; saved unchanged it stays as it was, saved changed it gets the attribute first.
 TEST(VbideFiles, AModuleWithoutItsNameAttributeGoesByTheNameTheProjectGivesIt) {
