@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,9 +35,9 @@ struct Outcome {
 };
 
 // Runs the program; `inChild` runs in the child before the program starts (only calls that are
-// safe between fork and exec).
+// safe between fork and exec). The variables named in `unset` are left out of its environment.
 Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
-              void (*inChild)() = nullptr) {
+              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {}) {
   const std::string program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -44,6 +45,15 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
   for (auto& a : all)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& name) {
+      return entry.substr(0, name.size() + 1) == name + "=";
+    });
+    if (!dropped) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   const std::string errFile = (scratch / "stderr.txt").string();
   Outcome o;
   const pid_t pid = fork();
@@ -51,7 +61,7 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
     const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || dup2(fd, 2) < 0) _exit(127);
     if (inChild) inChild();
-    execve(program.c_str(), argv.data(), environ);
+    execve(program.c_str(), argv.data(), env.data());
     _exit(127);
   }
   if (pid > 0) {
@@ -480,6 +490,28 @@ TEST(Batch, AModuleWithoutItsNameAndALongFormNameAreRead) {
   // The module nobody changed is copied as it was.
   EXPECT_EQ(ReadFileBytes(dir.path() / "r" / "Plain.bas"),
             ReadFileBytes(dir.path() / "p" / "Plain.bas"));
+}
+
+// Standard error holds the program's own lines, also on a machine without a session (no
+// XDG_RUNTIME_DIR), where Qt would otherwise note its defaults there.
+TEST(Batch, StandardErrorHoldsTheProgramsOwnMessagesOnly) {
+  TempDir dir;
+  const Outcome quiet = Batch({kExample.string(), "--format", "--out", (dir.path() / "f").string()},
+                              dir.path(), nullptr, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+
+  WriteFileBytes(
+      dir.path() / "mOne.bas",
+      "Attribute VB_Name = \"mOne\"\r\nSub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n");
+  const Outcome told = Batch({(dir.path() / "mOne.bas").string(), "--insert-handlers",
+                              "Raise to caller", "--out", (dir.path() / "h").string()},
+                             dir.path(), nullptr, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(told.status, 0) << told.err;
+  // Its own report, whole, and nothing before it.
+  EXPECT_THAT(told.err, ::testing::StartsWith("zazav-batch: These procedures were left as they"));
+  EXPECT_THAT(told.err, ::testing::HasSubstr("mOne.B: it jumps to its line number 10"));
+  EXPECT_THAT(told.err, ::testing::Not(::testing::HasSubstr("XDG_RUNTIME_DIR")));
 }
 
 // An options file is read as a regular file of bounded size: a device or a pipe is refused at

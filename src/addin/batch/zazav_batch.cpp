@@ -35,6 +35,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -307,6 +310,13 @@ std::vector<Action> Actions() {
   };
 }
 
+// Standard error is where a person reads what the run left as it was: it holds the program's
+// own messages. Qt's notes about its surroundings (no XDG_RUNTIME_DIR on a machine without a
+// session, fonts, the platform plugin) go nowhere; only a failure that ends the program is said.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::cerr << "zazav-batch: Qt: " << message.toStdString() << "\n";
+}
+
 int Usage(const std::string& why) {
   std::cerr << "zazav-batch: " << why << "\n" << kUsage;
   return 2;
@@ -490,6 +500,7 @@ int main(int argc, char** argv) {
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(QtMessage);
   auto person = std::make_shared<BatchPerson>();
   vb::SetPerson(person);
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
