@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,9 +35,9 @@ struct Outcome {
 };
 
 // Runs the program; `inChild` runs in the child before the program starts (only calls that are
-// safe between fork and exec).
+// safe between fork and exec). The variables named in `unset` are left out of its environment.
 Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
-              void (*inChild)() = nullptr) {
+              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {}) {
   const std::string program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -44,6 +45,15 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
   for (auto& a : all)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& name) {
+      return entry.substr(0, name.size() + 1) == name + "=";
+    });
+    if (!dropped) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   const std::string errFile = (scratch / "stderr.txt").string();
   Outcome o;
   const pid_t pid = fork();
@@ -51,7 +61,7 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
     const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || dup2(fd, 2) < 0) _exit(127);
     if (inChild) inChild();
-    execve(program.c_str(), argv.data(), environ);
+    execve(program.c_str(), argv.data(), env.data());
     _exit(127);
   }
   if (pid > 0) {
@@ -349,7 +359,159 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
+  // VB's reserved words name no control, whatever their letter case.
+  for (const std::string word : {"If", "sub", "Me", "END"}) {
+    const Outcome o =
+        Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", word, "--out", out},
+              dir.path());
+    EXPECT_EQ(o.status, 1) << word;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("'" + word + "' is no valid control name"));
+  }
   EXPECT_FALSE(fs::exists(out));
+}
+
+// A form whose hidden attributes stand where a line-by-line reading goes wrong: a comment above
+// a WithEvents declaration that names its variable, declarations over two lines, an Enum and a
+// Type that end with End _ / Enum and End _ / Type, and a property with its attributes.
+const char kItemsForm[] =
+    "VERSION 5.00\r\nBegin VB.Form frmItems \r\n   Caption         =   \"Items\"\r\n"
+    "   Begin VB.CommandButton Command1 \r\n      Caption         =   \"Go\"\r\n   End\r\n"
+    "End\r\nAttribute VB_Name = \"frmItems\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\nOption Explicit\r\n"
+    "' mItems raises Changed whenever mItems gains an item\r\n"
+    "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+    "Private WithEvents mOther _\r\n    As CItems\r\nAttribute mOther.VB_VarHelpID = -1\r\n"
+    "Private Enum Kinds\r\n    kOne\r\nEnd _\r\nEnum\r\nPrivate Type Pt\r\n    X As Long\r\nEnd "
+    "_\r\n"
+    "    Type\r\nPublic Property Get Value() As Long\r\nAttribute Value.VB_UserMemId = 0\r\n"
+    "Attribute Value.VB_Description = \"What Command1 shows\"\r\n    Value = "
+    "Val(Command1.Caption)\r\n"
+    "End Property\r\nPrivate Sub Command1_Click()\r\n    Command1.Caption = \"Gone\"\r\nEnd "
+    "Sub\r\n";
+
+// A class whose members follow an Enum and a Type that end with End _ / Enum and End _ / Type.
+const char kKindsClass[] =
+    "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+    "Attribute VB_Name = \"CKinds\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n"
+    "Public Enum Kinds\r\n    kOne\r\nEnd _\r\nEnum\r\nPrivate Type Pt\r\n    X As Long\r\nEnd "
+    "_\r\n"
+    "    Type\r\nPublic Property Get Item(ByVal Index As Long) As Long\r\n"
+    "Attribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description = \"The item at Index\"\r\n"
+    "Item = Index\r\nEnd Property\r\nPublic Function Count() As Long\r\n"
+    "Attribute Count.VB_Description = \"How many items\"\r\nCount = 0\r\nEnd Function\r\n";
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(Batch, RenamingAControlAndBackGivesEveryByteWithTheHiddenAttributesInPlace) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "p" / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "p" / "frmItems.frm", kItemsForm);
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const Outcome first = Batch({(dir.path() / "p" / "P.vbp").string(), "--rename-control",
+                               "frmItems", "Command1", "cmdGo", "--out", one.string()},
+                              dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string renamed = ReadFileBytes(one / "frmItems.frm");
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Private Sub cmdGo_Click()\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Private WithEvents mItems As CItems\r\n"
+                                            "Attribute mItems.VB_VarHelpID = -1\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("    As CItems\r\nAttribute mOther.VB_VarHelpID"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("Public Property Get Value() As Long\r\n"
+                                            "Attribute Value.VB_UserMemId = 0\r\n"));
+  const Outcome back = Batch({(one / "P.vbp").string(), "--rename-control", "frmItems", "cmdGo",
+                              "Command1", "--out", two.string()},
+                             dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(two), Tree(dir.path() / "p"));
+}
+
+// The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:
+// formatting keeps their attributes, and error handlers go into them.
+TEST(Batch, ProceduresAfterASplitEndEnumKeepTheirAttributesAndGetHandlers) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "p" / "P.vbp", "Type=Exe\r\nClass=CKinds; CKinds.cls\r\n");
+  WriteFileBytes(dir.path() / "p" / "CKinds.cls", kKindsClass);
+  const Outcome formatted = Batch(
+      {(dir.path() / "p" / "P.vbp").string(), "--format", "--out", (dir.path() / "f").string()},
+      dir.path());
+  ASSERT_EQ(formatted.status, 0) << formatted.err;
+  const std::string f = ReadFileBytes(dir.path() / "f" / "CKinds.cls");
+  EXPECT_THAT(f, ::testing::HasSubstr("Public Property Get Item(ByVal Index As Long) As Long\r\n"
+                                      "Attribute Item.VB_UserMemId = 0\r\n"
+                                      "Attribute Item.VB_Description = \"The item at Index\"\r\n"
+                                      "    Item = Index\r\n"));
+  EXPECT_THAT(f, ::testing::HasSubstr("Public Function Count() As Long\r\n"
+                                      "Attribute Count.VB_Description = \"How many items\"\r\n"
+                                      "    Count = 0\r\n"));
+
+  const Outcome handled = Batch({(dir.path() / "p" / "P.vbp").string(), "--insert-handlers",
+                                 "Raise to caller", "--out", (dir.path() / "h").string()},
+                                dir.path());
+  ASSERT_EQ(handled.status, 0) << handled.err;
+  const std::string h = ReadFileBytes(dir.path() / "h" / "CKinds.cls");
+  EXPECT_EQ(Occurrences(h, "On Error GoTo"), 2u) << h;
+  EXPECT_EQ(Occurrences(h, "Attribute "), Occurrences(kKindsClass, "Attribute ")) << h;
+  EXPECT_THAT(h, ::testing::HasSubstr("Public Function Count() As Long\r\n"
+                                      "Attribute Count.VB_Description = \"How many items\"\r\n"));
+}
+
+// Projects as real applications hold them: a module without Attribute VB_Name, named by its
+// project line, and a form named longer than the 40 characters VB lets a person type.
+TEST(Batch, AModuleWithoutItsNameAndALongFormNameAreRead) {
+  TempDir dir;
+  const std::string name = "frmCustomerOrderEntryWithDeliveryAddressesEdit";
+  WriteFileBytes(dir.path() / "p" / "P.vbp",
+                 "Type=Exe\r\nModule=Module1; Plain.bas\r\nForm=Orders.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "p" / "Plain.bas", "Public Sub Hello()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(dir.path() / "p" / "Orders.frm",
+                 "VERSION 5.00\r\nBegin VB.Form " + name +
+                     " \r\n   Begin VB.CommandButton Command1 \r\n   End\r\nEnd\r\n"
+                     "Attribute VB_Name = \"" +
+                     name + "\"\r\nPrivate Sub Command1_Click()\r\nEnd Sub\r\n");
+  const Outcome formatted = Batch(
+      {(dir.path() / "p" / "P.vbp").string(), "--format", "--out", (dir.path() / "f").string()},
+      dir.path());
+  ASSERT_EQ(formatted.status, 0) << formatted.err;
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() / "f" / "Plain.bas"),
+      "Attribute VB_Name = \"Module1\"\r\nPublic Sub Hello()\r\n    x = 1\r\nEnd Sub\r\n\r\n");
+  const Outcome renamed = Batch({(dir.path() / "p" / "P.vbp").string(), "--rename-control", name,
+                                 "Command1", "cmdGo", "--out", (dir.path() / "r").string()},
+                                dir.path());
+  ASSERT_EQ(renamed.status, 0) << renamed.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "r" / "Orders.frm"),
+              ::testing::HasSubstr("Private Sub cmdGo_Click()"));
+  // The module nobody changed is copied as it was.
+  EXPECT_EQ(ReadFileBytes(dir.path() / "r" / "Plain.bas"),
+            ReadFileBytes(dir.path() / "p" / "Plain.bas"));
+}
+
+// Standard error holds the program's own lines, also on a machine without a session (no
+// XDG_RUNTIME_DIR), where Qt would otherwise note its defaults there.
+TEST(Batch, StandardErrorHoldsTheProgramsOwnMessagesOnly) {
+  TempDir dir;
+  const Outcome quiet = Batch({kExample.string(), "--format", "--out", (dir.path() / "f").string()},
+                              dir.path(), nullptr, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+
+  WriteFileBytes(
+      dir.path() / "mOne.bas",
+      "Attribute VB_Name = \"mOne\"\r\nSub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n");
+  const Outcome told = Batch({(dir.path() / "mOne.bas").string(), "--insert-handlers",
+                              "Raise to caller", "--out", (dir.path() / "h").string()},
+                             dir.path(), nullptr, {"XDG_RUNTIME_DIR"});
+  ASSERT_EQ(told.status, 0) << told.err;
+  // Its own report, whole, and nothing before it.
+  EXPECT_THAT(told.err, ::testing::StartsWith("zazav-batch: These procedures were left as they"));
+  EXPECT_THAT(told.err, ::testing::HasSubstr("mOne.B: it jumps to its line number 10"));
+  EXPECT_THAT(told.err, ::testing::Not(::testing::HasSubstr("XDG_RUNTIME_DIR")));
 }
 
 // An options file is read as a regular file of bounded size: a device or a pipe is refused at

@@ -230,13 +230,25 @@ class RenameProperty : public ControlNameTest {
     std::string code;                 // the module's text as the IDE gives it
     std::string file;                 // the form file that holds it
     std::vector<std::string> events;  // the control's event procedures in it
+    bool hidden = false;              // the file holds attribute lines in its code
   };
 
   Generated Generate(std::mt19937& rng) {
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    // With the hidden attribute lines that the file holds below declarations, and that the
+    // module's text leaves out.
     static const char* const kDeclarations[] = {
-        "Option Explicit", "Private WithEvents mButton As CommandButton",
-        "' Command1 is the OK button", "", "Private Const Command1 As Long = 1 ' Command1 "};
+        "Option Explicit",
+        "Private WithEvents mButton As CommandButton",
+        "' Command1 is the OK button",
+        "",
+        "Private Const Command1 As Long = 1 ' Command1 ",
+        "' mItems raises Changed when mItems gains an item\r\n"
+        "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1",
+        "Private WithEvents mList _\r\n    As CItems\r\nAttribute mList.VB_VarHelpID = -1",
+        "Public Enum Kinds\r\n    kCommand1\r\nEnd _\r\nEnum",
+        "Private Type Pt\r\n    X As Long\r\nEnd _\r\n    Type",
+    };
     struct Header {
       const char* event;  // the event procedure's name, or "" for another procedure
       const char* text;
@@ -251,6 +263,12 @@ class RenameProperty : public ControlNameTest {
         {"", "Private Sub Command10_Click()"},
         {"", "Private Sub Form_Load()"},
         {"", "Public Function Command1Text() As String"},
+        {"",
+         "Public Property Get Value() As Long\r\nAttribute Value.VB_UserMemId = 0\r\n"
+         "Attribute Value.VB_Description = \"The value of Command1\""},
+        {"",
+         "Public Function Total(ByVal a As Long, _\r\n    ByVal b As Long) As Long\r\n"
+         "Attribute Total.VB_Description = \"The sum\""},
     };
     static const char* const kBody[] = {
         "    Command1.Caption = \"Go\"",
@@ -287,15 +305,29 @@ class RenameProperty : public ControlNameTest {
         lines.push_back(kHeaders[h].text);
         for (size_t b = pick(5); b > 0; --b)
           lines.push_back(kBody[pick(std::size(kBody))]);
-        lines.push_back(std::string(kHeaders[h].text).find("Function") != std::string::npos
-                            ? "End Function"
-                            : "End Sub");
+        const std::string header = kHeaders[h].text;
+        lines.push_back(header.find("Function") != std::string::npos   ? "End Function"
+                        : header.find("Property") != std::string::npos ? "End Property"
+                                                                       : "End Sub");
       }
       for (size_t n = pick(4); n > 0; --n)
         lines.push_back(pick(3) ? "" : "    ");
     }
+    std::string fileCode;
     for (size_t k = 0; k < lines.size(); ++k)
-      m.code += (k ? "\r\n" : "") + lines[k];
+      fileCode += (k ? "\r\n" : "") + lines[k];
+    // The module's text: the file's code without its attribute lines.
+    std::vector<std::string_view> codeLines;
+    for (size_t at = 0;;) {
+      const size_t end = std::min(fileCode.find("\r\n", at), fileCode.size());
+      const std::string_view line(fileCode.data() + at, end - at);
+      if (!line.starts_with("Attribute ")) codeLines.push_back(line);
+      if (end == fileCode.size()) break;
+      at = end + 2;
+    }
+    for (size_t k = 0; k < codeLines.size(); ++k)
+      m.code += std::string(k ? "\r\n" : "") + std::string(codeLines[k]);
+    m.hidden = m.code != fileCode;
     // The file's last line has its break or not; an empty last line only shows with one.
     const bool finalBreak = !lines.empty() && (lines.back().empty() || pick(2));
     m.file =
@@ -304,7 +336,7 @@ class RenameProperty : public ControlNameTest {
         "End\r\nAttribute VB_Name = \"Form1\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
         "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
         "Attribute VB_Exposed = False\r\n" +
-        m.code + (finalBreak ? "\r\n" : "");
+        fileCode + (finalBreak ? "\r\n" : "");
     return m;
   }
 
@@ -325,14 +357,15 @@ class RenameProperty : public ControlNameTest {
 TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestoresIt) {
   errorsExpected = true;
   std::mt19937 rng(20261215);
-  int renamed = 0, rolledBack = 0;
+  int renamed = 0, rolledBack = 0, savedWithAttributes = 0;
   for (int n = 0; n < 60; ++n) {
     const Generated m = Generate(rng);
     SCOPED_TRACE("module " + std::to_string(n) + ":\n" + m.file);
     const std::string expected =
         mControlName::UpdateCodeNameText(m.code, "Command1", "cmdA", m.events);
     const bool hasProcedures = m.code.find("End Sub") != std::string::npos ||
-                               m.code.find("End Function") != std::string::npos;
+                               m.code.find("End Function") != std::string::npos ||
+                               m.code.find("End Property") != std::string::npos;
 
     // A clean run, counting its calls.
     auto quiet = std::make_shared<AnsweringDialog>("ABORT");
@@ -351,6 +384,8 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
     // The IDE writes a break after every line it changed, the last one too.
     if (m.file.ends_with("\r\n")) {
       EXPECT_EQ(Saved(), m.file);
+      // Attribute lines in the code, each kept under its declaration through both rewrites.
+      savedWithAttributes += m.hidden && hasProcedures && expected != m.code;
     }
     EXPECT_EQ(quiet->reports, std::vector<std::string>{});
     renamed += hasProcedures && expected != m.code;
@@ -382,6 +417,7 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
   // The generator made modules that the rename changes, and failures that it took back.
   EXPECT_GT(renamed, 20);
   EXPECT_GT(rolledBack, 100);
+  EXPECT_GT(savedWithAttributes, 10);
 }
 
 TEST_F(ControlNameTest, OnlyTheModuleGivenIsRewritten) {

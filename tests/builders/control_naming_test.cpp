@@ -317,20 +317,28 @@ TEST_F(NamingTest, StandardsOpensTheControlTypePageAndHelpItsTopic) {
 TEST_F(NamingTest, ANameTheIdeRefusesIsReportedTheTextStillWrittenAndTheFlagCleared) {
   ControlTypes("('CommandButton', 'cmd', 1)");
   auto form = Form("frmMain");
-  OnNaming([](frmAddControl& f) {
-    f.txtText.SetText("Go");
-    f.txtName.SetText("1cmdGo");  // no forbidden character, but no identifier either
-    f.btmOK.UserClick();
-  });
-  auto button = Add(form, "VB.CommandButton");
-  EXPECT_EQ(button->Name(), "Command1");
-  EXPECT_EQ(Prop(button, "Caption"), "Go");
-  ASSERT_EQ(Warnings().size(), 1u);
-  EXPECT_NE(Warnings()[0].find("\r\nin QuarnCode.Connect.ctrQuarnNerlixEvents_ItemAdded at line "),
-            std::string::npos)
-      << Warnings()[0];
-  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
-  EXPECT_EQ(refreshes.size(), 1u);
+  // No forbidden character in any of them, but no name VB takes for a control: no identifier,
+  // reserved words.
+  const std::string refused[] = {"1cmdGo", "If", "Sub", "Me", "End"};
+  for (size_t k = 0; k < std::size(refused); ++k) {
+    SCOPED_TRACE(refused[k]);
+    OnNaming([&](frmAddControl& f) {
+      f.txtText.SetText("Go");
+      f.txtName.SetText(refused[k]);
+      f.btmOK.UserClick();
+    });
+    auto button = Add(form, "VB.CommandButton");
+    EXPECT_EQ(button->Name(), "Command" + std::to_string(k + 1));
+    EXPECT_EQ(Prop(button, "Caption"), "Go");
+    ASSERT_EQ(Warnings().size(), k + 1);
+    EXPECT_NE(Warnings()[k].find("'" + refused[k] +
+                                 "' is no valid name\r\nin "
+                                 "QuarnCode.Connect.ctrQuarnNerlixEvents_ItemAdded at line "),
+              std::string::npos)
+        << Warnings()[k];
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+    EXPECT_EQ(refreshes.size(), k + 1);
+  }
 }
 
 TEST_F(NamingTest, AClassNameWithAQuoteFindsItsRowAndAMissingDatabaseOffersThreeLetters) {

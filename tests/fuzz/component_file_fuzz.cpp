@@ -1,9 +1,12 @@
 // The component file reader: the first byte picks the kind of file, the rest is the file.
 // A file either fails with a FileFormatError that names a line of the file in a short message,
-// or reads and writes back byte for byte; then a few edits of its code keep the procedure index
-// equal to a fresh scan of the lines.
+// or reads and writes back byte for byte. Its code written back whole, as the control rename and
+// the host's editor write it, loses none of its hidden attribute lines, and leaves a file of
+// CR LF lines as it was. Then a few edits of its code keep the procedure index equal to a fresh
+// scan of the lines.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "fuzz_check.h"
@@ -31,7 +34,11 @@ const char* const kLines[] = {"Public Sub Added()",
                               "Attribute Added.VB_UserMemId = 0",
                               "Static Sub S(): End Sub",
                               "    If x Then _",
-                              "Rem End Sub"};
+                              "Rem End Sub",
+                              "Public Enum E",
+                              "End _",
+                              "Enum",
+                              "Sub"};
 
 struct Rng {
   uint64_t s;
@@ -62,6 +69,60 @@ void CheckIndex(const CodeText& code) {
   }
 }
 
+// The lines of a file as the reader splits them: at LF, a CR before it dropped.
+std::map<std::string, size_t> LinesOf(const std::string& bytes) {
+  std::map<std::string, size_t> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    size_t cut = end;
+    if (cut > at && bytes[cut - 1] == '\r') --cut;
+    ++lines[bytes.substr(at, cut - at)];
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Every line break a CR LF, the last line too.
+bool CrLfThroughout(const std::string& bytes) {
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return false;
+    if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) return false;
+  }
+  return bytes.ends_with("\r\n");
+}
+
+// The module's text deleted and inserted again whole, then saved.
+void CheckWholeRewrite(const std::string& bytes, vbext_ComponentType type,
+                       const ComponentFile& original) {
+  auto file = ComponentFile::Parse(bytes, type);
+  CodeText& code = file->Code();
+  const int32_t count = code.Count();
+  if (count == 0) return;
+  const std::string whole = code.Store().Join(0, static_cast<size_t>(count));
+  code.Delete(1, count);
+  code.Insert(1, whole);
+  // The text goes back as the same lines, but for a last empty line, which the final line break
+  // of the text stands for; a lone CR within a line breaks it, which changes the code.
+  const std::string again = code.Store().Join(0, static_cast<size_t>(code.Count()));
+  if (again != whole && again + "\r\n" != whole) return;
+  const std::string out = file->Serialize();
+  // No attribute line is lost.
+  std::string hidden;
+  for (const HiddenAttribute& h : original.Code().Hidden())
+    hidden += h.raw;
+  const std::map<std::string, size_t> in = LinesOf(bytes), written = LinesOf(out);
+  for (const auto& [line, n] : LinesOf(hidden)) {
+    const auto found = written.find(line);
+    FUZZ_CHECK(found != written.end() && found->second >= in.at(line));
+  }
+  // A file of CR LF lines comes back as it was, each attribute under its line; a last empty line
+  // is the one the text's final break stands for, and goes.
+  if (CrLfThroughout(bytes) && !code.Store().Line(static_cast<size_t>(code.Count()) - 1).empty() &&
+      static_cast<int32_t>(code.Count()) == count)
+    FUZZ_CHECK(out == bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(file->Serialize() == bytes);
   if (!file->HasCode()) return 0;
+  CheckWholeRewrite(bytes, type, *file);
 
   CodeText& code = file->Code();
   CheckIndex(code);

@@ -35,6 +35,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -264,7 +267,7 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
   auto say = [](const std::string& what) { vb::person().MsgBox(what, vb::vbOKOnly, ""); };
   auto component = vbe->ActiveVBProject()->VBComponents()->Find(componentName);
   if (!component) return say("The project has no component named " + componentName);
-  if (!vbide::IsValidName(newName)) return say("'" + newName + "' is no valid control name");
+  if (!vbide::IsValidControlName(newName)) return say("'" + newName + "' is no valid control name");
   try {
     if (auto designer = component->Designer()) {
       // Every member of a control array bears the name; the code update takes the name as the
@@ -305,6 +308,13 @@ std::vector<Action> Actions() {
        [](const Request&) { return std::string(); }},
       {"--rename-control", 3, RunRenameControl, [](const Request&) { return std::string(); }},
   };
+}
+
+// Standard error is where a person reads what the run left as it was: it holds the program's
+// own messages. Qt's notes about its surroundings (no XDG_RUNTIME_DIR on a machine without a
+// session, fonts, the platform plugin) go nowhere; only a failure that ends the program is said.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::cerr << "zazav-batch: Qt: " << message.toStdString() << "\n";
 }
 
 int Usage(const std::string& why) {
@@ -490,6 +500,7 @@ int main(int argc, char** argv) {
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(QtMessage);
   auto person = std::make_shared<BatchPerson>();
   vb::SetPerson(person);
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();

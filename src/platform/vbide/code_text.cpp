@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -192,13 +194,157 @@ bool EndsBlock(std::string_view s, std::string_view word) {
   return p > before && MatchWord(s, p, word);
 }
 
-// Whether the line's first word can start a header: a modifier, Sub, Function or Property.
-bool MayStartHeader(std::string_view s) {
+// The first letter of a line after its indentation, in lower case ('\0' for none).
+char FirstLetter(std::string_view s) {
   size_t p = 0;
   SkipSpace(s, p);
-  if (p == s.size()) return false;
-  const char c = static_cast<char>(s[p] | 0x20);
+  return p < s.size() ? static_cast<char>(s[p] | 0x20) : '\0';
+}
+
+// End Sub, End Function or End Property, after the indentation.
+bool EndsProcedure(std::string_view s) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  return MatchEndProc(s, p);
+}
+
+// Whether the line's first word can start a header: a modifier, Sub, Function or Property.
+bool MayStartHeader(std::string_view s) {
+  const char c = FirstLetter(s);
   return c == 'p' || c == 'f' || c == 's' || c == 'g';
+}
+
+// Lines [first, last] of a store joined into out, each continuation mark dropped.
+void JoinStatement(const LineStore& store, size_t first, size_t last, std::string& out) {
+  out.clear();
+  for (size_t k = first; k <= last; ++k) {
+    std::string_view l = store.Line(k);
+    if (k < last) {
+      size_t e = l.size();
+      while (e > 0 && IsSpace(l[e - 1]))
+        --e;
+      if (e > 0) --e;  // the "_"
+      l = l.substr(0, e);
+    }
+    out.append(l);
+  }
+}
+
+// The first line of the statement that ends at line `last`.
+size_t StatementFirst(const LineStore& store, size_t last) {
+  size_t first = last;
+  while (first > 0 && (store.Class(first - 1).flags & scan::kContinued))
+    --first;
+  return first;
+}
+
+// The last line of the statement that starts at line `first`.
+size_t StatementLast(const LineStore& store, size_t first) {
+  size_t last = first;
+  while (last + 1 < store.Count() && (store.Class(last).flags & scan::kContinued))
+    ++last;
+  return last;
+}
+
+// Whether the statement of lines [first, last] is a procedure header; its name and kind.
+bool HeaderStatement(const LineStore& store, size_t first, size_t last, std::string& name,
+                     vbext_ProcKind& kind, std::string& joined) {
+  const std::string_view line = store.Line(first);
+  const scan::LineClass c = store.Class(first);
+  if (c.kind == scan::kHeader) {
+    kind = static_cast<vbext_ProcKind>(c.procKind);
+    if (c.nameAt) {
+      name.assign(scan::HeaderNameAt(line, c.nameAt));
+      return !name.empty();
+    }
+    return scan::ParseHeader(line, name, kind);
+  }
+  if (last == first || !MayStartHeader(line)) return false;
+  JoinStatement(store, first, last, joined);
+  return scan::ParseHeader(joined, name, kind);
+}
+
+// Calls each(name) for every name a declaration declares: the variables of Dim, Private,
+// Public, Global and Static (WithEvents ones too), constants, an event, a Declare'd procedure.
+// A statement of any other kind declares none.
+template <class Each>
+void ForEachDeclared(std::string_view s, Each&& each) {
+  size_t p = 0;
+  SkipSpace(s, p);
+  auto word = [&](std::string_view w) {
+    size_t q = p;
+    if (!MatchWord(s, q, w)) return false;
+    p = q;
+    SkipSpace(s, p);
+    return true;
+  };
+  bool declares = word("public") || word("private") || word("global") || word("dim") ||
+                  word("static") || word("friend");
+  if (word("event")) return each(HeaderName(s, p));
+  if (word("declare")) {
+    word("ptrsafe");
+    if (word("sub") || word("function")) each(HeaderName(s, p));
+    return;
+  }
+  declares = word("const") || declares;
+  if (!declares || word("sub") || word("function") || word("property") || word("type") ||
+      word("enum"))
+    return;
+  for (;;) {
+    word("withevents");
+    const std::string_view name = HeaderName(s, p);
+    if (name.empty()) return;
+    each(name);
+    // On to the next name: past a comma outside parentheses and strings; a comment or the
+    // next statement ends the list.
+    int depth = 0;
+    bool inString = false;
+    for (; p < s.size(); ++p) {
+      const char c = s[p];
+      if (inString) {
+        inString = c != '"';
+        continue;
+      }
+      if (c == '"') {
+        inString = true;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        --depth;
+      } else if (c == '\'' || c == ':') {
+        return;
+      } else if (c == ',' && depth <= 0) {
+        break;
+      }
+    }
+    if (p >= s.size()) return;
+    ++p;
+    SkipSpace(s, p);
+  }
+}
+
+// Whether a declaration declares the name (letter case ignored).
+bool Declares(std::string_view statement, std::string_view name) {
+  bool found = false;
+  ForEachDeclared(statement, [&](std::string_view n) { found = found || vb::SameText(n, name); });
+  return found;
+}
+
+// The name an attribute line is about: "mItems" of "Attribute mItems.VB_VarHelpID = -1"; "" for
+// an attribute of the module itself.
+std::string_view AttributeTarget(std::string_view line) {
+  constexpr std::string_view kWord = "Attribute ";
+  if (line.substr(0, kWord.size()) != kWord) return {};
+  std::string_view rest = line.substr(kWord.size());
+  const size_t dot = rest.find('.');
+  if (dot == std::string_view::npos) return {};
+  rest = rest.substr(0, dot);
+  size_t b = 0;
+  SkipSpace(rest, b);
+  size_t e = rest.size();
+  while (e > b && IsSpace(rest[e - 1]))
+    --e;
+  return rest.substr(b, e - b);
 }
 
 }  // namespace
@@ -868,16 +1014,28 @@ class IndexBuilder {
   }
 
   // A member of a Type or an Enum declares nothing, even one named like a keyword
-  // (sUB As Long, Function As Long).
+  // (sUB As Long, Function As Long). The words that open and close a block, and End Sub & co.,
+  // may be split over continued lines (End _ / Enum): the statement is read whole.
   void TakeBlock(Statement& st) {
     if (!block_.empty()) {
-      if (EndsBlock(store_.Line(st.first), block_)) block_ = {};
+      if (EndsBlock(Text(st), block_)) block_ = {};
       st.kind = scan::kStatement;
       st.hasEnd = false;
-    } else if (open_ < 0 && st.kind == scan::kStatement) {
-      block_ = BlockOpenedBy(store_.Line(st.first));
+      return;
+    }
+    if (st.kind != scan::kStatement) return;
+    if (st.last > st.first && FirstLetter(store_.Line(st.first)) == 'e' &&
+        EndsProcedure(Joined(st))) {
+      st.kind = scan::kEnd;
+    } else if (open_ < 0) {
+      block_ = BlockOpenedBy(Text(st));
       if (!block_.empty()) st.hasEnd = false;
     }
+  }
+
+  // The statement's text: its one line, or its lines joined.
+  std::string_view Text(const Statement& st) {
+    return st.last == st.first ? store_.Line(st.first) : std::string_view(Joined(st));
   }
 
   // The name of a header; a header whose keywords or name are split over continued lines is
@@ -899,18 +1057,7 @@ class IndexBuilder {
 
   // The statement's lines joined, each continuation mark dropped.
   const std::string& Joined(const Statement& st) {
-    joined_.clear();
-    for (size_t k = st.first; k <= st.last; ++k) {
-      std::string_view l = store_.Line(k);
-      if (k < st.last) {
-        size_t e = l.size();
-        while (e > 0 && IsSpace(l[e - 1]))
-          --e;
-        if (e > 0) --e;  // the "_"
-        l = l.substr(0, e);
-      }
-      joined_.append(l);
-    }
+    JoinStatement(store_, st.first, st.last, joined_);
     return joined_;
   }
 
@@ -999,17 +1146,6 @@ ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t n) {
 
 // ---------------------------------------------------------------------------------------------
 
-bool ContainsWord(std::string_view line, std::string_view word) {
-  if (word.empty() || word.size() > line.size()) return false;
-  for (size_t k = 0; k + word.size() <= line.size(); ++k) {
-    if (k > 0 && IsIdentChar(line[k - 1])) continue;
-    size_t e = k + word.size();
-    if (e < line.size() && IsIdentChar(line[e])) continue;
-    if (vb::SameText(line.substr(k, word.size()), word)) return true;
-  }
-  return false;
-}
-
 const ProcIndex& CodeText::Live() const {
   if (!indexValid_) {
     index_ = BuildIndex(store_);
@@ -1025,12 +1161,25 @@ const ProcIndex& CodeText::Index() const {
 }
 
 void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
+  // Lines put back where the last edit deleted them (a module's text written back whole, a line
+  // replaced) give the attributes that followed a deleted line their places among them.
+  const bool putBack = delta > 0 && deletedRevision_ == revision_ && from == deletedFrom_;
   for (auto& h : hidden_) {
     if (delta > 0) {
       if (h.afterLine >= from) h.afterLine += delta;
-    } else if (h.afterLine >= from) {
-      h.afterLine = h.afterLine <= deletedEnd ? from - 1 : h.afterLine + delta;
+      if (putBack && h.deletedAt > 0 && h.deletedAt <= delta) h.afterLine = from - 1 + h.deletedAt;
+      h.deletedAt = 0;
+    } else if (h.afterLine >= from && h.afterLine <= deletedEnd) {
+      h.deletedAt = h.afterLine - from + 1;
+      h.afterLine = from - 1;
+    } else {
+      h.deletedAt = 0;
+      if (h.afterLine >= from) h.afterLine += delta;
     }
+  }
+  if (delta < 0) {
+    deletedRevision_ = revision_ + 1;  // the revision this edit makes
+    deletedFrom_ = from;
   }
 }
 
@@ -1224,112 +1373,147 @@ void CodeText::Replace(int32_t line, std::string_view text) {
   Insert(line, copy);
 }
 
-// Member attributes come in groups, one per header they were read after. Each group goes to a
-// procedure of its name and kind: the one whose header is nearest the group's line, among those
-// no nearer group took. A group whose procedure is gone is dropped with it.
-void CodeText::PlaceMemberAttributes(
-    const ProcIndex& idx, std::vector<std::vector<const HiddenAttribute*>>& byProc) const {
+void CodeText::AnchorHidden() {
+  std::string joined;
+  for (HiddenAttribute& h : hidden_) {
+    h.member = false;
+    h.varName.clear();
+    // The attribute follows the statement that ends at the line before it; a line that goes on
+    // into the attribute's place ends none.
+    const auto k = static_cast<size_t>(h.afterLine);
+    if (k == 0 || k > store_.Count() || (store_.Class(k - 1).flags & scan::kContinued)) continue;
+    const size_t first = StatementFirst(store_, k - 1);
+    if (HeaderStatement(store_, first, k - 1, h.procName, h.procKind, joined)) {
+      h.member = true;
+      continue;
+    }
+    const std::string_view line = std::string_view(h.raw).substr(0, h.raw.find_first_of("\r\n"));
+    const std::string_view target = AttributeTarget(line);
+    if (target.empty()) continue;
+    JoinStatement(store_, first, k - 1, joined);
+    if (Declares(joined, target) && h.afterLine <= Live().declLines) h.varName.assign(target);
+  }
+}
+
+// A member attribute goes after the header of a procedure of its name and kind, a variable's
+// after a declaration of the declarations section that declares its name. The attributes read
+// after one line about one name form a group, which goes to the declaration nearest the group's
+// line among those that no nearer group of the same name took. A group whose declaration is gone
+// is dropped with it. The others stay after their lines.
+std::vector<int32_t> CodeText::PlaceHidden() const {
+  std::vector<int32_t> at(hidden_.size());
+  const size_t n = store_.Count();
+  bool anyMember = false, anyVariable = false;
+  for (size_t k = 0; k < hidden_.size(); ++k) {
+    at[k] = hidden_[k].afterLine;
+    anyMember = anyMember || hidden_[k].member;
+    anyVariable = anyVariable || !hidden_[k].varName.empty();
+  }
+  if (!anyMember && !anyVariable) return at;
+
+  // The declarations, by name (and a procedure's kind): the last line of each.
+  std::unordered_map<std::string, std::vector<int32_t>> declarations;
+  auto key = [](std::string_view name, int kind) {
+    return std::to_string(kind) + ":" + vb::AnsiLCase(std::string(name));
+  };
+  constexpr int kVariable = -1;
+  std::string joined, name;
+  if (anyMember) {
+    for (size_t i = store_.NextMarked(0, n); i < n; i = store_.NextMarked(i, n)) {
+      const size_t last = StatementLast(store_, i);
+      vbext_ProcKind kind;
+      if (HeaderStatement(store_, i, last, name, kind, joined))
+        declarations[key(name, kind)].push_back(static_cast<int32_t>(last) + 1);
+      i = last + 1;
+    }
+  }
+  if (anyVariable) {
+    const auto end = static_cast<size_t>(Index().declLines);
+    for (size_t i = 0; i < end && i < n;) {
+      const size_t last = StatementLast(store_, i);
+      JoinStatement(store_, i, last, joined);
+      ForEachDeclared(joined, [&](std::string_view declared) {
+        declarations[key(declared, kVariable)].push_back(static_cast<int32_t>(last) + 1);
+      });
+      i = last + 1;
+    }
+  }
+
+  // The attributes read after one line about one declaration form a group.
   struct Group {
-    std::vector<const HiddenAttribute*> lines;
-    std::vector<int> candidates;
+    std::vector<size_t> members;
+    const std::vector<int32_t>* candidates;
+    int32_t from;
   };
   std::vector<Group> groups;
-  const HiddenAttribute* last = nullptr;
-  for (const auto& h : hidden_) {
-    if (!h.member) continue;
-    if (!last || last->afterLine != h.afterLine || last->procKind != h.procKind ||
-        last->procName != h.procName)
-      groups.push_back({{}, idx.FindAll(h.procName, h.procKind)});
-    groups.back().lines.push_back(&h);
-    last = &h;
+  std::map<std::pair<int32_t, std::string>, size_t> groupOf;
+  for (size_t k = 0; k < hidden_.size(); ++k) {
+    const HiddenAttribute& h = hidden_[k];
+    if (!h.member && h.varName.empty()) continue;
+    std::string name = h.member ? key(h.procName, h.procKind) : key(h.varName, kVariable);
+    const auto [it, fresh] = groupOf.try_emplace({h.afterLine, name}, groups.size());
+    if (fresh) {
+      const auto found = declarations.find(name);
+      groups.push_back({{}, found == declarations.end() ? nullptr : &found->second, h.afterLine});
+    }
+    groups[it->second].members.push_back(k);
   }
-  // (distance, group, procedure), nearest first; file order breaks ties.
-  std::vector<std::tuple<int64_t, size_t, int>> pairs;
+  // (distance, group, line), nearest first; file order breaks ties.
+  std::vector<std::tuple<int64_t, size_t, int32_t>> pairs;
   for (size_t g = 0; g < groups.size(); ++g) {
-    const int32_t at = groups[g].lines.front()->afterLine;
-    for (int p : groups[g].candidates)
-      pairs.emplace_back(std::abs(int64_t{idx.procs[static_cast<size_t>(p)].headerLast} - at), g,
-                         p);
+    if (!groups[g].candidates) continue;
+    for (int32_t line : *groups[g].candidates)
+      pairs.emplace_back(std::abs(int64_t{line} - groups[g].from), g, line);
   }
   std::sort(pairs.begin(), pairs.end());
   std::vector<bool> placed(groups.size(), false);
-  std::vector<bool> taken(idx.procs.size(), false);
-  for (const auto& [distance, g, p] : pairs) {
-    if (placed[g] || taken[static_cast<size_t>(p)]) continue;
+  std::set<std::pair<const std::vector<int32_t>*, int32_t>> taken;
+  for (const auto& [distance, g, line] : pairs) {
+    if (placed[g] || !taken.emplace(groups[g].candidates, line).second) continue;
     placed[g] = true;
-    taken[static_cast<size_t>(p)] = true;
-    auto& into = byProc[static_cast<size_t>(p)];
-    into.insert(into.end(), groups[g].lines.begin(), groups[g].lines.end());
+    for (size_t k : groups[g].members)
+      at[k] = line;
   }
+  for (size_t g = 0; g < groups.size(); ++g)
+    if (!placed[g])
+      for (size_t k : groups[g].members)
+        at[k] = -1;
+  return at;
 }
 
 void CodeText::Serialize(std::string& out) const {
   const size_t n = store_.Count();
   out.reserve(out.size() + store_.Bytes() + 2 * n + 64);
-
-  // Member attributes go after the last line of their procedure's header.
-  std::vector<std::vector<const HiddenAttribute*>> byProc;
-  std::vector<const HiddenAttribute*> positional;
-  bool anyMember = false;
-  for (const auto& h : hidden_) {
-    if (h.member) {
-      anyMember = true;
-    } else {
-      positional.push_back(&h);
-    }
-  }
-  const ProcIndex* idx = nullptr;
-  if (anyMember) {
-    idx = &Index();
-    byProc.resize(idx->procs.size());
-    PlaceMemberAttributes(*idx, byProc);
-  }
-  // An attribute of a declared variable follows its declaration; when edits moved it away, it
-  // goes after the declaration of that name, and with the declaration gone it goes too.
-  std::vector<std::pair<int32_t, const HiddenAttribute*>> placed;
-  for (const HiddenAttribute* h : positional) {
-    int32_t at = h->afterLine;
-    if (!h->varName.empty()) {
-      const int32_t count = static_cast<int32_t>(n);
-      if (at < 1 || at > count ||
-          !ContainsWord(store_.Line(static_cast<size_t>(at) - 1), h->varName)) {
-        at = -1;
-        const int32_t decl = Index().declLines;
-        for (int32_t l = 1; l <= decl && at < 0; ++l)
-          if (ContainsWord(store_.Line(static_cast<size_t>(l) - 1), h->varName)) at = l;
-        if (at < 0) continue;
-      }
-    }
-    placed.emplace_back(at, h);
-  }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  size_t pos = 0;
-  size_t proc = 0;
-  auto emitPositional = [&](int32_t after) {
-    while (pos < placed.size() && placed[pos].first <= after)
-      out.append(placed[pos++].second->raw);
+  // The attributes in the order they go out: by the line they follow, then as read.
+  const std::vector<int32_t> at = PlaceHidden();
+  std::vector<size_t> order;
+  order.reserve(hidden_.size());
+  for (size_t k = 0; k < hidden_.size(); ++k)
+    if (at[k] >= 0) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return at[a] < at[b]; });
+  // A line without a line break (the file's last, read so) gets one when lines follow it.
+  bool open = false;
+  auto close = [&] {
+    if (open) out.append("\r\n");
+    open = false;
   };
-  emitPositional(0);
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t line = static_cast<int32_t>(i) + 1;
-    store_.AppendTo(out, i);
-    const std::vector<const HiddenAttribute*>* members = nullptr;
-    if (idx) {
-      while (proc < idx->procs.size() && idx->procs[proc].headerLast < line)
-        ++proc;
-      if (proc < idx->procs.size() && idx->procs[proc].headerLast == line && !byProc[proc].empty())
-        members = &byProc[proc];
+  size_t pos = 0;
+  auto emit = [&](int64_t after) {
+    while (pos < order.size() && at[order[pos]] <= after) {
+      close();
+      const std::string& raw = hidden_[order[pos++]].raw;
+      out.append(raw);
+      open = !raw.ends_with('\n');
     }
-    // A last line without a line break gets one when hidden lines follow it.
-    if (store_.LineEol(i) == LineStore::kNone && (members || pos < placed.size()))
-      out.append("\r\n");
-    if (members)
-      for (const HiddenAttribute* h : *members)
-        out.append(h->raw);
-    emitPositional(line);
+  };
+  emit(0);
+  for (size_t i = 0; i < n; ++i) {
+    close();
+    store_.AppendTo(out, i);
+    open = store_.LineEol(i) == LineStore::kNone;
+    emit(static_cast<int64_t>(i) + 1);
   }
-  emitPositional(INT32_MAX);
+  emit(INT64_MAX);
 }
 
 }  // namespace vbide

@@ -343,19 +343,24 @@ ProcIndex BuildIndex(const LineStore& store);
 // The index of the store's lines [begin, end) alone, numbered from 1 at begin.
 ProcIndex BuildIndex(const LineStore& store, size_t begin, size_t end);
 
-// A hidden attribute line of the code section (Attribute X.VB_UserMemId = 0 and the like). It
-// stays with the procedure whose header it follows, or, elsewhere, with its line.
+// A hidden attribute line of the code section (Attribute X.VB_UserMemId = 0 and the like). As
+// the IDE keeps it, it belongs to the declaration it follows: to a procedure (after the last line
+// of its header) or to a variable of the declarations section (after the last line of its
+// declaration), whatever rewrites the code; elsewhere it stays with its line.
 struct HiddenAttribute {
   std::string raw;  // the whole line with its break
   bool member = false;
   std::string procName;  // member: the procedure it belongs to
   vbext_ProcKind procKind = vbext_pk_Proc;
-  // The code line it follows (0: before the first), moved along with edits. A member's line tells
-  // apart two procedures of one name: it goes with the one whose header is nearest.
+  // The code line it follows (0: before the first), moved along with edits. It tells apart two
+  // declarations of one name: the attribute goes with the one nearest to it.
   int32_t afterLine = 0;
-  // Not member, and the line it follows declares this name (Attribute mItems.VB_VarHelpID after
-  // Private WithEvents mItems ...): it stays with that declaration when lines move about.
+  // Not member: the variable whose declaration it follows (Attribute mItems.VB_VarHelpID after
+  // Private WithEvents mItems ...).
   std::string varName;
+  // Where in the lines deleted by the last edit its line stood (1 for the first), or 0: lines
+  // put back at once in their place (a module's text written back whole) take it back.
+  int32_t deletedAt = 0;
 };
 
 // The code of a component: lines, index and hidden attributes; the edits of CodeModule.
@@ -382,13 +387,16 @@ class CodeText {
   // Counts the edits: a view of the text needs redrawing only when it moved on.
   uint64_t Revision() const { return revision_; }
 
+  // Gives each hidden attribute, read with the line it follows, the declaration it belongs to.
+  void AnchorHidden();
   // Appends the code section, with the hidden attributes in their places, to out.
   void Serialize(std::string& out) const;
 
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
-  void PlaceMemberAttributes(const ProcIndex& idx,
-                             std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
+  // For each hidden attribute, the line it goes after (0: before the first; -1: its declaration
+  // is gone, and it with it).
+  std::vector<int32_t> PlaceHidden() const;
   bool TrySpliceInsert(int32_t line, int32_t added);
   bool TrySpliceDelete(int32_t start, int32_t last);
   void RecountIndex(int32_t total, size_t first, size_t last);
@@ -399,10 +407,10 @@ class CodeText {
   mutable bool indexValid_ = false;
   bool changed_ = false;
   uint64_t revision_ = 0;
+  // The edit that deleted lines and marked the hidden attributes among them, and its first line.
+  uint64_t deletedRevision_ = 0;
+  int32_t deletedFrom_ = 0;
 };
-
-// Whether word stands in line as a whole word (letter case ignored).
-bool ContainsWord(std::string_view line, std::string_view word);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -423,7 +423,7 @@ void VBControl::Rename(const std::string& newName) {
   auto form = NeedForm(form_);
   if (auto comp = form->Parent()) comp->CheckUnlocked();
   if (newName == node_->name) return;
-  if (!IsValidName(newName))
+  if (!IsValidControlName(newName))
     vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE", "'" + newName + "' is no valid name");
   ComponentFile& file = FileOf(*form);
   // A name another control bears is refused, unless both are members of one control array

@@ -125,12 +125,20 @@ vbext_ProjectType ProjectTypeOf(const std::string& word) {
   return vbext_pt_StandardExe;
 }
 
-// Reads a component file and its companion.
+// The name a component line gives: "Module1" of "Name; File.bas" for modules and classes, else "".
+std::string NameOf(const std::string& key, const std::string& value) {
+  if (!vb::SameText(key, "Module") && !vb::SameText(key, "Class")) return {};
+  const size_t semi = value.find(';');
+  return semi == std::string::npos ? std::string() : TrimText(value.substr(0, semi));
+}
+
+// Reads a component file and its companion; givenName is the name its project line gives it.
 std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
-                                                 PathResolver& resolver) {
+                                                 PathResolver& resolver,
+                                                 const std::string& givenName = {}) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
     return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
-  auto file = ComponentFile::Parse(ReadBytes(path), type);
+  auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
   std::string companionExt = ComponentFile::CompanionExtensionOf(path.extension().string());
   if (!companionExt.empty()) {
     std::string ref = file->CompanionReference();
@@ -296,8 +304,8 @@ void VBProject::LoadFromFile(const fs::path& path) {
           break;
         }
         try {
-          auto comp = std::make_shared<VBComponent>(components_,
-                                                    LoadComponentFile(cpath, ck.type, resolver));
+          auto comp = std::make_shared<VBComponent>(
+              components_, LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value)));
           comp->SetFilePath(cpath);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/vb/ansi.h"
-
+#include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbfile.h"
@@ -16,18 +16,11 @@ namespace vbide {
 namespace fs = std::filesystem;
 
 bool IsValidName(const std::string& name) {
-  if (name.empty() || name.size() > 40) return false;
-  // Letters of the code page too (é, Ä, ß), as the IDE accepts them in names.
-  auto letter = [](unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    if (c < 0x80) return false;
-    const char b = static_cast<char>(c);
-    return vb::AnsiUpper(b) != vb::AnsiLower(b) || c == 0xDF;
-  };
-  if (!letter(static_cast<unsigned char>(name[0]))) return false;
-  for (unsigned char c : name)
-    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-  return true;
+  return name.size() <= vb::kMaxNameLength && vb::IsIdentifier(name);
+}
+
+bool IsValidControlName(const std::string& name) {
+  return IsValidName(name) && !vb::IsReservedWord(name);
 }
 
 const char* ObjectWordOf(vbext_ComponentType type) {

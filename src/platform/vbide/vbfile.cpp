@@ -13,6 +13,7 @@
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
+#include "platform/vb/names.h"
 #include "platform/vb/path.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/text_search.h"
@@ -497,7 +498,8 @@ static bool NeedsDesigner(vbext_ComponentType t) {
          t == vbext_ct_UserControl || t == vbext_ct_DocObject || t == vbext_ct_ActiveXDesigner;
 }
 
-std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type) {
+std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type,
+                                                    const std::string& givenName) {
   auto f = std::make_unique<ComponentFile>();
   f->type_ = type;
   LineReader r(bytes);
@@ -544,7 +546,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
         if (!name.IsString() || v.empty() || v.front() != '"')
           throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
         f->name_ = name.GetString();
-        if (!IsValidName(f->name_))
+        if (!vb::IsIdentifier(f->name_))
           throw FileFormatError(ln, "'" + Excerpt(f->name_) + "' is not a valid component name");
         f->nameEol_ = EolOf(raw);
         f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw), nullptr});
@@ -560,6 +562,17 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   }
   if (NeedsDesigner(type) && !sawDesigner)
     throw FileFormatError(1, "the designer block ('Begin ...' ... 'End') is missing");
+  if (!sawName && vb::IsIdentifier(givenName)) {
+    // Written outside the IDE: the file goes by the name the project gives it, and gets the
+    // attribute where VB writes it, ahead of the other attributes, once it is saved changed.
+    f->name_ = givenName;
+    f->nameMissing_ = true;
+    auto at = std::find_if(f->header_.begin(), f->header_.end(), [](const HeaderItem& h) {
+      return h.kind == HeaderItem::kRaw && StartsWith(h.raw, "Attribute ");
+    });
+    f->header_.insert(at, {HeaderItem::kNameAttribute, {}, nullptr});
+    sawName = true;
+  }
   if (!sawName)
     throw FileFormatError(codeLine ? codeLine : std::max(r.LineNo(), 1),
                           "'Attribute VB_Name' is missing before the code");
@@ -583,25 +596,11 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
     if (text.size() < 10 || text[0] != 'A' || !StartsWith(text, "Attribute ")) return true;
     HiddenAttribute h;
     h.raw.assign(text.data(), rawLen);
-    const size_t k = store.Count();
-    h.afterLine = static_cast<int32_t>(k);
-    if (k > 0 && !(store.Class(k - 1).flags & scan::kContinued)) {
-      size_t s = k - 1;
-      while (s > 0 && (store.Class(s - 1).flags & scan::kContinued))
-        --s;
-      if (store.Class(s).kind == scan::kHeader) {
-        h.member = scan::ParseHeader(store.Line(s), h.procName, h.procKind);
-      }
-    }
-    if (!h.member && k > 0) {
-      std::string_view rest = text.substr(10);
-      const size_t dot = rest.find('.');
-      std::string_view name = Trim(rest.substr(0, dot));
-      if (dot != std::string_view::npos && ContainsWord(store.Line(k - 1), name)) h.varName = name;
-    }
+    h.afterLine = static_cast<int32_t>(store.Count());
     hidden.push_back(std::move(h));
     return false;
   });
+  if (!hidden.empty()) code.AnchorHidden();
   return f;
 }
 
@@ -718,6 +717,16 @@ std::unique_ptr<ComponentFile> ComponentFile::New(vbext_ComponentType type,
   return f;
 }
 
+void ComponentFile::MarkSaved() {
+  // A file saved with changes holds the attribute it was read without from now on.
+  if (nameMissing_ && Changed()) {
+    nameMissing_ = false;
+    nameChanged_ = true;
+  }
+  crlf_ = crlf_ || Changed();
+  ClearChanged();
+}
+
 void ComponentFile::SetName(const std::string& name) {
   name_ = name;
   nameChanged_ = true;
@@ -804,7 +813,7 @@ std::string ComponentFile::Serialize() const {
         out.append(h.raw);
         break;
       case HeaderItem::kNameAttribute:
-        if (nameChanged_) {
+        if (nameChanged_ || (nameMissing_ && Changed())) {
           out.append("Attribute VB_Name = \"" + name_ + "\"" + nameEol_);
         } else {
           out.append(h.raw);

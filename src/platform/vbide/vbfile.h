@@ -100,8 +100,11 @@ class ComponentFile {
   // The companion's extension (".frx"), "" for types without one.
   static std::string CompanionExtensionOf(const std::string& mainExt);
 
-  // Reads the bytes of a component file. FileFormatError on a malformed file.
-  static std::unique_ptr<ComponentFile> Parse(std::string bytes, vbext_ComponentType type);
+  // Reads the bytes of a component file. FileFormatError on a malformed file. givenName is the
+  // name the project file gives a module or a class (Module=Module1; Plain.bas): a file without
+  // Attribute VB_Name goes by it.
+  static std::unique_ptr<ComponentFile> Parse(std::string bytes, vbext_ComponentType type,
+                                              const std::string& givenName = {});
   // A file kept whole without looking inside (resource file, related document).
   static std::unique_ptr<ComponentFile> Opaque(std::string bytes, vbext_ComponentType type,
                                                const std::string& name);
@@ -135,10 +138,7 @@ class ComponentFile {
   bool Changed() const { return headerChanged_ || code_.Changed(); }
   void MarkHeaderChanged() { headerChanged_ = true; }
   // Written as it stands: a file once saved with changes keeps the CR LF line ends it got.
-  void MarkSaved() {
-    crlf_ = crlf_ || Changed();
-    ClearChanged();
-  }
+  void MarkSaved();
   // Back to unchanged without a save (an edit undone before anything was written).
   void ClearChanged() {
     headerChanged_ = false;
@@ -156,6 +156,7 @@ class ComponentFile {
   vbext_ComponentType type_ = vbext_ct_StdModule;
   std::string name_;
   bool nameChanged_ = false;
+  bool nameMissing_ = false;  // read without Attribute VB_Name, and not yet saved with it
   bool hasCode_ = true;
   bool opaque_ = false;
   std::string opaqueBytes_;

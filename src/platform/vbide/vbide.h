@@ -831,8 +831,13 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 // error 5.
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 
-// Whether text is a valid VB identifier (a letter, then letters, digits and "_", at most 40).
+// Whether a person may give the name to a project or a component: an identifier (a letter,
+// then letters, digits and "_") of at most 40 characters. Names read from files are held to the
+// identifier rule alone (vb::IsIdentifier): real projects hold longer ones.
 bool IsValidName(const std::string& name);
+// Whether a person may give the name to a control: a valid name that is no reserved word (If,
+// Sub, Me, End ...).
+bool IsValidControlName(const std::string& name);
 
 // The word a component of the type goes by in its own event procedures (Form_Load,
 // Class_Initialize, UserControl_Paint) and in its designer window's caption: "Form", "MDIForm",

@@ -253,6 +253,248 @@ TEST(VbideFiles, AttributeLinesAreHiddenAndKeptInTheirPlaces) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "CItems.cls").find("NewEnum"), std::string::npos);
 }
 
+// Component files whose hidden attributes follow declarations that a line-by-line reading gets
+// wrong: a comment above a WithEvents declaration naming its variable, declarations continued
+// over two lines, and a class whose Enum and Type end with End _ / Enum and End _ / Type.
+const char kFormHead[] =
+    "VERSION 5.00\r\nBegin VB.Form frmItems \r\n   Caption         =   \"Items\"\r\nEnd\r\n"
+    "Attribute VB_Name = \"frmItems\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n";
+const char kClassHead[] =
+    "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n  Persistable = 0  'NotPersistable\r\n"
+    "  DataBindingBehavior = 0  'vbNone\r\n  DataSourceBehavior  = 0  'vbNone\r\n"
+    "  MTSTransactionMode  = 0  'NotAnMTSObject\r\nEND\r\nAttribute VB_Name = \"CKinds\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
+    "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n";
+
+struct AttributeFixture {
+  const char* what;
+  const char* file;
+  const char* key;  // its line in the project file
+  std::string bytes;
+};
+
+std::vector<AttributeFixture> AttributeFixtures() {
+  return {
+      {"a comment above the declaration names its variable", "frmItems.frm", "Form=frmItems.frm",
+       std::string(kFormHead) +
+           "Option Explicit\r\n' mItems raises Changed whenever mItems gains an item\r\n"
+           "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+           "Private mCount As Long ' counts what mItems raised\r\n"
+           "Private Sub mItems_Changed()\r\n    mCount = mCount + 1\r\nEnd Sub\r\n"},
+      {"declarations continued over two lines", "frmItems.frm", "Form=frmItems.frm",
+       std::string(kFormHead) +
+           "Option Explicit\r\nPrivate WithEvents mItems _\r\n    As CItems\r\n"
+           "Attribute mItems.VB_VarHelpID = -1\r\n"
+           "Private WithEvents mOther As CItems, _\r\n    WithEvents mThird As CItems\r\n"
+           "Attribute mOther.VB_VarHelpID = -1\r\nAttribute mThird.VB_VarHelpID = -1\r\n"
+           "Private Sub Form_Load()\r\n    Set mItems = New CItems\r\nEnd Sub\r\n"},
+      {"End _ / Enum and End _ / Type before the members", "CKinds.cls", "Class=CKinds; CKinds.cls",
+       std::string(kClassHead) +
+           "Option Explicit\r\nPublic Enum Kinds\r\n    kOne\r\n    kTwo\r\nEnd _\r\nEnum\r\n"
+           "Private Type Pt\r\n    X As Long\r\nEnd _\r\n    Type\r\n"
+           "Public Event Changed(ByVal Count As Long)\r\n"
+           "Attribute Changed.VB_Description = \"Raised when an item is added\"\r\n"
+           "Public Caption As String\r\nAttribute Caption.VB_VarDescription = \"The caption\"\r\n"
+           "Public Property Get Item(ByVal Index As Long) As Long\r\n"
+           "Attribute Item.VB_UserMemId = 0\r\n"
+           "Attribute Item.VB_Description = \"The item at Index\"\r\n    Item = Index\r\n"
+           "End Property\r\nPublic Function Count( _\r\n    ) As Long\r\n"
+           "Attribute Count.VB_Description = \"How many items\"\r\n    Count = 0\r\nEnd "
+           "Function\r\n"},
+  };
+}
+
+// The ways the add-in and the host rewrite a module's code through the IDE.
+struct Rewrite {
+  const char* what;
+  std::function<void(CodeModule&)> run;
+};
+
+std::vector<Rewrite> Rewrites() {
+  return {
+      {"the whole text written back, as the control rename does",
+       [](CodeModule& m) {
+         const std::string whole = m.Lines(1, m.CountOfLines());
+         m.DeleteLines(1, m.CountOfLines());
+         m.InsertLines(1, whole);
+       }},
+      {"each procedure deleted and put back, the last first",
+       [](CodeModule& m) {
+         std::vector<std::pair<std::string, vbext_ProcKind>> procs;
+         for (const auto& p : m.Index().procs)
+           procs.emplace_back(p.name, p.kind);
+         for (auto it = procs.rbegin(); it != procs.rend(); ++it) {
+           const int32_t start = m.ProcStartLine(it->first, it->second);
+           const int32_t count = m.ProcCountLines(it->first, it->second);
+           const std::string text = m.Lines(start, count);
+           m.DeleteLines(start, count);
+           m.InsertLines(start, text);
+         }
+       }},
+      {"each procedure written anew ahead of its old text, which is deleted after it",
+       [](CodeModule& m) {
+         std::vector<std::pair<std::string, vbext_ProcKind>> procs;
+         for (const auto& p : m.Index().procs)
+           procs.emplace_back(p.name, p.kind);
+         for (const auto& [name, kind] : procs) {
+           const int32_t body = m.ProcBodyLine(name, kind);
+           const int32_t end = m.ProcStartLine(name, kind) + m.ProcCountLines(name, kind) - 1;
+           const std::string text = m.Lines(body, end - body + 1);
+           m.InsertLines(body, text);
+           m.DeleteLines(end + 1, end - body + 1);
+         }
+       }},
+      {"every line replaced by itself",
+       [](CodeModule& m) {
+         for (int32_t l = 1; l <= m.CountOfLines(); ++l)
+           m.ReplaceLine(l, m.Lines(l, 1));
+       }},
+      {"a line put in at the top and taken out again",
+       [](CodeModule& m) {
+         m.InsertLines(1, "' a note about mItems, Item and Count");
+         m.DeleteLines(1);
+       }},
+  };
+}
+
+TEST(VbideFiles, HiddenAttributesStayUnderTheirDeclarationsWhateverRewritesTheCode) {
+  for (const AttributeFixture& f : AttributeFixtures()) {
+    for (const Rewrite& r : Rewrites()) {
+      SCOPED_TRACE(std::string(f.what) + "; " + r.what);
+      TempDir dir;
+      WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\n" + std::string(f.key) + "\r\n");
+      WriteFileBytes(dir.path() / f.file, f.bytes);
+      auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+      ASSERT_EQ(p->VBComponents()->Count(), 1);
+      auto m = p->VBComponents()->Item(1)->CodeModule();
+      r.run(*m);
+      EXPECT_TRUE(p->VBComponents()->Item(1)->File().Changed());
+      p->Save();
+      EXPECT_EQ(ReadFileBytes(dir.path() / f.file), f.bytes);
+    }
+  }
+  // A declaration joined into one line keeps its attribute below it.
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\n");
+  WriteFileBytes(dir.path() / "frmItems.frm", AttributeFixtures()[1].bytes);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto m = p->VBComponents()->Item(1)->CodeModule();
+  ASSERT_EQ(m->Lines(2, 2), "Private WithEvents mItems _\r\n    As CItems");
+  m->DeleteLines(2, 2);
+  m->InsertLines(2, "Private WithEvents mItems As CItems");
+  m->DeleteLines(1);
+  p->Save();
+  EXPECT_NE(ReadFileBytes(dir.path() / "frmItems.frm")
+                .find("Attribute VB_Exposed = False\r\nPrivate WithEvents mItems As CItems\r\n"
+                      "Attribute mItems.VB_VarHelpID = -1\r\nPrivate WithEvents mOther"),
+            std::string::npos);
+}
+
+// A file whose last line is an attribute without a line break: code added after it starts a
+// line of its own.
+TEST(VbideFiles, AnAttributeOnTheLastLineWithoutABreakKeepsALineOfItsOwn) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmItems.frm\r\n");
+  WriteFileBytes(dir.path() / "frmItems.frm",
+                 std::string(kFormHead) +
+                     "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1");
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto m = p->VBComponents()->Item(1)->CodeModule();
+  m->InsertLines(m->CountOfLines() + 1, "Private Sub Form_Load()\r\nEnd Sub");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmItems.frm"),
+            std::string(kFormHead) +
+                "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1\r\n"
+                "Private Sub Form_Load()\r\nEnd Sub\r\n");
+}
+
+// A module written outside the IDE, without Attribute VB_Name, goes by the name its project line
+// gives it; saved unchanged it stays as it was, saved changed it gets the attribute first.
+TEST(VbideFiles, AModuleWithoutItsNameAttributeGoesByTheNameTheProjectGivesIt) {
+  TempDir dir;
+  const std::string vbp = "Type=Exe\r\nModule=Module1; Plain.bas\r\nClass=CPlain; Plain.cls\r\n";
+  const std::string bas = "Option Explicit\r\nPublic Sub Hello()\r\nEnd Sub\r\n";
+  const std::string cls =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Exposed = False\r\nOption Explicit\r\n";
+  WriteFileBytes(dir.path() / "P.vbp", vbp);
+  WriteFileBytes(dir.path() / "Plain.bas", bas);
+  WriteFileBytes(dir.path() / "Plain.cls", cls);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  ASSERT_EQ(p->VBComponents()->Count(), 2);
+  auto module = p->VBComponents()->Item("Module1");
+  EXPECT_EQ(module->Type(), vbext_ct_StdModule);
+  EXPECT_EQ(module->CodeModule()->Lines(2, 1), "Public Sub Hello()");
+  EXPECT_EQ(p->VBComponents()->Item("CPlain")->Type(), vbext_ct_ClassModule);
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), bas);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.cls"), cls);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "P.vbp"), vbp);
+
+  module->CodeModule()->InsertLines(3, "    Debug.Print 1");
+  p->VBComponents()->Item("CPlain")->CodeModule()->InsertLines(2, "Private x As Long");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"),
+            "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nPublic Sub Hello()\r\n"
+            "    Debug.Print 1\r\nEnd Sub\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.cls"),
+            "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+            "Attribute VB_Name = \"CPlain\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n"
+            "Private x As Long\r\n");
+  // Once written, the attribute stays through later saves.
+  const std::string saved = ReadFileBytes(dir.path() / "Plain.bas");
+  p->VBComponents()->Item("CPlain")->CodeModule()->DeleteLines(2);
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), saved);
+  auto again = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  EXPECT_TRUE(again->VBComponents()->Find("Module1"));
+
+  // Imported alone, the file names no component.
+  WriteFileBytes(dir.path() / "Other.bas", bas);
+  try {
+    VBE::Create()
+        ->VBProjects()
+        ->Add(vbext_pt_StandardExe)
+        ->VBComponents()
+        ->Import((dir.path() / "Other.bas").string());
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_NE(e.Description().find("'Attribute VB_Name' is missing"), std::string::npos)
+        << e.Description();
+  }
+}
+
+// A real application holds forms named longer than the 40 characters VB lets a person type:
+// such a project loads and works; a new name a person gives is still held to 40.
+TEST(VbideFiles, NamesReadFromFilesMayBeLongerThanTheFortyAPersonMayGive) {
+  TempDir dir;
+  const std::string name = "frmCustomerOrderEntryWithDeliveryAddressesEdit";
+  ASSERT_EQ(name.size(), 46u);
+  const std::string frm =
+      "VERSION 5.00\r\nBegin VB.Form " + name +
+      " \r\n   Caption         =   \"Orders\"\r\n"
+      "   Begin VB.CommandButton Command1 \r\n      Caption         =   \"Go\"\r\n   End\r\n"
+      "End\r\nAttribute VB_Name = \"" +
+      name + "\"\r\nOption Explicit\r\nPrivate Sub Command1_Click()\r\nEnd Sub\r\n";
+  WriteFileBytes(dir.path() / "P.vbp",
+                 "Type=Exe\r\nForm=Orders.frm\r\nStartup=\"" + name + "\"\r\n");
+  WriteFileBytes(dir.path() / "Orders.frm", frm);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  auto form = p->VBComponents()->Item(name);
+  auto button = form->Designer()->VBControls()->Item(1);
+  button->Rename("cmdGo");
+  EXPECT_EQ(ErrorNumberOf([&] { form->SetName(name + "2"); }), 380);
+  EXPECT_EQ(form->Name(), name);
+  p->Save();
+  EXPECT_NE(ReadFileBytes(dir.path() / "Orders.frm").find("Begin VB.CommandButton cmdGo \r\n"),
+            std::string::npos);
+}
+
 TEST(VbideFiles, TheDesignerGivesTheControlListWithArrayMembersApart) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
@@ -409,15 +651,16 @@ TEST(VbideFiles, ExportWritesTheCompanionAndImportReadsItBack) {
 TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "broken" / "Broken.vbp");
-  ASSERT_EQ(p->VBComponents()->Count(), 1);
+  // The module without Attribute VB_Name goes by the name of its project line.
+  ASSERT_EQ(p->VBComponents()->Count(), 2);
   EXPECT_EQ(p->VBComponents()->Item(1)->Name(), "mGood");
+  EXPECT_EQ(p->VBComponents()->Item(2)->Name(), "mNoName");
   const auto& errors = p->LoadErrors();
   const char* expected[] = {
       "frmBad.frm(7): 'Begin VB.Form frmBad' (line 2) has no matching 'End' before this line",
-      "mNoName.bas(1): 'Attribute VB_Name' is missing", "Broken.vbp(5): File not found",
-      "Broken.vbp(6): "};
-  ASSERT_EQ(errors.size(), 4u);
-  for (size_t k = 0; k < 4; ++k)
+      "Broken.vbp(5): File not found", "Broken.vbp(6): "};
+  ASSERT_EQ(errors.size(), 3u);
+  for (size_t k = 0; k < 3; ++k)
     EXPECT_NE(errors[k].find(expected[k]), std::string::npos) << errors[k];
 
   // Written back, the files that failed stay as they were.

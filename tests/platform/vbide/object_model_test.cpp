@@ -99,6 +99,7 @@ TEST(VbideObjectModel, ComponentNamesAreCheckedAndUnique) {
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName("New Module"); }), 380);
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName("1st"); }), 380);
   EXPECT_EQ(ErrorNumberOf([&] { b->SetName(""); }), 380);
+  EXPECT_EQ(ErrorNumberOf([&] { b->SetName(std::string(41, 'm')); }), 380);
   EXPECT_EQ(ErrorNumberOf([&] {
               b->SetName(
                   "a\xd7"
@@ -230,6 +231,19 @@ TEST(VbideObjectModel, ControlNamesAreCheckedOnTheDesigner) {
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("TXTNAME"); }), 457);
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("frmMain"); }), 457);
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("cmd Add"); }), 380);
+  // VB refuses its reserved words, whatever their letter case, and names past 40 characters.
+  for (const std::string& refused :
+       std::vector<std::string>{"If", "sub", "ME", "End", "Dim", "For", "True", "Nothing",
+                                "WithEvents", "String", "Len", "Debug", std::string(41, 'c')}) {
+    EXPECT_EQ(ErrorNumberOf([&] { add->Rename(refused); }), 380) << refused;
+    EXPECT_EQ(add->Name(), "cmdAdd");
+  }
+  for (const std::string& taken :
+       std::vector<std::string>{"cmdIf", "Ends", "End_", "Subtotal", std::string(40, 'c')}) {
+    add->Properties()->Item("Name")->SetValue(vb::Variant(taken));
+    EXPECT_EQ(add->Name(), taken);
+  }
+  add->Rename("cmdAdd");
   // A member of a control array keeps sharing its name with the other members.
   auto member = controls->Item(2);
   ASSERT_EQ(member->Name(), "optSize");

@@ -119,6 +119,18 @@ const std::vector<ScanCase>& Cases() {
        0,
        {{"A", vbext_pk_Proc, 1, 1, 2}, {"B", vbext_pk_Proc, 3, 6, 5}},
        {{4, "B"}, {6, "B"}}},
+      {"End Enum and End Type split by a continuation close their blocks",
+       {"Option Explicit", "Public Enum Kinds", "    kOne", "End _", "Enum", "Private Type Pt",
+        "    X As Long", "End _", "    Type", "Public Property Get Item() As Long", "End Property",
+        "Public Sub Other()", "End Sub"},
+       9,
+       {{"Item", vbext_pk_Get, 10, 10, 2}, {"Other", vbext_pk_Proc, 12, 12, 2}},
+       {{9, ""}, {10, "Item"}, {12, "Other"}}},
+      {"End Sub split by a continuation ends its procedure",
+       {"Sub A()", "End _", "  Sub", "", "' about B", "Function B()", "End _", "Function"},
+       0,
+       {{"A", vbext_pk_Proc, 1, 1, 3}, {"B", vbext_pk_Proc, 4, 6, 5}},
+       {{3, "A"}, {4, "B"}, {8, "B"}}},
       {"an empty module", {}, 0, {}, {}},
   };
   return cases;

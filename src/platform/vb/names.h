@@ -1,0 +1,22 @@
+#pragma once
+
+// VB's rules for names: what an identifier is, and the words the language keeps for itself.
+
+#include <cstddef>
+#include <string_view>
+
+namespace vb {
+
+// The longest name VB lets a person give a project, a component or a control.
+constexpr size_t kMaxNameLength = 40;
+
+// Whether text is an identifier: a letter first, then letters, digits and "_". The code page's
+// letters count (é, Ä, ß), as the IDE takes them in names. Any length: the cap on the names a
+// person gives is kMaxNameLength.
+bool IsIdentifier(std::string_view text);
+
+// Whether a word is one of VB's reserved words (If, Sub, End, Me, Dim, For, True ...), which no
+// variable or control may bear; letter case ignored.
+bool IsReservedWord(std::string_view word);
+
+}  // namespace vb
