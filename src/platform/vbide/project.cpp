@@ -153,9 +153,16 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
   return file;
 }
 
-// The companion's path beside a component file.
-fs::path CompanionPath(const fs::path& file) {
+// The companion's path beside a component file. A designer's companion keeps the kind its head
+// names: a DHTML page's is a .dsx, the other designers' a .dca.
+fs::path CompanionPath(const fs::path& file, const ComponentFile& f) {
   std::string ext = ComponentFile::CompanionExtensionOf(file.extension().string());
+  if (vb::SameTextAscii(ext, ".dca")) {
+    const std::string ref = f.CompanionReference();
+    const size_t dot = ref.rfind('.');
+    if (dot != std::string::npos && vb::SameTextAscii(std::string_view(ref).substr(dot), ".dsx"))
+      ext = ref.substr(dot);
+  }
   fs::path p = file;
   p.replace_extension(ext);
   return p;
@@ -443,7 +450,7 @@ std::vector<fs::path> VBProject::Files() const {
   for (const auto& c : *components_) {
     const fs::path p = SavePath(*c, dir);
     out.push_back(p);
-    if (c->File().HasCompanion()) out.push_back(CompanionPath(p));
+    if (c->File().HasCompanion()) out.push_back(CompanionPath(p, c->File()));
   }
   for (const auto& l : lines_)
     if (l.failedRead) out.push_back(l.failedPath);
@@ -759,7 +766,7 @@ void VBComponent::Activate() {
 
 std::string VBComponent::FileNames(int16_t index) const {
   if (index < 1 || index > FileCount()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
-  if (index == 2) return vb::AnsiPath(CompanionPath(path_).string());
+  if (index == 2) return vb::AnsiPath(CompanionPath(path_, *file_).string());
   return path_.empty() ? "" : vb::AnsiPath(path_.string());
 }
 
@@ -795,15 +802,9 @@ void VBComponent::MarkSaved() {
   file_->MarkSaved();
 }
 
-void VBComponent::SaveTo(const fs::path& p) const {
-  FileBatch batch;
-  AddFilesTo(batch, p);
-  batch.Commit();
-}
-
 void VBComponent::AddFilesTo(FileBatch& batch, const fs::path& p) const {
   batch.Add(p, Serialize());
-  if (file_->HasCompanion()) batch.Add(CompanionPath(p), file_->Companion());
+  if (file_->HasCompanion()) batch.Add(CompanionPath(p, *file_), file_->Companion());
 }
 
 void VBComponent::Export(const std::string& fileName) {
@@ -812,25 +813,27 @@ void VBComponent::Export(const std::string& fileName) {
   fs::path base = fs::current_path();
   if (auto p = Project(); p && !p->FilePath().empty()) base = p->FilePath().parent_path();
   fs::path target = ResolveReference(base, fileName);
-  // The companion is written beside the file under its name; the header refers to it so.
-  if (file_->HasCompanion()) {
-    std::string oldRef = file_->CompanionReference();
-    std::string newRef = vb::AnsiPath(CompanionPath(target).filename().string());
-    if (!oldRef.empty() && !vb::SameText(oldRef, newRef)) {
-      ComponentFile& f = *file_;
-      bool changedBefore = f.Changed();
-      f.RenameCompanionReferences(oldRef, newRef);
-      std::string bytes = f.Serialize();
-      f.RenameCompanionReferences(newRef, oldRef);
-      if (!changedBefore) f.ClearChanged();
-      FileBatch batch;
-      batch.Add(CompanionPath(target), f.Companion());
-      batch.Add(target, std::move(bytes));
-      batch.Commit();
-      return;
-    }
+  // An exported file is written as VB writes one, its name attribute included (also when the
+  // component was read from a file without it), so that it can be imported again. The companion
+  // is written beside it under its name; the header refers to it so.
+  ComponentFile& f = *file_;
+  std::string bytes;
+  const std::string oldRef = f.HasCompanion() ? f.CompanionReference() : std::string();
+  const fs::path companion = CompanionPath(target, f);
+  const std::string newRef = vb::AnsiPath(companion.filename().string());
+  if (!oldRef.empty() && !vb::SameText(oldRef, newRef)) {
+    const bool changedBefore = f.Changed();
+    f.RenameCompanionReferences(oldRef, newRef);
+    bytes = f.Serialize(ComponentFile::kWithName);
+    f.RenameCompanionReferences(newRef, oldRef);
+    if (!changedBefore) f.ClearChanged();
+  } else {
+    bytes = f.Serialize(ComponentFile::kWithName);
   }
-  SaveTo(target);
+  FileBatch batch;
+  if (f.HasCompanion()) batch.Add(companion, f.Companion());
+  batch.Add(target, std::move(bytes));
+  batch.Commit();
 }
 
 }  // namespace vbide

@@ -804,7 +804,7 @@ void EndLinesWithCrLf(std::string& text) {
 
 }  // namespace
 
-std::string ComponentFile::Serialize() const {
+std::string ComponentFile::Serialize(NameAttribute name) const {
   if (opaque_) return opaqueBytes_;
   std::string out;
   for (const auto& h : header_) {
@@ -813,7 +813,7 @@ std::string ComponentFile::Serialize() const {
         out.append(h.raw);
         break;
       case HeaderItem::kNameAttribute:
-        if (nameChanged_ || (nameMissing_ && Changed())) {
+        if (nameChanged_ || (nameMissing_ && (Changed() || name == kWithName))) {
           out.append("Attribute VB_Name = \"" + name_ + "\"" + nameEol_);
         } else {
           out.append(h.raw);

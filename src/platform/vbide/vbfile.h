@@ -145,7 +145,9 @@ class ComponentFile {
     code_.SetChanged(false);
   }
 
-  std::string Serialize() const;
+  // kWithName writes the name attribute also for a file read without it (an export).
+  enum NameAttribute { kAsRead, kWithName };
+  std::string Serialize(NameAttribute name = kAsRead) const;
 
  private:
   struct HeaderItem {

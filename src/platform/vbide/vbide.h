@@ -570,7 +570,6 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   bool HasOwnFile() const;
   // The serialized file and companion bytes.
   std::string Serialize() const;
-  void SaveTo(const std::filesystem::path& p) const;
   void AddFilesTo(FileBatch& batch, const std::filesystem::path& p) const;
   void MarkSaved();
   void CheckUnlocked() const;

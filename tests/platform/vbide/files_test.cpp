@@ -433,6 +433,20 @@ TEST(VbideFiles, AModuleWithoutItsNameAttributeGoesByTheNameTheProjectGivesIt) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), bas);
   EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.cls"), cls);
   EXPECT_EQ(ReadFileBytes(dir.path() / "P.vbp"), vbp);
+  // An export is written with the attribute, so that it can be imported on its own; the
+  // project's own file stays as it was.
+  module->Export((dir.path() / "Exported.bas").string());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Exported.bas"),
+            "Attribute VB_Name = \"Module1\"\r\n" + bas);
+  EXPECT_EQ(VBE::Create()
+                ->VBProjects()
+                ->Add(vbext_pt_StandardExe)
+                ->VBComponents()
+                ->Import((dir.path() / "Exported.bas").string())
+                ->Name(),
+            "Module1");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Plain.bas"), bas);
 
   module->CodeModule()->InsertLines(3, "    Debug.Print 1");
   p->VBComponents()->Item("CPlain")->CodeModule()->InsertLines(2, "Private x As Long");
@@ -722,6 +736,47 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
   EXPECT_TRUE(again->LoadErrors().empty());
   EXPECT_EQ(again->VBComponents()->Item("frmCopy")->Serialize(), text);
+}
+
+// A DHTML page designer's companion is a .dsx, which its head names; saving and exporting it
+// write a .dsx too, never a .dca the head does not name.
+TEST(VbideFiles, ADhtmlPagesCompanionKeepsItsKindOnSaveAndExport) {
+  TempDir dir, from;
+  test::CopyTree(test::Examples(), dir.path());
+  auto p = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
+  const std::string binary("dsx\0<HTML>\x80\xFF", 12);
+  const auto page = [](const std::string& companion) {
+    return "VERSION 5.00\r\nBegin {90290CCD-F27D-11D0-8031-00C04FB6C701} Page \r\n"
+           "   ClientHeight    =   5445\r\n   id              =   \"Page\"\r\n"
+           "   HTMLDocument    =   \"" +
+           companion +
+           "\":0000\r\nEnd\r\nAttribute VB_Name = \"Page\"\r\n"
+           "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
+           "Attribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = True\r\n"
+           "Option Explicit\r\n";
+  };
+  WriteFileBytes(from.path() / "Page.dsr", page("Page.dsx"));
+  WriteFileBytes(from.path() / "Page.dsx", binary);
+  auto c = p->VBComponents()->Import((from.path() / "Page.dsr").string());
+  ASSERT_EQ(c->File().Companion(), binary);
+  EXPECT_EQ(fs::path(c->FileNames(2)).filename(), "Page.dsx");
+
+  c->CodeModule()->InsertLines(2, "' changed");
+  p->Save();  // into its own file, where it was imported from
+  EXPECT_EQ(ReadFileBytes(from.path() / "Page.dsx"), binary);
+  EXPECT_FALSE(fs::exists(from.path() / "Page.dca"));
+  EXPECT_NE(ReadFileBytes(from.path() / "Page.dsr").find("' changed"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(from.path() / "Page.dsr").find("\"Page.dsx\":0000"), std::string::npos);
+  EXPECT_EQ(fs::path(c->FileNames(2)).filename(), "Page.dsx");
+
+  c->Export((dir.path() / "Other.dsr").string());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Other.dsx"), binary);
+  EXPECT_FALSE(fs::exists(dir.path() / "Other.dca"));
+  EXPECT_NE(ReadFileBytes(dir.path() / "Other.dsr").find("\"Other.dsx\":0000"), std::string::npos);
+
+  auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
+  EXPECT_TRUE(again->LoadErrors().empty());
+  EXPECT_EQ(again->VBComponents()->Item("Page")->File().Companion(), binary);
 }
 
 TEST(VbideFiles, ATestCanMakeTheNextImportFailWithAChosenError) {
