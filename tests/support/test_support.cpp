@@ -186,10 +186,3 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new zazav::test::FreshStartListener());
   return RUN_ALL_TESTS();
 }
-
-// Under LeakSanitizer (the ZAZAV_SANITIZE build): the system's fontconfig keeps its
-// configuration for the life of the process, which Qt's font set-up loads; nothing else is
-// suppressed.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
