@@ -12,18 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "library_addin.h"
 #include "platform/forms/forms_person.h"
-#include "platform/forms/qt_bridge.h"
-#include "platform/vb/app.h"
-#include "platform/vbide/addin_contract.h"
-#include "platform/vbide/vbide.h"
-#include "platform/win/timers.h"
-#include "platform/win/windows.h"
-#include "shell/com_server.h"
 #include "shell/connect.h"
 #include "test_support.h"
-
-extern "C" vbide::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** object);
 
 namespace zazav::test {
 namespace {
@@ -33,39 +25,17 @@ std::string Text(const QRect& r) {
          std::to_string(r.width()) + "x" + std::to_string(r.height());
 }
 
-class PlacementTest : public ::testing::Test {
+class PlacementTest : public LibraryAddinTest {
  protected:
   void SetUp() override {
-    forms::EnsureApp();
-    person = std::make_shared<forms::ScriptedFormsPerson>();
-    person->DefaultMsgBoxAnswer(vb::vbOK);
-    vb::SetPerson(person);
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    win::ResetWindows();
-    vbe = vbide::VBE::Create();
+    LibraryAddinTest::SetUp();
     vbe->SetActiveVBProject(vbe->OpenProject(SourceDir() / "examples" / "Example.vbp"));
-    // The factory answers, so the library's wiring has made every tool form known.
-    void* object = nullptr;
-    ASSERT_EQ(DllGetClassObject(com::kCLSID_Connect, vbide::kIID_IClassFactory, &object),
-              vbide::S_OK);
-    vb::App::SetPath((BuildDir() / "addin").string());
-    connect = std::make_unique<zazav::Connect>();
-    vb::Variant custom;
-    connect->AddinInstance_OnConnection(vbe, vbide::ext_cm_Startup,
-                                        std::make_shared<vbide::AddIn>(), custom);
-  }
-  void TearDown() override {
-    vb::Variant custom;
-    connect->AddinInstance_OnDisconnection(vbide::ext_dm_HostShutdown, custom);
-    connect.reset();
-    vbe.reset();
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    vb::SetPerson(nullptr);
+    Connect();
   }
 
   // Opens the form by its command; `inside` runs while it is shown, then the person closes it
   // by its close box. Answers the window's rectangle as it stood when shown.
-  QRect OpenAndClose(const std::string& form, void (Connect::*command)(),
+  QRect OpenAndClose(const std::string& form, void (zazav::Connect::*command)(),
                      const std::function<void(forms::Form&)>& inside = {}) {
     QRect shownAt;
     bool shown = false;
@@ -82,21 +52,17 @@ class PlacementTest : public ::testing::Test {
     EXPECT_FALSE(connect->WindowsFormQuarnNerlix()) << form;
     return shownAt;
   }
-
-  std::shared_ptr<forms::ScriptedFormsPerson> person;
-  std::shared_ptr<vbide::VBE> vbe;
-  std::unique_ptr<zazav::Connect> connect;
 };
 
 TEST_F(PlacementTest, AToolFormOpensWhereThePersonLeftIt) {
   const struct {
     const char* form;
-    void (Connect::*command)();
+    void (zazav::Connect::*command)();
   } cases[] = {
-      {"frmFormatText", &Connect::ShowFormatText},
-      {"frmProcedureBuilder", &Connect::ShowProcedureBuilder},
-      {"frmEnumBuilder", &Connect::ShowEnum},
-      {"frmInsertErrorHandlerCode", &Connect::ShowInsertErrorHandlerCode},
+      {"frmFormatText", &zazav::Connect::ShowFormatText},
+      {"frmProcedureBuilder", &zazav::Connect::ShowProcedureBuilder},
+      {"frmEnumBuilder", &zazav::Connect::ShowEnum},
+      {"frmInsertErrorHandlerCode", &zazav::Connect::ShowInsertErrorHandlerCode},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);

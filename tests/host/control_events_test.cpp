@@ -22,8 +22,6 @@
 namespace host {
 namespace {
 
-using test::ExampleCopy;
-using test::Library;
 using HostControlEvents = test::HostFixture;
 
 forms::Control* ControlOf(forms::Form& f, const std::string& name) {
@@ -52,12 +50,8 @@ void RenameByHand(DesignerView& designer, std::shared_ptr<forms::ScriptedFormsPe
 }
 
 TEST_F(HostControlEvents, ARenameOnTheDesignerAsksAndYesUpdatesTheFormsCode) {
-  std::string error;
-  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
   HostWindow window(vbe);
-  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
-  window.Addins().LoadStartupAddins();
-  ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
+  ASSERT_NO_FATAL_FAILURE(StartWithAddin(window));
   ASSERT_TRUE(window.Addins().IsLoaded("ZazavUV6.Connect"));
   auto form = vbe->ActiveVBProject()->VBComponents()->Item("frmMain");
   auto code = form->CodeModule();
