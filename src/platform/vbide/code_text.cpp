@@ -1224,11 +1224,34 @@ void CodeText::Replace(int32_t line, std::string_view text) {
   Insert(line, copy);
 }
 
+namespace {
+
+// Whether the line (from 1) ends a declaration of the procedure: its header, or the header's last
+// line when it is continued.
+bool EndsHeaderOf(const LineStore& store, int32_t line, const std::string& name,
+                  vbext_ProcKind kind) {
+  if (line < 1 || static_cast<size_t>(line) > store.Count()) return false;
+  size_t s = static_cast<size_t>(line) - 1;
+  if (store.Class(s).flags & scan::kContinued) return false;
+  while (s > 0 && (store.Class(s - 1).flags & scan::kContinued))
+    --s;
+  std::string found;
+  vbext_ProcKind foundKind = vbext_pk_Proc;
+  return store.Class(s).kind == scan::kHeader &&
+         scan::ParseHeader(store.Line(s), found, foundKind) && foundKind == kind &&
+         vb::SameText(found, name);
+}
+
+}  // namespace
+
 // Member attributes come in groups, one per header they were read after. Each group goes to a
 // procedure of its name and kind: the one whose header is nearest the group's line, among those
-// no nearer group took. A group whose procedure is gone is dropped with it.
+// no nearer group took. A group whose procedure is gone is dropped with it. A group that still
+// follows a declaration of its procedure that is no procedure's header (the same procedure
+// declared again in another branch of an #If) stays where it is, in `stay`.
 void CodeText::PlaceMemberAttributes(
-    const ProcIndex& idx, std::vector<std::vector<const HiddenAttribute*>>& byProc) const {
+    const ProcIndex& idx, std::vector<std::vector<const HiddenAttribute*>>& byProc,
+    std::vector<std::pair<int32_t, const HiddenAttribute*>>& stay) const {
   struct Group {
     std::vector<const HiddenAttribute*> lines;
     std::vector<int> candidates;
@@ -1254,6 +1277,17 @@ void CodeText::PlaceMemberAttributes(
   std::sort(pairs.begin(), pairs.end());
   std::vector<bool> placed(groups.size(), false);
   std::vector<bool> taken(idx.procs.size(), false);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const HiddenAttribute& first = *groups[g].lines.front();
+    const int32_t at = first.afterLine;
+    bool onHeader = false;
+    for (int p : groups[g].candidates)
+      onHeader = onHeader || idx.procs[static_cast<size_t>(p)].headerLast == at;
+    if (onHeader || !EndsHeaderOf(store_, at, first.procName, first.procKind)) continue;
+    placed[g] = true;
+    for (const HiddenAttribute* h : groups[g].lines)
+      stay.emplace_back(at, h);
+  }
   for (const auto& [distance, g, p] : pairs) {
     if (placed[g] || taken[static_cast<size_t>(p)]) continue;
     placed[g] = true;
@@ -1278,15 +1312,16 @@ void CodeText::Serialize(std::string& out) const {
       positional.push_back(&h);
     }
   }
+  // Where the attributes that are not placed with a procedure go: after the line given.
+  std::vector<std::pair<int32_t, const HiddenAttribute*>> placed;
   const ProcIndex* idx = nullptr;
   if (anyMember) {
     idx = &Index();
     byProc.resize(idx->procs.size());
-    PlaceMemberAttributes(*idx, byProc);
+    PlaceMemberAttributes(*idx, byProc, placed);
   }
   // An attribute of a declared variable follows its declaration; when edits moved it away, it
   // goes after the declaration of that name, and with the declaration gone it goes too.
-  std::vector<std::pair<int32_t, const HiddenAttribute*>> placed;
   for (const HiddenAttribute* h : positional) {
     int32_t at = h->afterLine;
     if (!h->varName.empty()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/vbide/vbide.h"
@@ -388,7 +389,8 @@ class CodeText {
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
   void PlaceMemberAttributes(const ProcIndex& idx,
-                             std::vector<std::vector<const HiddenAttribute*>>& byProc) const;
+                             std::vector<std::vector<const HiddenAttribute*>>& byProc,
+                             std::vector<std::pair<int32_t, const HiddenAttribute*>>& stay) const;
   bool TrySpliceInsert(int32_t line, int32_t added);
   bool TrySpliceDelete(int32_t start, int32_t last);
   void RecountIndex(int32_t total, size_t first, size_t last);
