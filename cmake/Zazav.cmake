@@ -1,9 +1,30 @@
 include(GoogleTest)
 
-# What every test runs with: offscreen, and the build and source folders. (A ZAZAV_SANITIZE build
-# suppresses the one leak of the system's fontconfig in tests/support.)
+# What every test runs with: offscreen, and the build and source folders. Under the sanitizers,
+# LeakSanitizer also reads tests/lsan.supp, the leaks of libraries not ours (a test program run
+# by hand needs the same LSAN_OPTIONS).
 set(ZAZAV_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+if(ZAZAV_SANITIZE)
+  list(APPEND ZAZAV_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endif()
+
+# zazav_discover_tests(<target>)
+# The GoogleTest cases of a test program, each a test of its own, run with the environment above.
+# gtest_discover_tests hands its properties on as one flat list, so that only the first entry of
+# an environment would stay the environment: a script run after the discovered tests are added
+# sets it whole.
+function(zazav_discover_tests target)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${script}
+       "if(${target}_TESTS)\n"
+       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZAZAV_TEST_ENVIRONMENT}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
 
 # zazav_layer(<target> [PUBLIC deps...] [PRIVATE deps...])
 # One static library per source folder, made of every .cpp in it. Headers are included from
@@ -34,10 +55,7 @@ function(zazav_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zazav_test_support GTest::gmock GTest::gtest
                                         Qt6::Widgets SQLite::SQLite3)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${ZAZAV_TEST_ENVIRONMENT}")
+  zazav_discover_tests(${name})
 endfunction()
 
 # zazav_layer_tests(<layer target> [DEPS other layers the tests use])

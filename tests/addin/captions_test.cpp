@@ -34,6 +34,7 @@
 #include "builders/frm_procedure_builder.h"
 #include "common/progress_bar_window.h"
 #include "explorer/frm_context_menu.h"
+#include "library_addin.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/qt_bridge.h"
@@ -48,8 +49,6 @@
 #include "snippets/frm_fragment_builder.h"
 #include "snippets/frm_store_to_nerlix.h"
 #include "test_support.h"
-
-extern "C" vbide::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** object);
 
 namespace zazav::test {
 namespace {
@@ -236,42 +235,14 @@ class WalkingPerson : public forms::ScriptedFormsPerson {
   std::map<std::string, std::function<void(forms::Form&)>> inside;
 };
 
-class CaptionsTest : public ::testing::Test {
+class CaptionsTest : public LibraryAddinFixture<WalkingPerson> {
  protected:
   void SetUp() override {
-    forms::EnsureApp();
-    person = std::make_shared<WalkingPerson>();
-    person->DefaultMsgBoxAnswer(vb::vbOK);
-    vb::SetPerson(person);
-    clock = std::make_shared<win::ManualTimerService>();
-    win::SetTimerService(clock);
-    win::ResetWindows();
-    vbe = vbide::VBE::Create();
-    auto p = vbe->OpenProject(SourceDir() / "examples" / "Example.vbp");
-    vbe->SetActiveVBProject(p);
+    LibraryAddinFixture::SetUp();
+    vbe->SetActiveVBProject(vbe->OpenProject(SourceDir() / "examples" / "Example.vbp"));
     // The factory answers, so the library's wiring has made every tool form known.
-    void* object = nullptr;
-    ASSERT_EQ(DllGetClassObject(com::kCLSID_Connect, vbide::kIID_IClassFactory, &object),
-              vbide::S_OK);
-    vb::App::SetPath((BuildDir() / "addin").string());
-    connect = std::make_unique<zazav::Connect>();
-    vb::Variant custom;
-    connect->AddinInstance_OnConnection(vbe, vbide::ext_cm_Startup,
-                                        std::make_shared<vbide::AddIn>(), custom);
+    Connect();
   }
-  void TearDown() override {
-    vb::Variant custom;
-    connect->AddinInstance_OnDisconnection(0, custom);
-    connect.reset();
-    vbe.reset();
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    vb::SetPerson(nullptr);
-  }
-
-  std::shared_ptr<WalkingPerson> person;
-  std::shared_ptr<win::ManualTimerService> clock;
-  std::shared_ptr<vbide::VBE> vbe;
-  std::unique_ptr<zazav::Connect> connect;
 };
 
 TEST_F(CaptionsTest, EveryFormShowsEveryCaptionWhole) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "library_addin.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/app.h"
@@ -19,52 +20,11 @@
 #include "shell/connect.h"
 #include "test_support.h"
 
-extern "C" vbide::HRESULT DllGetClassObject(const char* clsid, const char* iid, void** object);
-
 namespace zazav::test {
 namespace {
 
-class ExplorerWiringTest : public ::testing::Test {
+class ExplorerWiringTest : public LibraryAddinTest {
  protected:
-  void SetUp() override {
-    forms::EnsureApp();
-    person = std::make_shared<forms::ScriptedFormsPerson>();
-    person->DefaultMsgBoxAnswer(vb::vbOK);
-    vb::SetPerson(person);
-    clock = std::make_shared<win::ManualTimerService>();
-    win::SetTimerService(clock);
-    win::ResetWindows();
-    vbe = vbide::VBE::Create();
-  }
-  void TearDown() override {
-    if (connect && connected) Disconnect();
-    connect.reset();
-    vbe.reset();
-    win::SetTimerService(std::make_shared<win::ManualTimerService>());
-    vb::SetPerson(nullptr);
-  }
-
-  // The add-in object the library's class factory holds, connected to the IDE at its start.
-  void Connect() {
-    // The factory answers, so the library's wiring of the subsystems is the one in force.
-    void* object = nullptr;
-    ASSERT_EQ(DllGetClassObject(com::kCLSID_Connect, vbide::kIID_IClassFactory, &object),
-              vbide::S_OK);
-    ASSERT_NE(object, nullptr);
-    // The databases are the build's, beside the add-in library.
-    vb::App::SetPath((BuildDir() / "addin").string());
-    connect = std::make_unique<zazav::Connect>();
-    vb::Variant custom;
-    connect->AddinInstance_OnConnection(vbe, vbide::ext_cm_Startup,
-                                        std::make_shared<vbide::AddIn>(), custom);
-    connected = true;
-  }
-  void Disconnect() {
-    vb::Variant custom;
-    connect->AddinInstance_OnDisconnection(vbide::ext_dm_HostShutdown, custom);
-    connected = false;
-  }
-
   // A code window under the IDE's MDI client whose key messages are recorded.
   int32_t ListenedCodeWindow() {
     const int32_t code = win::CreateCodeWindow(vbe->MdiClientHWnd(), "Project1 - Module1 (Code)");
@@ -78,11 +38,6 @@ class ExplorerWiringTest : public ::testing::Test {
     return code;
   }
 
-  std::shared_ptr<forms::ScriptedFormsPerson> person;
-  std::shared_ptr<win::ManualTimerService> clock;
-  std::shared_ptr<vbide::VBE> vbe;
-  std::unique_ptr<zazav::Connect> connect;
-  bool connected = false;
   int32_t listener = 0;
   std::vector<int32_t> keys;
 };

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,9 @@ namespace {
 namespace eh = zazav::mInsertErrorHandlerCode;
 using ::testing::HasSubstr;
 
-// Each test runs in its own process: the state is as the add-in finds it at load.
-TEST(EngineState, NothingSetYetReadsEmpty) {
+// Checks the state as the add-in finds it at load; answers the exit code of the process that
+// checks it: 0 when it holds.
+int StateAtLoad() {
   for (const std::string* v :
        {&eh::DefaultSchemeForm(), &eh::DefaultSchemeModule(), &eh::DefaultSchemeClass(),
         &eh::DefaultSchemeDocument(), &eh::DefaultSchemeActiveX(), &eh::CurrentProjectName(),
@@ -33,6 +35,14 @@ TEST(EngineState, NothingSetYetReadsEmpty) {
   EXPECT_EQ(eh::RtfConverter(), nullptr);
   EXPECT_TRUE(eh::mRecord_ErrorHandlerScheme().empty());
   EXPECT_EQ(eh::ReturnIndexErrorHandlerScheme("Standard"), eh::kSchemeNotFound);  // never filled
+  return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
+// Read in a process of its own (the program run again for this test alone), whatever the tests
+// before it in this process left.
+TEST(EngineState, NothingSetYetReadsEmpty) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(StateAtLoad()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunTest, TheValuesStayFromOneRunToTheNext) {

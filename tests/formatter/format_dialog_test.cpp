@@ -31,10 +31,6 @@ namespace fs = std::filesystem;
 using zazav::frmFormatText;
 
 constexpr const char* kSection = "Software\\RurivUR\\ZazavUV6\\Settings\\Nerlix\\frmFormatText";
-constexpr const char* kNames[] = {"chkEnableCodeLines", "chkInsertBlank",   "chkIndentCase",
-                                  "chkIndentEntire",    "txtPcs",           "OptCompactWrapped",
-                                  "OptWrapCode",        "OptTabChfracters", "OptSpaceCharacters",
-                                  "txtCharacrers",      "txtAdditionalTabs"};
 
 std::string OptionsText(const zazav::fmt::Options& o) {
   return "tab " + std::to_string(o.TabCharacters) + " space " + std::to_string(o.SpaceCharacters) +

@@ -1,8 +1,9 @@
 #include "run_fixture.h"
 
 #include "../common/error_service_env.h"
-#include "formatter/format_text.h"
+#include "common/scope_list.h"
 #include "format_fixture.h"
+#include "formatter/format_text.h"
 #include "platform/vb/person.h"
 
 namespace fmttest {
@@ -45,6 +46,11 @@ void RunTest::SetUp() {
   win::SetTimerService(timers);
   db = std::make_unique<dbtest::PersonalDatabase>(RuleRowsSql());
   zazav::mFormatText::SetOptions(RunOptions());
+  // What the last scope list noted of the caret stays until the next list is built: each test
+  // starts from the values the add-in has at load.
+  zazav::mFormatText::CurrentProcName("");
+  zazav::mFormatText::SelStartLine(0);
+  zazav::mFormatText::CurrentProcKind(0);
   vbe = vbide::VBE::Create();
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/addin_loader.h"
+#include "host/host_window.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
@@ -90,6 +92,14 @@ void HostFixture::Click(const std::string& menu, const std::string& caption) {
       ->Controls()
       ->Item(caption)
       ->Execute();
+}
+
+void HostFixture::StartWithAddin(HostWindow& window) {
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.Addins().LoadStartupAddins();
+  ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
 }
 
 }  // namespace host::test

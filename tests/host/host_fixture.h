@@ -20,6 +20,10 @@ namespace vbide {
 class VBE;
 }
 
+namespace host {
+class HostWindow;
+}
+
 namespace host::test {
 
 // The add-in library the build made.
@@ -43,6 +47,9 @@ class HostFixture : public ::testing::Test {
   static QAction* ItemOf(QMenu* menu, const QString& text);
   // A command of the IDE's menu bar ("File", "Save Project"), as the person clicks it.
   void Click(const std::string& menu, const std::string& caption);
+  // The add-in library registered, a copy of the example project opened in the window and the
+  // add-ins registered for start-up loaded, as the README's run command starts the host.
+  void StartWithAddin(HostWindow& window);
 
   std::shared_ptr<forms::ScriptedFormsPerson> person;
   std::shared_ptr<vbide::VBE> vbe;

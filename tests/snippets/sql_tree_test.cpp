@@ -369,12 +369,17 @@ TEST(SQLTreeListings, OneRecordShowsItsContentNamesAndAFailureRaises) {
   EXPECT_EQ(Show(db.tree().GetNodes()), "2|mod|1|0");
   Exec(db.path(), "ALTER TABLE Tree RENAME TO Gone;");
   db.Reopen();
-  for (const auto& [member, read] :
-       std::initializer_list<std::pair<const char*, std::function<vb::Variant()>>>{
-           {"GetNodes", [&] { return db.tree().GetNodes(); }},
-           {"GetNodesForParent", [&] { return db.tree().GetNodesForParent(1); }}}) {
-    EXPECT_EQ(ErrorOf([&] { read(); }, &source), zazav::CSQLTree::kError) << member;
-    EXPECT_EQ(source, std::string("ViduzAZI.CSQLTree.") + member + " / CSQLTree component failure");
+  const struct {
+    const char* member;
+    std::function<vb::Variant()> read;
+  } reads[] = {
+      {"GetNodes", [&] { return db.tree().GetNodes(); }},
+      {"GetNodesForParent", [&] { return db.tree().GetNodesForParent(1); }},
+  };
+  for (const auto& r : reads) {
+    EXPECT_EQ(ErrorOf([&] { r.read(); }, &source), zazav::CSQLTree::kError) << r.member;
+    EXPECT_EQ(source,
+              std::string("ViduzAZI.CSQLTree.") + r.member + " / CSQLTree component failure");
   }
 }
 

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/vb/ansi.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -36,33 +39,49 @@ TempDir::~TempDir() {
 }
 
 namespace {
-TempDir* gHome = nullptr;
+std::unique_ptr<TempDir> gHome;
 std::shared_ptr<vb::FixedClock> gWallClock;
 
 const vb::Date kTestMoment = vb::DateTime(2026, 1, 15, 9, 30, 0);
 
-// Every test starts on the fixed wall clock, whatever the test before it did to it.
-class WallClockListener : public ::testing::EmptyTestEventListener {
+// The variables that choose the per-user folder, as the program was started with them.
+const char* const kFolderVariables[] = {"HOME", "XDG_CONFIG_HOME"};
+std::map<std::string, std::optional<std::string>> gStartEnvironment;
+std::string gStartCodePage;
+
+// Each test starts as if its program ran it alone, whatever the test before it left behind: a
+// fresh home (registry hives, work folders), the variables that choose the per-user folder, the
+// default code page, a person who answers only what the test scripts, and the fixed wall clock.
+class FreshStartListener : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
+    for (const auto& [name, value] : gStartEnvironment) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    gHome = std::make_unique<TempDir>();
+    setenv("ZAZAV_HOME", gHome->str().c_str(), 1);
+    vb::SetCodePage(gStartCodePage);
+    vb::SetPerson(std::make_shared<vb::ScriptedPerson>());
     WallClock()->Set(kTestMoment);
     vb::SetClock(WallClock());
   }
+  void OnTestEnd(const ::testing::TestInfo&) override { gHome.reset(); }
 };
 
 class HomeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    gHome = new TempDir();
-    setenv("ZAZAV_HOME", gHome->str().c_str(), 1);
+    for (const char* name : kFolderVariables) {
+      const char* value = getenv(name);
+      gStartEnvironment[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    gStartCodePage = vb::CodePage();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // No test may block on a person: the default seam answers only what a test scripts.
-    vb::SetPerson(std::make_shared<vb::ScriptedPerson>());
   }
-  void TearDown() override {
-    delete gHome;
-    gHome = nullptr;
-  }
+  void TearDown() override { gHome.reset(); }
 };
 }  // namespace
 
@@ -87,7 +106,10 @@ fs::path BuildDir() {
 }
 
 void UseOffscreenScreen(int width, int height) {
-  const fs::path config = TestHome() / "screen.json";
+  // Not in a test's home: the platform reads the file when the application starts, and it must
+  // outlive the test that first called this.
+  static const TempDir folder;
+  const fs::path config = folder.path() / "screen.json";
   WriteFileBytes(config, "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": " +
                              std::to_string(width) + ", \"height\": " + std::to_string(height) +
                              ", \"logicalDpi\": 96}]}");
@@ -172,13 +194,6 @@ int ChildProcess::Wait(std::chrono::steady_clock::time_point deadline) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new zazav::test::HomeEnvironment());
-  ::testing::UnitTest::GetInstance()->listeners().Append(new zazav::test::WallClockListener());
+  ::testing::UnitTest::GetInstance()->listeners().Append(new zazav::test::FreshStartListener());
   return RUN_ALL_TESTS();
-}
-
-// Under LeakSanitizer (the ZAZAV_SANITIZE build): the system's fontconfig keeps its
-// configuration for the life of the process, which Qt's font set-up loads; nothing else is
-// suppressed.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
 }

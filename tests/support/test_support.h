@@ -31,8 +31,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The folder ZAZAV_HOME points at for this test program: fresh for every run of it, so the
-// registry hives and work folders of one test never meet another's.
+// The folder ZAZAV_HOME points at for the running test: fresh for every test, whether its
+// program runs it alone or with the others, so the registry hives and work folders of one test
+// never meet another's. It is removed when the test ends.
 const std::filesystem::path& TestHome();
 
 // The wall clock (vb::Now) of every test, installed as the person seam is: at the start of each

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -78,6 +79,26 @@ TEST(UserFolder, TheWorkBaseIsPrivateBelowTheSameFolder) {
     ADD_FAILURE() << "a linked base was accepted";
   } catch (const VbError& e) {
     EXPECT_EQ(e.Number(), err::kPathFileAccessError);
+  }
+}
+
+// A base left open to others, by any of the group's or the others' bits, is closed to this user
+// alone before it is used; the folders below it are private only while it is.
+TEST(UserFolder, AWorkBaseOpenToOthersIsMadePrivate) {
+  zazav::test::TempDir dir;
+  ScopedEnv zazav("ZAZAV_HOME", dir.path().c_str());
+  const fs::path base = dir.path() / "work";
+  for (const mode_t mode : {0705, 0701, 0704, 0750, 0710, 0777, 0700}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+    SCOPED_TRACE(octal);
+    fs::remove_all(base);
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(base.c_str(), mode), 0);
+    EXPECT_EQ(PrivateWorkBase(), base);
+    struct stat st {};
+    ASSERT_EQ(lstat(base.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
   }
 }
 

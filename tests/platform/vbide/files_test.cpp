@@ -509,6 +509,44 @@ TEST(VbideFiles, NamesReadFromFilesMayBeLongerThanTheFortyAPersonMayGive) {
             std::string::npos);
 }
 
+// One procedure declared in two branches of an #If is one procedure, whose header is the first
+// branch's; an attribute read after the other branch's header stays there, and no line of the
+// code runs into another, whether the file ends with a line break or not.
+TEST(VbideFiles, AnAttributeAfterTheOtherBranchsHeaderStaysThere) {
+  const std::string head =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Name = \"CWin\"\r\nOption Explicit\r\n";
+  const std::string branches =
+      "#If VBA7 Then\r\n"
+      "Public Function Handle() As LongPtr\r\n"
+      "#Else\r\n"
+      "Public Function Handle() As Long\r\n"
+      "Attribute Handle.VB_UserMemId = 0\r\n";
+  const struct {
+    const char* name;
+    std::string code;
+  } cases[] = {
+      {"inside the #If", branches + "#End If\r\n    Handle = 1\r\nEnd Function\r\n"},
+      {"last line, no break", "Function D\r\n#\r\nFunction D\r\nAttribute "},
+      {"last line, LF only", "Function D\n#\nFunction D\nAttribute D.VB_UserMemId = 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = head + c.code;
+    auto f = ComponentFile::Parse(file, vbext_ct_ClassModule);
+    EXPECT_EQ(f->Serialize(), file);
+    for (int32_t k = 0; k < f->Code().Count(); ++k)
+      EXPECT_NE(f->Code().Store().Line(static_cast<size_t>(k)).substr(0, 9), "Attribute");
+    // After an edit elsewhere the file is written as VB writes it, every break a CR LF, and the
+    // attribute still follows the header it was read after.
+    f->Code().Insert(2, "' first");
+    std::string edited = head + "' first\r\n" + c.code;
+    for (size_t at = edited.find('\n'); at != std::string::npos; at = edited.find('\n', at + 2))
+      if (edited[at - 1] != '\r') edited.insert(at, "\r");
+    EXPECT_EQ(f->Serialize(), edited);
+  }
+}
+
 TEST(VbideFiles, TheDesignerGivesTheControlListWithArrayMembersApart) {
   auto vbe = VBE::Create();
   auto p = vbe->OpenProject(test::Fixtures() / "group" / "App" / "App.vbp");
