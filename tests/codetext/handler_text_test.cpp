@@ -541,6 +541,9 @@ TEST(Removal, Edges) {
       {"the number of a continued line is the user's",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"}), "",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"})},
+      {"a tab before \"_\" continues the line as a space does",
+       Text({"Sub A()", "x = 1 +\t_", "100 + y", "End Sub"}), "",
+       Text({"Sub A()", "x = 1 +\t_", "100 + y", "End Sub"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
