@@ -550,14 +550,12 @@ std::optional<std::string> JumpToAny(LineOf&& lineOf, BlankBefore&& blankBefore,
 // for none. A fence line begins with its tag, as the insertion writes it, after blanks and
 // perhaps a line number; any letter case. A tag further on is the user's text (a note that
 // names the tag, a string literal): taken for a fence it dropped the user's lines down to the
-// next closing tag.
+// next closing tag. Numbers and blanks before the tag are passed over however many: the
+// cleaning turns a line number into blanks, and the line must read alike before and after
+// ("10 20 '<errHeader>" becomes "   20 '<errHeader>").
 uint8_t TagsOf(std::string_view line) {
   size_t at = 0;
-  while (at < line.size() && IsBlank(line[at]))
-    ++at;
-  while (at < line.size() && IsDigit(static_cast<unsigned char>(line[at])))
-    ++at;
-  while (at < line.size() && IsBlank(line[at]))
+  while (at < line.size() && (IsBlank(line[at]) || IsDigit(static_cast<unsigned char>(line[at]))))
     ++at;
   std::string_view rest = line.substr(at);
   if (rest.size() < 2 || rest[0] != '\'' || rest[1] != '<') return 0;
@@ -665,13 +663,15 @@ size_t Cleaner::FindEndLine(size_t head) const {
 }
 
 // The fenced blocks. An opening fence without its closing fence below drops its own line only,
-// and the head and the End line always stay.
+// and the head and the End line always stay. The head is no fence, whatever it begins with: kept,
+// it opened a block that the next cleaning closed at another fence.
 void Cleaner::DropBlocks(size_t head) {
   const size_t n = lines.starts.size();
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
   for (const uint32_t line : lines.withLt)
-    if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
-      tagged.emplace_back(line, tags);
+    if (line != head)
+      if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
+        tagged.emplace_back(line, tags);
   if (tagged.empty()) return;
   dropped_.assign(n, 0);
   const size_t endIndex = FindEndLine(head);
