@@ -662,16 +662,27 @@ size_t Cleaner::FindEndLine(size_t head) const {
   return n;
 }
 
+// The line goes on with the next, read as the cleaning reads the line that opens a statement:
+// past a line number and spaces, so that moving, numbering or padding the line changes nothing.
+// (A lone "_" after blanks ends its line.)
+bool GoesOn(std::string_view line) {
+  const size_t number = NumberWidth(line);
+  return Look(line.substr(number + LeadingSpaces(line, number))).continued;
+}
+
 // The fenced blocks. An opening fence without its closing fence below drops its own line only,
 // and the head and the End line always stay. The head is no fence, whatever it begins with: kept,
-// it opened a block that the next cleaning closed at another fence.
+// it opened a block that the next cleaning closed at another fence. Nor is a line that goes on
+// with the line above, as the insertion never writes one: dropped, it left the line above to go
+// on with the line below.
 void Cleaner::DropBlocks(size_t head) {
   const size_t n = lines.starts.size();
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
-  for (const uint32_t line : lines.withLt)
-    if (line != head)
-      if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
-        tagged.emplace_back(line, tags);
+  for (const uint32_t line : lines.withLt) {
+    if (line == head || (line > 0 && GoesOn(LineAt(text, lines.starts, line - 1)))) continue;
+    if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
+      tagged.emplace_back(line, tags);
+  }
   if (tagged.empty()) return;
   dropped_.assign(n, 0);
   const size_t endIndex = FindEndLine(head);

@@ -481,6 +481,13 @@ TEST(Removal, Edges) {
        "",
        Text({"   '<errHeader>", "x = 1", "   '</errHeader>", "a = 1", "   '</errHeader>",
              "End Sub"})},
+      {"a fence line that goes on with the line above is none",
+       Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"}), "",
+       Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"})},
+      // Read so, moving, numbering or padding the line does not change what it continues.
+      {"a lone \"_\" after blanks ends its line",
+       Text({"Sub A()", "    a = 1", "    _", "", "    b = 2", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "_", "b = 2", "End Sub"})},
       {"numbers and blanks before the tag, however many",
        Text({"Sub A()", "30 10 '<errHeader>", "x", "20\t5 '</errHeader>", "a = 1", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "End Sub"})},
