@@ -53,7 +53,7 @@ struct CodeLine {
 
 inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
   std::vector<CodeLine> out;
-  bool continued = false, comment = false;
+  bool continued = false, comment = false, seenHead = false;
   for (const std::string& l : SplitCrLf(procedure)) {
     CodeLine c;
     c.text = l;
@@ -105,8 +105,21 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
       }
       if (hasComment) c.code += ' ';
     }
+    // VB takes "_" for the continuation mark only after a blank: "x = my_" ends its statement.
+    // A lone "_", after spaces or the line number that opens a statement, ends it too (read so,
+    // moving, numbering or padding the line does not change what it continues).
     const std::string r = RightTrimmed(l);
-    const bool endsUnderscore = !r.empty() && r.back() == '_';
+    size_t from = 0;
+    if (!continued && !comment && seenHead) {
+      while (from < r.size() && std::isdigit(static_cast<unsigned char>(r[from])))
+        ++from;
+      if (from == r.size() || r[from] != ' ') from = 0;
+    }
+    while (from < r.size() && r[from] == ' ')
+      ++from;
+    seenHead = seenHead || l.find_first_not_of(" \t") != std::string::npos;
+    const bool endsUnderscore = r.size() > from + 1 && r.back() == '_' &&
+                                (r[r.size() - 2] == ' ' || r[r.size() - 2] == '\t');
     comment = endsUnderscore && hasComment;
     continued = endsUnderscore && !hasComment;
     out.push_back(std::move(c));
@@ -114,12 +127,23 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
   return out;
 }
 
-// The letters of the code page (bytes 0x80 and up) that VB takes into names, as ASCII letters,
-// so that the patterns below see the names VB sees.
-inline std::string NameBytesAsLetters(std::string s) {
-  for (char& ch : s)
-    if (static_cast<unsigned char>(ch) >= 0x80) ch = 'x';
-  return s;
+// The letters of the code page (bytes 0x80 and up) that VB takes into names, as ASCII name
+// characters, so that the patterns below see the names VB sees: each byte as its own three
+// ("_" and two letters), so that two names that differ in such a byte stay two.
+inline std::string NameBytesAsLetters(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char ch : s) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+      continue;
+    }
+    out += '_';
+    out += static_cast<char>('a' + ((b >> 4) & 7));
+    out += static_cast<char>('a' + (b & 15));
+  }
+  return out;
 }
 
 // Statement keywords that may stand alone before a colon ("Else: x = 2", "Do: DoEvents: Loop"):
@@ -151,8 +175,9 @@ inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
 // The targets of GoTo, GoSub, Resume and of line numbers after Then and Else, letter case
 // folded; "0" and Resume Next are no jumps.
 inline std::set<std::string> JumpTargets(const std::string& procedure) {
+  // A target is a name or a line number: "1x" is neither, and ends the list.
   static const std::regex kJump(
-      R"(\b(?:goto|gosub)[ \t]+([a-z0-9_]+(?:[ \t]*,[ \t]*[a-z0-9_]+)*)|\bresume[ \t]+([a-z0-9_]+)|\b(?:then|else)[ \t]+([0-9]+)(?![a-z0-9_]))");
+      R"(\b(?:goto|gosub)[ \t]+((?:[a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_])(?:[ \t]*,[ \t]*(?:[a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_]))*)|\bresume[ \t]+([a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_])|\b(?:then|else)[ \t]+([0-9]+)(?![a-z0-9_]))");
   std::set<std::string> targets;
   for (const CodeLine& c : ReadCode(procedure)) {
     if (c.commentOnly) continue;
