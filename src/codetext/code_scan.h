@@ -32,9 +32,13 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-// The label a line defines at its start (after leading spaces and tabs): a name directly
-// followed by ":" (not ":="), or a line number (digits followed by a blank, ":" or the line's
-// end). Empty when the line defines none.
+// A reserved word of VB (Else, End, Rem, Loop, Close ...), in any letter case: never a label,
+// whatever follows it.
+bool IsReservedWord(std::string_view name);
+
+// The label a line defines at its start (after leading spaces and tabs): a name that is no
+// reserved word, directly followed by ":" (not ":="), or a line number (digits followed by a
+// blank, ":" or the line's end). Empty when the line defines none.
 std::string_view LabelAt(std::string_view line);
 
 // The line ends a statement that goes on in the next line: its last character, trailing spaces

@@ -100,31 +100,34 @@ size_t NumberWidth(std::string_view line) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Look: what the engine needs to know of one line, from its head and its end. Words are
-// separated by a space or a tab; the line is trimmed of both.
+// Look: what the engine needs to know of one line, from its head and its end. The line is
+// trimmed of spaces and tabs. A word is a run of the bytes a name is made of: "Case(1)" and
+// "Case\"a\"" begin with the word Case as "Case 1" does.
 
 struct Facts {
-  uint32_t first = 0;      // the first character that is no blank; the length if none
-  uint32_t w1End = 0;      // the first word is [first, w1End)
-  uint32_t end = 0;        // the end of the trimmed line
-  uint32_t label = 0;      // the length of a label at `first`: a name before ":", or a number
-  bool second = false;     // the trimmed line goes on after its first word
-  bool colonWord = false;  // the first word ends with ":"
+  uint32_t first = 0;   // the first character that is no blank; the length if none
+  uint32_t w1End = 0;   // the first word is [first, w1End); empty when a name byte is not first
+  uint32_t end = 0;     // the end of the trimmed line
+  uint32_t label = 0;   // the length of a label at `first`: a name before ":", or a number
+  bool second = false;  // a blank follows the first word, and the trimmed line goes on
   bool numericLabel = false;
-  bool continued = false;  // the last character, trailing spaces aside, is "_" after a blank
+  bool lineNumber = false;  // the number at `first` is a line number: a blank or the end follows
+  bool continued = false;   // the last character, trailing spaces aside, is "_" after a blank
 };
 
-// The label at `first`, whose digits or name bytes run to `run`.
+// The label at `first`, whose digits or name bytes run to `run`. A name is a label only when it
+// is no reserved word: "Else: x = 2" is a statement.
 void SetLabel(std::string_view s, Facts& f, size_t run, bool digit, bool name) {
   const size_t n = s.size();
   if (digit) {
     if (run == n || IsBlank(s[run]) || s[run] == ':') {
       f.label = static_cast<uint32_t>(run - f.first);
       f.numericLabel = true;
+      f.lineNumber = run == n || s[run] != ':';
     }
   } else if (name) {
     if (run < n && s[run] == ':' && !(run + 1 < n && s[run + 1] == '=') &&
-        !Is(s.substr(f.first, run - f.first), "rem"))
+        !errscan::IsReservedWord(s.substr(f.first, run - f.first)))
       f.label = static_cast<uint32_t>(run - f.first);
   }
 }
@@ -144,8 +147,7 @@ Facts Look(std::string_view s) {
   while (end > i && IsBlank(s[end - 1]))
     --end;
   f.end = static_cast<uint32_t>(end);
-  // The label at the head, then the rest of the first word from where the label's scan stopped
-  // (names and digits hold no blank, so that scan never passes the word's end).
+  // The label at the head, then the rest of the first word from where the label's scan stopped.
   const auto c = static_cast<unsigned char>(s[i]);
   const bool digit = IsDigit(c), name = !digit && IsNameStart(c);
   size_t run = i;
@@ -158,11 +160,10 @@ Facts Look(std::string_view s) {
   }
   SetLabel(s, f, run, digit, name);
   size_t w = run;
-  while (w < end && !IsBlank(s[w]))
+  while (w < end && IsNameByte(static_cast<unsigned char>(s[w])))
     ++w;
   f.w1End = static_cast<uint32_t>(w);
-  f.colonWord = s[w - 1] == ':';
-  f.second = w < end;
+  f.second = w + 1 < end && IsBlank(s[w]);
   return f;
 }
 
@@ -172,24 +173,23 @@ bool Blank(std::string_view s, const Facts& f) {
 std::string_view Word1(std::string_view s, const Facts& f) {
   return Piece(s, f.first, f.w1End - f.first);
 }
-// The second word begins right after the first blank (so it is empty after two blanks).
+// The second word begins right after the blank that ends the first (so it is empty after two
+// blanks).
 std::string_view Word2(std::string_view s, const Facts& f) {
   if (!f.second) return Piece(s, f.w1End, 0);
   const size_t begin = f.w1End + 1;
   size_t k = begin;
-  while (k < f.end && !IsBlank(s[k]))
+  while (k < f.end && IsNameByte(static_cast<unsigned char>(s[k])))
     ++k;
   return Piece(s, begin, k - begin);
 }
 std::string_view LabelOf(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.label);
 }
+// A label, or a line number the cleaning keeps, opens the line. Nothing else does: a comment or
+// a statement whose first word ends with ":" ("'Note:", "f(0).Close: ...") is no label.
 bool IsLabelLine(const Facts& f) {
-  return f.colonWord || f.label > 0;
-}
-// A label line that is no directive: "#Else:" is a directive, whatever its first word ends with.
-bool IsLabelStatement(std::string_view s, const Facts& f) {
-  return IsLabelLine(f) && s[f.first] != '#';
+  return f.label > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +254,8 @@ bool IsEndStatement(std::string_view s, const Facts& f) {
 }
 
 // The class by the first word alone; `afterSelectCase` as ReturnTypeProcessing keeps it.
-int32_t ClassOfFirstWord(Word first, std::string_view w1, bool& afterSelectCase) {
+// `comment`: the line begins with an apostrophe.
+int32_t ClassOfFirstWord(Word first, bool comment, bool& afterSelectCase) {
   switch (first) {
     case Word::kFunction:
     case Word::kSub:
@@ -275,7 +276,7 @@ int32_t ClassOfFirstWord(Word first, std::string_view w1, bool& afterSelectCase)
     default:
       // Between Select Case and its first Case only comments may stand, and no line number.
       if (first == Word::kRem && afterSelectCase) return kClassUnnumbered;
-      return w1[0] == '\'' ? kClassUnnumbered : kClassNumbered;
+      return comment ? kClassUnnumbered : kClassNumbered;
   }
 }
 
@@ -314,9 +315,8 @@ int32_t ClassifyHead(std::string_view s, const Facts& f, bool& afterSelectCase) 
   // A directive takes no number: "10 #If" does not compile.
   if (s[f.first] == '#') return kClassUnnumbered;
   if (IsLabelLine(f)) return kClassLabel;
-  const std::string_view w1 = Word1(s, f);
-  const Word first = WordOf(w1);
-  const int32_t cls = ClassOfFirstWord(first, w1, afterSelectCase);
+  const Word first = WordOf(Word1(s, f));
+  const int32_t cls = ClassOfFirstWord(first, s[f.first] == '\'', afterSelectCase);
   if (cls != kClassNumbered || !f.second || !LooksAtSecondWord(first)) return cls;
   return ClassOfTwoWords(first, Word2(s, f), afterSelectCase);
 }
@@ -546,38 +546,28 @@ std::optional<std::string> JumpToAny(LineOf&& lineOf, BlankBefore&& blankBefore,
 // ---------------------------------------------------------------------------------------------
 // Fences.
 
-// The tags a line holds: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it.
-// Only a comment line holds tags (a line number may stand before the comment): a tag inside a
-// string literal is the program's text, and a tag in the comment after a statement is the
-// user's note; taking either for a fence dropped the user's statement, or every line up to a
-// closing tag.
+// The tag a line is: bit 0 opens the header, 1 closes it, 2 opens the footer, 3 closes it; 0
+// for none. A fence line begins with its tag, as the insertion writes it, after blanks and
+// perhaps a line number; any letter case. A tag further on is the user's text (a note that
+// names the tag, a string literal): taken for a fence it dropped the user's lines down to the
+// next closing tag. Numbers and blanks before the tag are passed over however many: the
+// cleaning turns a line number into blanks, and the line must read alike before and after
+// ("10 20 '<errHeader>" becomes "   20 '<errHeader>").
 uint8_t TagsOf(std::string_view line) {
-  const size_t comment = errscan::CommentStart(line, false);
-  if (comment == line.size()) return 0;
-  // Blanks may stand before the number too: the cleaning moves the line left, and the line must
-  // read alike before and after.
-  size_t code = 0;
-  while (code < comment && IsBlank(line[code]))
-    ++code;
-  while (code < comment && IsDigit(static_cast<unsigned char>(line[code])))
-    ++code;
-  while (code < comment && IsBlank(line[code]))
-    ++code;
-  if (code < comment) return 0;
-  uint8_t tags = 0;
-  for (size_t lt = line.find('<', comment); lt != std::string_view::npos;
-       lt = line.find('<', lt + 1)) {
-    if (lt == 0 || line[lt - 1] != '\'') continue;
-    std::string_view rest = line.substr(lt + 1);
-    const bool close = !rest.empty() && rest[0] == '/';
-    rest.remove_prefix(close);
-    // "err", then "header>" or "footer>", in any case.
-    if (rest.size() < 10 || rest[9] != '>' || !Is(rest.substr(0, 3), "err")) continue;
-    const std::string_view which = rest.substr(3, 6);
-    if (Is(which, "header")) tags |= close ? 2 : 1;
-    if (Is(which, "footer")) tags |= close ? 8 : 4;
-  }
-  return tags;
+  size_t at = 0;
+  while (at < line.size() && (IsBlank(line[at]) || IsDigit(static_cast<unsigned char>(line[at]))))
+    ++at;
+  std::string_view rest = line.substr(at);
+  if (rest.size() < 2 || rest[0] != '\'' || rest[1] != '<') return 0;
+  rest.remove_prefix(2);
+  const bool close = !rest.empty() && rest[0] == '/';
+  rest.remove_prefix(close);
+  // "err", then "header>" or "footer>".
+  if (rest.size() < 10 || rest[9] != '>' || !Is(rest.substr(0, 3), "err")) return 0;
+  const std::string_view which = rest.substr(3, 6);
+  if (Is(which, "header")) return close ? 2 : 1;
+  if (Is(which, "footer")) return close ? 8 : 4;
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -617,6 +607,9 @@ class Cleaner {
   uint32_t Indent(const KeptLine& k) const {
     return k.movable && k.lead >= cut_ ? k.lead - cut_ : k.lead;
   }
+  // Some line set the common indent: a cleaning of the inserted text moves the lines left by
+  // the number column again.
+  bool Counted() const { return commonIndent_ != kNoIndent; }
   // The names after "On Error GoTo " in the code of the cleaned lines, in order ("0" for one
   // turned back).
   const std::vector<std::string>& OnErrorTargets();
@@ -669,14 +662,27 @@ size_t Cleaner::FindEndLine(size_t head) const {
   return n;
 }
 
+// The line goes on with the next, read as the cleaning reads the line that opens a statement:
+// past a line number and spaces, so that moving, numbering or padding the line changes nothing.
+// (A lone "_" after blanks ends its line.)
+bool GoesOn(std::string_view line) {
+  const size_t number = NumberWidth(line);
+  return Look(line.substr(number + LeadingSpaces(line, number))).continued;
+}
+
 // The fenced blocks. An opening fence without its closing fence below drops its own line only,
-// and the head and the End line always stay.
+// and the head and the End line always stay. The head is no fence, whatever it begins with: kept,
+// it opened a block that the next cleaning closed at another fence. Nor is a line that goes on
+// with the line above, as the insertion never writes one: dropped, it left the line above to go
+// on with the line below.
 void Cleaner::DropBlocks(size_t head) {
   const size_t n = lines.starts.size();
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
-  for (const uint32_t line : lines.withLt)
+  for (const uint32_t line : lines.withLt) {
+    if (line == head || (line > 0 && GoesOn(LineAt(text, lines.starts, line - 1)))) continue;
     if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
       tagged.emplace_back(line, tags);
+  }
   if (tagged.empty()) return;
   dropped_.assign(n, 0);
   const size_t endIndex = FindEndLine(head);
@@ -766,7 +772,7 @@ void Cleaner::KeepLines(size_t head) {
     while (nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] < i)
       ++nextOnError;
     k.onError = nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] == i;
-    bool fixed = i == head;
+    bool fixed = i == head, counts = true;
     definesNumbers_ |= k.statementStart && (k.number > 0 || k.f.numericLabel);
     if (k.statementStart) {
       const std::string_view body = k.Body();
@@ -775,13 +781,19 @@ void Cleaner::KeepLines(size_t head) {
         labels.emplace_back(l);
         if (!k.f.numericLabel) keptNames_.push_back(l);
       }
-      // A directive takes the number column's padding, which must go.
-      if (IsLabelStatement(body, k.f) || IsEndStatement(body, k.f)) fixed = true;
+      // The End line stays where it stands, and so does a line number that blanks precede: at
+      // the left margin the next cleaning would take it for one the insertion wrote.
+      if (k.f.lineNumber || IsEndStatement(body, k.f)) fixed = true;
+      // A label at the left margin, where VB keeps it, holds no line back; like any other line
+      // it moves when it begins with the common indent. Comments and statements count, colons
+      // or not.
+      if (IsLabelLine(k.f)) counts = false;
     }
     continued_ = k.f.continued;
     commentGoesOn_ = continued_ && errscan::CommentStart(k.s, k.inComment) < k.s.size();
     k.movable = !fixed;
-    if (k.movable) commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
+    if (k.movable && counts)
+      commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
   }
 }
 
@@ -977,9 +989,9 @@ Layout Classes(const Cleaner& c) {
     const std::string_view body = k.Body();
     if (k.statementStart && endSeen) {
       // After the End line nothing is numbered: a line number there does not compile. Nor does
-      // a label or a stray End statement there take the number column: the cleaning leaves both
-      // where they stand, so each insertion would pad them further.
-      current = IsLabelStatement(body, k.f) ? kClassLabel
+      // a stray End statement there take the number column: the cleaning leaves it where it
+      // stands, so each insertion would pad it further. A label there is written as any label.
+      current = IsLabelLine(k.f)            ? kClassLabel
                 : IsEndStatement(body, k.f) ? kClassEnd
                                             : kClassUnnumbered;
     } else if (k.statementStart) {
@@ -1117,9 +1129,12 @@ std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks&
     const int32_t cls = layout.cls[i];
     if (i > 0) out += kCrLf;
     if (i == layout.endLine) out += b.footer;
-    // The number column: a number or spaces, and nothing before a declaration, a label or the
-    // End line.
-    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered) && !k.s.empty()) {
+    // The number column: a number or spaces, and nothing before a declaration, the End line or
+    // a label at the left margin. An indented label takes the column's spaces, which the next
+    // cleaning takes away with the others'.
+    const bool indentedLabel = cls == kClassLabel && k.movable && c.Counted() && c.Indent(k) > 0;
+    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered || indentedLabel) &&
+        !k.s.empty()) {
       const std::string& number = b.numbers.byLine[i];
       out += number;
       out.append(b.numbers.width - number.size(), ' ');

@@ -10,6 +10,9 @@
 //
 // The engine keeps these promises, which its tests check over generated procedures and schemes:
 //   clean(clean(x)) = clean(x)           clean: the removal with no label
+//   clean moves the lines left as one: by the common indent, every line that begins with it but
+//   the declaration, the End statements and line numbers after blanks; every line but those and
+//   labels sets it, comments and statements whose first word ends with ":" as any other;
 //   insert(insert(x)) = insert(x)        with the clock fixed
 //   remove(insert(x)) = clean(x)         the removal given the scheme's expanded label
 //   no removal leaves a jump to a label that the procedure no longer defines;
@@ -74,8 +77,9 @@ int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase);
 // Static) of the declaration statement at the head of `text`, continued lines joined.
 std::string GetMemberType(std::string_view text);
 
-// A line that the insertion leaves where it stands: a label, or a line number that the cleaning
-// keeps (one preceded by blanks, or not followed by a space).
+// A line that a label opens: a name that is no reserved word, directly followed by ":", or a
+// line number that the cleaning keeps (one preceded by blanks, or not followed by a space). A
+// comment or a statement whose first word ends with ":" is none.
 bool IsLabelLine(std::string_view line);
 
 // One line of the cleaning: a line number at its very start, followed by a space, becomes

@@ -66,6 +66,15 @@ TEST(CodeScan, LabelsStringsAndOnErrorStatements) {
   EXPECT_EQ(LabelAt("100x = 1"), "");
   EXPECT_EQ(LabelAt("Rem: x"), "");
   EXPECT_EQ(LabelAt("' Retry:"), "");
+  // A reserved word before a colon begins a statement, in any letter case.
+  for (const char* statement : {"Else: x = 2", "END: x = 2", "Loop:", "do: DoEvents: Loop",
+                                "Next: y = 1", "Resume: x = 1", "Close: Exit Sub"})
+    EXPECT_EQ(LabelAt(statement), "") << statement;
+  EXPECT_EQ(LabelAt("Elsewhere:"), "Elsewhere");
+  EXPECT_EQ(LabelAt("Beep:"), "Beep");  // a procedure of the library, not a reserved word
+  EXPECT_EQ(LabelAt("f(0).Close: Set f(0) = Nothing"), "");
+  EXPECT_TRUE(IsReservedWord("WithEvents"));
+  EXPECT_FALSE(IsReservedWord("With1"));
 
   EXPECT_TRUE(InsideString("s = \"On Error GoTo 0\"", 6, false));
   EXPECT_FALSE(InsideString("' \"On Error GoTo 0\"", 3, false));

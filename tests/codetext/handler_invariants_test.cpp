@@ -129,6 +129,22 @@ TEST(HandlerInvariants, CleanIsStable) {
   });
 }
 
+// Every line but the declaration, the End statements and line numbers moves left by the common
+// indent when it begins with it, and every line but those and labels sets it: comments and
+// statements whose first word ends with ":" too.
+TEST(HandlerInvariants, CleaningMovesTheLinesAsOne) {
+  int checked = 0;
+  ForEachProcedure("CleaningMovesTheLinesAsOne", [&](VbCodeGen&, const VbCodeGen::Proc& p) {
+    Outcome why;
+    const auto cleaned = RemoveErrorHandlerScheme(p.text, "", &why);
+    if (why.reason != Unchanged::kNo || !cleaned) return;  // left as it was
+    ++checked;
+    const auto uneven = test::UnevenMove(p.text, *cleaned);
+    ASSERT_FALSE(uneven) << *uneven << "\n--- gave:\n" << *cleaned;
+  });
+  EXPECT_GT(checked, kProcedures / 2);
+}
+
 TEST(HandlerInvariants, InsertIsIdempotent) {
   Engine e;
   int inserted = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "codetext/rtf.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
 
 namespace zazav::mInsertErrorHandlerCode {
@@ -236,8 +237,10 @@ TEST(ProcedureRewrite, DirectivesAndTheCasesOfNestedAndEmptySelects) {
 }
 
 // VB refuses a number on the first Case however the Select Case statement stands on its line:
-// after a statement and a colon, after a label, or after a line number the cleaning keeps.
-TEST(ProcedureRewrite, TheFirstCaseAfterASelectCaseThatDoesNotOpenItsLine) {
+// after a statement and a colon, after a label, or after a line number the cleaning keeps; and
+// however either is written: "Case(1)" and "Case\"a\"" begin with the word Case, and
+// "Select Case(x)" opens a Select.
+TEST(ProcedureRewrite, TheFirstCaseTakesNoNumber) {
   struct Case {
     const char* name;
     std::string text;
@@ -263,6 +266,22 @@ TEST(ProcedureRewrite, TheFirstCaseAfterASelectCaseThatDoesNotOpenItsLine) {
        Text({"Sub A()", "s = \": Select Case x\"", "t = 1 ' : Select Case x", "Case 1", "End Sub"}),
        Text({"Sub A()", "", "", "10 s = \": Select Case x\"", "20 t = 1 ' : Select Case x",
              "30 Case 1", "", "End Sub"})},
+      {"Case(1)",
+       Text({"Sub A()", "Select Case x", "Case(1)", "y = 1", "Case(2)", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 Select Case x", "   Case(1)", "20 y = 1", "30 Case(2)",
+             "   End Select", "", "End Sub"})},
+      {"Case\"a\"",
+       Text({"Sub A()", "Select Case s", "Case\"a\"", "Case\"b\"", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 Select Case s", "   Case\"a\"", "20 Case\"b\"", "   End Select",
+             "", "End Sub"})},
+      {"Select Case(x)",
+       Text({"Sub A()", "Select Case(x)", "Case 1", "Case 2", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 Select Case(x)", "   Case 1", "20 Case 2", "   End Select", "",
+             "End Sub"})},
+      {"Select Case(x) after a colon, then Case(1)",
+       Text({"Sub A()", "x = 1: Select Case(x)", "Case(1)", "End Select", "End Sub"}),
+       Text({"Sub A()", "", "", "10 x = 1: Select Case(x)", "   Case(1)", "   End Select", "",
+             "End Sub"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,6 +474,23 @@ TEST(Removal, Edges) {
       {"a numbered fence line with blanks before its number",
        Text({"Sub A()", "  10 '<errHeader>", "x", " 20 '</errHeader>", "a = 1", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "End Sub"})},
+      // The cleaning turns the first number into blanks: the line must be a fence before as after.
+      {"the first line is no fence, whatever it begins with",
+       Text({"   '<errHeader>", "x = 1", "   '</errHeader>", "a = 1", "   '</errHeader>",
+             "End Sub"}),
+       "",
+       Text({"   '<errHeader>", "x = 1", "   '</errHeader>", "a = 1", "   '</errHeader>",
+             "End Sub"})},
+      {"a fence line that goes on with the line above is none",
+       Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"}), "",
+       Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"})},
+      // Read so, moving, numbering or padding the line does not change what it continues.
+      {"a lone \"_\" after blanks ends its line",
+       Text({"Sub A()", "    a = 1", "    _", "", "    b = 2", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "_", "b = 2", "End Sub"})},
+      {"numbers and blanks before the tag, however many",
+       Text({"Sub A()", "30 10 '<errHeader>", "x", "20\t5 '</errHeader>", "a = 1", "End Sub"}), "",
+       Text({"Sub A()", "a = 1", "End Sub"})},
       {"a directive is no label, whatever its first word ends with",
        Text({"Sub A()", "   #Else:", "   a = 1", "End Sub"}), "",
        Text({"Sub A()", "#Else:", "a = 1", "End Sub"})},
@@ -482,8 +518,8 @@ TEST(Removal, Edges) {
       {"a tag in the comment after a statement is the user's note",
        Text({"Sub A()", "s = \"'\" ' '<errHeader>", "x = 1 '</errHeader>", "a = 1", "End Sub"}), "",
        Text({"Sub A()", "s = \"'\" ' '<errHeader>", "x = 1 '</errHeader>", "a = 1", "End Sub"})},
-      {"a comment line holds tags after a line number too",
-       Text({"Sub A()", "10 '<errFooter>", "20 x = 1", "30 ' '</errFooter> closed", "a = 1",
+      {"a fence line may begin with a line number",
+       Text({"Sub A()", "10 '<errFooter>", "20 x = 1", "30 '</errFooter> closed", "a = 1",
              "End Sub"}),
        "", Text({"Sub A()", "a = 1", "End Sub"})},
       {"the label turned back, exact keyword case",
@@ -522,6 +558,9 @@ TEST(Removal, Edges) {
       {"the number of a continued line is the user's",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"}), "",
        Text({"Sub A()", "x = 1 + _", "100 + y", "End Sub"})},
+      {"a tab before \"_\" continues the line as a space does",
+       Text({"Sub A()", "x = 1 +\t_", "100 + y", "End Sub"}), "",
+       Text({"Sub A()", "x = 1 +\t_", "100 + y", "End Sub"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,6 +643,130 @@ TEST(Removal, ModifyWorkStringAndDeleteNullLines) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Lines with a colon, labels, and fence tags in the user's comments.
+
+// A comment, or a statement whose first word ends with ":", is no label: it moves with the lines
+// around it, and sets the common indent as they do.
+TEST(Removal, CommentsAndStatementsWithAColonMoveWithTheBody) {
+  const std::string lines[] = {
+      "'TODO: check A",
+      "'Note: positive",
+      "'(see: the manual)",
+      "' TODO: two words",
+      "Rem TODO: check",
+      "Rem: see below",
+      "f(0).Close: Set f(0) = Nothing",
+      "Else: x = 2",
+      "End: x = 2",
+      "Do: DoEvents: Loop Until n > 3",
+      "'Caf\xE9: pr\xEAt",  // letters of code page 1252
+      "'\xA7 3: \xAB note \xBB",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    VerifyRemove(
+        Text({"Sub A()", "    If a Then", "        b = 1", "    " + line, "        c = 2",
+              "    End If", "End Sub"}),
+        "", Text({"Sub A()", "If a Then", "    b = 1", line, "    c = 2", "End If", "End Sub"}));
+    // Left of the body: it sets the common indent.
+    VerifyRemove(Text({"Sub A()", "      a = 1", "    " + line, "      b = 2", "End Sub"}), "",
+                 Text({"Sub A()", "  a = 1", line, "  b = 2", "End Sub"}));
+  }
+}
+
+// A label, named or numbered, at the left margin where VB keeps it, holds no line back; an
+// indented one moves with the body, and the number column's spaces go with the others'.
+TEST(Removal, LabelsAtTheLeftMarginStayAndIndentedOnesMove) {
+  VerifyRemove(Text({"Sub A()", "Retry:", "    a = 1", "Caf\xE9: b = 2", "    c = 3", "100: d = 4",
+                     "    e = 5", "End Sub"}),
+               "",
+               Text({"Sub A()", "Retry:", "a = 1", "Caf\xE9: b = 2", "c = 3", "100: d = 4", "e = 5",
+                     "End Sub"}));
+  const std::string indented =
+      Text({"Sub A()", "    a = 1", "      Retry:", "    b = 2", "    Done: c = 3", "End Sub"});
+  VerifyRemove(indented, "",
+               Text({"Sub A()", "a = 1", "  Retry:", "b = 2", "Done: c = 3", "End Sub"}));
+  const std::string once =
+      Text({"Sub A()", "", "", "5 a = 1", "    Retry:", "  b = 2", "Done: c = 3", "", "End Sub"});
+  const Scheme s{.base = 5, .step = 0, .header = "", .footer = ""};
+  VerifyInsert(s, indented, once);
+  VerifyInsert(s, once, once);
+  // With no other line to set the common indent, a label stays where it stands.
+  const std::string alone = Text({"Sub A()", "  Retry:", "End Sub"});
+  VerifyRemove(alone, "", alone);
+  const std::string aloneOnce = Text({"Sub A()", "", "", "  Retry:", "", "End Sub"});
+  VerifyInsert(s, alone, aloneOnce);
+  VerifyInsert(s, aloneOnce, aloneOnce);
+}
+
+TEST(ProcedureRewrite, CommentsAndStatementsWithAColonArePaddedAndNumbered) {
+  const std::string text =
+      Text({"Sub A()", "    'TODO: check A", "    If a Then",
+            "        f(0).Close: Set f(0) = Nothing", "    Else: x = 2", "        'Note: positive",
+            "    End If", "    Rem TODO: more", "Retry:", "    '(see: the manual)", "End Sub"});
+  const std::string once =
+      Text({"Sub A()", "", "", "   'TODO: check A", "10 If a Then",
+            "20     f(0).Close: Set f(0) = Nothing", "   Else: x = 2", "       'Note: positive",
+            "   End If", "30 Rem TODO: more", "Retry:", "   '(see: the manual)", "", "End Sub"});
+  const Scheme s{.header = "", .footer = ""};
+  VerifyInsert(s, text, once);
+  VerifyInsert(s, once, once);
+  VerifyRemove(once, "L",
+               Text({"Sub A()", "'TODO: check A", "If a Then", "    f(0).Close: Set f(0) = Nothing",
+                     "Else: x = 2", "    'Note: positive", "End If", "Rem TODO: more",
+                     "Retry:", "'(see: the manual)", "End Sub"}));
+}
+
+// Code text in a double-byte code page: a comment of its letters that ends its first word with
+// ":" moves like any other comment, and a label of its letters stays a label.
+TEST(ProcedureRewrite, ACommentInADoubleByteCodePage) {
+  struct CodePage {
+    CodePage() { vb::SetCodePage("CP936"); }
+    ~CodePage() { vb::SetCodePage("WINDOWS-1252"); }
+  } cp936;
+  const std::string note = vb::Utf8ToAnsi("'\xE6\x8F\x90\xE7\xA4\xBA: \xE6\xA3\x80\xE6\x9F\xA5");
+  const std::string name = vb::Utf8ToAnsi("\xE9\x87\x8D\xE8\xAF\x95");  // a label's name
+  // Two bytes a letter, every one a high byte.
+  ASSERT_EQ(note, "'\xCC\xE1\xCA\xBE: \xBC\xEC\xB2\xE9");
+  ASSERT_EQ(name, "\xD6\xD8\xCA\xD4");
+  const std::string text = Text(
+      {"Sub A()", "    " + note, "    a = 1", name + ":", "    If a Then GoTo " + name, "End Sub"});
+  VerifyRemove(text, "",
+               Text({"Sub A()", note, "a = 1", name + ":", "If a Then GoTo " + name, "End Sub"}));
+  const Scheme s{.header = "", .footer = ""};
+  const std::string once = Text({"Sub A()", "", "", "   " + note, "10 a = 1", name + ":",
+                                 "20 If a Then GoTo " + name, "", "End Sub"});
+  VerifyInsert(s, text, once);
+  VerifyInsert(s, once, once);
+}
+
+// A fence line begins with its tag. The user's comment that names a tag further on is the
+// user's: it opens no block, alone or above a block the insertion wrote.
+TEST(Removal, ACommentThatNamesAFenceTagIsTheUsers) {
+  const std::string note = "' the block below '<errFooter> holds the handler";
+  const std::string closing = "' it ends at '</errFooter>, or '</errHeader>";
+  const std::string text = Text(
+      {"Sub A()", "    " + note, "    a = 1", "    " + closing, "    On Error GoTo 0", "End Sub"});
+  const std::string cleaned =
+      Text({"Sub A()", note, "a = 1", closing, "On Error GoTo 0", "End Sub"});
+  VerifyRemove(text, "", cleaned);
+  const Scheme s{.footer = "L:\r\nResume Next"};
+  const std::string once =
+      Text({"Sub A()", "   '<errHeader>", "H", "   '</errHeader>", "", "   " + note, "10 a = 1",
+            "   " + closing, "   On Error GoTo L", "   '<errFooter>", "L:", "Resume Next",
+            "   '</errFooter>", "End Sub"});
+  VerifyInsert(s, text, once);
+  VerifyInsert(s, once, once);
+  VerifyRemove(once, "L", cleaned);
+  // Above a block the insertion wrote: the lines between stay.
+  const std::string above =
+      Text({"Sub A()", "   '<errHeader>", "H", "   '</errHeader>", "", "   " + note, "10 a = 1",
+            "20 b = 2", "   '<errFooter>", "F1", "F2", "   '</errFooter>", "End Sub"});
+  VerifyRemove(above, "L", Text({"Sub A()", note, "a = 1", "b = 2", "End Sub"}));
+  VerifyInsert(Scheme{}, above, above);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The classifier and the member types.
 
 TEST(Classifier, EveryRule) {
@@ -636,7 +799,7 @@ TEST(Classifier, EveryRule) {
       {"Retry:", 2, false, false},
       {"Retry: a = 1", 2, false, false},
       {"Retry:a = 1", 2, false, false},  // a label without its space
-      {"'note:", 2, false, false},       // a first word ending in ":" is taken as a label
+      {"'note:", 4, false, false},       // a comment, whatever its first word ends with
       {"10 a = 1", 2, false, false},     // a line number the cleaning kept
       {"Dim a As Long", 4, false, false},
       {"ReDim v(10)", 4, false, false},
@@ -681,6 +844,27 @@ TEST(Classifier, EveryRule) {
       {"x = 1 ' : Select Case x", 5, false, false},
       {"x = 1: Rem : Select Case x", 5, false, false},
       {"x = 1: Case 1", 5, true, false},
+      // A word ends where a name does: at a blank, or at any byte a name cannot hold.
+      {"Case(1)", 4, true, false},
+      {"Case\"a\"", 4, true, false},
+      {"Case(1)", 5, false, false},
+      {"Select Case(x)", 5, false, true},
+      {"Select Case\"a\" & x", 5, false, true},
+      {"End If'done", 4, false, false},
+      {"Else'otherwise", 4, false, false},
+      {"End Sub'done", 1, false, false},
+      {"Cases = 1", 5, true, true},
+      // No label: comments, statements, and reserved words before a colon.
+      {"'TODO: check A", 4, false, false},
+      {"'(see: the manual)", 4, false, false},
+      {"Rem TODO: check", 5, false, false},
+      {"Rem: see below", 4, true, true},
+      {"f(0).Close: Set f(0) = Nothing", 5, false, false},
+      {"Else: x = 2", 4, false, false},
+      {"Next: x = 2", 4, false, false},
+      {"Loop: x = 2", 5, false, false},
+      {"Else: Select Case x", 4, false, true},
+      {"Caf\xE9: x = 1", 2, false, false},  // a name of the code page's letters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -48,12 +48,12 @@ struct CodeLine {
   std::string text;
   bool continuation = false;  // goes on with the statement of the line above
   bool commentOnly = false;   // goes on with a comment of the line above
-  std::string code;           // the code part, string literals blanked out
+  std::string code;           // the code part, string literals written as dots
 };
 
 inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
   std::vector<CodeLine> out;
-  bool continued = false, comment = false;
+  bool continued = false, comment = false, seenHead = false;
   for (const std::string& l : SplitCrLf(procedure)) {
     CodeLine c;
     c.text = l;
@@ -66,14 +66,15 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
       bool first = !continued;  // before the line's first word
       for (size_t i = 0; i < l.size(); ++i) {
         const auto ch = static_cast<unsigned char>(l[i]);
+        // A literal is an operand, no blank: "GoTo L \"x\", 10" lists no 10.
         if (inString) {
-          c.code += ' ';
+          c.code += '.';
           if (ch == '"') inString = false;
           continue;
         }
         if (ch == '"') {
           inString = true;
-          c.code += ' ';
+          c.code += '.';
           continue;
         }
         if (ch == '\'') {
@@ -104,8 +105,21 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
       }
       if (hasComment) c.code += ' ';
     }
+    // VB takes "_" for the continuation mark only after a blank: "x = my_" ends its statement.
+    // A lone "_", after spaces or the line number that opens a statement, ends it too (read so,
+    // moving, numbering or padding the line does not change what it continues).
     const std::string r = RightTrimmed(l);
-    const bool endsUnderscore = !r.empty() && r.back() == '_';
+    size_t from = 0;
+    if (!continued && !comment && seenHead) {
+      while (from < r.size() && std::isdigit(static_cast<unsigned char>(r[from])))
+        ++from;
+      if (from == r.size() || r[from] != ' ') from = 0;
+    }
+    while (from < r.size() && r[from] == ' ')
+      ++from;
+    seenHead = seenHead || l.find_first_not_of(" \t") != std::string::npos;
+    const bool endsUnderscore = r.size() > from + 1 && r.back() == '_' &&
+                                (r[r.size() - 2] == ' ' || r[r.size() - 2] == '\t');
     comment = endsUnderscore && hasComment;
     continued = endsUnderscore && !hasComment;
     out.push_back(std::move(c));
@@ -113,12 +127,32 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
   return out;
 }
 
-// The letters of the code page (bytes 0x80 and up) that VB takes into names, as ASCII letters,
-// so that the patterns below see the names VB sees.
-inline std::string NameBytesAsLetters(std::string s) {
-  for (char& ch : s)
-    if (static_cast<unsigned char>(ch) >= 0x80) ch = 'x';
-  return s;
+// The letters of the code page (bytes 0x80 and up) that VB takes into names, as ASCII name
+// characters, so that the patterns below see the names VB sees: each byte as its own three
+// ("_" and two letters), so that two names that differ in such a byte stay two.
+inline std::string NameBytesAsLetters(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char ch : s) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+      continue;
+    }
+    out += '_';
+    out += static_cast<char>('a' + ((b >> 4) & 7));
+    out += static_cast<char>('a' + (b & 15));
+  }
+  return out;
+}
+
+// Statement keywords that may stand alone before a colon ("Else: x = 2", "Do: DoEvents: Loop"):
+// no label. (A few of VB's reserved words: those a statement begins with and needs nothing
+// after.)
+inline bool IsBareKeyword(const std::string& lower) {
+  static const std::set<std::string> kWords = {"close", "do",     "else",   "end",  "loop", "next",
+                                               "rem",   "resume", "return", "stop", "wend"};
+  return kWords.count(lower) > 0;
 }
 
 // Labels and line numbers defined at the starts of lines, letter case folded.
@@ -132,7 +166,7 @@ inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
     const std::string text = NameBytesAsLetters(c.text);
     if (std::regex_search(text, m, kNumber) || std::regex_search(text, m, kLabel)) {
       const std::string name = Lower(m[1].str());
-      if (name != "rem") labels.insert(name);
+      if (!IsBareKeyword(name)) labels.insert(name);
     }
   }
   return labels;
@@ -141,8 +175,9 @@ inline std::multiset<std::string> LabelsDefined(const std::string& procedure) {
 // The targets of GoTo, GoSub, Resume and of line numbers after Then and Else, letter case
 // folded; "0" and Resume Next are no jumps.
 inline std::set<std::string> JumpTargets(const std::string& procedure) {
+  // A target is a name or a line number: "1x" is neither, and ends the list.
   static const std::regex kJump(
-      R"(\b(?:goto|gosub)[ \t]+([a-z0-9_]+(?:[ \t]*,[ \t]*[a-z0-9_]+)*)|\bresume[ \t]+([a-z0-9_]+)|\b(?:then|else)[ \t]+([0-9]+)(?![a-z0-9_]))");
+      R"(\b(?:goto|gosub)[ \t]+((?:[a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_])(?:[ \t]*,[ \t]*(?:[a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_]))*)|\bresume[ \t]+([a-z][a-z0-9_]*|[0-9]+)(?![a-z0-9_])|\b(?:then|else)[ \t]+([0-9]+)(?![a-z0-9_]))");
   std::set<std::string> targets;
   for (const CodeLine& c : ReadCode(procedure)) {
     if (c.commentOnly) continue;
@@ -208,9 +243,10 @@ inline std::vector<std::string> Statements(const std::string& code) {
   }
 }
 
-// The first line of an inserted procedure that carries a line number VB refuses, with why.
-inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
+// The lines of an inserted procedure that carry a line number VB refuses, each with why.
+inline std::vector<std::string> BadLineNumbers(const std::string& procedure) {
   static const std::regex kNumbered(R"(^(-?[0-9]+)[ \t](.*)$)");
+  std::vector<std::string> bad;
   bool inFence = false, afterEnd = false, afterSelect = false;
   int index = 0;
   for (const CodeLine& c : ReadCode(procedure)) {
@@ -228,35 +264,175 @@ inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
     }
     if (inFence) continue;
     std::smatch m;
-    std::string statement = trimmed;
+    std::string statement = NameBytesAsLetters(trimmed);
     const bool numbered = std::regex_match(c.text, m, kNumbered);
     if (numbered) {
-      statement = Lower(m[2].str());
+      statement = NameBytesAsLetters(Lower(m[2].str()));
       statement.erase(0, statement.find_first_not_of(" \t"));
-      const std::string where = "line " + std::to_string(index) + ": " + c.text;
-      if (m[1].str()[0] == '-') return "a negative number, " + where;
-      if (c.continuation || c.commentOnly) return "a continuation line, " + where;
-      if (afterEnd) return "after the End line, " + where;
-      if (afterSelect) return "between Select Case and its first Case, " + where;
-      if (!statement.empty() && statement[0] == '#') return "a directive, " + where;
-      static const std::regex kSecondLabel(R"(^([a-z][a-z0-9_]*:(?!=)|[0-9]+([ \t]|$)))");
-      if (std::regex_search(statement, kSecondLabel)) return "a second label, " + where;
+      static const std::regex kSecondLabel(R"(^(([a-z][a-z0-9_]*):(?!=)|[0-9]+([ \t]|$)))");
+      static const std::regex kCase(R"(^case\b)");
+      std::string why;
+      if (m[1].str()[0] == '-')
+        why = "a negative number";
+      else if (c.continuation || c.commentOnly)
+        why = "a continuation line";
+      else if (afterEnd)
+        why = "after the End line";
+      else if (afterSelect)
+        why = std::regex_search(statement, kCase) ? "the first Case of a Select"
+                                                  : "between Select Case and its first Case";
+      else if (!statement.empty() && statement[0] == '#')
+        why = "a directive";
+      else if (std::regex_search(statement, m, kSecondLabel) && !IsBareKeyword(m[2].str()))
+        why = "a second label";
+      if (!why.empty()) bad.push_back(why + ", line " + std::to_string(index) + ": " + c.text);
     }
     if (c.continuation || c.commentOnly) continue;
     static const std::regex kEnd(R"(^end[ \t]+(sub|function|property)\b)");
     if (std::regex_search(statement, kEnd)) afterEnd = true;
     // Every statement of the line counts: the first, and those after a label, a line number
     // or a colon.
-    for (const std::string& s : Statements(c.code)) {
+    for (const std::string& s : Statements(NameBytesAsLetters(c.code))) {
       static const std::regex kSelect(R"(^select[ \t]+case\b)");
-      static const std::regex kCase(R"(^(case|end[ \t]+select)\b)");
+      static const std::regex kCaseOrEnd(R"(^(case|end[ \t]+select)\b)");
       if (std::regex_search(s, kSelect))
         afterSelect = true;
-      else if (std::regex_search(s, kCase))
+      else if (std::regex_search(s, kCaseOrEnd))
         afterSelect = false;
     }
   }
-  return std::nullopt;
+  return bad;
+}
+
+// The first of them.
+inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
+  const std::vector<std::string> bad = BadLineNumbers(procedure);
+  if (bad.empty()) return std::nullopt;
+  return bad.front();
+}
+
+// The cleaning moves the lines of a procedure left as one: by one common indent d, every line
+// that begins with d spaces, and no other. d is the fewest leading spaces of the lines that count:
+// every line but the declaration, the End statements, labels and line numbers; a comment, or a
+// statement whose first word ends with ":", counts as any other line. The declaration, the End
+// statements and the line numbers that blanks precede stay where they are. Answers the first
+// line that breaks this, for a text without fence lines that the cleaning gave `after`.
+inline std::optional<std::string> UnevenMove(const std::string& before, const std::string& after) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  // A fence line begins with its tag, after blanks and perhaps a number; the fences drop lines
+  // of their own.
+  for (const std::string& line : SplitCrLf(Lower(before))) {
+    const size_t at = line.find_first_not_of(" \t0123456789");
+    if (at != std::string::npos &&
+        (line.compare(at, 5, "'<err") == 0 || line.compare(at, 6, "'</err") == 0))
+      return std::nullopt;
+  }
+  auto isNameByte = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || u == '_' || u >= 0x80;
+  };
+  auto leading = [](const std::string& l, char c) {
+    size_t n = 0;
+    while (n < l.size() && l[n] == c)
+      ++n;
+    return n;
+  };
+  // The word at i, letter case folded; i moves past it.
+  auto word = [&](const std::string& l, size_t& i) {
+    const size_t b = i;
+    while (i < l.size() && isNameByte(l[i]))
+      ++i;
+    return Lower(l.substr(b, i - b));
+  };
+  struct Kept {
+    std::string text;  // its line number turned into spaces
+    bool fixed = false, sureCounts = false;
+  };
+  std::vector<Kept> kept;
+  bool continued = false, seenHead = false;
+  for (const std::string& line : SplitCrLf(before)) {
+    Kept k;
+    k.text = line;
+    const bool head = !seenHead;
+    size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+      ++digits;
+    if (!continued && !head && digits > 0 && digits < line.size() && line[digits] == ' ')
+      k.text.replace(0, digits, digits, ' ');
+    // The line's code after its leading spaces (the number's included), then after all blanks.
+    const std::string body = k.text.substr(leading(k.text, ' '));
+    size_t first = 0;
+    while (first < body.size() && isBlank(body[first]))
+      ++first;
+    if (first == body.size()) {
+      // A blank line goes, unless a continuation takes it; then it stays, empty.
+      if (continued) kept.push_back(Kept{"", true, false});
+      continued = false;
+      continue;
+    }
+    seenHead = true;
+    const size_t end = body.find_last_not_of(' ');
+    const bool statementStart = !continued;
+    continued = end > 0 && body[end] == '_' && isBlank(body[end - 1]);
+    k.sureCounts = !head;
+    k.fixed = head;
+    if (!statementStart || head) {
+      kept.push_back(k);
+      continue;
+    }
+    size_t i = first;
+    const std::string w1 = word(body, i);
+    if (w1 == "end" && i + 1 < body.size() && isBlank(body[i])) {
+      size_t j = i + 1;
+      const std::string w2 = word(body, j);
+      if (w2 == "sub" || w2 == "function" || w2 == "property") k.fixed = true;
+    }
+    if (std::isdigit(static_cast<unsigned char>(body[first]))) {
+      size_t d = first;
+      while (d < body.size() && std::isdigit(static_cast<unsigned char>(body[d])))
+        ++d;
+      if (d == body.size() || isBlank(body[d])) k.fixed = true;
+      k.sureCounts = false;  // a label, or a name that begins with digits
+    } else if (!w1.empty() && i < body.size() && body[i] == ':' &&
+               !(i + 1 < body.size() && body[i + 1] == '=') && !IsBareKeyword(w1)) {
+      k.sureCounts = false;  // a label, unless the word is reserved
+    }
+    k.sureCounts = k.sureCounts && !k.fixed;
+    kept.push_back(k);
+  }
+  std::vector<std::string> out = SplitCrLf(after);
+  if (out.size() != kept.size())
+    return "the cleaning kept " + std::to_string(out.size()) + " lines of " +
+           std::to_string(kept.size());
+  // d as the lines show it; the fewest leading spaces of the lines that surely count, and the
+  // leading spaces of those that may (labels, or names that are reserved words).
+  size_t d = 0, fewestSure = std::string::npos;
+  std::set<size_t> mayCount;
+  for (size_t j = 0; j < kept.size(); ++j) {
+    const Kept& k = kept[j];
+    if (k.fixed) continue;
+    if (k.text.size() > out[j].size()) d = std::max(d, k.text.size() - out[j].size());
+    const size_t lead = leading(k.text, ' ');
+    if (k.sureCounts)
+      fewestSure = std::min(fewestSure, lead);
+    else
+      mayCount.insert(lead);
+  }
+  for (size_t j = 0; j < kept.size(); ++j) {
+    const Kept& k = kept[j];
+    const bool moves = !k.fixed && d > 0 && leading(k.text, ' ') >= d;
+    const std::string expected = moves ? k.text.substr(d) : k.text;
+    if (out[j] != expected)
+      return "line " + std::to_string(j + 1) + " \"" + k.text + "\" became \"" + out[j] +
+             "\"; the common indent is " + std::to_string(d);
+  }
+  // Nothing counts: nothing moves; else the fewest leading spaces of a line that counts.
+  if (fewestSure == std::string::npos ? d == 0 || mayCount.count(d)
+                                      : d == fewestSure || (d < fewestSure && mayCount.count(d)))
+    return std::nullopt;
+  return "moved by " + std::to_string(d) + ", where the lines that count have " +
+         (fewestSure == std::string::npos ? std::string("none")
+                                          : std::to_string(fewestSure) + " leading spaces");
 }
 
 // How often `needle` stands in `text`.

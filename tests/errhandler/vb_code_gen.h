@@ -7,7 +7,10 @@
 // statement and a colon, a label, or a line number and a tab), loops closed at the left
 // margin, With blocks, #If blocks, named labels with jumps, user line numbers with and without
 // jumps to them, colon-joined statements, strings holding "On Error GoTo 0" and colons, one-line
-// procedures and lines after the last End. Everything a seed decides is reproducible.
+// procedures and lines after the last End; comments and statements whose first word ends with
+// ":", Rem comments with colons, comments that name a fence tag or hold letters of the code page,
+// "Else: x = 2", indented labels, and "Case(1)", "Case\"a\"" and "Select Case(x)". Everything a
+// seed decides is reproducible.
 
 #include <cstdint>
 #include <random>
@@ -18,7 +21,7 @@ namespace zazav::test {
 
 class VbCodeGen {
  public:
-  explicit VbCodeGen(uint64_t seed) : rng_(seed) {}
+  explicit VbCodeGen(uint64_t seed) : rng_(seed), extra_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
   struct Proc {
     std::string text;  // declaration line to last line, CR LF between lines
@@ -128,6 +131,34 @@ class VbCodeGen {
   }
 
  private:
+  // The shapes below are drawn from a stream of their own, so that the rest of what a seed
+  // gives stays as it was without them.
+  bool Extra(double p) { return std::uniform_real_distribution<double>(0, 1)(extra_) < p; }
+  template <class T>
+  T ExtraPick(std::initializer_list<T> items) {
+    const auto n = static_cast<int>(items.size());
+    return *(items.begin() + std::uniform_int_distribution<int>(0, n - 1)(extra_));
+  }
+
+  // A line whose first word ends with ":" and that is no label (a comment, statements joined
+  // with ":"), a Rem comment, a comment that names a fence tag or holds letters of the code
+  // page; at the body's indent, or left of it.
+  void ExtraLine(const std::string& in) {
+    const std::string indent = ExtraPick<std::string>({in, in, in, "", "  "});
+    out_.push_back(indent + ExtraPick<std::string>({
+                                "'TODO: check A",
+                                "'Note: positive",
+                                "'(see: the manual)",
+                                "Rem TODO: check",
+                                "f(0).Close: Set f(0) = Nothing",
+                                "Do: DoEvents: Loop Until n > 3",
+                                "Debug.Print \"x\": n = 1",
+                                "' the block below '<errFooter> holds the handler",
+                                "' see '<errHeader> and '</errHeader>",
+                                "'Caf\xE9: pr\xEAt",
+                            }));
+  }
+
   static std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -205,8 +236,11 @@ class VbCodeGen {
   void Body(int depth, int budget) {
     const std::string in = Ind(depth);
     for (int step = 0; step < budget; ++step) {
+      if (Extra(0.08)) ExtraLine(in);
       if (depth == 1 && !pendingLabels_.empty() && R(5) == 0) {
-        out_.push_back(pendingLabels_.back() + ":" + (Chance(0.3) ? " " + Simple() : ""));
+        // Now and then indented, as VB would not keep it.
+        out_.push_back((Extra(0.1) ? in : std::string()) + pendingLabels_.back() + ":" +
+                       (Chance(0.3) ? " " + Simple() : ""));
         pendingLabels_.pop_back();
         continue;
       }
@@ -277,7 +311,7 @@ class VbCodeGen {
             Body(depth + 1, 1 + R(2));
           }
           if (Chance(0.5)) {
-            Emit(in + "Else", true);
+            Emit(in + (Extra(0.3) ? "Else: x = 2" : "Else"), true);
             Body(depth + 1, R(3));
           }
           Emit(in + "End If", true);
@@ -285,7 +319,8 @@ class VbCodeGen {
         }
         case 15:
         case 16: {
-          const std::string select = "Select Case " + Var();
+          const std::string select =
+              Extra(0.3) ? "Select Case(" + Var() + ")" : "Select Case " + Var();
           switch (R(6)) {
             case 0:
               Emit(in + "n = n + 1: " + select, true);
@@ -311,7 +346,10 @@ class VbCodeGen {
           if (Chance(0.2)) out_.push_back(in + Pick<std::string>({"' the cases", "Rem cases"}));
           const int cases = 1 + R(3);
           for (int c = 0; c < cases; ++c) {
-            Emit(in + Pick<std::string>({"Case 1", "Case 2, 3", "Case Is > 10", "Case \"a:b\""}),
+            const std::string cs =
+                Pick<std::string>({"Case 1", "Case 2, 3", "Case Is > 10", "Case \"a:b\""});
+            Emit(in + (Extra(0.3) ? ExtraPick<std::string>({"Case(1)", "Case\"a\"", "Case(2), 3"})
+                                  : cs),
                  c > 0);
             Body(depth + 1, R(3));
           }
@@ -364,7 +402,7 @@ class VbCodeGen {
     }
   }
 
-  std::mt19937_64 rng_;
+  std::mt19937_64 rng_, extra_;
   std::string indent_;
   std::string kindWord_;
   std::vector<std::string> out_;

@@ -1,12 +1,16 @@
 // The error-handler engine's text core over any procedure text, under two schemes S and T that the
 // input's first four bytes put together (numbering, base and step, label, header and footer):
-//  - cleaning is stable;
-//  - an insertion repeated gives the same text, and its removal gives the cleaned text;
+//  - cleaning is stable, and moves the lines as one: every line but the declaration, the End
+//    statements and line numbers by the common indent when it begins with it, which every line
+//    but those and labels sets (comments and statements whose first word ends with ":" too);
+//  - an insertion repeated gives the same text, and its removal gives the cleaned text (or, where
+//    the cleaning keeps the text for a reason, keeps the inserted text for one too);
 //  - S, then a well-formed T, then S again gives what S gave;
 //  - no removal, with any label, leaves a jump to a label that only the removed code defined;
 //  - no insertion numbers the first Case of a Select, wherever the Select Case stands on its line
-//    (after a statement and a colon, a label, or a line number), when the text had no number VB
-//    refuses.
+//    (after a statement and a colon, a label, or a line number), or however the Case is written
+//    ("Case(1)"), when the text had no number VB refuses. (A statement between a Select Case and
+//    its first Case does not compile, numbered or not.)
 // What else VB refuses to compile (a number on a line it cannot take, a label twice) is no
 // question for text that may not compile to begin with; the property tests hold those over
 // generated code.
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "codetext/handler_text.h"
@@ -89,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PreparedScheme scheme = PrepareScheme(record, plain);
   const PreparedScheme other = PrepareScheme(SchemeOf(data[2], data[3], true), plain);
   const std::string text(reinterpret_cast<const char*>(data) + 4, size - 4);
-  const std::string cleaned = Remove(text, "");
+  Outcome cleanedWhy;
+  const std::optional<std::string> cleanedOnce = RemoveErrorHandlerScheme(text, "", &cleanedWhy);
+  const std::string cleaned = cleanedOnce.value_or(text);
   bool inserted = false;
   const std::string once = Insert(text, scheme, &inserted);
   const std::string label = SchemeLabel(record, Values(text));
@@ -102,13 +109,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   FUZZ_CHECK(Remove(cleaned, "") == cleaned);
-  if (inserted && !zazav::test::BadLineNumber(text)) {
-    const auto bad = zazav::test::BadLineNumber(once);
-    FUZZ_CHECK(!bad || bad->rfind("between Select Case", 0) != 0);
-  }
+  if (cleanedOnce && cleanedWhy.reason == Unchanged::kNo)
+    FUZZ_CHECK(!zazav::test::UnevenMove(text, *cleanedOnce));
+  if (inserted && !zazav::test::BadLineNumber(text))
+    for (const std::string& bad : zazav::test::BadLineNumbers(once))
+      FUZZ_CHECK(bad.rfind("the first Case", 0) != 0);
   if (inserted) {
     FUZZ_CHECK(Insert(once, scheme) == once);
-    FUZZ_CHECK(Remove(once, label) == cleaned);
+    if (cleanedWhy.reason == Unchanged::kNo) {
+      FUZZ_CHECK(Remove(once, label) == cleaned);
+    } else {
+      // The cleaning kept the text for a reason (a jump to a label of the old blocks, which the
+      // new blocks define again): the removal keeps the inserted text for one too.
+      Outcome removedWhy;
+      FUZZ_CHECK(RemoveErrorHandlerScheme(once, label, &removedWhy) == once);
+      FUZZ_CHECK(removedWhy.reason != Unchanged::kNo);
+    }
     bool both = false;
     const std::string withOther = Insert(once, other, &both);
     if (both) {
