@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
 
 namespace zazav::errscan {
@@ -112,38 +113,7 @@ bool IsKeyword(std::string_view name, std::string_view lower) {
   return vb::SameTextAscii(name, lower);
 }
 
-// VB's reserved words, sorted.
-constexpr std::string_view kReserved[] = {
-    "and",     "as",      "boolean",    "byref",      "byte",    "byval",      "call",
-    "case",    "close",   "const",      "currency",   "date",    "decimal",    "declare",
-    "defbool", "defbyte", "defcur",     "defdate",    "defdbl",  "defdec",     "defint",
-    "deflng",  "defobj",  "defsng",     "defstr",     "defvar",  "dim",        "do",
-    "double",  "each",    "else",       "elseif",     "empty",   "end",        "endif",
-    "enum",    "eqv",     "erase",      "error",      "event",   "exit",       "false",
-    "for",     "friend",  "function",   "get",        "global",  "gosub",      "goto",
-    "if",      "imp",     "implements", "in",         "input",   "integer",    "is",
-    "let",     "like",    "lock",       "long",       "loop",    "lset",       "me",
-    "mod",     "new",     "next",       "not",        "nothing", "null",       "object",
-    "on",      "open",    "option",     "optional",   "or",      "paramarray", "preserve",
-    "print",   "private", "property",   "public",     "put",     "raiseevent", "redim",
-    "rem",     "resume",  "return",     "rset",       "seek",    "select",     "set",
-    "single",  "static",  "step",       "stop",       "string",  "sub",        "then",
-    "to",      "true",    "type",       "typeof",     "unlock",  "until",      "variant",
-    "wend",    "while",   "with",       "withevents", "write",   "xor",
-};
-static_assert(std::is_sorted(std::begin(kReserved), std::end(kReserved)));
-
 }  // namespace
-
-bool IsReservedWord(std::string_view name) {
-  // The longest is ten letters.
-  if (name.size() < 2 || name.size() > 10) return false;
-  char folded[10];
-  for (size_t i = 0; i < name.size(); ++i)
-    folded[i] = vb::FoldAscii(name[i]);
-  return std::binary_search(std::begin(kReserved), std::end(kReserved),
-                            std::string_view(folded, name.size()));
-}
 
 std::string_view LabelAt(std::string_view line) {
   size_t i = 0;
@@ -162,7 +132,7 @@ std::string_view LabelAt(std::string_view line) {
   if (end >= line.size() || line[end] != ':') return {};
   if (end + 1 < line.size() && line[end + 1] == '=') return {};
   const std::string_view name = line.substr(i, end - i);
-  if (IsReservedWord(name)) return {};
+  if (vb::IsKeyword(name)) return {};
   return name;
 }
 

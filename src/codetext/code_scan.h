@@ -32,10 +32,6 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-// A reserved word of VB (Else, End, Rem, Loop, Close ...), in any letter case: never a label,
-// whatever follows it.
-bool IsReservedWord(std::string_view name);
-
 // The label a line defines at its start (after leading spaces and tabs): a name that is no
 // reserved word, directly followed by ":" (not ":="), or a line number (digits followed by a
 // blank, ":" or the line's end). Empty when the line defines none.

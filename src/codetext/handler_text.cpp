@@ -10,6 +10,7 @@
 #include "codetext/continued_lines.h"
 #include "codetext/rtf.h"
 #include "platform/vb/error.h"
+#include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
 
 namespace zazav::mInsertErrorHandlerCode {
@@ -127,7 +128,7 @@ void SetLabel(std::string_view s, Facts& f, size_t run, bool digit, bool name) {
     }
   } else if (name) {
     if (run < n && s[run] == ':' && !(run + 1 < n && s[run + 1] == '=') &&
-        !errscan::IsReservedWord(s.substr(f.first, run - f.first)))
+        !vb::IsKeyword(s.substr(f.first, run - f.first)))
       f.label = static_cast<uint32_t>(run - f.first);
   }
 }

@@ -73,8 +73,10 @@ TEST(CodeScan, LabelsStringsAndOnErrorStatements) {
   EXPECT_EQ(LabelAt("Elsewhere:"), "Elsewhere");
   EXPECT_EQ(LabelAt("Beep:"), "Beep");  // a procedure of the library, not a reserved word
   EXPECT_EQ(LabelAt("f(0).Close: Set f(0) = Nothing"), "");
-  EXPECT_TRUE(IsReservedWord("WithEvents"));
-  EXPECT_FALSE(IsReservedWord("With1"));
+  EXPECT_EQ(LabelAt("WithEvents:"), "");
+  EXPECT_EQ(LabelAt("With1:"), "With1");
+  // A word the compiler reads itself but no keyword: VB reads it before a colon as a label.
+  EXPECT_EQ(LabelAt("DoEvents:"), "DoEvents");
 
   EXPECT_TRUE(InsideString("s = \"On Error GoTo 0\"", 6, false));
   EXPECT_FALSE(InsideString("' \"On Error GoTo 0\"", 3, false));

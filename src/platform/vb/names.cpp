@@ -10,46 +10,62 @@ namespace vb {
 
 namespace {
 
-// The language's keywords, its operators and literals, the types, and the functions and
-// statements the compiler reads itself (Len, CStr, Debug, Me ...), in lower case and in order.
-constexpr std::array<std::string_view, 143> kReservedWords = {
-    "abs",        "addressof", "and",        "any",        "array",      "as",      "attribute",
-    "boolean",    "byref",     "byte",       "byval",      "call",       "case",    "cbool",
-    "cbyte",      "ccur",      "cdate",      "cdbl",       "cdec",       "cdecl",   "cint",
-    "circle",     "clng",      "close",      "const",      "csng",       "cstr",    "currency",
-    "cvar",       "cverr",     "date",       "debug",      "decimal",    "declare", "defbool",
-    "defbyte",    "defcur",    "defdate",    "defdbl",     "defdec",     "defint",  "deflng",
-    "defobj",     "defsng",    "defstr",     "defvar",     "dim",        "do",      "doevents",
-    "double",     "each",      "else",       "elseif",     "empty",      "end",     "endif",
-    "enum",       "eqv",       "erase",      "event",      "exit",       "false",   "fix",
-    "for",        "friend",    "function",   "get",        "global",     "gosub",   "goto",
-    "if",         "imp",       "implements", "in",         "input",      "inputb",  "int",
-    "integer",    "is",        "lbound",     "len",        "lenb",       "let",     "like",
-    "lock",       "long",      "loop",       "lset",       "me",         "mod",     "new",
-    "next",       "not",       "nothing",    "null",       "object",     "on",      "open",
-    "option",     "optional",  "or",         "paramarray", "preserve",   "print",   "private",
-    "property",   "pset",      "public",     "put",        "raiseevent", "redim",   "rem",
-    "resume",     "return",    "rset",       "scale",      "seek",       "select",  "set",
-    "sgn",        "shared",    "single",     "spc",        "static",     "stop",    "string",
-    "sub",        "tab",       "then",       "to",         "true",       "type",    "typeof",
-    "ubound",     "unlock",    "until",      "variant",    "wend",       "while",   "with",
-    "withevents", "write",     "xor"};
+// The language's keywords: its statements, operators, literals and types, in lower case and in
+// order.
+constexpr std::array<std::string_view, 111> kKeywords = {
+    "and",     "as",      "boolean",    "byref",      "byte",    "byval",      "call",
+    "case",    "close",   "const",      "currency",   "date",    "decimal",    "declare",
+    "defbool", "defbyte", "defcur",     "defdate",    "defdbl",  "defdec",     "defint",
+    "deflng",  "defobj",  "defsng",     "defstr",     "defvar",  "dim",        "do",
+    "double",  "each",    "else",       "elseif",     "empty",   "end",        "endif",
+    "enum",    "eqv",     "erase",      "error",      "event",   "exit",       "false",
+    "for",     "friend",  "function",   "get",        "global",  "gosub",      "goto",
+    "if",      "imp",     "implements", "in",         "input",   "integer",    "is",
+    "let",     "like",    "lock",       "long",       "loop",    "lset",       "me",
+    "mod",     "new",     "next",       "not",        "nothing", "null",       "object",
+    "on",      "open",    "option",     "optional",   "or",      "paramarray", "preserve",
+    "print",   "private", "property",   "public",     "put",     "raiseevent", "redim",
+    "rem",     "resume",  "return",     "rset",       "seek",    "select",     "set",
+    "single",  "static",  "step",       "stop",       "string",  "sub",        "then",
+    "to",      "true",    "type",       "typeof",     "unlock",  "until",      "variant",
+    "wend",    "while",   "with",       "withevents", "write",   "xor"};
 
-constexpr bool Sorted() {
-  for (size_t k = 1; k < kReservedWords.size(); ++k)
-    if (!(kReservedWords[k - 1] < kReservedWords[k])) return false;
+// The other words the compiler reads itself (Len, CStr, Debug, Me's methods ...) or keeps from
+// names, in lower case and in order.
+constexpr std::array<std::string_view, 34> kIntrinsics = {
+    "abs",   "addressof", "any",      "array",  "attribute", "cbool", "cbyte",  "ccur", "cdate",
+    "cdbl",  "cdec",      "cdecl",    "cint",   "circle",    "clng",  "csng",   "cstr", "cvar",
+    "cverr", "debug",     "doevents", "fix",    "inputb",    "int",   "lbound", "len",  "lenb",
+    "pset",  "scale",     "sgn",      "shared", "spc",       "tab",   "ubound"};
+
+template <size_t N>
+constexpr bool Sorted(const std::array<std::string_view, N>& words) {
+  for (size_t k = 1; k < N; ++k)
+    if (!(words[k - 1] < words[k])) return false;
   return true;
 }
-static_assert(Sorted(), "the reserved words are looked up by halving: keep them in order");
+static_assert(Sorted(kKeywords) && Sorted(kIntrinsics),
+              "the words are looked up by halving: keep them in order");
 
-// The longest reserved word (ParamArray, WithEvents ...).
+// The longest word of either table (ParamArray, WithEvents ...).
 constexpr size_t kLongest = 10;
-constexpr bool FitLongest() {
-  for (std::string_view w : kReservedWords)
+template <size_t N>
+constexpr bool FitLongest(const std::array<std::string_view, N>& words) {
+  for (std::string_view w : words)
     if (w.size() > kLongest) return false;
   return true;
 }
-static_assert(FitLongest());
+static_assert(FitLongest(kKeywords) && FitLongest(kIntrinsics));
+
+// Whether the word, letter case ignored, is in the table. Every word of the tables is ASCII.
+template <size_t N>
+bool InTable(const std::array<std::string_view, N>& words, std::string_view word) {
+  if (word.empty() || word.size() > kLongest) return false;
+  char folded[kLongest];
+  for (size_t k = 0; k < word.size(); ++k)
+    folded[k] = FoldAscii(word[k]);
+  return std::binary_search(words.begin(), words.end(), std::string_view(folded, word.size()));
+}
 
 bool IsLetter(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
@@ -68,14 +84,12 @@ bool IsIdentifier(std::string_view text) {
   });
 }
 
+bool IsKeyword(std::string_view word) {
+  return InTable(kKeywords, word);
+}
+
 bool IsReservedWord(std::string_view word) {
-  // Every reserved word is ASCII.
-  if (word.empty() || word.size() > kLongest) return false;
-  char folded[kLongest];
-  for (size_t k = 0; k < word.size(); ++k)
-    folded[k] = FoldAscii(word[k]);
-  const std::string_view lower(folded, word.size());
-  return std::binary_search(kReservedWords.begin(), kReservedWords.end(), lower);
+  return IsKeyword(word) || InTable(kIntrinsics, word);
 }
 
 }  // namespace vb

@@ -15,8 +15,12 @@ constexpr size_t kMaxNameLength = 40;
 // person gives is kMaxNameLength.
 bool IsIdentifier(std::string_view text);
 
-// Whether a word is one of VB's reserved words (If, Sub, End, Me, Dim, For, True ...), which no
-// variable or control may bear; letter case ignored.
+// Whether a word is one of the language's keywords (If, Sub, End, Me, Dim, For, True, Step ...),
+// letter case ignored: none starts a line label.
+bool IsKeyword(std::string_view word);
+
+// Whether a word is one of VB's reserved words: a keyword, or a word the compiler reads itself
+// (Len, CStr, Debug ...), which no variable or control may bear; letter case ignored.
 bool IsReservedWord(std::string_view word);
 
 }  // namespace vb

@@ -232,9 +232,9 @@ TEST(VbideObjectModel, ControlNamesAreCheckedOnTheDesigner) {
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("frmMain"); }), 457);
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("cmd Add"); }), 380);
   // VB refuses its reserved words, whatever their letter case, and names past 40 characters.
-  for (const std::string& refused :
-       std::vector<std::string>{"If", "sub", "ME", "End", "Dim", "For", "True", "Nothing",
-                                "WithEvents", "String", "Len", "Debug", std::string(41, 'c')}) {
+  for (const std::string& refused : std::vector<std::string>{
+           "If", "sub", "ME", "End", "Dim", "For", "True", "Nothing", "WithEvents", "String", "Len",
+           "Debug", "Step", "Error", std::string(41, 'c')}) {
     EXPECT_EQ(ErrorNumberOf([&] { add->Rename(refused); }), 380) << refused;
     EXPECT_EQ(add->Name(), "cmdAdd");
   }
