@@ -1,12 +1,13 @@
 include(GoogleTest)
 
 # What every test runs with: offscreen, and the build and source folders. Under the sanitizers,
-# LeakSanitizer also reads tests/lsan.supp, the leaks of libraries not ours (a test program run
-# by hand needs the same LSAN_OPTIONS).
+# LeakSanitizer also reads tests/lsan.supp, the leaks of libraries not ours, and keeps its list of
+# the suppressions used off standard error, which the tests of the batch tool read (a test program
+# run by hand needs the same LSAN_OPTIONS).
 set(ZAZAV_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ZAZAV_BUILD_DIR=${CMAKE_BINARY_DIR};ZAZAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 if(ZAZAV_SANITIZE)
-  list(APPEND ZAZAV_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  list(APPEND ZAZAV_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
 
 # zazav_discover_tests(<target>)
