@@ -936,8 +936,8 @@ std::string JoinContinuations(std::string_view text) {
     }
     const size_t cut = nl == npos ? npos : ContinuationAt(line);
     if (cut != npos) {
-      out.append(line.substr(0, cut));
-      out += ' ';
+      // The blank or tab before the "_" stays: in a continued comment it is the comment's text.
+      out.append(line.substr(0, cut + 1));
       continued = true;
     } else {
       out.append(line);
@@ -1031,7 +1031,8 @@ class LogicalLines {
     bool bare = false;
     while (cut != npos) {
       joined_.append(l.substr(0, cut));
-      if (!bare) joined_ += ' ';
+      // The blank or tab before the "_" stays: in a continued comment it is the comment's text.
+      if (!bare) joined_ += l[cut];
       pos_ = After(l);
       l = PhysicalLine(pos_);
       size_t b = 0;

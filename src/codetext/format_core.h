@@ -224,8 +224,8 @@ inline constexpr int kMaxContinuations = 24;
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
 // Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into
-// one line: the text before the blank or tab, one blank, then the next line without its leading
-// blanks and tabs.
+// one line: the text up to the "_" (the blank or tab kept), then the next line without its
+// leading blanks and tabs.
 std::string JoinContinuations(std::string_view text);
 
 }  // namespace zazav::fmt

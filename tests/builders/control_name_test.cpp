@@ -243,8 +243,8 @@ class RenameProperty : public ControlNameTest {
         "' Command1 is the OK button",
         "",
         "Private Const Command1 As Long = 1 ' Command1 ",
-        "' mItems raises Changed when mItems gains an item\r\n"
-        "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1",
+        ("' mItems raises Changed when mItems gains an item\r\n"
+         "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1"),
         "Private WithEvents mList _\r\n    As CItems\r\nAttribute mList.VB_VarHelpID = -1",
         "Public Enum Kinds\r\n    kCommand1\r\nEnd _\r\nEnum",
         "Private Type Pt\r\n    X As Long\r\nEnd _\r\n    Type",

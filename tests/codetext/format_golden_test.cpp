@@ -111,8 +111,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "x = a_\ny = 1\n"},
       {"\"_\" alone after a continued line continues too", "x = a + _\n_\ny", "x = a + y\n"},
       {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
-      {"a tab before the underscore continues too", "x = a +\t_\n    b +\t_  \n\tc",
-       "x = a + b + c\n"},
+      {"a tab before the underscore continues too, and stays", "x = a +\t_\n    b +\t_  \n\tc",
+       "x = a +\tb +\tc\n"},
   });
 }
 
@@ -122,12 +122,12 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
 TEST(FormatGolden, ATabBeforeTheUnderscoreContinuesTheLine) {
   VerifyAll({
       {"a condition stays whole", "Do\nx = 1\nLoop Until a Or\t_\n    b\ny = 2",
-       "Do\n    x = 1\nLoop Until a Or b\n\ny = 2\n", nullptr, Rules({{true, "LOOP", 0, 1}})},
+       "Do\n    x = 1\nLoop Until a Or\tb\n\ny = 2\n", nullptr, Rules({{true, "LOOP", 0, 1}})},
       {"the rest of a continued comment stays comment", "For i = 1 To 2\nNext i ' done\t_\nx = 1",
-       "For i = 1 To 2\nNext i ' done x = 1\n\n\n", nullptr, Rules({{true, "NEXT", 0, 2}})},
+       "For i = 1 To 2\nNext i ' done\tx = 1\n\n\n", nullptr, Rules({{true, "NEXT", 0, 2}})},
       {"a continued header is one header",
        "Private Function F(ByVal a As Long,\t_\n    ByVal b As Long) As Long\nF = a\nEnd Function",
-       "\nPrivate Function F(ByVal a As Long, ByVal b As Long) As Long\n    F = a\nEnd Function\n",
+       "\nPrivate Function F(ByVal a As Long,\tByVal b As Long) As Long\n    F = a\nEnd Function\n",
        nullptr, Rules({{true, "PRIVATE FUNCTION", 1, 0}})},
       {"no empty line after a comment that ends the block continued",
        "For i = 1 To 2\nNext i ' c\t_", "For i = 1 To 2\nNext i ' c\t_\n", nullptr,
