@@ -223,101 +223,141 @@ bool IsLineNumber(std::string_view w) {
 
 // ---------------------------------------------------------------------------------------------
 // Date literals.
+//
+// Between two "#" VB takes a date, a time, or a date and then a time. A date is two or three
+// numbers with "/", "-" or "." between them, or a month's name and one or two numbers, where a
+// blank or "," separates too. A time is h:mm[:ss] with AM or PM after it or not, or an hour with
+// AM or PM. Blanks and tabs may stand around every separator. VB refuses a time written against
+// its date ("1/1/2011:22:33 PM"): the line is an error, but its text is still a date to whoever
+// typed it, and reading it as one keeps its colons where they are.
 
-bool IsMonthWord(std::string_view w) {
-  static constexpr std::string_view kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                                                 "MAY",       "JUNE",     "JULY",     "AUGUST",
-                                                 "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-  if (w.size() < 3) return false;
-  return std::any_of(std::begin(kMonths), std::end(kMonths), [&](std::string_view m) {
-    return w.size() <= m.size() && vb::SameTextAscii(w, m.substr(0, w.size()));
-  });
-}
-
-// What ReadsAsDate has seen so far of the text between two "#".
-struct DateReading {
-  enum Kind { kNone, kNum, kWord, kSep };
-  Kind prev = kNone;
-  char prevSep = 0;
-  size_t digits = 0;  // of the last number
-  bool digit = false, dateSep = false, month = false, ampm = false, comma = false;
-};
-
-// A run of digits from i; answers the position after it, or npos when the literal cannot be one.
-size_t ReadDateNumber(std::string_view c, size_t i, DateReading& d) {
-  size_t j = i;
-  while (j < c.size() && IsDigit(c[j]))
-    ++j;
-  if (d.prev == DateReading::kSep && (d.prevSep == '/' || d.prevSep == '-' || d.prevSep == '.'))
-    d.dateSep = true;
-  // Minutes and seconds take two digits: "#3:0 #" is no time, and a "#" after it may open one.
-  if (d.prev == DateReading::kSep && d.prevSep == ':' && j - i != 2) return npos;
-  d.prev = DateReading::kNum;
-  d.digits = j - i;
-  d.digit = true;
-  return j;
-}
-
-// A word from i: AM/PM or a month name.
-size_t ReadDateWord(std::string_view c, size_t i, DateReading& d) {
-  size_t j = i;
-  while (j < c.size() && IsAsciiLetter(c[j]))
-    ++j;
-  const std::string_view w = c.substr(i, j - i);
-  if (vb::SameTextAscii(w, "AM") || vb::SameTextAscii(w, "PM") || vb::SameTextAscii(w, "A") ||
-      vb::SameTextAscii(w, "P")) {
-    if (d.prev != DateReading::kNum) return npos;
-    d.ampm = true;
-  } else if (IsMonthWord(w)) {
-    d.month = true;
-    if (d.prev == DateReading::kSep && d.prevSep == '-') d.dateSep = true;
-  } else {
-    return npos;
-  }
-  d.prev = DateReading::kWord;
-  return j;
-}
-
-// A separator at i.
-size_t ReadDateSeparator(std::string_view c, size_t i, DateReading& d) {
-  const char ch = c[i];
-  if (d.prev == DateReading::kSep || d.prev == DateReading::kNone) return npos;
-  if (ch == ':' && (d.prev != DateReading::kNum || d.digits > 2)) return npos;
-  if (ch == ',') d.comma = true;
-  d.prev = DateReading::kSep;
-  d.prevSep = ch;
-  ++i;
-  if (ch == ':' && (i >= c.size() || !IsDigit(c[i]))) return npos;  // h:mm, digits both sides
+size_t SkipDateBlanks(std::string_view c, size_t i) {
+  while (i < c.size() && IsBlankOrTab(c[i]))
+    ++i;
   return i;
 }
 
-// Whether the text between two "#" reads as a date and/or a time: digits with "/", "-" or "."
-// separators or a month name, and h:mm[:ss] with an optional AM/PM.
-bool ReadsAsDate(std::string_view c) {
-  c = TrimBlanks(c);
-  if (c.empty() || c.size() > 64) return false;
-  DateReading d;
-  size_t i = 0;
-  while (i < c.size()) {
-    const char ch = c[i];
-    if (ch == ' ') {
-      ++i;
-      continue;
+size_t DigitsAt(std::string_view c, size_t i) {
+  size_t j = i;
+  while (j < c.size() && IsDigit(c[j]))
+    ++j;
+  return j - i;
+}
+
+size_t LettersAt(std::string_view c, size_t i) {
+  size_t j = i;
+  while (j < c.size() && IsAsciiLetter(c[j]))
+    ++j;
+  return j - i;
+}
+
+// The length of the month's name at i, in full or by its first three letters; 0 when none is.
+size_t MonthAt(std::string_view c, size_t i) {
+  static constexpr std::string_view kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                 "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                 "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+  const size_t n = LettersAt(c, i);
+  if (n < 3) return 0;
+  const std::string_view w = c.substr(i, n);
+  const bool month = std::any_of(std::begin(kMonths), std::end(kMonths), [&](std::string_view m) {
+    return (n == 3 || n == m.size()) && vb::SameTextAscii(w, m.substr(0, n));
+  });
+  return month ? n : 0;
+}
+
+// The length of AM, PM, A or P at i; 0 when none is.
+size_t AmPmAt(std::string_view c, size_t i) {
+  const size_t n = LettersAt(c, i);
+  const std::string_view w = c.substr(i, n);
+  const bool ampm = vb::SameTextAscii(w, "AM") || vb::SameTextAscii(w, "PM") ||
+                    vb::SameTextAscii(w, "A") || vb::SameTextAscii(w, "P");
+  return ampm ? n : 0;
+}
+
+// Whether the text from i on is a time and nothing but blanks after it. Its hour is all the
+// digits at i (after blanks); minutes and seconds take two digits: "#3:0 #" is no time, and a
+// "#" after it may open one.
+bool TimeToEnd(std::string_view c, size_t i) {
+  i = SkipDateBlanks(c, i);
+  const size_t hour = DigitsAt(c, i);
+  if (hour == 0 || hour > 2) return false;
+  i = SkipDateBlanks(c, i + hour);
+  if (i < c.size() && c[i] == ':') {
+    for (int part = 0; part < 2 && i < c.size() && c[i] == ':'; ++part) {
+      i = SkipDateBlanks(c, i + 1);
+      if (DigitsAt(c, i) != 2) return false;
+      i = SkipDateBlanks(c, i + 2);
     }
-    if (d.ampm) return false;  // AM/PM ends the literal
-    if (IsDigit(ch))
-      i = ReadDateNumber(c, i, d);
-    else if (IsAsciiLetter(ch))
-      i = ReadDateWord(c, i, d);
-    else if (ch == '/' || ch == '-' || ch == '.' || ch == ':' || ch == ',')
-      i = ReadDateSeparator(c, i, d);
-    else
-      return false;
-    if (i == npos) return false;
+    i += AmPmAt(c, i);
+  } else {
+    const size_t ampm = AmPmAt(c, i);
+    if (ampm == 0) return false;
+    i += ampm;
   }
-  if (d.prev == DateReading::kSep || !d.digit) return false;
-  if (d.comma && !d.month) return false;
-  return d.dateSep || c.find(':') != npos || d.month;
+  return SkipDateBlanks(c, i) == c.size();
+}
+
+// Whether nothing but blanks, or a time, follows position i.
+bool NothingOrTime(std::string_view c, size_t i) {
+  return SkipDateBlanks(c, i) == c.size() || TimeToEnd(c, i);
+}
+
+// The position after a separator between two numbers of a date (blanks, "/", "-" or ".",
+// blanks), or npos.
+size_t NumberSeparator(std::string_view c, size_t i) {
+  i = SkipDateBlanks(c, i);
+  if (i < c.size() && (c[i] == '/' || c[i] == '-' || c[i] == '.')) return SkipDateBlanks(c, i + 1);
+  return npos;
+}
+
+// The same in a date with a month's name, where a "," or blanks alone separate too.
+size_t MonthSeparator(std::string_view c, size_t i) {
+  const size_t j = SkipDateBlanks(c, i);
+  if (j < c.size() && (c[j] == '/' || c[j] == '-' || c[j] == '.' || c[j] == ','))
+    return SkipDateBlanks(c, j + 1);
+  return j > i ? j : npos;
+}
+
+using DateSeparator = size_t (*)(std::string_view, size_t);
+
+// Whether the text from i on is a date's numbers (up to four digits each), `more` of them at most
+// after this one, each after a separator, and then nothing or a time. The last number may end
+// inside its digits when a time is written against it: its hour is the rest.
+bool NumbersToEnd(std::string_view c, size_t i, int more, DateSeparator separator) {
+  const size_t run = DigitsAt(c, i);
+  if (run == 0) return false;
+  for (size_t n = 1; n <= std::min<size_t>(run, 4); ++n)
+    if (NothingOrTime(c, i + n)) return true;
+  if (more == 0 || run > 4) return false;
+  const size_t next = separator(c, i + run);
+  return next != npos && NumbersToEnd(c, next, more - 1, separator);
+}
+
+// Whether the text from its first non-blank i is a date, and then nothing or a time: numbers
+// alone, a month and its numbers, or a number, a month and perhaps a number.
+bool DateToEnd(std::string_view c, size_t i) {
+  if (const size_t month = MonthAt(c, i)) {
+    const size_t next = MonthSeparator(c, i + month);
+    return next != npos && NumbersToEnd(c, next, 1, MonthSeparator);
+  }
+  const size_t run = DigitsAt(c, i);
+  if (run == 0 || run > 4) return false;
+  if (const size_t next = NumberSeparator(c, i + run);
+      next != npos && NumbersToEnd(c, next, 1, NumberSeparator))
+    return true;
+  const size_t at = MonthSeparator(c, i + run);
+  const size_t month = at == npos ? 0 : MonthAt(c, at);
+  if (month == 0) return false;
+  if (NothingOrTime(c, at + month)) return true;
+  const size_t next = MonthSeparator(c, at + month);
+  return next != npos && NumbersToEnd(c, next, 0, MonthSeparator);
+}
+
+// Whether the text between two "#" reads as a date and/or a time.
+bool ReadsAsDate(std::string_view c) {
+  const size_t i = SkipDateBlanks(c, 0);
+  if (i == c.size()) return false;
+  return TimeToEnd(c, i) || DateToEnd(c, i);
 }
 
 // A "#" at position i starts a token: the line's start, or after a blank or an operator.
@@ -764,8 +804,13 @@ Context Context::Make(const Options& options, const RuleList& rules, int32_t ide
 
 bool DateLiteralAt(std::string_view s, size_t at, size_t& end) {
   if (at >= s.size() || s[at] != '#' || !TokenStart(s, at)) return false;
-  const size_t close = s.find('#', at + 1);
+  size_t close = s.find('#', at + 1);
   if (close == npos || !ReadsAsDate(s.substr(at + 1, close - at - 1))) return false;
+  // A "#" after a blank closes this literal and may open the next ("#1/1/2000 #1:00 AM#"). VB
+  // refuses such a line; reading the two as one keeps the colons of either where they are.
+  for (size_t next; TokenStart(s, close) && (next = s.find('#', close + 1)) != npos &&
+                    ReadsAsDate(s.substr(close + 1, next - close - 1));)
+    close = next;
   end = close;
   return true;
 }

@@ -153,8 +153,9 @@ struct LineScan {
 void ScanLine(std::string_view line, LineScan& scan);
 
 // Whether the text from position at (a "#") to the next "#" on the line reads as a date and/or
-// a time; `end` is then the closing "#". Only at the start of a token: file numbers, type
-// suffixes and #If lines are no date literals.
+// a time; `end` is then the closing "#", or the last of the literals that follow on from it, each
+// opened by the "#" that closes the one before when a blank stands before that "#". Only at the
+// start of a token: file numbers, type suffixes and #If lines are no date literals.
 bool DateLiteralAt(std::string_view line, size_t at, size_t& end);
 
 // The blanks of a statement where it may be wrapped: outside strings, date literals and [ ]

@@ -460,18 +460,41 @@ const std::regex& ContinuedLine() {
   return r;
 }
 
-// A month is named in full or by its first three letters: VB takes no other word in a date.
-// Whether VB takes blanks around a date's separators is not to be told; they are read as the
-// formatter takes them, inside the literal.
+// What VB takes between two "#", the blanks at its ends aside: a date (two or three numbers with
+// "/", "-" or "." between them, or a month's name and one or two numbers, where a blank or ","
+// separates too), a time (h:mm[:ss] with AM or PM or not, or an hour with AM or PM), or a date
+// and then a time. A month is named in full or by its first three letters: VB takes no other word
+// in a date. Blanks and tabs may stand around every separator. A time written against its date
+// with no blank between, which VB refuses, is read into the literal all the same.
 const std::regex& DateText() {
-  static const std::string month =
-      "(Jan(uary)?|Feb(ruary)?|Mar(ch)?|Apr(il)?|May|June?|July?|Aug(ust)?|Sep(tember)?|"
-      "Oct(ober)?|Nov(ember)?|Dec(ember)?)";
-  static const std::regex r(R"(^ *((\d{1,4} *[/.-] *\d{1,2}( *[/.-] *\d{1,4})?)|()" + month +
-                                R"(\.? +\d{1,2},? +\d{2,4})|)" + R"((\d{1,2}[ -])" + month +
-                                R"([ -]\d{2,4}))? *((\d{1,2}:\d{2}(:\d{2})?) *(AM|PM|A|P)?)? *$)",
+  static const std::string w = "[ \\t]", num = "\\d{1,4}", ampm = "(AM|PM|A|P)",
+                           month =
+                               "(Jan(uary)?|Feb(ruary)?|Mar(ch)?|Apr(il)?|May|June?|July?|"
+                               "Aug(ust)?|Sep(tember)?|Oct(ober)?|Nov(ember)?|Dec(ember)?)",
+                           nsep = w + "*[/.-]" + w + "*",
+                           msep = "(" + w + "+|" + w + "*[/.,-]" + w + "*)";
+  static const std::string date = "(" + num + nsep + num + "(" + nsep + num + ")?|" + month + msep +
+                                  num + "(" + msep + num + ")?|" + num + msep + month + "(" + msep +
+                                  num + ")?)";
+  static const std::string time = "(\\d{1,2}" + w + "*:" + w + "*\\d{2}(" + w + "*:" + w +
+                                  "*\\d{2})?(" + w + "*" + ampm + ")?|\\d{1,2}" + w + "*" + ampm +
+                                  ")";
+  static const std::regex r("^(" + date + "(" + w + "*" + time + ")?|" + time + ")$",
                             std::regex::icase);
   return r;
+}
+
+// The text between two "#" is a date.
+bool IsDate(const std::string& inner) {
+  const size_t b = inner.find_first_not_of(" \t");
+  if (b == std::string::npos) return false;
+  const size_t e = inner.find_last_not_of(" \t");
+  return std::regex_match(inner.substr(b, e + 1 - b), DateText());
+}
+
+// A "#" after one of these may open a date: after anything else it is a type suffix.
+bool OpensDate(char before) {
+  return std::string(" \t(=,+-*/\\<>&:;^").find(before) != std::string::npos;
 }
 
 // Bytes past ASCII are the code page's letters, which VB takes into names as the formatter does.
@@ -568,14 +591,15 @@ class LineReader {
   }
 
   bool DateAt(size_t i, size_t& close) const {
-    if (i > 0) {
-      const char p = s_[i - 1];
-      if (std::string(" \t(=,+-*/\\<>&:;^").find(p) == std::string::npos) return false;
-    }
+    if (i > 0 && !OpensDate(s_[i - 1])) return false;
     close = s_.find('#', i + 1);
-    if (close == std::string::npos) return false;
-    const std::string inner = s_.substr(i + 1, close - i - 1);
-    return inner.find_first_not_of(' ') != std::string::npos && std::regex_match(inner, DateText());
+    if (close == std::string::npos || !IsDate(s_.substr(i + 1, close - i - 1))) return false;
+    // A "#" after a blank closes one date and may open the next: the two are read as one.
+    for (size_t next; OpensDate(s_[close - 1]) &&
+                      (next = s_.find('#', close + 1)) != std::string::npos &&
+                      IsDate(s_.substr(close + 1, next - close - 1));)
+      close = next;
+    return true;
   }
 
   // A string or [ ] name still open at the end of the line is no VB text, and whether the

@@ -40,6 +40,15 @@ Options Base() {
   return o;
 }
 
+// Wrapping at `length` characters, with no extra tabs on the continuation lines.
+std::function<void(Options&)> WrapAt(int16_t length) {
+  return [length](Options& o) {
+    o.EnableCodeLines = true;
+    o.WrapLength = length;
+    o.AdditionalTabs = 0;
+  };
+}
+
 struct Row {
   const char* name;
   std::string input;
@@ -160,12 +169,7 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"a date after \"(\" stays whole", "Call Log(#10:30:00 AM#): Call Log(#1/2/2003 1:05 PM#)",
        "Call Log(#10:30:00 AM#)\nCall Log(#1/2/2003 1:05 PM#)\n"},
       {"and wrapping cuts no date after \"(\"", "Call Log(#10:30:00 AM#, x)",
-       "Call _\nLog(#10:30:00 AM#, _\nx)\n",
-       [](Options& o) {
-         o.EnableCodeLines = true;
-         o.WrapLength = 20;
-         o.AdditionalTabs = 0;
-       }},
+       "Call _\nLog(#10:30:00 AM#, _\nx)\n", WrapAt(20)},
       {"a month name", "d = #Jan 5, 2001#: e = 1", "d = #Jan 5, 2001#\ne = 1\n"},
       {"an apostrophe in brackets starts no comment", "[it's] = 1: x = 2", "[it's] = 1\nx = 2\n"},
       {"a colon in brackets never splits", "[a:b] = 1: x = 2", "[a:b] = 1\nx = 2\n"},
@@ -175,7 +179,66 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"and so after a false one with a date part", "d = #1/2 3:0 #3:03#",
        "d = #1/2 3\n0 #3:03#\n"},
       {"an hour of three digits is no time", "x = #123:45 #1:05#", "x = #123\n45 #1:05#\n"},
+      // VB wants a blank between a date and its time. Without one it refuses the line; the
+      // text is still a date to whoever typed it, and its colons stay where they are.
+      {"a time written against its date", "d = #1/1/2011:22:33 PM#: e = 1",
+       "d = #1/1/2011:22:33 PM#\ne = 1\n"},
+      {"against a date of two numbers", "x = #1/100:30#: y = 2", "x = #1/100:30#\ny = 2\n"},
+      {"against a date with a month's name", "d = #Jan 5, 200:00:30#: e = 1",
+       "d = #Jan 5, 200:00:30#\ne = 1\n"},
+      {"a date and a lone number are none: the time after them is one",
+       "If d > #12/31/2099 1 #10:30:00 AM# Then x = 1",
+       "If d > #12/31/2099 1 #10:30:00 AM# Then x = 1\n"},
+      // A "#" after a blank may close one literal and open the next: the two stay one.
+      {"a # that closes a date and opens a time", "d = #1/1/2000 #1:00 AM#: e = 1",
+       "d = #1/1/2000 #1:00 AM#\ne = 1\n"},
+      {"and a month and day before a date", "d = #Jan 5 #1/1/1900 12:00:01 AM#: e = 1",
+       "d = #Jan 5 #1/1/1900 12:00:01 AM#\ne = 1\n"},
+      {"blanks around a time's colons", "t = #10 : 30#: u = 1", "t = #10 : 30#\nu = 1\n"},
+      {"a tab between a date and its time", "d = #1/1/2000\t9:05 PM#: e = 1",
+       "d = #1/1/2000\t9:05 PM#\ne = 1\n"},
+      {"wrapping cuts no hour from its AM or PM", "Call Log(#9 PM#, x)",
+       "Call _\nLog(#9 PM#, _\nx)\n", WrapAt(16)},
   });
+}
+
+// The formatter and the invariant reader take the same text for date literals: valid dates,
+// the ones VB refuses but that hold a date, and the false ones.
+TEST(FormatGolden, TheFormatterAndTheReaderTakeTheSameDates) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> dates;
+  };
+  const std::vector<Case> cases = {
+      {"d = #1/2/2003 10:11:12 PM# + #0:00:30#", {"#1/2/2003 10:11:12 PM#", "#0:00:30#"}},
+      {"d = #2001-07-04# - #Jan 5, 2001# - #5-jan-2001#",
+       {"#2001-07-04#", "#Jan 5, 2001#", "#5-jan-2001#"}},
+      {"d = #January 5 2001 9:05 PM# + #5 Jan# + #Jan 5#",
+       {"#January 5 2001 9:05 PM#", "#5 Jan#", "#Jan 5#"}},
+      {"d = #Jan 5,2001 10:30 AM# + #Jan. 5, 2001#", {"#Jan 5,2001 10:30 AM#", "#Jan. 5, 2001#"}},
+      {"t = #9 PM# + #10:30AM# + #10 : 30 : 00 a#", {"#9 PM#", "#10:30AM#", "#10 : 30 : 00 a#"}},
+      {"d = #1/1/2011:22:33 PM# + #1/100:30# + #3/3/200321:02:03 AM#",
+       {"#1/1/2011:22:33 PM#", "#1/100:30#", "#3/3/200321:02:03 AM#"}},
+      {"d = #Jan 5, 200:00:30# + #5 Jan10:30#", {"#Jan 5, 200:00:30#", "#5 Jan10:30#"}},
+      {"d = #1/1/2000\t9:05 PM#", {"#1/1/2000\t9:05 PM#"}},
+      {"d = #12/31/2099 1 #10:30:00 AM#", {"#10:30:00 AM#"}},
+      {"d = #1/1/2000 #1:00 AM# + #Jan 5 #1/1/1900#", {"#1/1/2000 #1:00 AM#", "#Jan 5 #1/1/1900#"}},
+      {"#3:0 #3:03# + #123:45 #1:05# + #1/2 3:0 #3:03#", {"#3:03#", "#1:05#", "#3:03#"}},
+      {"d = #Jant 5, 2001# + #Sept 5# + #Janu 5# + #9# + #1/2/3/4# + #10:30:0#", {}},
+      {"d = #12345/1/1# + #1/1/20000# + #10:30 AM PM# + #1,2,3#", {}},
+      {"Print #1, x: Close #1, #2", {}},
+      {"y# = 1.5#: z = 2#: Write #1, #1/1/2000#", {"#1/1/2000#"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> formatter;
+    for (size_t i = 0, end; i < c.line.size(); ++i)
+      if (zazav::fmt::DateLiteralAt(c.line, i, end)) {
+        formatter.push_back(c.line.substr(i, end + 1 - i));
+        i = end;
+      }
+    EXPECT_EQ(formatter, c.dates) << c.line;
+    EXPECT_EQ(fmttest::Read(c.line).dates, c.dates) << c.line;
+  }
 }
 
 TEST(FormatGolden, SingleLineIfKeepsItsStatements) {
