@@ -546,6 +546,20 @@ class Emitter {
     lastLineStart_ = lineStart_;
     lineStart_ = out_.size();
   }
+  // Ends the line of a statement or a comment. Its text may end in a blank and "_" where a
+  // continuation onto an empty line left them ("' see _ _", then an empty line): as it stands it
+  // would go on in the next line and take it into the comment. Another "_" continues it onto an
+  // empty line again, so that its own "_" stays text. At the block's end, where the text went on
+  // past the block before, it stays as it is.
+  void EndText() {
+    if (!openEnd_ && ContinuationAt(std::string_view(out_).substr(lineStart_)) != npos) {
+      Append(" _");
+      EndLine();
+    }
+    EndLine();
+  }
+  // Whether the line being written is the block's last and went on past it.
+  void SetOpenEnd(bool open) { openEnd_ = open; }
   // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
   // line as the rest of that line's comment, and the next run would join them.
   void BlankLines(int32_t n) {
@@ -564,6 +578,7 @@ class Emitter {
   std::string& out_;
   size_t lineStart_ = 0, lastLineStart_ = 0;
   bool tooLong_ = false;
+  bool openEnd_ = false;
 };
 
 // Blanks for a level (the space option wins). Raises 6 when it overflows.
@@ -655,7 +670,7 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
     e.Append(" ");
     e.Append(comment);
   }
-  e.EndLine();
+  e.EndText();
   if (!st.text.empty()) e.BlankLines(st.after);
 }
 
@@ -1006,15 +1021,18 @@ class LogicalLines {
 
   // The next line, or false at the end.
   bool Next(std::string_view& line) {
+    openEnd_ = false;
     if (NextPlain(line)) return true;
     while (pos_ <= text_.size()) {
       std::string_view l = PhysicalLine(pos_);
       const size_t cut = AtEnd(l) ? npos : ContinuationAt(l);
       joinedLine_ = cut != npos;
-      if (joinedLine_)
+      if (joinedLine_) {
         l = Join(l, cut);
-      else
+      } else {
         pos_ = After(l);
+        openEnd_ = GoesOn(l);
+      }
       l = TrimBlanks(l);
       if (!l.empty()) {
         line = l;
@@ -1024,9 +1042,14 @@ class LogicalLines {
     return false;
   }
 
+  // Whether the current line is the block's last and ends in a continuation, which went on past
+  // the block.
+  bool OpenEnd() const { return openEnd_; }
+
   // The line after the current one, without moving on.
   bool Peek(std::string_view& line) {
     const size_t pos = pos_, size = joined_.size();
+    const bool openEnd = openEnd_;
     const bool found = Next(line);
     if (found && joinedLine_) {
       // A joined line: keep a copy, as the joined text is taken back.
@@ -1035,6 +1058,7 @@ class LogicalLines {
     }
     pos_ = pos;
     joined_.resize(size);
+    openEnd_ = openEnd;
     return found;
   }
 
@@ -1062,6 +1086,11 @@ class LogicalLines {
   // Whether a physical line is the block's last (no CR LF after it).
   bool AtEnd(std::string_view l) const {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() == text_.size();
+  }
+  // Whether `l` is the block's last physical line and ends in a continuation ("_" alone after a
+  // continued line included).
+  bool GoesOn(std::string_view l) const {
+    return AtEnd(l) && (ContinuationAt(l) != npos || BareContinuation(l));
   }
   // Where the physical line after `l` starts; past the block's end after its last.
   size_t After(std::string_view l) const {
@@ -1091,6 +1120,7 @@ class LogicalLines {
     }
     joined_.append(l);
     pos_ = After(l);
+    openEnd_ = GoesOn(l);
     return std::string_view(joined_.data() + start, joined_.size() - start);
   }
 
@@ -1099,6 +1129,7 @@ class LogicalLines {
   std::string joined_;
   std::string peeked_;
   bool joinedLine_ = false;
+  bool openEnd_ = false;
 };
 
 // The state of one block's formatting: the steps of a line share it.
@@ -1147,7 +1178,7 @@ void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
   AppendIndent(f.e, IndentOf(f.ctx, std::max(f.lv.current, 0)), {});
   f.e.Append(comment);
-  f.e.EndLine();
+  f.e.EndText();
 }
 
 // Rem after code: the line stays as it stands; its first statement sets the indentation, the
@@ -1168,7 +1199,7 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
     AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
     f.e.Append(TrimBlanks(line.substr(st.label.size())));
   }
-  f.e.EndLine();
+  f.e.EndText();
   f.e.BlankLines(st.after);
   f.lv.current = f.lv.next;
 }
@@ -1189,7 +1220,7 @@ void EmitPieces(BlockFormat& f, std::string_view comment, int32_t markerLines) {
         f.e.Append(" ");
         f.e.Append(pc);
       }
-      f.e.EndLine();
+      f.e.EndText();
       continue;
     }
     const StatementStep st = Classify(f.ctx, f.marker, f.pieces[i], f.lv);
@@ -1238,6 +1269,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
   BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}};
   do {
+    e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);
     if (e.TooLong()) return {Result::kTooLong, {}};
   } while (lines.Next(line));

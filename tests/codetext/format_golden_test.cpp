@@ -144,6 +144,22 @@ TEST(FormatGolden, ATabBeforeTheUnderscoreContinuesTheLine) {
   });
 }
 
+// A comment whose text ends in a blank and "_" ended where its own continuation went on to an
+// empty line: the line after it stays code, and the empty line that ends the comment stays too.
+TEST(FormatGolden, AContinuationOntoAnEmptyLineEndsThere) {
+  VerifyAll({
+      {"the statement after the comment stays code", "Sub A()\nx = 1 ' c _ _\n\ny = 2\nEnd Sub",
+       "Sub A()\n    x = 1 ' c _ _\n\n    y = 2\nEnd Sub\n"},
+      {"after a tab, with the rule's empty lines after the one that ends it",
+       "For i = 1 To 2\nNext i ' c\t_ _\n\nx = 1", "For i = 1 To 2\nNext i ' c\t_ _\n\n\n\nx = 1\n",
+       nullptr, Rules({{true, "NEXT", 0, 2}})},
+      {"a comment line, a Rem and a label's comment",
+       "' a _ _\n\nx = 1: Rem b _ _\n\nL1: ' c _ _\n\ny = 2",
+       "' a _ _\n\nx = 1: Rem b _ _\n\nL1: ' c _ _\n\ny = 2\n"},
+      {"at the block's end too", "x = 1 ' c _ _\n", "x = 1 ' c _ _\n\n"},
+  });
+}
+
 TEST(FormatGolden, TrailingCommentsStayWithTheirStatement) {
   std::vector<FormatTextRule> next = {{true, "NEXT", 0, 2}};
   VerifyAll({
