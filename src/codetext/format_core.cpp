@@ -695,19 +695,25 @@ std::string_view TakeLabel(std::string_view s, StatementStep& st, size_t& b1) {
   return s;
 }
 
+// Where the word that starts at `from` ends: at a blank, or at a "(" or a quote, which may follow
+// a keyword directly ("Select Case(x)", "Case\"a\"") in text the IDE has not listed again.
+size_t WordEnd(std::string_view s, size_t from) {
+  const size_t end = s.find_first_of(" (\"", from);
+  return end == npos ? s.size() : end;
+}
+
 // The statement's first word, and its first two words when the first can start a two-word key
 // (END, SELECT, PRIVATE, PUBLIC, FRIEND and STATIC: 3, 6 or 7 letters). A statement of one word
 // (or two) is its own first words.
 void FirstWords(std::string_view s, size_t b1, std::string_view& one, std::string_view& two) {
-  one = two = s;
-  if (b1 == npos) return;
-  one = s.substr(0, b1);
+  const size_t e1 = WordEnd(s, 0);
+  one = two = s.substr(0, e1);
+  if (b1 == npos || e1 != b1) return;
   if (b1 != 3 && b1 != 6 && b1 != 7) {
     two = {};
     return;
   }
-  const size_t b2 = FindBlank(s, b1 + 1);
-  if (b2 != npos) two = s.substr(0, b2);
+  two = s.substr(0, WordEnd(s, b1 + 1));
 }
 
 // The levels a one-word keyword moves; answers whether it is a procedure header.

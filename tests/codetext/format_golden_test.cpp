@@ -357,6 +357,12 @@ TEST(FormatGolden, KeywordIndentation) {
        "Public Static Sub S()\nx = 1\nEnd Sub\nStatic Function G()\nx = 1\nEnd Function",
        "Public Function F()\nEnd Function\nFriend Property Get P()\nEnd Property\n"
        "Public Static Sub S()\n    x = 1\nEnd Sub\nStatic Function G()\n    x = 1\nEnd Function\n"},
+      // The IDE puts a blank after such a keyword when it lists the line; text written
+      // elsewhere may have none.
+      {"a keyword before \"(\" or a quote",
+       "Select Case(a)\nCase(1)\nx = 1\nCase\"b\"\nIf(x) Then\ny = 2\nEnd If\nEnd Select\nz = 3",
+       "Select Case(a)\n    Case(1)\n        x = 1\n    Case\"b\"\n        If(x) Then\n"
+       "            y = 2\n        End If\nEnd Select\nz = 3\n"},
       {"#If lines match no keyword and keep the running level",
        "Sub A()\n#If Win32 Then\nx = 1\n#End If\nEnd Sub",
        "Sub A()\n    #If Win32 Then\n    x = 1\n    #End If\nEnd Sub\n"},
