@@ -4,18 +4,31 @@
 
 namespace zazav::mFunctions {
 
+namespace {
+
+// Where the next continuation starts: a blank or a tab, "_", CR LF. VB reads a tab before the
+// "_" as it reads a blank.
+size_t NextJoin(const std::string& text) {
+  static const std::string kMark = "_\r\n";
+  for (size_t at = text.find(kMark, 1); at != std::string::npos; at = text.find(kMark, at + 1))
+    if (text[at - 1] == ' ' || text[at - 1] == '\t') return at - 1;
+  return std::string::npos;
+}
+
+}  // namespace
+
 std::string JoinContinuedLines(const std::string& text) {
-  static const std::string kJoin = " _\r\n";
+  constexpr size_t kJoinSize = 4;  // blank, "_", CR, LF
   std::string result;
   std::string rest = text;
   do {
-    const size_t at = rest.find(kJoin);
+    const size_t at = NextJoin(rest);
     if (at == std::string::npos) {
       result += rest;
       break;
     }
     result += rest.substr(0, at) + " ";
-    rest = vb::Trim(rest.substr(at + kJoin.size()));
+    rest = vb::Trim(rest.substr(at + kJoinSize));
   } while (!rest.empty());
   return result;
 }

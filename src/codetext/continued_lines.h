@@ -4,8 +4,8 @@
 
 namespace zazav::mFunctions {
 
-// Joins continued lines (" _" CR LF) into one: each break becomes one space, and the spaces
-// that indent the next line go.
+// Joins continued lines (" _" CR LF, or a tab before the "_") into one: each break becomes one
+// space, and the spaces that indent the next line go.
 std::string JoinContinuedLines(const std::string& text);
 
 }  // namespace zazav::mFunctions

@@ -889,6 +889,7 @@ TEST(MemberType, Declarations) {
       {"Property Let Value(ByVal v As Long)", "Property"},
       {"Friend Property Set Item(ByVal o As Object)", "Property"},
       {"Public _\r\n    Sub X()", "Sub"},
+      {"Public\t_\r\nFunction F()", "Function"},               // a tab before the "_" continues too
       {"\r\n  \r\nFunction F()\r\nEnd Function", "Function"},  // blank lines above it
       {"Public Function F( _\r\n    ByVal a As Long) As Long", "Function"},
       {"public sub X()", "Sub"},

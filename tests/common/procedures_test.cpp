@@ -411,6 +411,7 @@ TEST_F(TextFunctions, DeleteUnderlineTable) {
        "Public Sub A(ByVal x As Long, ByVal y As Long)"},
       {"Dim a _\r\n   word   ", "Dim a word"},
       {"x = 1 _\r\n", "x = 1 "},
+      {"Public\t_\r\nFunction F()", "Public Function F()"},
       {"a_\r\nb", "a_\r\nb"},
       {"a _ \r\nb", "a _ \r\nb"},
       {"one _\r\n  two _\r\n  three", "one two three"},
