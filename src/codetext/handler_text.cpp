@@ -674,15 +674,16 @@ bool GoesOn(std::string_view line) {
 // The fenced blocks. An opening fence without its closing fence below drops its own line only,
 // and the head and the End line always stay. The head is no fence, whatever it begins with: kept,
 // it opened a block that the next cleaning closed at another fence. Nor is a line that goes on
-// with the line above, as the insertion never writes one: dropped, it left the line above to go
-// on with the line below.
+// with the line above or with the line below, as the insertion never writes one: dropped, it
+// left the line above to go on with the line below, or the line below standing on its own.
 void Cleaner::DropBlocks(size_t head) {
   const size_t n = lines.starts.size();
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
   for (const uint32_t line : lines.withLt) {
-    if (line == head || (line > 0 && GoesOn(LineAt(text, lines.starts, line - 1)))) continue;
-    if (const uint8_t tags = TagsOf(LineAt(text, lines.starts, line)))
-      tagged.emplace_back(line, tags);
+    const std::string_view s = LineAt(text, lines.starts, line);
+    if (line == head || GoesOn(s) || (line > 0 && GoesOn(LineAt(text, lines.starts, line - 1))))
+      continue;
+    if (const uint8_t tags = TagsOf(s)) tagged.emplace_back(line, tags);
   }
   if (tagged.empty()) return;
   dropped_.assign(n, 0);

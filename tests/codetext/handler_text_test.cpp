@@ -484,6 +484,9 @@ TEST(Removal, Edges) {
       {"a fence line that goes on with the line above is none",
        Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"}), "",
        Text({"Sub A()", "x = 1 + _", "'<errFooter>", "y = 2", "End Sub"})},
+      {"nor is one that goes on with the line below",
+       Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"}), "",
+       Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"})},
       // Read so, moving, numbering or padding the line does not change what it continues.
       {"a lone \"_\" after blanks ends its line",
        Text({"Sub A()", "    a = 1", "    _", "", "    b = 2", "End Sub"}), "",
