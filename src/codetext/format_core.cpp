@@ -698,8 +698,10 @@ std::string_view TakeLabel(std::string_view s, StatementStep& st, size_t& b1) {
 // Where the word that starts at `from` ends: at a blank, or at a "(" or a quote, which may follow
 // a keyword directly ("Select Case(x)", "Case\"a\"") in text the IDE has not listed again.
 size_t WordEnd(std::string_view s, size_t from) {
-  const size_t end = s.find_first_of(" (\"", from);
-  return end == npos ? s.size() : end;
+  size_t i = from;
+  while (i < s.size() && s[i] != ' ' && s[i] != '(' && s[i] != '"')
+    ++i;
+  return i;
 }
 
 // The statement's first word, and its first two words when the first can start a two-word key
