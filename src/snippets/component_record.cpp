@@ -21,7 +21,7 @@ constexpr std::array<ComponentKind, 8> kKinds = {{
     {"CLS", 2, ".CLS", "", "Attribute VB_Exposed", false, 114, "Class", "Class Modules",
      "Class Modules", ".cls"},
     {"DSR", 11, ".DSR", ".DCA", "Attribute VB_Exposed", false, 113, "ActiveX Designer",
-     "ActiveX Designers", "ActiveX Designers", nullptr, ".DSX"},
+     "ActiveX Designers", "ActiveX Designers", nullptr},
     {"DOB", 9, ".DOB", ".DOX", "Attribute VB_Exposed", true, 118, "User Document", "User Documents",
      "User Documents", nullptr},
     {"FRD", 6, ".FRM", ".FRX", "Attribute VB_Exposed", false, 117, "Form MDI", "Forms MDI",
@@ -131,13 +131,7 @@ std::string RenameHead(std::string_view head, std::string_view oldName, std::str
 
 std::string CompanionExtensionFor(const ComponentKind& kind, std::string_view reference) {
   if (!*kind.companion) return "";
-  const size_t dot = reference.find_last_of('.');
-  const size_t sep = reference.find_last_of("\\/");
-  if (dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep)) {
-    const std::string ext = vb::AnsiUCase(std::string(reference.substr(dot)));
-    if (ext == kind.companion || ext == kind.companionAlso) return ext;
-  }
-  return kind.companion;
+  return vb::AnsiUCase(vbide::ComponentFile::CompanionExtensionOf(kind.extension, reference));
 }
 
 int32_t PointCompanionReferences(std::string& head, std::string_view target,

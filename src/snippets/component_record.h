@@ -30,8 +30,6 @@ struct ComponentKind {
   const char* folderCaption;  // the folder the store run puts its records in
   const char* droppedFile;    // the work copy's extension of a file of it dropped on the
                               // Snippet Manager (".Bas"); nullptr for a kind no drop makes
-  const char* companionAlso = "";  // another extension its companion may carry when its head
-                                   // names it so (a DHTML page designer's ".DSX"); "" for none
 };
 
 // The eight kinds: FRM, BAS, CLS, DSR, DOB, FRD (an MDI form, kept in a .frm file), CTL, PAG, in

@@ -156,15 +156,9 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
 // The companion's path beside a component file. A designer's companion keeps the kind its head
 // names: a DHTML page's is a .dsx, the other designers' a .dca.
 fs::path CompanionPath(const fs::path& file, const ComponentFile& f) {
-  std::string ext = ComponentFile::CompanionExtensionOf(file.extension().string());
-  if (vb::SameTextAscii(ext, ".dca")) {
-    const std::string ref = f.CompanionReference();
-    const size_t dot = ref.rfind('.');
-    if (dot != std::string::npos && vb::SameTextAscii(std::string_view(ref).substr(dot), ".dsx"))
-      ext = ref.substr(dot);
-  }
   fs::path p = file;
-  p.replace_extension(ext);
+  p.replace_extension(
+      ComponentFile::CompanionExtensionOf(file.extension().string(), f.CompanionReference()));
   return p;
 }
 

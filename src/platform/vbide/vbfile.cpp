@@ -493,6 +493,17 @@ std::string ComponentFile::CompanionExtensionOf(const std::string& mainExt) {
   return "";
 }
 
+std::string ComponentFile::CompanionExtensionOf(const std::string& mainExt,
+                                                std::string_view reference) {
+  std::string ext = CompanionExtensionOf(mainExt);
+  if (ext == ".dca") {
+    const size_t dot = reference.rfind('.');
+    if (dot != std::string_view::npos && vb::SameTextAscii(reference.substr(dot), ".dsx"))
+      ext = reference.substr(dot);
+  }
+  return ext;
+}
+
 static bool NeedsDesigner(vbext_ComponentType t) {
   return t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm || t == vbext_ct_PropPage ||
          t == vbext_ct_UserControl || t == vbext_ct_DocObject || t == vbext_ct_ActiveXDesigner;

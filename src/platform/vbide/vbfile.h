@@ -99,6 +99,10 @@ class ComponentFile {
   static std::string ExtensionOf(vbext_ComponentType type);
   // The companion's extension (".frx"), "" for types without one.
   static std::string CompanionExtensionOf(const std::string& mainExt);
+  // The same for a file whose head names its companion `reference` ("Page.dsx"): a designer's
+  // companion keeps the kind its head names, a DHTML page's .dsx (as the reference spells it);
+  // every other companion is the type's own.
+  static std::string CompanionExtensionOf(const std::string& mainExt, std::string_view reference);
 
   // Reads the bytes of a component file. FileFormatError on a malformed file. givenName is the
   // name the project file gives a module or a class (Module=Module1; Plain.bas): a file without
