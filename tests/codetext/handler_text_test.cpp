@@ -487,6 +487,15 @@ TEST(Removal, Edges) {
       {"nor is one that goes on with the line below",
        Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"}), "",
        Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"})},
+      // A lone "_" is no continuation, wherever it stands: the fences below it pair up.
+      {"a lone \"_\" after blanks right above a fence",
+       Text({"Sub A()", "    a = 1", "    _", "'<errHeader>", "On Error GoTo L", "'</errHeader>",
+             "    b = 2", "End Sub"}),
+       "", Text({"Sub A()", "a = 1", "_", "b = 2", "End Sub"})},
+      {"a lone \"_\" after a line number right above a fence",
+       Text({"Sub A()", "10 a = 1", "20 _", "'<errFooter>", "30 Exit Sub", "'</errFooter>",
+             "End Sub"}),
+       "", Text({"Sub A()", "a = 1", "_", "End Sub"})},
       // Read so, moving, numbering or padding the line does not change what it continues.
       {"a lone \"_\" after blanks ends its line",
        Text({"Sub A()", "    a = 1", "    _", "", "    b = 2", "End Sub"}), "",
