@@ -1,5 +1,7 @@
 #include "explorer/event_code.h"
 
+#include "common/help_topics.h"
+#include "common/preview_colouring.h"
 #include "explorer/vba_window.h"
 #include "platform/win/timers.h"
 #include "platform/win/windows.h"
@@ -104,9 +106,13 @@ void clsEventCODE::RunTimerActiveWindowCode() {
 void clsEventCODE::RunActiveWindowCode() {
   RelayGuard("RunActiveWindowCode").Step(10, [&] {
     if (!twitchCursor_) return;
-    const win::HWND focus = win::GetFocus();
-    if (!gVbaWindows || !gVbaWindows->Hooked(focus)) return;
-    win::SendKeys("{RIGHT}{LEFT}");
+    const bool codeWindow = gVbaWindows && gVbaWindows->Hooked(win::GetFocus());
+    if (codeWindow) win::SendKeys("{RIGHT}{LEFT}");
+    // The keys bring a refresh only through the hook of a code window that follows the caret.
+    // Code changed from elsewhere (a control renamed on a designer) would stay stale in the
+    // explorer: it catches up by a project refresh instead, as when a window opens.
+    if (codeWindow && mFunctions::IncludeAutoPosition()) return;
+    if (mGlobals::ProjectExplorerOpen()) RefreshGate(*this, RefreshKind::Project);
   });
 }
 

@@ -76,7 +76,9 @@ class clsEventCODE : public std::enable_shared_from_this<clsEventCODE> {
   void RunTimerActiveWindowCode();
   // When TwitchCursor is True: Right, then Left, to the focused window, but only when that is a
   // code window hooked in gVbaWindows; anywhere else the keys would move or edit what the person
-  // is using. Does not wait for them.
+  // is using. Does not wait for them. When no code-window hook will turn the keys into a refresh
+  // (the focus is elsewhere, or AutoPosition is not 1) and the explorer is open, the project
+  // refresh gate runs instead, so that the asked refresh is never lost.
   void RunActiveWindowCode();
   // Start the 100 ms code and 200 ms component timers; the project timer first processes
   // pending messages. Each answers whether its timer started.

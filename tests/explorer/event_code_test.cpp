@@ -265,6 +265,51 @@ TEST_F(RelayTest, TheNudgeEndsInACodeRefresh) {
   EXPECT_EQ(Flags(*relay), "1 1 1 1");
 }
 
+// A nudge that no code-window hook will turn into a refresh (the focus elsewhere, as on a designer
+// after a control rename, or a code window that does not follow the caret) asks for a project
+// refresh itself while the explorer is shown, so that the explorer catches up with the change.
+TEST_F(RelayTest, ANudgeNoCodeWindowTakesEndsInAProjectRefresh) {
+  const int32_t code = FocusedHookedCodeWindow();
+  const int32_t designer = win::CreateWindowExA(0, "DesignerWindow", "Form1", ide.mdiClient);
+  struct Case {
+    const char* name;
+    int32_t focus;
+    int32_t autoPosition;
+    bool shown;
+    bool twitch;
+    bool keysSent;
+    std::vector<Tree> trees;
+  } cases[] = {
+      {"a designer", designer, 1, true, true, false, {{0, 2}}},
+      {"the Properties window", ide.properties, 1, true, true, false, {{0, 2}}},
+      {"no window", 0, 1, true, true, false, {{0, 2}}},
+      {"a code window that does not follow the caret", code, 0, true, true, true, {{0, 2}}},
+      {"a code window that follows the caret", code, 1, true, true, true, {{2, 1}}},
+      {"a designer, the explorer hidden", designer, 1, false, true, false, {}},
+      {"a designer, TwitchCursor False", designer, 1, true, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.shown) {
+      document->Show();
+    } else {
+      document->Hide();
+    }
+    AutoPosition(c.autoPosition);
+    if (c.focus) ListenForKeys(c.focus);
+    win::SetFocus(c.focus);
+    keys.clear();
+    document->trees.clear();
+    RequestTreeRefresh(c.twitch);
+    clock->RunFor(50);
+    EXPECT_EQ(!keys.empty(), c.keysSent);
+    clock->RunFor(1000);
+    EXPECT_EQ(document->trees, c.trees);
+    EXPECT_EQ(Flags(*relay), c.shown ? "1 1 1 1" : "0 0 0 0");
+    EXPECT_EQ(clock->PendingTimers(), 0);
+  }
+}
+
 // ---- the refresh gate ----
 
 // The gate, as a table of the flags before and after.

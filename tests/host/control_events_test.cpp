@@ -1,13 +1,20 @@
 // The add-in as the host loads it answers the designer's control events: a control renamed on a
 // form's designer brings up the add-in's question, whose Yes makes the form's code follow the new
-// name and whose No leaves the code as it was.
+// name and whose No leaves the code as it was; the docked explorer then lists the form's
+// procedures as the code now stands.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/addin_loader.h"
 #include "host/designer_view.h"
@@ -18,6 +25,7 @@
 #include "platform/forms/intrinsic.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
 
 namespace host {
 namespace {
@@ -94,6 +102,131 @@ TEST_F(HostControlEvents, ARenameOnTheDesignerAsksAndYesUpdatesTheFormsCode) {
     EXPECT_EQ(e.text, "frmControlName");
   EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
   window.ShutDownAddins();
+}
+
+// The rows of the explorer's outline that the person sees, top to bottom.
+std::vector<std::string> ShownRows(QTableView* grid) {
+  QApplication::processEvents();
+  std::vector<std::string> rows;
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    if (!grid->isRowHidden(r))
+      rows.push_back(grid->model()->index(r, 0).data().toString().toStdString());
+  return rows;
+}
+
+// The procedure rows the explorer shows under a component, its node opened first by a click on
+// its mark as the person opens it.
+std::vector<std::string> ProceduresShown(QTableView* grid, const std::string& component) {
+  QApplication::processEvents();
+  int row = -1;
+  for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r)
+    if (!grid->isRowHidden(r) &&
+        grid->model()->index(r, 0).data().toString().toStdString() == component)
+      row = r;
+  if (row < 0) {
+    ADD_FAILURE() << "no row " << component << " is shown";
+    return {};
+  }
+  if (row + 1 < grid->model()->rowCount() && grid->isRowHidden(row + 1)) {
+    // A component's row is at outline level 2: its mark is two indents in.
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(cell.left() + 2 * 16 + 8, cell.center().y()));
+  }
+  std::vector<std::string> procedures;
+  const std::vector<std::string> shown = ShownRows(grid);
+  bool inside = false;
+  for (const std::string& text : shown) {
+    if (text == component) {
+      inside = true;
+    } else if (inside && text.find(" [") != std::string::npos) {
+      procedures.push_back(text);
+    } else if (inside) {
+      break;
+    }
+  }
+  return procedures;
+}
+
+// Renames on frmMain's designer, each answered Yes or No, with the explorer docked: after each
+// one the explorer lists frmMain's procedures as the code now stands.
+class HostRenameAndExplorer : public test::HostFixture {
+ protected:
+  void RenameAndReadTheExplorer(bool codeWindowOpen) {
+    struct Step {
+      const char* from;
+      const char* to;
+      bool yes;
+      std::vector<std::string> procedures;
+    };
+    const std::vector<Step> steps = {
+        {"cmdAdd",
+         "cmdInsert",
+         true,
+         {"cmdInsert_Click [Ctl]", "Form_Load [Proc]", "mItems_Changed [Proc]",
+          "mnuFileAbout_Click [Ctl]", "mnuFileExit_Click [Ctl]", "optSize_Click [Ctl]"}},
+        {"cmdInsert",
+         "cmdAdd",
+         true,
+         {"cmdAdd_Click [Ctl]", "Form_Load [Proc]", "mItems_Changed [Proc]",
+          "mnuFileAbout_Click [Ctl]", "mnuFileExit_Click [Ctl]", "optSize_Click [Ctl]"}},
+        // No: the code keeps cmdAdd_Click, which is no control's event any more.
+        {"cmdAdd",
+         "cmdGo",
+         false,
+         {"cmdAdd_Click [Proc]", "Form_Load [Proc]", "mItems_Changed [Proc]",
+          "mnuFileAbout_Click [Ctl]", "mnuFileExit_Click [Ctl]", "optSize_Click [Ctl]"}},
+    };
+    auto timers = std::make_shared<win::ManualTimerService>();
+    win::SetTimerService(timers);
+    HostWindow window(vbe);
+    ASSERT_NO_FATAL_FAILURE(StartWithAddin(window));
+    window.resize(1100, 900);
+    window.show();
+    window.SyncWithModel();
+    ActionOf(window.ToolBarOf("ZazavUV6"), "Project Explorer")->trigger();
+    window.SyncWithModel();
+    QDockWidget* dock = window.DockOf("ZazavUV6 Project Explorer");
+    ASSERT_TRUE(dock);
+    auto* grid = dock->findChild<QTableView*>();
+    ASSERT_TRUE(grid);
+    auto form = vbe->ActiveVBProject()->VBComponents()->Item("frmMain");
+    if (codeWindowOpen) {
+      ASSERT_TRUE(window.OpenCode(form));
+      timers->RunFor(1000);
+    }
+    // The person works in the designer, in front of any code window.
+    DesignerView* designer = window.OpenDesigner(form);
+    ASSERT_TRUE(designer);
+    timers->RunFor(1000);
+    EXPECT_EQ(ProceduresShown(grid, "frmMain"),
+              (std::vector<std::string>{"cmdAdd_Click [Ctl]", "Form_Load [Proc]",
+                                        "mItems_Changed [Proc]", "mnuFileAbout_Click [Ctl]",
+                                        "mnuFileExit_Click [Ctl]", "optSize_Click [Ctl]"}));
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.from) + " to " + step.to + (step.yes ? ", Yes" : ", No"));
+      int asked = 0;
+      person->OnShowModal("frmControlName", [&](forms::Form& f) {
+        ++asked;
+        ControlOf(f, step.yes ? "btmYes" : "btmNo")->UserClick();
+      });
+      RenameByHand(*designer, person, step.from, step.to);
+      EXPECT_EQ(asked, 1);
+      window.SyncWithModel();
+      timers->RunFor(1000);
+      EXPECT_EQ(ProceduresShown(grid, "frmMain"), step.procedures);
+    }
+    EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+    window.ShutDownAddins();
+  }
+};
+
+TEST_F(HostRenameAndExplorer, OnTheDesignerAlone) {
+  RenameAndReadTheExplorer(false);
+}
+
+TEST_F(HostRenameAndExplorer, WithTheFormsCodeWindowOpen) {
+  RenameAndReadTheExplorer(true);
 }
 
 }  // namespace
