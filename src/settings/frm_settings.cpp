@@ -40,6 +40,8 @@ constexpr char kPages[] =
 constexpr int32_t kFontDialogFlags = 513;
 // Labels stand left of their fields; the fields start at one column of every page.
 constexpr int32_t kLabelLeft = 120, kFieldLeft = 2280, kFieldWidth = 3000, kRow = 420;
+// The tables' row-header column, as narrow as in the add-in's other bound grids.
+constexpr int32_t kRowHeaderWidth = 255;
 // Where the builders, the header lines and the explorer read what this dialog saves.
 constexpr char kSection[] = "Settings\\Nerlix\\frmSettings";
 
@@ -300,6 +302,11 @@ void frmSettings::BindTable(std::shared_ptr<ado::Recordset>& rs, forms::OutlineG
   grid.BindTo(std::make_shared<RecordsetSource>(rs));
   grid.SetCols(cols);
   grid.SetColWidth(1, nameWidth);
+  // Every column within the grid at the dialog's size: the row-header column a narrow strip,
+  // the middle fields as wide as their captions and values, the last field the rest.
+  grid.SetColWidth(0, kRowHeaderWidth);
+  if (cols > 3) grid.AutoSize(2, cols - 2);
+  grid.SetExtendLastCol(true);
 }
 
 const CSQLDataType& frmSettings::TypeReader() const {

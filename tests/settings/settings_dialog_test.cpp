@@ -5,7 +5,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -13,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -691,6 +698,137 @@ TEST_F(SettingsDialogTest, MissingPersonalConnectionIsReportedAndTheTablesStayUn
                      [&](const std::string& r) { return r.find(where) != std::string::npos; }),
         errorReports.end())
         << where;
+}
+
+// Where the view draws a Boolean cell's check box.
+QRect CheckIndicator(QTableView* view, const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(view->viewport());
+  option.rect = view->visualRect(index);
+  option.features = QStyleOptionViewItem::HasCheckIndicator;
+  option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+  option.font = index.data(Qt::FontRole).value<QFont>();
+  return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+}
+
+// Both table pages with the shipped tables, as the dialog opens and again at the placement it
+// restores: every column lies inside the grid's viewport with nothing to scroll sideways, every
+// caption fits its header cell, the row-header column is a narrow header strip, and a check box
+// of the control types is drawn whole and takes a click.
+TEST_F(SettingsDialogTest, EveryTableColumnFitsTheGridAtTheDialogsSize) {
+  database.reset();
+  database =
+      std::make_unique<dbtest::PersonalDatabase>(dbtest::SchemaScript("personal_content.sql"));
+  struct Page {
+    int16_t index;
+    forms::OutlineGrid& (*grid)(frmSettings&);
+    int32_t cols;
+    const char* file;
+  };
+  const Page pages[] = {
+      {6, [](frmSettings& f) -> forms::OutlineGrid& { return f.fgTable; }, 3, "exceptions"},
+      {7, [](frmSettings& f) -> forms::OutlineGrid& { return f.fgTableControl; }, 5,
+       "control_type"},
+  };
+  const auto dir = BuildDir() / "screenshots";
+  std::filesystem::create_directories(dir);
+  std::string enableOf;  // the control type whose check box was clicked
+  bool clickedTo = false;
+  QPoint movedTo;  // where the first opening left the dialog
+  const char* const openings[] = {"as it opens", "at the placement it restores"};
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(openings[opening]);
+    Open([&](frmSettings& f) {
+      f.Window()->show();
+      if (opening == 1) {
+        EXPECT_EQ(f.Window()->pos(), movedTo);
+      }
+      for (const Page& page : pages) {
+        SCOPED_TRACE(page.file);
+        f.List1.SetListIndex(page.index);
+        forms::OutlineGrid& grid = page.grid(f);
+        QTableView* view = DrawnGrid(grid);
+        ASSERT_TRUE(view);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.Window()->grab().save(QString::fromStdString(
+            (dir / (std::string("settings_table_") + page.file + ".png")).string())));
+        ASSERT_EQ(grid.Cols(), page.cols);
+        // The shipped tables are longer than the grid is tall: the columns share the width
+        // with the vertical scroll bar.
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+        // The grid's viewport lies inside the page the dialog shows.
+        QWidget* panel = f.VSIndexTab1.Widget();
+        const QRect viewport = view->viewport()->rect();
+        const QRect shown(view->viewport()->mapTo(panel, QPoint(0, 0)), viewport.size());
+        EXPECT_TRUE(panel->rect().contains(shown));
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        EXPECT_LE(view->horizontalHeader()->length(), viewport.width());
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (int32_t col = 0; col < grid.Cols(); ++col) {
+          SCOPED_TRACE("column " + std::to_string(col) + " " + grid.TextMatrix(0, col));
+          const QModelIndex header = view->model()->index(0, col);
+          const QRect cell = view->visualRect(header);
+          EXPECT_GT(cell.width(), 0);
+          EXPECT_TRUE(viewport.contains(cell))
+              << cell.left() << ".." << cell.right() << " of " << viewport.width();
+          EXPECT_TRUE(viewport.contains(view->visualRect(view->model()->index(1, col))));
+          // The caption is drawn whole: its text and the item's margins within the cell (drawn
+          // inside the grid lines).
+          const QFontMetrics metrics(header.data(Qt::FontRole).value<QFont>());
+          const int text =
+              metrics.horizontalAdvance(QString::fromStdString(grid.TextMatrix(0, col)));
+          EXPECT_LE(text + 2 * margin, cell.width());
+        }
+        // The row-header column: a strip no wider than a row is tall (or the narrowest column
+        // the view draws), in the header row's colour, not an empty column of the table.
+        const QRect strip = view->visualRect(view->model()->index(1, 0));
+        EXPECT_LE(strip.width(),
+                  std::max(view->rowHeight(1), view->horizontalHeader()->minimumSectionSize()));
+        const QImage drawn = view->viewport()->grab().toImage();
+        const QRect headerCell = view->visualRect(view->model()->index(0, 1));
+        EXPECT_EQ(drawn.pixelColor(strip.center()),
+                  drawn.pixelColor(headerCell.right() - 2, headerCell.center().y()));
+        const QRect dataCell = view->visualRect(view->model()->index(2, 1));  // not selected
+        EXPECT_NE(drawn.pixelColor(strip.center()),
+                  drawn.pixelColor(dataCell.right() - 2, dataCell.center().y()));
+      }
+      // The control types' Enable column: the check box of a row lies inside the cell and the
+      // viewport, is drawn there, and a click on it turns the value over.
+      forms::OutlineGrid& grid = f.fgTableControl;
+      f.List1.SetListIndex(7);
+      QTableView* view = DrawnGrid(grid);
+      ASSERT_EQ(grid.TextMatrix(0, 3), "Enable");
+      ASSERT_EQ(grid.ColDataType(3), forms::flexDTBoolean);
+      const int32_t row = 2;
+      const QModelIndex index = view->model()->index(row, 3);
+      const QRect box = CheckIndicator(view, index);
+      EXPECT_TRUE(view->visualRect(index).contains(box));
+      EXPECT_TRUE(view->viewport()->rect().contains(box));
+      const QImage drawn = view->viewport()->grab(box).toImage();
+      std::set<QRgb> colours;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          colours.insert(drawn.pixel(x, y));
+      EXPECT_GT(colours.size(), 1u);  // a frame around the box, not the bare background
+      const vb::Variant before = grid.CellValue(row, 3);
+      ASSERT_TRUE(before.Type() == vb::VarType::Boolean);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+      QApplication::processEvents();
+      EXPECT_EQ(vb::CBool(grid.CellValue(row, 3)), !vb::CBool(before));
+      EXPECT_EQ(index.data(Qt::CheckStateRole).toInt(),
+                vb::CBool(before) ? Qt::Unchecked : Qt::Checked);
+      enableOf = grid.TextMatrix(row, 1);
+      clickedTo = !vb::CBool(before);
+      // Moved, so the next opening restores a placement of its own.
+      f.Window()->move(f.Window()->pos() + QPoint(40, 30));
+      movedTo = f.Window()->pos();
+      f.btmExit.UserClick();
+    });
+    // The click reached the table.
+    EXPECT_EQ(database->Scalar("SELECT Enable FROM ControlType WHERE Name = '" + enableOf + "'"),
+              clickedTo ? "1" : "0");
+  }
 }
 
 TEST_F(SettingsDialogTest, ScreenshotsOfTwoPages) {

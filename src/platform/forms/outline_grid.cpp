@@ -866,6 +866,16 @@ void OutlineGrid::AutoSize(int32_t col1, int32_t col2) {
   ScheduleView();
 }
 
+bool OutlineGrid::ExtendLastCol() const {
+  Touch();
+  return extendLastCol_;
+}
+void OutlineGrid::SetExtendLastCol(bool v) {
+  Touch();
+  extendLastCol_ = v;
+  ScheduleView();
+}
+
 int OutlineGrid::Editable() const {
   Touch();
   return editable_;
@@ -1091,9 +1101,12 @@ void OutlineGrid::UpdateView() {
     if (v->isRowHidden(r) != hidden) v->setRowHidden(r, hidden);
     if (row.height > 0) v->setRowHeight(r, TwipsToPixels(row.height));
   }
-  for (int32_t c = 0; c < cols_; ++c)
+  // An extended last column takes its width from the view, whatever its own width says.
+  const int32_t sized = extendLastCol_ ? cols_ - 1 : cols_;
+  for (int32_t c = 0; c < sized; ++c)
     if (colWidths_[static_cast<size_t>(c)] >= 0)
       v->setColumnWidth(c, TwipsToPixels(colWidths_[static_cast<size_t>(c)]));
+  v->horizontalHeader()->setStretchLastSection(extendLastCol_);
   if (row_ >= 0 && col_ >= 0 && row_ < rowCount && col_ < cols_)
     v->setCurrentIndex(model_->index(row_, col_));
   v->updating_ = false;
@@ -1113,6 +1126,7 @@ void OutlineGrid::Reset() {
   editable_ = flexEDNone;
   outlineCol_ = 0;
   redraw_ = true;
+  extendLastCol_ = false;
   source_.reset();
   ScheduleView();
 }

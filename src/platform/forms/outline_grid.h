@@ -148,6 +148,10 @@ class OutlineGrid : public Control {
   int32_t ColWidth(int32_t col) const;  // twips
   void SetColWidth(int32_t col, int32_t twips);
   void AutoSize(int32_t col1, int32_t col2 = -1);
+  // The last column drawn as wide as the room left in the grid's client area (beside a
+  // vertical scroll bar when there is one); ColWidth keeps answering its own width.
+  bool ExtendLastCol() const;
+  void SetExtendLastCol(bool v);
 
   // Opens the in-place editor on the current cell, whatever Editable says (BeforeEdit first).
   void EditCell();
@@ -237,7 +241,7 @@ class OutlineGrid : public Control {
   int32_t mouseRow_ = -1, mouseCol_ = -1;
   int editable_ = flexEDNone, outlineBar_ = 0;
   int32_t outlineCol_ = 0;
-  bool redraw_ = true, viewPending_ = false, forceEdit_ = false;
+  bool redraw_ = true, viewPending_ = false, forceEdit_ = false, extendLastCol_ = false;
   std::shared_ptr<GridDataSource> source_;
   QTableView* view_;
   GridModel* model_;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableView>
 #include <functional>
 #include <string>
@@ -399,6 +400,37 @@ TEST_F(OutlineGridTest, AutoSizeFitsTheWidestCellOfEachColumn) {
   const int topLevel = sized(0);
   g.SetRowOutlineLevel(9, 3);
   EXPECT_GT(sized(0), topLevel);
+}
+
+// An extended last column reaches the right edge of the grid's client area, beside the vertical
+// scroll bar once the rows overflow; the columns before it keep their widths, ColWidth answers
+// what was set, and without the setting the last column is drawn at its own width again.
+TEST_F(OutlineGridTest, AnExtendedLastColumnFillsTheClientAreaBesideTheScrollBar) {
+  auto& g = f.fgTree;
+  f.Show();
+  g.SetColWidth(0, 1500);
+  g.SetColWidth(1, 900);
+  g.SetExtendLastCol(true);
+  QTableView* view = zazav::test::DrawnGrid(g);
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    // The grid's update, the view's layout of it, then the viewport beside a new scroll bar.
+    for (int pass = 0; pass < 3; ++pass)
+      QApplication::processEvents();
+    EXPECT_EQ(view->columnViewportPosition(1) + view->columnWidth(1), view->viewport()->width());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view->columnWidth(0), TwipsToPixels(1500));
+    EXPECT_EQ(g.ColWidth(1), 900);
+  };
+  check("rows within the grid");
+  EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+  for (int i = 0; i < 40; ++i)
+    g.AddItem("more\tmore");
+  check("more rows than the grid shows");
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+  g.SetExtendLastCol(false);
+  QApplication::processEvents();
+  EXPECT_EQ(view->columnWidth(1), TwipsToPixels(900));
 }
 
 TEST_F(OutlineGridTest, TheViewShowsTheCellsAfterEachUpdate) {
