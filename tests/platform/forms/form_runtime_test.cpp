@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -394,6 +395,49 @@ TEST_F(FormRuntimeTest, MultiSelectListsTakeThePersonsClicksAndKeys) {
     EXPECT_FALSE(list->item(first)->isSelected());
     f.Unload();
   }
+}
+
+// A form shown modeless is the tool window of its owner (the owner form, or else the main window
+// the program set), which the window system keeps it above; a modal form keeps the window it had.
+TEST_F(FormRuntimeTest, AModelessFormIsTheToolWindowOfItsOwner) {
+  EnsureApp();
+  QWidget main;
+  main.show();
+  struct MainWindow {
+    explicit MainWindow(QWidget* w) { Form::SetMainWindow(w); }
+    ~MainWindow() { Form::SetMainWindow(nullptr); }
+  } owning(&main);
+  frmProbe f, other;
+  const auto ownerOf = [](Form& form) -> QWindow* {
+    QWidget* w = form.Window();
+    return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+  };
+  const auto expectOwned = [&](Form& form, QWidget* owner, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(form.Window()->isVisible());
+    EXPECT_TRUE(form.Window()->isWindow());
+    EXPECT_EQ(form.Window()->windowType(), owner ? Qt::Tool : Qt::Dialog);
+    EXPECT_EQ(ownerOf(form), owner ? owner->windowHandle() : nullptr);
+  };
+  f.Show(vbModeless);
+  expectOwned(f, &main, "modeless");
+  f.SetBorderStyle(vbFixedSingle);  // the window made anew keeps its owner
+  expectOwned(f, &main, "restyled while shown");
+  f.Hide();
+  other.Show(vbModeless);
+  f.Show(vbModeless, &other);
+  expectOwned(f, other.Window(), "with an owner form");
+  f.Unload();
+  person->OnShowModal("frmProbe", [&](Form& shown) {
+    expectOwned(shown, nullptr, "modal");
+    shown.Unload();
+  });
+  f.Show(vbModal);
+  Form::SetMainWindow(nullptr);
+  f.Show(vbModeless);
+  expectOwned(f, nullptr, "no main window");
+  f.Unload();
+  other.Unload();
 }
 
 TEST_F(FormRuntimeTest, FocusEventsInVbOrderIncludingSetFocusInsideLostFocus) {
