@@ -21,6 +21,7 @@
 #include "host/faces.h"
 #include "host/host_dialogs.h"
 #include "host/project_window.h"
+#include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
@@ -117,6 +118,9 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   setWindowTitle("Microsoft Visual Basic [design]");
   setObjectName("HostWindow");
   resize(1100, 720);
+  // The main window owns the add-in's modeless forms (the Snippet Manager), as the IDE's does:
+  // they stay above it when the person works in it.
+  forms::Form::SetMainWindow(this);
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName("MDIClient");
   // Closing the active window activates the one active before it, as the MDI client does.

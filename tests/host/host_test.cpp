@@ -17,16 +17,19 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <filesystem>
+#include <functional>
 
 #include "host/addin_loader.h"
 #include "host/code_editor.h"
 #include "host/code_window.h"
 #include "host/designer_view.h"
+#include "host/host_dialogs.h"
 #include "host/host_window.h"
 #include "host/project_window.h"
 #include "host_fixture.h"
@@ -320,6 +323,55 @@ TEST_F(HostTest, TheAddInsMenuUnloadsAndLoadsTheAddInAgain) {
   ASSERT_TRUE(window.ToolBarOf("ZazavUV6"));
   EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Enum Builder"));
   EXPECT_TRUE(window.Addins().Errors().empty());
+}
+
+// The Add-In Manager as the person uses it: a click clears the loaded add-in's row and OK unloads
+// it; the manager opened again shows it cleared, and the space bar on the row and OK load it back.
+TEST_F(HostTest, TheAddInManagerUnloadsAndReloadsTheAddInThePersonChooses) {
+  HostWindow window(vbe);
+  StartWithAddin(window);
+  window.show();
+  window.SyncWithModel();
+  ASSERT_TRUE(window.ToolBarOf("ZazavUV6"));
+  // One opening of the manager: what its row shows, then the person's action on it and OK.
+  const auto manage = [&](const std::function<void(QListWidget*)>& act) {
+    bool shownSelected = false;
+    int opened = 0;
+    person->OnShowModal("frmAddInManager", [&](forms::Form& f) {
+      ++opened;
+      auto& manager = static_cast<frmAddInManager&>(f);
+      auto* list = qobject_cast<QListWidget*>(manager.lstAddIns.Widget());
+      ASSERT_TRUE(list);
+      ASSERT_EQ(list->count(), 1);
+      EXPECT_EQ(list->item(0)->text().toStdString(),
+                "Quarn Code for VB6  (ZazavUV6 Code Description)");
+      shownSelected = list->item(0)->isSelected();
+      act(list);
+      QTest::mouseClick(manager.btmOK.Widget(), Qt::LeftButton);
+    });
+    Click("Add-Ins", "&Add-In Manager...");
+    EXPECT_EQ(opened, 1);
+    window.SyncWithModel();
+    return shownSelected;
+  };
+  EXPECT_TRUE(manage([](QListWidget* list) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+  }));
+  EXPECT_FALSE(window.Addins().IsLoaded("ZazavUV6.Connect"));
+  EXPECT_FALSE(window.ToolBarOf("ZazavUV6"));
+  EXPECT_FALSE(manage([](QListWidget* list) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+  }));
+  EXPECT_TRUE(window.Addins().IsLoaded("ZazavUV6.Connect"));
+  ASSERT_TRUE(window.ToolBarOf("ZazavUV6"));
+  EXPECT_TRUE(ActionOf(window.ToolBarOf("ZazavUV6"), "Snippet Manager"));
+  EXPECT_TRUE(manage([](QListWidget*) {}));  // OK alone keeps it loaded
+  EXPECT_TRUE(window.Addins().IsLoaded("ZazavUV6.Connect"));
+  EXPECT_TRUE(window.Addins().Errors().empty());
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window.ShutDownAddins();
 }
 
 TEST_F(HostTest, TheProjectMenuAddsComponentsAndFileSaveWritesThem) {

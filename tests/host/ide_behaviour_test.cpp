@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "host_fixture.h"
 #include "platform/forms/form.h"
 #include "platform/forms/outline_grid.h"
+#include "platform/forms/panels.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
 #include "platform/vb/user_folder.h"
@@ -347,6 +349,76 @@ TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
   EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
   EXPECT_EQ(target.droppedOnRow, 1);  // the row under the pointer
   target.Unload();
+}
+
+// The Snippet Manager is the one modeless tool window. It stays above the main window, which
+// owns it: what decides that is its window, a tool window whose transient parent is the main
+// window, kept so when the person clicks on the main window. A component dragged from the Project
+// window and dropped on its outline becomes a record there.
+TEST_F(HostIde, TheSnippetManagerStaysAboveTheMainWindowAndTakesADraggedComponent) {
+  HostWindow window(vbe);
+  StartWithAddin(window);
+  window.show();
+  window.SyncWithModel();
+  QAction* open = ActionOf(window.ToolBarOf("ZazavUV6"), "Snippet Manager");
+  ASSERT_TRUE(open);
+  open->trigger();
+  QApplication::processEvents();
+  forms::Form* manager = forms::Form::ActiveForm();
+  ASSERT_TRUE(manager);
+  ASSERT_EQ(manager->Name(), "frmFragmentBuilder");
+  QWidget* shown = manager->Window();
+  const auto ownedAndShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isMinimized());
+    EXPECT_TRUE(shown->isWindow());
+    EXPECT_EQ(shown->windowType(), Qt::Tool);
+    EXPECT_TRUE(shown->windowFlags() & Qt::WindowTitleHint);        // a title bar to move it by
+    EXPECT_FALSE(shown->windowFlags() & Qt::WindowStaysOnTopHint);  // above its owner only
+    ASSERT_TRUE(shown->windowHandle());
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_EQ(shown->windowHandle()->transientParent(), window.windowHandle());
+  };
+  ownedAndShown("shown");
+  QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
+  window.activateWindow();
+  QApplication::processEvents();
+  ownedAndShown("after a click on the main window");
+  // While it is open the add-in's commands stay grey.
+  window.SyncWithModel();
+  EXPECT_FALSE(ActionOf(window.ToolBarOf("ZazavUV6"), "Code Formatter")->isEnabled());
+
+  // A database of the person's own to drop into, so that the add-in's own stay as they are.
+  forms::DropDownButton* file = nullptr;
+  forms::OutlineGrid* outline = nullptr;
+  for (forms::Control* c : manager->Controls()) {
+    if (c->Name() == "btmFile") file = static_cast<forms::DropDownButton*>(c);
+    if (c->Name() == "fgTree") outline = static_cast<forms::OutlineGrid*>(c);
+  }
+  ASSERT_TRUE(file && outline);
+  person->AnswerFileDialog(test::Picked(zazav::test::TestHome() / "Mine.mdb"));
+  file->ChooseItem("NEWDATABASE");
+  const int32_t database = outline->Rows() - 1;
+  ASSERT_EQ(outline->Row(), database);
+  auto data = DragOf(window.ProjectTree(), window.ProjectTree()->RowOf(Component("mMain").get()));
+  ASSERT_TRUE(data);
+  QApplication::processEvents();
+  auto* view = qobject_cast<QAbstractItemView*>(outline->Widget());
+  ASSERT_TRUE(view);
+  const QPoint at =
+      view->visualRect(view->model()->index(database, outline->OutlineCol())).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &drop);
+  ASSERT_EQ(outline->Rows(), database + 2);
+  EXPECT_EQ(outline->TextMatrix(database + 1, outline->OutlineCol()), "mMain");
+  EXPECT_EQ(outline->RowOutlineLevel(database + 1), outline->RowOutlineLevel(database) + 1);
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  manager->Unload();
+  window.ShutDownAddins();
 }
 
 TEST_F(HostIde, ClosingWithUnsavedWorkAsksAndCancelDontSaveAndSaveDoWhatTheySay) {

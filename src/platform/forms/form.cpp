@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -21,6 +22,12 @@ namespace forms {
 class FormWindow : public QDialog {
  public:
   explicit FormWindow(Form* f) : form_(f) {}
+  // The window system's window of the form, made before it shows so that it can be given an
+  // owner first.
+  QWindow* Handle() {
+    if (!windowHandle()) create();
+    return windowHandle();
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -74,7 +81,15 @@ std::vector<Form*>& ActiveStack() {
   static std::vector<Form*> v;
   return v;
 }
+QPointer<QWidget>& MainWindow() {
+  static QPointer<QWidget> w;
+  return w;
+}
 }  // namespace
+
+void Form::SetMainWindow(QWidget* window) {
+  MainWindow() = window;
+}
 
 double TwipsPerUnit(int scaleMode, bool horizontal) {
   switch (scaleMode) {
@@ -170,11 +185,26 @@ void Form::ApplyWindowFlags() {
     if (minButton_ && sizable) f |= Qt::WindowMinimizeButtonHint;
     if (maxButton_ && sizable) f |= Qt::WindowMaximizeButtonHint;
   }
-  if (borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow) f |= Qt::Tool;
+  // A modeless form with an owner is the owner's tool window, as an owned window is on Windows:
+  // the window system keeps it above the owner and gives it no place of its own in the taskbar.
+  const bool owned = owner_ && window_->windowModality() == Qt::NonModal;
+  if (owned || borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow)
+    f |= Qt::Tool;
   const bool wasVisible = window_->isVisible();
   window_->setWindowFlags(f);
   window_->setSizeGripEnabled(borderStyle_ == vbSizable || borderStyle_ == vbSizableToolWindow);
   if (wasVisible) window_->show();
+}
+
+void Form::ApplyOwner() {
+  if (document_ || (!owner_ && !ownerApplied_)) return;
+  QWindow* parent = nullptr;
+  if (owner_) {
+    owner_->window()->winId();  // the owner's window exists before it can own another
+    parent = owner_->window()->windowHandle();
+  }
+  window_->Handle()->setTransientParent(parent);
+  ownerApplied_ = parent != nullptr;
 }
 
 void Form::Show(int modal, Form* owner) {
@@ -203,6 +233,11 @@ void Form::Show(int modal, Form* owner) {
     visible_ = true;
     // Modality takes effect only when set before the window shows.
     window_->setWindowModality(modal != vbModeless ? Qt::ApplicationModal : Qt::NonModal);
+    // A modal form takes the input from every window anyway; only the owner it is shown with
+    // owns it. A modeless one without an owner belongs to the main window.
+    QWidget* ownerWindow = owner ? owner->Window() : nullptr;
+    owner_ = ownerWindow || modal != vbModeless ? ownerWindow : MainWindow().data();
+    ApplyWindowFlags();
     ApplyShowState();
   }
   BecomeActive();
@@ -340,6 +375,7 @@ void Form::ApplyShowState() {
     window_->hide();
     return;
   }
+  ApplyOwner();
   window_->setGeometry(normal_.left, normal_.top, normal_.right - normal_.left,
                        normal_.bottom - normal_.top);
   switch (windowState_) {

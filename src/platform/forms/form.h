@@ -63,6 +63,7 @@
 // The constructor only wires events: using a control or a property there would load the form.
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -208,6 +209,11 @@ class Form : public Container {
   static Form* FromHwnd(int32_t hwnd);
   // The add-in's active form, or nullptr.
   static Form* ActiveForm();
+  // The window that owns every form shown modeless without an owner form, as the IDE's main
+  // window owns the add-in's windows: the host sets its main window (none at first). A form
+  // shown modeless with an owner is the owner's tool window: it stays above its owner, moves
+  // and is minimised on its own or with it, and the owner's activation does not hide it.
+  static void SetMainWindow(QWidget* window);
 
   // For the person seam: ends the modal display (called by Hide and Unload).
   void SetModalEnd(std::function<void()> f) { modalEnd_ = std::move(f); }
@@ -240,6 +246,7 @@ class Form : public Container {
   bool EventsLive() const { return loaded_ && !designing_; }
   bool UnloadWith(int16_t mode);
   void ApplyWindowFlags();
+  void ApplyOwner();
   void ApplyShowState();
   void BecomeActive();
   void LeaveActive();
@@ -266,6 +273,10 @@ class Form : public Container {
   bool inFocusMove_ = false;
   std::function<void()> modalEnd_;
   bool placedOnce_ = false;
+  // The window that owns the shown form (its transient parent), and whether it was given to the
+  // window system, to be taken back when the form is next shown without one.
+  QPointer<QWidget> owner_;
+  bool ownerApplied_ = false;
 };
 
 // Creates a form object, as VB's "New frmX" does; the form loads on first use.

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
@@ -937,10 +940,98 @@ void ComboBox::Reset() {
 
 // ---- ListBox ----
 
+namespace {
+
+// A list box's widget. In a multi-select list it moves no selection itself: the presses, drags
+// and keys that choose items go to the control, which applies VB's rules, and the widget shows
+// the items, their selection and the focus rectangle.
+class ListBoxWidget : public QListWidget {
+ public:
+  std::function<void(int, Qt::KeyboardModifiers)> press;
+  std::function<void(int)> drag;
+  std::function<void()> release;
+  // The row a key moves the focus to (or, for the space bar, the row with the focus), the key
+  // and its modifiers; answers whether the list took the key.
+  std::function<bool(int, bool, Qt::KeyboardModifiers)> key;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    QListWidget::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton)
+      press(indexAt(e->position().toPoint()).row(), e->modifiers());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QListWidget::mouseMoveEvent(e);
+    if (e->buttons() & Qt::LeftButton) drag(indexAt(e->position().toPoint()).row());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QListWidget::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) release();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool space = e->key() == Qt::Key_Space;
+    int row = -1;
+    if (space) {
+      row = currentRow() >= 0 ? currentRow() : 0;
+    } else if (const auto action = CursorActionOf(e->key())) {
+      row = moveCursor(*action, e->modifiers()).row();
+    }
+    if (row >= 0 && row < count() && key(row, space, e->modifiers())) {
+      e->accept();
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  // The keys that move the focus of a list box; left and right move it as up and down do.
+  static std::optional<CursorAction> CursorActionOf(int k) {
+    switch (k) {
+      case Qt::Key_Up:
+      case Qt::Key_Left:
+        return MoveUp;
+      case Qt::Key_Down:
+      case Qt::Key_Right:
+        return MoveDown;
+      case Qt::Key_Home:
+        return MoveHome;
+      case Qt::Key_End:
+        return MoveEnd;
+      case Qt::Key_PageUp:
+        return MovePageUp;
+      case Qt::Key_PageDown:
+        return MovePageDown;
+      default:
+        return std::nullopt;
+    }
+  }
+};
+
+// Selects or clears a row on the screen. The item's own setSelected does nothing in a list that
+// takes no selection from the widget, which is how a multi-select list box is made.
+void ShowSelected(QListWidget* list, int row, bool selected) {
+  list->selectionModel()->select(list->model()->index(row, 0), selected
+                                                                   ? QItemSelectionModel::Select
+                                                                   : QItemSelectionModel::Deselect);
+}
+
+}  // namespace
+
 ListBox::ListBox(Container& parent, std::string name) : ListControl(parent, std::move(name)) {
-  list_ = new QListWidget;
+  auto* widget = new ListBoxWidget;
+  widget->press = [this](int row, Qt::KeyboardModifiers keys) {
+    UserPress(row, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
+  };
+  widget->drag = [this](int row) { UserDrag(row); };
+  widget->release = [this] { UserRelease(); };
+  widget->key = [this](int row, bool space, Qt::KeyboardModifiers keys) {
+    if (multiSelect_ == 0) return false;
+    UserKey(row, space, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
+    return true;
+  };
+  list_ = widget;
   QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
-    if (row != listIndex_) UserAction([&] { SetListIndex(row); });
+    if (multiSelect_ == 0 && row != listIndex_) UserAction([&] { SetListIndex(row); });
   });
   QObject::connect(list_, &QListWidget::itemDoubleClicked,
                    [this] { UserAction([&] { Raise(DblClick); }); });
@@ -951,7 +1042,7 @@ void ListBox::Sync() {
   list_->clear();
   for (const auto& it : items_) {
     list_->addItem(ToQt(it.text));
-    list_->item(list_->count() - 1)->setSelected(it.selected);
+    if (it.selected) ShowSelected(list_, list_->count() - 1, true);
   }
   list_->setCurrentRow(listIndex_);
 }
@@ -964,8 +1055,62 @@ void ListBox::SyncInserted(int32_t index) {
   list_->insertItem(index, ToQt(items_[static_cast<size_t>(index)].text));
   // The items after it moved down with their selection; the new one, even inside a selected
   // range, is not selected.
-  list_->item(index)->setSelected(false);
+  ShowSelected(list_, index, false);
   if (list_->currentRow() != listIndex_) list_->setCurrentRow(listIndex_);
+}
+void ListBox::ShowSelection() {
+  QSignalBlocker b(list_);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const int row = static_cast<int>(i);
+    if (list_->item(row)->isSelected() != items_[i].selected)
+      ShowSelected(list_, row, items_[i].selected);
+  }
+  if (list_->currentRow() != listIndex_) list_->setCurrentRow(listIndex_);
+}
+void ListBox::SelectFromAnchor(int32_t row, bool extend) {
+  const auto count = static_cast<int32_t>(items_.size());
+  if (!extend || anchor_ < 0 || anchor_ >= count) anchor_ = row;
+  const int32_t first = std::min(anchor_, row), last = std::max(anchor_, row);
+  for (int32_t i = 0; i < count; ++i)
+    items_[static_cast<size_t>(i)].selected = i >= first && i <= last;
+}
+void ListBox::UserPress(int32_t row, bool shift, bool ctrl) {
+  if (multiSelect_ == 0 || row < 0 || row >= static_cast<int32_t>(items_.size())) return;
+  auto& item = items_[static_cast<size_t>(row)];
+  if (multiSelect_ == 1 || ctrl) {
+    item.selected = !item.selected;
+    anchor_ = row;
+  } else {
+    SelectFromAnchor(row, shift);
+  }
+  listIndex_ = row;
+  pressed_ = true;
+  ShowSelection();
+}
+void ListBox::UserDrag(int32_t row) {
+  // Dragging in an extended list selects from the anchor to the item under the pointer.
+  if (!pressed_ || multiSelect_ != 2 || row < 0 || row == listIndex_) return;
+  SelectFromAnchor(row, true);
+  listIndex_ = row;
+  ShowSelection();
+}
+void ListBox::UserRelease() {
+  // The click is over when the button comes up, and VB's Click with it.
+  if (!pressed_) return;
+  pressed_ = false;
+  UserAction([&] { Raise(Click); });
+}
+void ListBox::UserKey(int32_t row, bool space, bool shift, bool ctrl) {
+  if (space && (multiSelect_ == 1 || ctrl)) {
+    auto& item = items_[static_cast<size_t>(row)];
+    item.selected = !item.selected;
+    anchor_ = row;
+  } else if (multiSelect_ == 2 && !ctrl) {
+    SelectFromAnchor(row, shift);
+  }
+  listIndex_ = row;
+  ShowSelection();
+  UserAction([&] { Raise(Click); });
 }
 void ListBox::SetListIndex(int32_t v) {
   Touch();
@@ -990,9 +1135,9 @@ int ListBox::MultiSelect() const {
 void ListBox::SetMultiSelect(int v) {
   Touch();
   multiSelect_ = v;
-  list_->setSelectionMode(v == 0   ? QAbstractItemView::SingleSelection
-                          : v == 1 ? QAbstractItemView::MultiSelection
-                                   : QAbstractItemView::ExtendedSelection);
+  // A list of several selections chooses them itself (see UserPress and UserKey).
+  list_->setSelectionMode(v == 0 ? QAbstractItemView::SingleSelection
+                                 : QAbstractItemView::NoSelection);
 }
 bool ListBox::Selected(int32_t index) const {
   Touch();
@@ -1024,6 +1169,9 @@ void ListBox::SetTopIndex(int32_t v) {
 void ListBox::Reset() {
   ListControl::Reset();
   multiSelect_ = 0;
+  anchor_ = -1;
+  pressed_ = false;
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
   Sync();
 }
 

@@ -229,6 +229,13 @@ class ComboBox : public ListControl {
   QPointer<QLineEdit> hookedEdit_;
 };
 
+// List box. MultiSelect 0 holds one selected item, the one of ListIndex. MultiSelect 1 (simple)
+// and 2 (extended) hold several, chosen by the person as VB's list box takes them: in a simple
+// list a click or the space bar toggles an item; in an extended list a click selects the item
+// alone, Ctrl+click toggles it, Shift+click selects the items from the anchor (the item last
+// clicked without Shift) to it, and the arrow keys move the selection (with Shift, extending it
+// from the anchor; with Ctrl, moving only the focus, for Ctrl+space to toggle). ListIndex is the
+// item with the focus. Each such click and key raises Click once.
 class ListBox : public ListControl {
  public:
   ListBox(Container& parent, std::string name);
@@ -247,7 +254,20 @@ class ListBox : public ListControl {
   void SyncInserted(int32_t index) override;
 
  private:
+  // The person in a multi-select list: a press on a row (-1: below the items), a drag onto a
+  // row with the button down, the release that ends the press, and a key that moves the focus
+  // to a row or (space) acts on the row with the focus.
+  void UserPress(int32_t row, bool shift, bool ctrl);
+  void UserDrag(int32_t row);
+  void UserRelease();
+  void UserKey(int32_t row, bool space, bool shift, bool ctrl);
+  // Selects the items from the anchor to row alone; row becomes the anchor unless extending.
+  void SelectFromAnchor(int32_t row, bool extend);
+  // The widget shows the selection and the focus without being rebuilt.
+  void ShowSelection();
   int multiSelect_ = 0;
+  int32_t anchor_ = -1;
+  bool pressed_ = false;  // a press on an item whose release raises Click
   QListWidget* list_;
 };
 

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -290,6 +292,152 @@ TEST_F(FormRuntimeTest, UserActionsRaiseTheSameEvents) {
   f.cboList.UserSelect(0);
   EXPECT_THAT(f.log, ::testing::ElementsAre("vsSpin_Change", "chkFlag_Click", "cboList_Click"));
   f.Unload();
+}
+
+// A person's clicks, Ctrl and Shift clicks and keys on a list box with several selections choose
+// items as VB's list box does: MultiSelect 1 toggles the clicked item or, with the space bar, the
+// item with the focus; MultiSelect 2 selects the clicked item alone, Ctrl toggles, Shift selects
+// from the anchor to the item, the arrows move the selection. Selected, ListIndex and the widget
+// follow, and each action raises one Click.
+TEST_F(FormRuntimeTest, MultiSelectListsTakeThePersonsClicksAndKeys) {
+  struct Step {
+    const char* what;
+    std::function<void(QListWidget*)> act;
+    const char* selected;  // what Selected answers and the widget shows, item by item
+    int32_t listIndex;
+    int clicks;
+  };
+  const auto click = [](int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    return [row, keys](QListWidget* list) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
+                        list->visualItemRect(list->item(row)).center());
+    };
+  };
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    return [k, keys](QListWidget* list) { QTest::keyClick(list, k, keys); };
+  };
+  const auto drag = [](int from, int to) {
+    return [from, to](QListWidget* list) {
+      const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+      QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at(from));
+      QMouseEvent move(QEvent::MouseMove, QPointF(at(to)), list->viewport()->mapToGlobal(at(to)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &move);
+      QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at(to));
+    };
+  };
+  const auto below = [](QListWidget* list) {  // the empty room below the last item
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(last.center().x(), last.bottom() + 20));
+  };
+  const std::vector<Step> simple = {
+      {"click", click(1), "01000", 1, 1},
+      {"click another", click(3), "01010", 3, 1},
+      {"click the first again", click(1), "00010", 1, 1},
+      {"Shift changes nothing", click(4, Qt::ShiftModifier), "00011", 4, 1},
+      {"up moves the focus only", key(Qt::Key_Up), "00011", 3, 1},
+      {"space", key(Qt::Key_Space), "00001", 3, 1},
+      {"space again", key(Qt::Key_Space), "00011", 3, 1},
+      {"below the items", below, "00011", 3, 0},
+  };
+  const std::vector<Step> extended = {
+      {"click", click(1), "01000", 1, 1},
+      {"Ctrl+click", click(3, Qt::ControlModifier), "01010", 3, 1},
+      {"Shift+click from the anchor", click(0, Qt::ShiftModifier), "11110", 0, 1},
+      {"click", click(2), "00100", 2, 1},
+      {"Shift+click", click(4, Qt::ShiftModifier), "00111", 4, 1},
+      {"Ctrl+click toggles", click(3, Qt::ControlModifier), "00101", 3, 1},
+      {"Ctrl+click moves the anchor", click(0, Qt::ControlModifier), "10101", 0, 1},
+      {"Shift+click selects the range alone", click(2, Qt::ShiftModifier), "11100", 2, 1},
+      {"down", key(Qt::Key_Down), "00010", 3, 1},
+      {"Shift+down", key(Qt::Key_Down, Qt::ShiftModifier), "00011", 4, 1},
+      {"Shift+up back to the anchor", key(Qt::Key_Up, Qt::ShiftModifier), "00010", 3, 1},
+      {"home", key(Qt::Key_Home), "10000", 0, 1},
+      {"Shift+end", key(Qt::Key_End, Qt::ShiftModifier), "11111", 4, 1},
+      {"Ctrl+space", key(Qt::Key_Space, Qt::ControlModifier), "11110", 4, 1},
+      {"below the items", below, "11110", 4, 0},
+      {"a drag selects the items it passes", drag(1, 3), "01110", 3, 1},
+  };
+  for (const int mode : {1, 2}) {
+    frmProbe f;
+    f.Show();
+    f.lstItems.Clear();
+    f.lstItems.SetMultiSelect(mode);
+    f.lstItems.Move(120, 120, 2400, 2400);  // room for every item
+    for (const char* t : {"a", "b", "c", "d", "e"})
+      f.lstItems.AddItem(t);
+    auto* list = qobject_cast<QListWidget*>(f.lstItems.Widget());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(
+        list->viewport()->rect().contains(list->visualItemRect(list->item(4)).bottomLeft()));
+    for (const Step& s : mode == 1 ? simple : extended) {
+      SCOPED_TRACE(std::string("MultiSelect ") + std::to_string(mode) + ": " + s.what);
+      f.log.clear();
+      s.act(list);
+      std::string selected, shown;
+      for (int32_t i = 0; i < f.lstItems.ListCount(); ++i) {
+        selected += f.lstItems.Selected(i) ? '1' : '0';
+        shown += list->item(i)->isSelected() ? '1' : '0';
+      }
+      EXPECT_EQ(selected, s.selected);
+      EXPECT_EQ(shown, s.selected);
+      EXPECT_EQ(f.lstItems.ListIndex(), s.listIndex);
+      EXPECT_EQ(list->currentRow(), s.listIndex);  // the focus rectangle
+      EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "lstItems_Click"), s.clicks);
+    }
+    // Code that clears a selected item (which takes the focus) shows it cleared too.
+    int32_t first = 0;
+    while (!f.lstItems.Selected(first))
+      ++first;
+    f.lstItems.SetSelected(first, false);
+    EXPECT_EQ(f.lstItems.ListIndex(), first);
+    EXPECT_FALSE(list->item(first)->isSelected());
+    f.Unload();
+  }
+}
+
+// A form shown modeless is the tool window of its owner (the owner form, or else the main window
+// the program set), which the window system keeps it above; a modal form keeps the window it had.
+TEST_F(FormRuntimeTest, AModelessFormIsTheToolWindowOfItsOwner) {
+  EnsureApp();
+  QWidget main;
+  main.show();
+  struct MainWindow {
+    explicit MainWindow(QWidget* w) { Form::SetMainWindow(w); }
+    ~MainWindow() { Form::SetMainWindow(nullptr); }
+  } owning(&main);
+  frmProbe f, other;
+  const auto ownerOf = [](Form& form) -> QWindow* {
+    QWidget* w = form.Window();
+    return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+  };
+  const auto expectOwned = [&](Form& form, QWidget* owner, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(form.Window()->isVisible());
+    EXPECT_TRUE(form.Window()->isWindow());
+    EXPECT_EQ(form.Window()->windowType(), owner ? Qt::Tool : Qt::Dialog);
+    EXPECT_EQ(ownerOf(form), owner ? owner->windowHandle() : nullptr);
+  };
+  f.Show(vbModeless);
+  expectOwned(f, &main, "modeless");
+  f.SetBorderStyle(vbFixedSingle);  // the window made anew keeps its owner
+  expectOwned(f, &main, "restyled while shown");
+  f.Hide();
+  other.Show(vbModeless);
+  f.Show(vbModeless, &other);
+  expectOwned(f, other.Window(), "with an owner form");
+  f.Unload();
+  person->OnShowModal("frmProbe", [&](Form& shown) {
+    expectOwned(shown, nullptr, "modal");
+    shown.Unload();
+  });
+  f.Show(vbModal);
+  Form::SetMainWindow(nullptr);
+  f.Show(vbModeless);
+  expectOwned(f, nullptr, "no main window");
+  f.Unload();
+  other.Unload();
 }
 
 TEST_F(FormRuntimeTest, FocusEventsInVbOrderIncludingSetFocusInsideLostFocus) {
