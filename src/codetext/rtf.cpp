@@ -337,7 +337,10 @@ class Reader {
     if (st.dest == Dest::ColorTable) {
       if (c == ';') {
         if (colorOpen_)
-          colors_.push_back(static_cast<int32_t>(red_ | (green_ << 8) | (blue_ << 16)));
+          // A component is one byte, as the writer puts it: \blue256 read whole came back as
+          // another colour once written.
+          colors_.push_back(static_cast<int32_t>((red_ & 0xFF) | ((green_ & 0xFF) << 8) |
+                                                 ((blue_ & 0xFF) << 16)));
         else if (!autoSeen_)
           autoSeen_ = true;  // the "auto" entry
         else

@@ -131,6 +131,27 @@ TEST(Rtf, ReaderSurvivesBrokenEscapesAndHugeNumbers) {
   }
 }
 
+// A colour component beyond a byte is read as the writer writes it, so a document read and
+// written keeps its colours through every further write.
+TEST(Rtf, ColourComponentsBeyondAByteKeepTheirColourThroughWrites) {
+  struct Case {
+    std::string table;
+    int32_t color;
+  } cases[] = {
+      {"\\red0\\green0\\blue256;", 0x000000},
+      {"\\red300\\green1\\blue2;", 0x02012C},
+      {"\\red-1\\green0\\blue0;", 0x0000FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const RtfDocument d = ReadRtf("{\\rtf1{\\colortbl ;" + c.table + "}\\cf1 A}");
+    ASSERT_EQ(d.formats.size(), 1u);
+    EXPECT_EQ(d.formats[0].color, c.color);
+    const std::string written = WriteRtf(d);
+    EXPECT_EQ(WriteRtf(ReadRtf(written)), written);
+  }
+}
+
 TEST(RichTextBox, AFontTableBeyondSixteenBitsStaysInRange) {
   // 40,000 fonts: entries past the 16-bit indexes are ignored, their text shows in the default
   // font, and every index points into the table.
