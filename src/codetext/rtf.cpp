@@ -37,6 +37,7 @@ std::string WriteRtf(const RtfDocument& doc) {
   out += "{\\fonttbl";
   for (size_t i = 0; i < fonts.size(); ++i) {
     out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].charset) + " ";
+    std::string name;
     for (char c : fonts[i].name) {
       const auto u = static_cast<unsigned char>(c);
       if (c == ';' || c == '{' || c == '}' || c == '\\') continue;  // they would end the entry
@@ -44,12 +45,15 @@ std::string WriteRtf(const RtfDocument& doc) {
         // As the text's bytes go: a damaged name comes back as it was written.
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\'%02x", u);
-        out += buf;
+        name += buf;
       } else {
-        out += c;
+        name += c;
       }
     }
-    out += ";}";
+    // The reader drops a name's trailing blanks; a character left out above may have bared some.
+    while (!name.empty() && name.back() == ' ')
+      name.pop_back();
+    out += name + ";}";
   }
   out += "}\r\n{\\colortbl ;";
   for (int32_t c : colors) {

@@ -152,6 +152,29 @@ TEST(Rtf, ColourComponentsBeyondAByteKeepTheirColourThroughWrites) {
   }
 }
 
+// A font name with characters the table cannot carry loses them, and the blanks they leave at
+// its end as the reader would: the name written reads back the same.
+TEST(Rtf, AFontNameWritesAsItReadsBack) {
+  struct Case {
+    std::string name, back;
+  } cases[] = {
+      {"Arial {", "Arial"},           {"Arial ;", "Arial"}, {"\xff \\", "\xff"},
+      {"Courier New", "Courier New"}, {" Lead", " Lead"},   {"A{B}", "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RtfDocument doc;
+    doc.fonts.push_back({c.name, 0});
+    doc.text = "x";
+    doc.formats.resize(1);
+    const std::string written = WriteRtf(doc);
+    const RtfDocument back = ReadRtf(written);
+    ASSERT_EQ(back.fonts.size(), 1u);
+    EXPECT_EQ(back.fonts[0].name, c.back);
+    EXPECT_EQ(WriteRtf(back), written);
+  }
+}
+
 TEST(RichTextBox, AFontTableBeyondSixteenBitsStaysInRange) {
   // 40,000 fonts: entries past the 16-bit indexes are ignored, their text shows in the default
   // font, and every index points into the table.
