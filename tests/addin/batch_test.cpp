@@ -603,4 +603,26 @@ TEST(Batch, LoadErrorsQuoteOnlyTheStartOfALongLineOrName) {
   EXPECT_EQ(o.err.find(std::string(81, 'y')), std::string::npos) << o.err;
 }
 
+// A component whose formatted code would hold a line over 1023 characters is left as it was, and
+// the run says so on standard error; the others are formatted.
+TEST(Batch, FormattingNamesTheComponentsItLeftAsTheyWere) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string longModule = "Attribute VB_Name = \"mLong\"\r\nSub A()\r\nx = \"" +
+                                 std::string(1015, 'a') + "\"\r\nEnd Sub\r\n";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nModule=mLong; mLong.bas\r\nModule=mShort; mShort.bas\r\n");
+  WriteFileBytes(p / "mLong.bas", longModule);
+  WriteFileBytes(p / "mShort.bas",
+                 "Attribute VB_Name = \"mShort\"\r\nSub B()\r\ny = 1\r\nEnd Sub\r\n");
+  const Outcome o = Batch(
+      {(p / "P.vbp").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "zazav-batch: These components were left as they were:\r\n\r\n"
+            "mLong: a line of the formatted code would be longer than 1023 characters\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mLong.bas"), longModule);
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "mShort.bas"), ::testing::HasSubstr("    y = 1"));
+}
+
 }  // namespace

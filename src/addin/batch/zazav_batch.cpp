@@ -7,7 +7,9 @@
 //
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
-//               options or those of the options file.
+//               options or those of the options file. The components it left as they were (a
+//               line of their code formatted would be longer than 1023 characters) are listed
+//               on standard error.
 //   --insert-handlers SCHEME
 //               the insertion of error-handling code (mInsertErrorHandlerCode's run, as the
 //               Insert dialog starts it), SCHEME being every kind's default scheme and the scheme
@@ -223,7 +225,11 @@ std::string ScopeOf(const Request& r, const std::shared_ptr<vbide::VBProject>& p
 void RunFormat(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
   auto project = vbe->ActiveVBProject();
   const std::string scope = ScopeOf(r, project);
-  if (!scope.empty()) zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+  if (scope.empty()) return;
+  zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+  // The code it left as it was is named, as the handler runs name the procedures they left.
+  if (const std::string report = zazav::mFormatText::ClosingReport(); !report.empty())
+    vb::person().MsgBox(report, vb::vbInformation, "");
 }
 
 // ---- --insert-handlers SCHEME, --remove-handlers ----
