@@ -625,4 +625,67 @@ TEST(Batch, FormattingNamesTheComponentsItLeftAsTheyWere) {
   EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "mShort.bas"), ::testing::HasSubstr("    y = 1"));
 }
 
+// A form saved under another file name than the companion its head names (A(1).frm naming
+// "A.frx", as real projects hold them): formatted, renamed and renamed back, and each result run
+// again, the companion keeps its name and its bytes, and no file appears that nothing names.
+TEST(Batch, ACompanionNamedUnderAnotherFileNameGoesWhereItsHeadSays) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string icon("\0\1\2\3\4\5\6\7", 8);
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "A(1).frm",
+                 "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Caption         =   \"A\"\r\n"
+                 "   Icon            =   \"A.frx\":0000\r\n   Begin VB.CommandButton cmdGo \r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n"
+                 "Private Sub cmdGo_Click()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "A.frx", icon);
+  const auto original = Tree(p);
+  auto run = [&](const fs::path& from, std::vector<std::string> action, const char* out) {
+    std::vector<std::string> args = {(from / "P.vbp").string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", (dir.path() / out).string()});
+    const Outcome o = Batch(args, dir.path());
+    EXPECT_EQ(o.status, 0) << out << ": " << o.err;
+    EXPECT_EQ(o.err, "") << out;
+    const auto tree = Tree(dir.path() / out);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : tree)
+      names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A(1).frm", "A.frx", "P.vbp"})) << out;
+    EXPECT_EQ(tree.count("A.frx") ? tree.at("A.frx") : "", icon) << out;
+    EXPECT_THAT(tree.count("A(1).frm") ? tree.at("A(1).frm") : "",
+                ::testing::HasSubstr("\"A.frx\":0000"))
+        << out;
+    return tree;
+  };
+  const auto formatted = run(p, {"--format"}, "f1");
+  EXPECT_THAT(formatted.at("A(1).frm"), ::testing::HasSubstr("    x = 1\r\n"));
+  EXPECT_EQ(run(dir.path() / "f1", {"--format"}, "f2"), formatted);
+  const auto renamed = run(p, {"--rename-control", "frmA", "cmdGo", "cmdRun"}, "r1");
+  EXPECT_THAT(renamed.at("A(1).frm"), ::testing::HasSubstr("Private Sub cmdRun_Click()"));
+  EXPECT_EQ(run(dir.path() / "r1", {"--format"}, "r1f").at("A.frx"), icon);
+  EXPECT_EQ(run(dir.path() / "r1", {"--rename-control", "frmA", "cmdRun", "cmdGo"}, "r2"),
+            original);
+}
+
+// A module two projects of a group share is formatted with the start-up project, which the run
+// formats: the copy holds it formatted, not as the other project read it.
+TEST(Batch, AModuleTwoProjectsOfAGroupShareIsWrittenAsTheRunChangedIt) {
+  TempDir dir;
+  const fs::path g = dir.path() / "g";
+  WriteFileBytes(g / "G.vbg", "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  for (const char* p : {"A", "B"})
+    WriteFileBytes(g / p / (std::string(p) + ".vbp"),
+                   "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"" +
+                       std::string(p) + "\"\r\n");
+  WriteFileBytes(g / "Shared" / "mShared.bas",
+                 "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const Outcome o = Batch(
+      {(g / "G.vbg").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "Shared" / "mShared.bas"),
+              ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "B" / "B.vbp"), ReadFileBytes(g / "B" / "B.vbp"));
+}
+
 }  // namespace

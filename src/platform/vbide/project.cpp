@@ -132,6 +132,30 @@ std::string NameOf(const std::string& key, const std::string& value) {
   return semi == std::string::npos ? std::string() : TrimText(value.substr(0, semi));
 }
 
+// The file a component file's head names as its companion, found beside that file as Windows
+// finds it; when the head names none, the file of the component file's own name with its kind's
+// companion extension. *missing tells that it is known not to be there.
+fs::path NamedCompanionPath(const fs::path& file, const ComponentFile& f, PathResolver& resolver,
+                            bool* missing = nullptr) {
+  const std::string ref = f.CompanionReference();
+  if (ref.empty())
+    return resolver.Resolve(
+        file.parent_path(),
+        file.stem().string() + ComponentFile::CompanionExtensionOf(file.extension().string()),
+        missing);
+  return resolver.ResolveReference(file.parent_path(), ref, missing);
+}
+
+// The companion of a component file written under a new name: named after it, as VB names it. A
+// designer's companion keeps the kind its head names: a DHTML page's is a .dsx, the other
+// designers' a .dca.
+fs::path RenamedCompanionPath(const fs::path& file, const ComponentFile& f) {
+  fs::path p = file;
+  p.replace_extension(
+      ComponentFile::CompanionExtensionOf(file.extension().string(), f.CompanionReference()));
+  return p;
+}
+
 // Reads a component file and its companion; givenName is the name its project line gives it.
 std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
                                                  PathResolver& resolver,
@@ -139,27 +163,25 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
     return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
   auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
-  std::string companionExt = ComponentFile::CompanionExtensionOf(path.extension().string());
-  if (!companionExt.empty()) {
-    std::string ref = file->CompanionReference();
-    bool missing = false;
-    fs::path companion =
-        ref.empty()
-            ? resolver.Resolve(path.parent_path(), path.stem().string() + companionExt, &missing)
-            : resolver.ResolveReference(path.parent_path(), ref, &missing);
-    std::error_code ec;
-    if (!missing && fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
-  }
+  if (ComponentFile::CompanionExtensionOf(path.extension().string()).empty()) return file;
+  bool missing = false;
+  const fs::path companion = NamedCompanionPath(path, *file, resolver, &missing);
+  std::error_code ec;
+  if (!missing && fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
   return file;
 }
 
-// The companion's path beside a component file. A designer's companion keeps the kind its head
-// names: a DHTML page's is a .dsx, the other designers' a .dca.
-fs::path CompanionPath(const fs::path& file, const ComponentFile& f) {
-  fs::path p = file;
-  p.replace_extension(
-      ComponentFile::CompanionExtensionOf(file.extension().string(), f.CompanionReference()));
-  return p;
+// Where a component's companion goes when its file is written at `place`, and the reference its
+// head then holds. Written into the file it was read from or last saved to, the companion is the
+// file its head names; under a new file name, it takes that name.
+struct CompanionPlace {
+  fs::path path;
+  std::string reference;  // "" when the head keeps its own
+};
+CompanionPlace PlaceCompanion(const VBComponent& c, const fs::path& place, PathResolver& resolver) {
+  if (place == c.FilePath()) return {NamedCompanionPath(place, c.File(), resolver), {}};
+  const fs::path p = RenamedCompanionPath(place, c.File());
+  return {p, vb::AnsiPath(p.filename().string())};
 }
 
 // Where a component is saved: to its own file; beside the project file under its name when it has
@@ -441,10 +463,11 @@ std::vector<fs::path> VBProject::Files() const {
   std::vector<fs::path> out;
   if (!file_.empty()) out.push_back(file_);
   const fs::path dir = file_.parent_path();
+  PathResolver resolver;
   for (const auto& c : *components_) {
     const fs::path p = SavePath(*c, dir);
     out.push_back(p);
-    if (c->File().HasCompanion()) out.push_back(CompanionPath(p, c->File()));
+    if (c->File().HasCompanion()) out.push_back(PlaceCompanion(*c, p, resolver).path);
   }
   for (const auto& l : lines_)
     if (l.failedRead) out.push_back(l.failedPath);
@@ -470,9 +493,9 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
   batch.Add(target(file_), SerializeProjectFile(dir, true));
-  for (const auto& c : *components_) {
-    c->AddFilesTo(batch, target(SavePath(*c, dir)));
-  }
+  PathResolver resolver;
+  for (const auto& c : *components_)
+    c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
 }
@@ -489,9 +512,12 @@ void VBProject::Save() {
     places.push_back(SavePath(*c, dir));
   // All of it or nothing: the project stays as it was (unsaved) when a file cannot be written.
   FileBatch batch;
+  PathResolver resolver;
+  std::vector<std::string> references;  // what each head names its companion from now on
   size_t k = 0;
   for (const auto& c : *components_)
-    c->AddFilesTo(batch, places[k++]);
+    references.push_back(
+        c->AddFilesTo(batch, places[k++], resolver, [](const fs::path& p) { return p; }));
   std::vector<Line> fresh = RenderLines(dir);
   std::string text;
   for (const auto& l : fresh)
@@ -500,6 +526,8 @@ void VBProject::Save() {
   batch.Commit();
   k = 0;
   for (const auto& c : *components_) {
+    if (!references[k].empty())
+      c->File().RenameCompanionReferences(c->File().CompanionReference(), references[k]);
     c->SetFilePath(places[k++]);
     c->MarkSaved();
   }
@@ -760,7 +788,10 @@ void VBComponent::Activate() {
 
 std::string VBComponent::FileNames(int16_t index) const {
   if (index < 1 || index > FileCount()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
-  if (index == 2) return vb::AnsiPath(CompanionPath(path_, *file_).string());
+  if (index == 2) {
+    PathResolver resolver;
+    return vb::AnsiPath(NamedCompanionPath(path_, *file_, resolver).string());
+  }
   return path_.empty() ? "" : vb::AnsiPath(path_.string());
 }
 
@@ -796,37 +827,43 @@ void VBComponent::MarkSaved() {
   file_->MarkSaved();
 }
 
-void VBComponent::AddFilesTo(FileBatch& batch, const fs::path& p) const {
-  batch.Add(p, Serialize());
-  if (file_->HasCompanion()) batch.Add(CompanionPath(p, *file_), file_->Companion());
+std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, PathResolver& resolver,
+                                    const std::function<fs::path(const fs::path&)>& to) const {
+  // Written back unchanged into the files they were read from, the bytes yield to those of a
+  // change to the same file (a module two projects of a group share); a file written under a new
+  // name yields to nothing.
+  const bool inPlace = place == path_;
+  const auto origin = !inPlace           ? FileBatch::kNew
+                      : file_->Changed() ? FileBatch::kChanged
+                                         : FileBatch::kAsRead;
+  if (!file_->HasCompanion()) {
+    batch.Add(to(place), Serialize(), origin);
+    return {};
+  }
+  const CompanionPlace companion = PlaceCompanion(*this, place, resolver);
+  batch.Add(to(place), file_->SerializeNamingCompanion(companion.reference), origin);
+  batch.Add(to(companion.path), file_->Companion(), inPlace ? FileBatch::kAsRead : FileBatch::kNew);
+  return companion.reference;
 }
 
 void VBComponent::Export(const std::string& fileName) {
   CheckUnlocked();
-  auto vbe = VBE();
   fs::path base = fs::current_path();
   if (auto p = Project(); p && !p->FilePath().empty()) base = p->FilePath().parent_path();
-  fs::path target = ResolveReference(base, fileName);
+  const fs::path target = ResolveReference(base, fileName);
   // An exported file is written as VB writes one, its name attribute included (also when the
   // component was read from a file without it), so that it can be imported again. The companion
   // is written beside it under its name; the header refers to it so.
-  ComponentFile& f = *file_;
-  std::string bytes;
-  const std::string oldRef = f.HasCompanion() ? f.CompanionReference() : std::string();
-  const fs::path companion = CompanionPath(target, f);
-  const std::string newRef = vb::AnsiPath(companion.filename().string());
-  if (!oldRef.empty() && !vb::SameText(oldRef, newRef)) {
-    const bool changedBefore = f.Changed();
-    f.RenameCompanionReferences(oldRef, newRef);
-    bytes = f.Serialize(ComponentFile::kWithName);
-    f.RenameCompanionReferences(newRef, oldRef);
-    if (!changedBefore) f.ClearChanged();
-  } else {
-    bytes = f.Serialize(ComponentFile::kWithName);
-  }
+  const ComponentFile& f = *file_;
+  const fs::path companion = RenamedCompanionPath(target, f);
   FileBatch batch;
-  if (f.HasCompanion()) batch.Add(companion, f.Companion());
-  batch.Add(target, std::move(bytes));
+  if (f.HasCompanion()) {
+    batch.Add(companion, f.Companion());
+    batch.Add(target, f.SerializeNamingCompanion(vb::AnsiPath(companion.filename().string()),
+                                                 ComponentFile::kWithName));
+  } else {
+    batch.Add(target, f.Serialize(ComponentFile::kWithName));
+  }
   batch.Commit();
 }
 

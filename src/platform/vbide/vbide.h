@@ -109,6 +109,7 @@ class VBComponentsEvents;
 class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
 class FileBatch;      // files written as one save (vbfile.h)
+class PathResolver;   // file references found as Windows finds them (vbfile.h)
 struct ProcIndex;     // the procedure index of a code module (code_text.h)
 class LineStore;      // the lines of a code module (code_text.h)
 
@@ -568,9 +569,16 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // from or saved to a file whose folder is still there. A component never saved, or imported
   // from a folder removed since, has none: a save puts it beside the project file.
   bool HasOwnFile() const;
-  // The serialized file and companion bytes.
+  // The serialized file bytes.
   std::string Serialize() const;
-  void AddFilesTo(FileBatch& batch, const std::filesystem::path& p) const;
+  // Adds the component's file, written at `place`, and its companion to a save; `to` maps a path
+  // of the project's tree to where the save writes it (a copy of the tree, or the path itself).
+  // The companion goes where the head names it; under a new file name it takes that name, and
+  // the head's references follow it: answers the reference the written head holds ("" for its
+  // own).
+  std::string AddFilesTo(
+      FileBatch& batch, const std::filesystem::path& place, PathResolver& resolver,
+      const std::function<std::filesystem::path(const std::filesystem::path&)>& to) const;
   void MarkSaved();
   void CheckUnlocked() const;
   void Detach() { owner_.reset(); }
