@@ -688,4 +688,48 @@ TEST(Batch, AModuleTwoProjectsOfAGroupShareIsWrittenAsTheRunChangedIt) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "B" / "B.vbp"), ReadFileBytes(g / "B" / "B.vbp"));
 }
 
+// What a run finds in a project and goes on past, each said on standard error as a warning: a
+// companion its head names that is not there, a file listed twice. Two files of one name still
+// stop the run.
+TEST(Batch, AMissingCompanionAndAFileListedTwiceAreWarnedOf) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string vbp =
+      "Type=Exe\r\nForm=A(1).frm\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"
+      "Module=Codes; ..\\BAS\\Codes.bas\r\nName=\"P\"\r\n";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon            =   \"A.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"frmA\"\r\n";
+  WriteFileBytes(p / "VBP" / "P.vbp", vbp);
+  WriteFileBytes(p / "VBP" / "A(1).frm", form);
+  WriteFileBytes(p / "VBP" / "A(1).frx", "not the one its head names");
+  WriteFileBytes(p / "BAS" / "Codes.bas",
+                 "Attribute VB_Name = \"Codes\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const Outcome o =
+      Batch({(p / "VBP" / "P.vbp").string(), "--format", "--out", (dir.path() / "out").string()},
+            dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("warning: " + (p / "VBP" / "P.vbp").string() +
+                                          "(2): A(1).frm: File not found: '" +
+                                          (p / "VBP" / "A.frx").string() + "'\n"));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("warning: " + (p / "VBP" / "P.vbp").string() +
+                                          "(4): '..\\BAS\\Codes.bas' is listed already on line 3"));
+  const auto out = Tree(dir.path() / "out");
+  EXPECT_EQ(out.at("VBP/P.vbp"), vbp);
+  EXPECT_EQ(out.at("VBP/A(1).frm"), form);
+  EXPECT_EQ(out.count("VBP/A(1).frx") + out.count("VBP/A.frx"), 0u);
+  EXPECT_THAT(out.at("BAS/Codes.bas"), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+
+  WriteFileBytes(p / "BAS" / "Old" / "Codes.bas", "Attribute VB_Name = \"Codes\"\r\n");
+  WriteFileBytes(p / "VBP" / "Q.vbp",
+                 "Type=Exe\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"
+                 "Module=Codes; ..\\BAS\\Old\\Codes.bas\r\n");
+  const Outcome two =
+      Batch({(p / "VBP" / "Q.vbp").string(), "--format", "--out", (dir.path() / "two").string()},
+            dir.path());
+  EXPECT_EQ(two.status, 1);
+  EXPECT_THAT(two.err, ::testing::HasSubstr("the name 'Codes' is used by another component"));
+  EXPECT_FALSE(fs::exists(dir.path() / "two"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The host's File/Save Project on projects as real ones hold them: a form saved under another
-// name than the companion its head names keeps that companion where its head says.
+// name than the companion its head names keeps that companion where its head says; a companion
+// that is not there is listed among the load errors when the project opens.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ TEST_F(HostProjectFiles, SaveKeepsTheCompanionWhereTheFormsHeadNamesIt) {
   auto untouched = original;
   untouched.erase("A(1).frm");
   EXPECT_EQ(after, untouched);  // the companion as it was, and no other file
+}
+
+TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
+  const fs::path folder = zazav::test::TestHome() / "lost";
+  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(folder / "A(1).frm", kForm);
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+  EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
+  const std::string shown = forms::FromQt(window.statusBar()->currentMessage());
+  EXPECT_NE(shown.find("A(1).frm: File not found: '" + (folder / "A.frx").string() + "'"),
+            std::string::npos)
+      << shown;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@
 // AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
 // program, as the add-in reads them beside its library; the IDE's tab width from the registry.
 //
-// Files the project names that are not there are warned of on standard error and left out; a
-// file that is there but cannot be read is an error.
+// Files the project names that are not there (a component file, or a companion a form's head
+// names) and a file the project lists twice are warned of on standard error and left as they
+// are; a file that is there but cannot be read is an error.
 //
 // Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.
 
@@ -462,12 +463,13 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       std::cerr << "zazav-batch: " << e << "\n";
     for (const auto& p : *vbe->VBProjects())
       for (const auto& e : p->LoadErrors()) {
-        // A file that is not there is missing from the copy as it is from the project; a
-        // file that could not be read would be written back incomplete.
-        const auto& missing = p->MissingFiles();
-        const bool absent = std::find(missing.begin(), missing.end(), e) != missing.end();
-        std::cerr << "zazav-batch: " << (absent ? "warning: " : "") << e << "\n";
-        broken = broken || !absent;
+        // A file that is not there is missing from the copy as it is from the project, and a
+        // file listed twice is there once; a file that could not be read would be written back
+        // incomplete.
+        const auto& warnings = p->LoadWarnings();
+        const bool warning = std::find(warnings.begin(), warnings.end(), e) != warnings.end();
+        std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << e << "\n";
+        broken = broken || !warning;
       }
     return !broken;
   } catch (const vb::VbError& e) {

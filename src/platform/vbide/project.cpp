@@ -1,6 +1,7 @@
 // Projects, their project files, and their components.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -157,17 +158,28 @@ fs::path RenamedCompanionPath(const fs::path& file, const ComponentFile& f) {
 }
 
 // Reads a component file and its companion; givenName is the name its project line gives it.
+// A companion its head names that is not there leaves the component without one, and *lost (when
+// given) says which file is missing. A companion that is there but cannot be read raises.
 std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
                                                  PathResolver& resolver,
-                                                 const std::string& givenName = {}) {
+                                                 const std::string& givenName = {},
+                                                 std::string* lost = nullptr) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
     return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
   auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
   if (ComponentFile::CompanionExtensionOf(path.extension().string()).empty()) return file;
+  const std::string ref = file->CompanionReference();
+  if (HasControlCharacter(ref)) {
+    if (lost) *lost = "the name of its companion holds a control character";
+    return file;
+  }
   bool missing = false;
   const fs::path companion = NamedCompanionPath(path, *file, resolver, &missing);
   std::error_code ec;
-  if (!missing && fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
+  if (!missing && fs::exists(companion, ec))
+    file->SetCompanion(ReadBytes(companion));
+  else if (!ref.empty() && lost)
+    *lost = FileNotFoundText(companion);
   return file;
 }
 
@@ -271,6 +283,11 @@ bool VBProject::Saved() const {
   return true;
 }
 
+void VBProject::Warn(std::string text) {
+  loadErrors_.push_back(text);
+  loadWarnings_.push_back(std::move(text));
+}
+
 void VBProject::LoadFromFile(const fs::path& path) {
   fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
   std::string text = ReadBytes(file);
@@ -281,6 +298,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
   size_t pos = 0;
   int lineNo = 0;
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
+  std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
@@ -322,13 +340,23 @@ void VBProject::LoadFromFile(const fs::path& path) {
         bool missing = false;
         fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
         if (missing) {
-          loadErrors_.push_back(Describe(file, lineNo, FileNotFoundText(cpath)));
-          missingFiles_.push_back(loadErrors_.back());
+          Warn(Describe(file, lineNo, FileNotFoundText(cpath)));
+          break;
+        }
+        // A file the project lists twice is loaded once; the second line stays as it is.
+        std::error_code ec;
+        const fs::path same = fs::weakly_canonical(cpath, ec);
+        if (const auto first = listed.find(ec ? cpath : same); first != listed.end()) {
+          Warn(Describe(file, lineNo,
+                        "'" + Excerpt(ref) + "' is listed already on line " +
+                            std::to_string(first->second) + ": the file is loaded once"));
           break;
         }
         try {
+          std::string lostCompanion;
           auto comp = std::make_shared<VBComponent>(
-              components_, LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value)));
+              components_,
+              LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value), &lostCompanion));
           comp->SetFilePath(cpath);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(
@@ -338,6 +366,11 @@ void VBProject::LoadFromFile(const fs::path& path) {
             line.failedRead = true;
             break;
           }
+          // Without the companion its head names, the component loads and is written as it is;
+          // nothing of the companion was read that a save could lose.
+          if (!lostCompanion.empty())
+            Warn(Describe(file, lineNo, Excerpt(ref) + ": " + lostCompanion));
+          listed.emplace(ec ? cpath : same, lineNo);
           line.failed = false;
           line.component = comp;
           line.origName = comp->Name();

@@ -454,9 +454,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // "<file>(<line>): <message>" for every file or line that failed to load.
   const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
-  // Those of LoadErrors() that name a component file that is not there: the project file keeps
-  // its line, and nothing of the file was read that a save could lose.
-  const std::vector<std::string>& MissingFiles() const { return missingFiles_; }
+  // Those of LoadErrors() after which the project is whole all the same: a component file that
+  // is not there, a companion a head names that is not there, a file listed a second time. The
+  // project file keeps its line, and nothing was read that a save could lose.
+  const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
 
   // Internal.
   void LoadFromFile(const std::filesystem::path& path);
@@ -469,6 +470,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   struct Line;
   std::vector<Line> RenderLines(const std::filesystem::path& projectDir,
                                 bool forCopy = false) const;
+  // A load error after which the project is whole all the same.
+  void Warn(std::string text);
   std::weak_ptr<vbide::VBE> vbe_;
   vbext_ProjectType type_;
   vbext_ProjectProtection protection_ = vbext_pp_none;
@@ -478,7 +481,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::vector<Line> lines_;         // the project file's lines, for writing it back
   std::filesystem::path linesDir_;  // the folder their references are relative to
   bool nameChanged_ = false;
-  std::vector<std::string> loadErrors_, missingFiles_;
+  std::vector<std::string> loadErrors_, loadWarnings_;
   std::shared_ptr<vbide::VBComponents> components_;
   friend class vbide::VBComponents;
 };
