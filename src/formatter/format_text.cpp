@@ -21,6 +21,9 @@ fmt::RuleList gRules;
 // The lists loaded so far: a context made from an older list is made again.
 uint64_t gRulesLoads = 0;
 std::unique_ptr<ProgressBarWindow> gProgress;
+// The components the last run left as they were.
+std::vector<std::string> gLeft;
+constexpr char kTooLongWhy[] = "a line of the formatted code would be longer than 1023 characters";
 
 // The context of a block. A run formats hundreds of blocks with the same options and rules: the
 // rule of every keyword is looked up again only when the options, the rule list or the tab width
@@ -374,7 +377,11 @@ bool FormatModule(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, 
   if (!proc.Step(210, [&] { text = m->Lines(d + 1, n - d); })) return false;
   gMarker = {};  // every block starts clean: a marker left open elsewhere changes nothing here
   const std::optional<fmt::Result> r = FormatBlock(text);
-  if (!r || r->outcome == fmt::Result::kTooLong) return true;
+  if (!r) return true;
+  if (r->outcome == fmt::Result::kTooLong) {
+    gLeft.push_back(m->Name());
+    return true;
+  }
   formatted = true;
   if (r->outcome != fmt::Result::kFormatted) return true;  // blank lines only: never rewritten
   return WriteBack(proc, m, d + 1, n - d, text, r->text);
@@ -557,6 +564,7 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
                    const std::string& scope) {
   ProcGuard proc("mFormatText", "RunFormatText");
   ProgressWindowScope windowScope;
+  gLeft.clear();
   if (!proc.Step(10, [&] { Init_mRecord_FormatText(); })) return;
   std::string name;
   if (!proc.Step(20, [&] { name = ScopeNameOf(scope); })) return;
@@ -591,6 +599,14 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
       MethodScope(proc, components, name, *w);
       break;
   }
+}
+
+std::string ClosingReport() {
+  if (gLeft.empty()) return "";
+  std::string text = "These components were left as they were:\r\n";
+  for (const std::string& what : gLeft)
+    text += "\r\n" + what + ": " + kTooLongWhy;
+  return text;
 }
 
 }  // namespace mFormatText

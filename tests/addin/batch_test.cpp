@@ -603,4 +603,133 @@ TEST(Batch, LoadErrorsQuoteOnlyTheStartOfALongLineOrName) {
   EXPECT_EQ(o.err.find(std::string(81, 'y')), std::string::npos) << o.err;
 }
 
+// A component whose formatted code would hold a line over 1023 characters is left as it was, and
+// the run says so on standard error; the others are formatted.
+TEST(Batch, FormattingNamesTheComponentsItLeftAsTheyWere) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string longModule = "Attribute VB_Name = \"mLong\"\r\nSub A()\r\nx = \"" +
+                                 std::string(1015, 'a') + "\"\r\nEnd Sub\r\n";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nModule=mLong; mLong.bas\r\nModule=mShort; mShort.bas\r\n");
+  WriteFileBytes(p / "mLong.bas", longModule);
+  WriteFileBytes(p / "mShort.bas",
+                 "Attribute VB_Name = \"mShort\"\r\nSub B()\r\ny = 1\r\nEnd Sub\r\n");
+  const Outcome o = Batch(
+      {(p / "P.vbp").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "zazav-batch: These components were left as they were:\r\n\r\n"
+            "mLong: a line of the formatted code would be longer than 1023 characters\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mLong.bas"), longModule);
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "mShort.bas"), ::testing::HasSubstr("    y = 1"));
+}
+
+// A form saved under another file name than the companion its head names (A(1).frm naming
+// "A.frx", as real projects hold them): formatted, renamed and renamed back, and each result run
+// again, the companion keeps its name and its bytes, and no file appears that nothing names.
+TEST(Batch, ACompanionNamedUnderAnotherFileNameGoesWhereItsHeadSays) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string icon("\0\1\2\3\4\5\6\7", 8);
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "A(1).frm",
+                 "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Caption         =   \"A\"\r\n"
+                 "   Icon            =   \"A.frx\":0000\r\n   Begin VB.CommandButton cmdGo \r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n"
+                 "Private Sub cmdGo_Click()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "A.frx", icon);
+  const auto original = Tree(p);
+  auto run = [&](const fs::path& from, std::vector<std::string> action, const char* out) {
+    std::vector<std::string> args = {(from / "P.vbp").string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", (dir.path() / out).string()});
+    const Outcome o = Batch(args, dir.path());
+    EXPECT_EQ(o.status, 0) << out << ": " << o.err;
+    EXPECT_EQ(o.err, "") << out;
+    const auto tree = Tree(dir.path() / out);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : tree)
+      names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A(1).frm", "A.frx", "P.vbp"})) << out;
+    EXPECT_EQ(tree.count("A.frx") ? tree.at("A.frx") : "", icon) << out;
+    EXPECT_THAT(tree.count("A(1).frm") ? tree.at("A(1).frm") : "",
+                ::testing::HasSubstr("\"A.frx\":0000"))
+        << out;
+    return tree;
+  };
+  const auto formatted = run(p, {"--format"}, "f1");
+  EXPECT_THAT(formatted.at("A(1).frm"), ::testing::HasSubstr("    x = 1\r\n"));
+  EXPECT_EQ(run(dir.path() / "f1", {"--format"}, "f2"), formatted);
+  const auto renamed = run(p, {"--rename-control", "frmA", "cmdGo", "cmdRun"}, "r1");
+  EXPECT_THAT(renamed.at("A(1).frm"), ::testing::HasSubstr("Private Sub cmdRun_Click()"));
+  EXPECT_EQ(run(dir.path() / "r1", {"--format"}, "r1f").at("A.frx"), icon);
+  EXPECT_EQ(run(dir.path() / "r1", {"--rename-control", "frmA", "cmdRun", "cmdGo"}, "r2"),
+            original);
+}
+
+// A module two projects of a group share is formatted with the start-up project, which the run
+// formats: the copy holds it formatted, not as the other project read it.
+TEST(Batch, AModuleTwoProjectsOfAGroupShareIsWrittenAsTheRunChangedIt) {
+  TempDir dir;
+  const fs::path g = dir.path() / "g";
+  WriteFileBytes(g / "G.vbg", "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  for (const char* p : {"A", "B"})
+    WriteFileBytes(g / p / (std::string(p) + ".vbp"),
+                   "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"" +
+                       std::string(p) + "\"\r\n");
+  WriteFileBytes(g / "Shared" / "mShared.bas",
+                 "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const Outcome o = Batch(
+      {(g / "G.vbg").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "Shared" / "mShared.bas"),
+              ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "B" / "B.vbp"), ReadFileBytes(g / "B" / "B.vbp"));
+}
+
+// What a run finds in a project and goes on past, each said on standard error as a warning: a
+// companion its head names that is not there, a file listed twice. Two files of one name still
+// stop the run.
+TEST(Batch, AMissingCompanionAndAFileListedTwiceAreWarnedOf) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string vbp =
+      "Type=Exe\r\nForm=A(1).frm\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"
+      "Module=Codes; ..\\BAS\\Codes.bas\r\nName=\"P\"\r\n";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon            =   \"A.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"frmA\"\r\n";
+  WriteFileBytes(p / "VBP" / "P.vbp", vbp);
+  WriteFileBytes(p / "VBP" / "A(1).frm", form);
+  WriteFileBytes(p / "VBP" / "A(1).frx", "not the one its head names");
+  WriteFileBytes(p / "BAS" / "Codes.bas",
+                 "Attribute VB_Name = \"Codes\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const Outcome o =
+      Batch({(p / "VBP" / "P.vbp").string(), "--format", "--out", (dir.path() / "out").string()},
+            dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("warning: " + (p / "VBP" / "P.vbp").string() +
+                                          "(2): A(1).frm: File not found: '" +
+                                          (p / "VBP" / "A.frx").string() + "'\n"));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("warning: " + (p / "VBP" / "P.vbp").string() +
+                                          "(4): '..\\BAS\\Codes.bas' is listed already on line 3"));
+  const auto out = Tree(dir.path() / "out");
+  EXPECT_EQ(out.at("VBP/P.vbp"), vbp);
+  EXPECT_EQ(out.at("VBP/A(1).frm"), form);
+  EXPECT_EQ(out.count("VBP/A(1).frx") + out.count("VBP/A.frx"), 0u);
+  EXPECT_THAT(out.at("BAS/Codes.bas"), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+
+  WriteFileBytes(p / "BAS" / "Old" / "Codes.bas", "Attribute VB_Name = \"Codes\"\r\n");
+  WriteFileBytes(p / "VBP" / "Q.vbp",
+                 "Type=Exe\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"
+                 "Module=Codes; ..\\BAS\\Old\\Codes.bas\r\n");
+  const Outcome two =
+      Batch({(p / "VBP" / "Q.vbp").string(), "--format", "--out", (dir.path() / "two").string()},
+            dir.path());
+  EXPECT_EQ(two.status, 1);
+  EXPECT_THAT(two.err, ::testing::HasSubstr("the name 'Codes' is used by another component"));
+  EXPECT_FALSE(fs::exists(dir.path() / "two"));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // is the file, read in a folder that also holds a few good component files and a second project
 // for it to refer to. Loading never fails for the project's own lines: each bad line becomes a
 // load error naming the file and the line, and an unchanged project writes back byte for byte.
+// An empty project file holds no line to keep: it opens as a project with nothing in it and is
+// written as the project file of one, which loads as such.
 
 #include <stdlib.h>
 
@@ -80,7 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(NamesFileAndLine(e) && e.size() < 2000);
   if (!group) {
     FUZZ_CHECK(project);
-    FUZZ_CHECK(project->SerializeProjectFile(folder.path) == bytes);
+    const std::string saved = project->SerializeProjectFile(folder.path);
+    if (bytes.empty()) {
+      FUZZ_CHECK(project->LoadErrors().empty() && project->VBComponents()->Count() == 0);
+      const fs::path again = folder.path / "Again.vbp";
+      Put(again, saved);
+      auto reread = vbide::VBE::Create()->OpenProject(again);
+      FUZZ_CHECK(reread->LoadErrors().empty() && reread->VBComponents()->Count() == 0);
+      FUZZ_CHECK(reread->Name() == project->Name() && reread->Type() == project->Type());
+      FUZZ_CHECK(reread->SerializeProjectFile(folder.path) == saved);
+    } else {
+      FUZZ_CHECK(saved == bytes);
+    }
     // A copy of the project is written whole, or not at all.
     const fs::path out = folder.path / "out";
     std::error_code ec;
@@ -91,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::ifstream in(out / "Fuzz.vbp", std::ios::binary);
       const std::string written((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-      FUZZ_CHECK(written == bytes);
+      FUZZ_CHECK(written == saved);
     } catch (const vb::VbError&) {
       FUZZ_CHECK(fs::is_empty(out));
     }

@@ -224,6 +224,37 @@ TEST_F(SnippetTransferTest, ADesignersOtherCompanionKeepsItsKindAndComesBackWhol
   EXPECT_TRUE(MsgBoxes().empty());
 }
 
+// A page whose head names its companion in another letter case or with a second dot stores it,
+// and is inserted with it written as the page's .dsx, which the head names.
+TEST_F(SnippetTransferTest, APagesCompanionNamedInAnotherCaseOrWithTwoDotsStaysADsx) {
+  const struct {
+    const char* reference;  // as the stored head names it
+    const char* inserted;   // as the inserted head names it
+  } cases[] = {{"PAGE.DSX", "PAGE.DSX"}, {"Page.v2.dsx", "Page.dsx"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    ComponentFiles page = DhtmlPage("Page");
+    const std::string named = "\"Page.dsx\":0000";
+    page.text.replace(page.text.find(named), named.size(),
+                      "\"" + std::string(c.reference) + "\":0000");
+    page.companion = c.reference;
+    treetest::Exec(db, "DELETE FROM List");
+    ASSERT_TRUE(Store(WriteComponent(files / std::to_string(++n), page)));
+    EXPECT_EQ(Row()[3], page.binary);
+    ASSERT_EQ(Insert(), "");
+    std::string head = page.text;
+    head.replace(head.find(c.reference), std::string(c.reference).size(), c.inserted);
+    EXPECT_EQ(imported,
+              (std::map<std::string, std::string>{{"Page.DSR", head}, {"Page.DSX", page.binary}}));
+    auto inserted = project->VBComponents()->Item("Page");
+    EXPECT_EQ(inserted->File().CompanionReference(), c.inserted);
+    EXPECT_EQ(inserted->File().Companion(), page.binary);
+    project->VBComponents()->Remove(inserted);
+  }
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
 // A form saved under another name than its companion (Task(Main).frm whose head names
 // "Task.frx") takes its own companion when there is one, else the one its head names beside
 // it; with neither, the person is told which file is missing and nothing is stored.

@@ -7,7 +7,9 @@
 //
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
-//               options or those of the options file.
+//               options or those of the options file. The components it left as they were (a
+//               line of their code formatted would be longer than 1023 characters) are listed
+//               on standard error.
 //   --insert-handlers SCHEME
 //               the insertion of error-handling code (mInsertErrorHandlerCode's run, as the
 //               Insert dialog starts it), SCHEME being every kind's default scheme and the scheme
@@ -27,8 +29,9 @@
 // AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
 // program, as the add-in reads them beside its library; the IDE's tab width from the registry.
 //
-// Files the project names that are not there are warned of on standard error and left out; a
-// file that is there but cannot be read is an error.
+// Files the project names that are not there (a component file, or a companion a form's head
+// names) and a file the project lists twice are warned of on standard error and left as they
+// are; a file that is there but cannot be read is an error.
 //
 // Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.
 
@@ -223,7 +226,11 @@ std::string ScopeOf(const Request& r, const std::shared_ptr<vbide::VBProject>& p
 void RunFormat(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
   auto project = vbe->ActiveVBProject();
   const std::string scope = ScopeOf(r, project);
-  if (!scope.empty()) zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+  if (scope.empty()) return;
+  zazav::mFormatText::RunFormatText(project->VBComponents(), scope);
+  // The code it left as it was is named, as the handler runs name the procedures they left.
+  if (const std::string report = zazav::mFormatText::ClosingReport(); !report.empty())
+    vb::person().MsgBox(report, vb::vbInformation, "");
 }
 
 // ---- --insert-handlers SCHEME, --remove-handlers ----
@@ -456,12 +463,13 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       std::cerr << "zazav-batch: " << e << "\n";
     for (const auto& p : *vbe->VBProjects())
       for (const auto& e : p->LoadErrors()) {
-        // A file that is not there is missing from the copy as it is from the project; a
-        // file that could not be read would be written back incomplete.
-        const auto& missing = p->MissingFiles();
-        const bool absent = std::find(missing.begin(), missing.end(), e) != missing.end();
-        std::cerr << "zazav-batch: " << (absent ? "warning: " : "") << e << "\n";
-        broken = broken || !absent;
+        // A file that is not there is missing from the copy as it is from the project, and a
+        // file listed twice is there once; a file that could not be read would be written back
+        // incomplete.
+        const auto& warnings = p->LoadWarnings();
+        const bool warning = std::find(warnings.begin(), warnings.end(), e) != warnings.end();
+        std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << e << "\n";
+        broken = broken || !warning;
       }
     return !broken;
   } catch (const vb::VbError& e) {

@@ -1,6 +1,7 @@
 // Projects, their project files, and their components.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -132,34 +133,67 @@ std::string NameOf(const std::string& key, const std::string& value) {
   return semi == std::string::npos ? std::string() : TrimText(value.substr(0, semi));
 }
 
-// Reads a component file and its companion; givenName is the name its project line gives it.
-std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
-                                                 PathResolver& resolver,
-                                                 const std::string& givenName = {}) {
-  if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
-    return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
-  auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
-  std::string companionExt = ComponentFile::CompanionExtensionOf(path.extension().string());
-  if (!companionExt.empty()) {
-    std::string ref = file->CompanionReference();
-    bool missing = false;
-    fs::path companion =
-        ref.empty()
-            ? resolver.Resolve(path.parent_path(), path.stem().string() + companionExt, &missing)
-            : resolver.ResolveReference(path.parent_path(), ref, &missing);
-    std::error_code ec;
-    if (!missing && fs::is_regular_file(companion, ec)) file->SetCompanion(ReadBytes(companion));
-  }
-  return file;
+// The file a component file's head names as its companion, found beside that file as Windows
+// finds it; when the head names none, the file of the component file's own name with its kind's
+// companion extension. *missing tells that it is known not to be there.
+fs::path NamedCompanionPath(const fs::path& file, const ComponentFile& f, PathResolver& resolver,
+                            bool* missing = nullptr) {
+  const std::string ref = f.CompanionReference();
+  if (ref.empty())
+    return resolver.Resolve(
+        file.parent_path(),
+        file.stem().string() + ComponentFile::CompanionExtensionOf(file.extension().string()),
+        missing);
+  return resolver.ResolveReference(file.parent_path(), ref, missing);
 }
 
-// The companion's path beside a component file. A designer's companion keeps the kind its head
-// names: a DHTML page's is a .dsx, the other designers' a .dca.
-fs::path CompanionPath(const fs::path& file, const ComponentFile& f) {
+// The companion of a component file written under a new name: named after it, as VB names it. A
+// designer's companion keeps the kind its head names: a DHTML page's is a .dsx, the other
+// designers' a .dca.
+fs::path RenamedCompanionPath(const fs::path& file, const ComponentFile& f) {
   fs::path p = file;
   p.replace_extension(
       ComponentFile::CompanionExtensionOf(file.extension().string(), f.CompanionReference()));
   return p;
+}
+
+// Reads a component file and its companion; givenName is the name its project line gives it.
+// A companion its head names that is not there leaves the component without one, and *lost (when
+// given) says which file is missing. A companion that is there but cannot be read raises.
+std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
+                                                 PathResolver& resolver,
+                                                 const std::string& givenName = {},
+                                                 std::string* lost = nullptr) {
+  if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
+    return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
+  auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
+  if (ComponentFile::CompanionExtensionOf(path.extension().string()).empty()) return file;
+  const std::string ref = file->CompanionReference();
+  if (HasControlCharacter(ref)) {
+    if (lost) *lost = "the name of its companion holds a control character";
+    return file;
+  }
+  bool missing = false;
+  const fs::path companion = NamedCompanionPath(path, *file, resolver, &missing);
+  std::error_code ec;
+  if (!missing && fs::exists(companion, ec))
+    file->SetCompanion(ReadBytes(companion));
+  else if (!ref.empty() && lost)
+    *lost = FileNotFoundText(companion);
+  return file;
+}
+
+// Where a component's companion goes when its file is written at `place`, and the reference its
+// head then holds. Written into the file it was read from or last saved to, the companion is the
+// file its head names; under a new file name, it takes that name.
+struct CompanionPlace {
+  fs::path path;
+  std::string reference;  // "" when the head keeps its own
+};
+CompanionPlace PlaceCompanion(const VBComponent& c, const fs::path& place, PathResolver& resolver) {
+  if (place == c.FilePath()) return {NamedCompanionPath(place, c.File(), resolver), {}};
+  const fs::path p = RenamedCompanionPath(place, c.File());
+  return {p, vb::AnsiPath(p.filename().string())};
 }
 
 // Where a component is saved: to its own file; beside the project file under its name when it has
@@ -249,6 +283,11 @@ bool VBProject::Saved() const {
   return true;
 }
 
+void VBProject::Warn(std::string text) {
+  loadErrors_.push_back(text);
+  loadWarnings_.push_back(std::move(text));
+}
+
 void VBProject::LoadFromFile(const fs::path& path) {
   fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
   std::string text = ReadBytes(file);
@@ -259,6 +298,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
   size_t pos = 0;
   int lineNo = 0;
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
+  std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
@@ -300,13 +340,23 @@ void VBProject::LoadFromFile(const fs::path& path) {
         bool missing = false;
         fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
         if (missing) {
-          loadErrors_.push_back(Describe(file, lineNo, FileNotFoundText(cpath)));
-          missingFiles_.push_back(loadErrors_.back());
+          Warn(Describe(file, lineNo, FileNotFoundText(cpath)));
+          break;
+        }
+        // A file the project lists twice is loaded once; the second line stays as it is.
+        std::error_code ec;
+        const fs::path same = fs::weakly_canonical(cpath, ec);
+        if (const auto first = listed.find(ec ? cpath : same); first != listed.end()) {
+          Warn(Describe(file, lineNo,
+                        "'" + Excerpt(ref) + "' is listed already on line " +
+                            std::to_string(first->second) + ": the file is loaded once"));
           break;
         }
         try {
+          std::string lostCompanion;
           auto comp = std::make_shared<VBComponent>(
-              components_, LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value)));
+              components_,
+              LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value), &lostCompanion));
           comp->SetFilePath(cpath);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(
@@ -316,6 +366,11 @@ void VBProject::LoadFromFile(const fs::path& path) {
             line.failedRead = true;
             break;
           }
+          // Without the companion its head names, the component loads and is written as it is;
+          // nothing of the companion was read that a save could lose.
+          if (!lostCompanion.empty())
+            Warn(Describe(file, lineNo, Excerpt(ref) + ": " + lostCompanion));
+          listed.emplace(ec ? cpath : same, lineNo);
           line.failed = false;
           line.component = comp;
           line.origName = comp->Name();
@@ -441,10 +496,11 @@ std::vector<fs::path> VBProject::Files() const {
   std::vector<fs::path> out;
   if (!file_.empty()) out.push_back(file_);
   const fs::path dir = file_.parent_path();
+  PathResolver resolver;
   for (const auto& c : *components_) {
     const fs::path p = SavePath(*c, dir);
     out.push_back(p);
-    if (c->File().HasCompanion()) out.push_back(CompanionPath(p, c->File()));
+    if (c->File().HasCompanion()) out.push_back(PlaceCompanion(*c, p, resolver).path);
   }
   for (const auto& l : lines_)
     if (l.failedRead) out.push_back(l.failedPath);
@@ -470,9 +526,9 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
   batch.Add(target(file_), SerializeProjectFile(dir, true));
-  for (const auto& c : *components_) {
-    c->AddFilesTo(batch, target(SavePath(*c, dir)));
-  }
+  PathResolver resolver;
+  for (const auto& c : *components_)
+    c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
 }
@@ -489,9 +545,12 @@ void VBProject::Save() {
     places.push_back(SavePath(*c, dir));
   // All of it or nothing: the project stays as it was (unsaved) when a file cannot be written.
   FileBatch batch;
+  PathResolver resolver;
+  std::vector<std::string> references;  // what each head names its companion from now on
   size_t k = 0;
   for (const auto& c : *components_)
-    c->AddFilesTo(batch, places[k++]);
+    references.push_back(
+        c->AddFilesTo(batch, places[k++], resolver, [](const fs::path& p) { return p; }));
   std::vector<Line> fresh = RenderLines(dir);
   std::string text;
   for (const auto& l : fresh)
@@ -500,6 +559,8 @@ void VBProject::Save() {
   batch.Commit();
   k = 0;
   for (const auto& c : *components_) {
+    if (!references[k].empty())
+      c->File().RenameCompanionReferences(c->File().CompanionReference(), references[k]);
     c->SetFilePath(places[k++]);
     c->MarkSaved();
   }
@@ -760,7 +821,10 @@ void VBComponent::Activate() {
 
 std::string VBComponent::FileNames(int16_t index) const {
   if (index < 1 || index > FileCount()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE");
-  if (index == 2) return vb::AnsiPath(CompanionPath(path_, *file_).string());
+  if (index == 2) {
+    PathResolver resolver;
+    return vb::AnsiPath(NamedCompanionPath(path_, *file_, resolver).string());
+  }
   return path_.empty() ? "" : vb::AnsiPath(path_.string());
 }
 
@@ -796,37 +860,43 @@ void VBComponent::MarkSaved() {
   file_->MarkSaved();
 }
 
-void VBComponent::AddFilesTo(FileBatch& batch, const fs::path& p) const {
-  batch.Add(p, Serialize());
-  if (file_->HasCompanion()) batch.Add(CompanionPath(p, *file_), file_->Companion());
+std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, PathResolver& resolver,
+                                    const std::function<fs::path(const fs::path&)>& to) const {
+  // Written back unchanged into the files they were read from, the bytes yield to those of a
+  // change to the same file (a module two projects of a group share); a file written under a new
+  // name yields to nothing.
+  const bool inPlace = place == path_;
+  const auto origin = !inPlace           ? FileBatch::kNew
+                      : file_->Changed() ? FileBatch::kChanged
+                                         : FileBatch::kAsRead;
+  if (!file_->HasCompanion()) {
+    batch.Add(to(place), Serialize(), origin);
+    return {};
+  }
+  const CompanionPlace companion = PlaceCompanion(*this, place, resolver);
+  batch.Add(to(place), file_->SerializeNamingCompanion(companion.reference), origin);
+  batch.Add(to(companion.path), file_->Companion(), inPlace ? FileBatch::kAsRead : FileBatch::kNew);
+  return companion.reference;
 }
 
 void VBComponent::Export(const std::string& fileName) {
   CheckUnlocked();
-  auto vbe = VBE();
   fs::path base = fs::current_path();
   if (auto p = Project(); p && !p->FilePath().empty()) base = p->FilePath().parent_path();
-  fs::path target = ResolveReference(base, fileName);
+  const fs::path target = ResolveReference(base, fileName);
   // An exported file is written as VB writes one, its name attribute included (also when the
   // component was read from a file without it), so that it can be imported again. The companion
   // is written beside it under its name; the header refers to it so.
-  ComponentFile& f = *file_;
-  std::string bytes;
-  const std::string oldRef = f.HasCompanion() ? f.CompanionReference() : std::string();
-  const fs::path companion = CompanionPath(target, f);
-  const std::string newRef = vb::AnsiPath(companion.filename().string());
-  if (!oldRef.empty() && !vb::SameText(oldRef, newRef)) {
-    const bool changedBefore = f.Changed();
-    f.RenameCompanionReferences(oldRef, newRef);
-    bytes = f.Serialize(ComponentFile::kWithName);
-    f.RenameCompanionReferences(newRef, oldRef);
-    if (!changedBefore) f.ClearChanged();
-  } else {
-    bytes = f.Serialize(ComponentFile::kWithName);
-  }
+  const ComponentFile& f = *file_;
+  const fs::path companion = RenamedCompanionPath(target, f);
   FileBatch batch;
-  if (f.HasCompanion()) batch.Add(companion, f.Companion());
-  batch.Add(target, std::move(bytes));
+  if (f.HasCompanion()) {
+    batch.Add(companion, f.Companion());
+    batch.Add(target, f.SerializeNamingCompanion(vb::AnsiPath(companion.filename().string()),
+                                                 ComponentFile::kWithName));
+  } else {
+    batch.Add(target, f.Serialize(ComponentFile::kWithName));
+  }
   batch.Commit();
 }
 

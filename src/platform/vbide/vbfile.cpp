@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
@@ -366,13 +367,18 @@ int32_t VBControl::Node::Index() const {
   return v;
 }
 
-void VBControl::Node::Serialize(std::string& out) const {
+void VBControl::Node::Serialize(std::string& out,
+                                const std::function<void(std::string&)>& lines) const {
   out.append(beginPrefix);
   out.append(name);
   out.append(beginSuffix);
   for (const auto& it : items) {
     if (it.kind == Item::kChild) {
-      it.child->Serialize(out);
+      it.child->Serialize(out, lines);
+    } else if (lines) {
+      std::string raw(Raw(it));
+      lines(raw);
+      out.append(raw);
     } else {
       out.append(Raw(it));
     }
@@ -767,27 +773,42 @@ std::string ComponentFile::CompanionReference() const {
   return {};
 }
 
+namespace {
+
+// Points every "oldName": of text (letter case ignored) at newName; renamed(k) is told the place of
+// each, in the text as it is by then.
+bool ReplaceCompanionReferences(std::string& text, std::string_view oldName,
+                                std::string_view newName,
+                                const std::function<void(size_t)>& renamed = {}) {
+  const std::string pattern = "\"" + std::string(oldName) + "\":";
+  bool any = false;
+  for (size_t k = 0; k + pattern.size() <= text.size(); ++k) {
+    if (vb::SameText(std::string_view(text).substr(k, pattern.size()), pattern)) {
+      text.replace(k + 1, oldName.size(), newName);
+      if (renamed) renamed(k);
+      k += newName.size();
+      any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
 void ComponentFile::RenameCompanionReferences(const std::string& oldName,
                                               const std::string& newName) {
   if (!root_ || oldName.empty() || vb::SameText(oldName, newName)) return;
   std::vector<std::shared_ptr<VBControl::Node>> nodes{root_};
   root_->Descendants(nodes);
-  const std::string pattern = "\"" + oldName + "\":";
   for (const auto& n : nodes) {
     for (auto& it : n->items) {
       if (it.kind == VBControl::Node::Item::kChild) continue;
       std::string raw(n->Raw(it));
-      bool renamed = false;
-      for (size_t k = 0; k + pattern.size() <= raw.size(); ++k) {
-        if (vb::SameText(std::string_view(raw).substr(k, pattern.size()), pattern)) {
-          raw.replace(k + 1, oldName.size(), newName);
-          // A name before the key moves it.
-          if (k < it.keyAt)
-            it.keyAt = static_cast<uint32_t>(it.keyAt + newName.size() - oldName.size());
-          k += newName.size();
-          renamed = true;
-        }
-      }
+      // A name before the key moves it.
+      const bool renamed = ReplaceCompanionReferences(raw, oldName, newName, [&](size_t k) {
+        if (k < it.keyAt)
+          it.keyAt = static_cast<uint32_t>(it.keyAt + newName.size() - oldName.size());
+      });
       if (renamed) {
         n->SetRaw(it, raw);
         headerChanged_ = true;
@@ -816,7 +837,18 @@ void EndLinesWithCrLf(std::string& text) {
 }  // namespace
 
 std::string ComponentFile::Serialize(NameAttribute name) const {
+  return SerializeNamingCompanion({}, name);
+}
+
+std::string ComponentFile::SerializeNamingCompanion(const std::string& reference,
+                                                    NameAttribute name) const {
   if (opaque_) return opaqueBytes_;
+  const std::string old = reference.empty() ? std::string() : CompanionReference();
+  const bool rename = !old.empty() && !vb::SameText(old, reference);
+  // Under new references the head is written as a changed one: the component keeps its own.
+  const bool changed = Changed() || rename;
+  std::function<void(std::string&)> lines;
+  if (rename) lines = [&](std::string& raw) { ReplaceCompanionReferences(raw, old, reference); };
   std::string out;
   for (const auto& h : header_) {
     switch (h.kind) {
@@ -824,13 +856,15 @@ std::string ComponentFile::Serialize(NameAttribute name) const {
         out.append(h.raw);
         break;
       case HeaderItem::kNameAttribute:
-        if (nameChanged_ || (nameMissing_ && (Changed() || name == kWithName))) {
+        if (nameChanged_ || (nameMissing_ && (changed || name == kWithName))) {
           out.append("Attribute VB_Name = \"" + name_ + "\"" + nameEol_);
         } else {
           out.append(h.raw);
         }
         break;
       case HeaderItem::kDesigner:
+        h.block->Serialize(out, lines);
+        break;
       case HeaderItem::kClassBlock:
         h.block->Serialize(out);
         break;
@@ -839,7 +873,7 @@ std::string ComponentFile::Serialize(NameAttribute name) const {
   code_.Serialize(out);
   // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
   // CR LF, so that rewritten lines and the others do not end apart.
-  if (crlf_ || Changed()) EndLinesWithCrLf(out);
+  if (crlf_ || changed) EndLinesWithCrLf(out);
   return out;
 }
 
@@ -1020,14 +1054,24 @@ std::string ReadBytes(const fs::path& p) {
       "Cannot read '" + PathForMessage(p) + "': " + vb::ReadFileProblem(r, kMaxFileBytes, errno));
 }
 
-void FileBatch::Add(fs::path file, std::string bytes) {
+void FileBatch::Add(fs::path file, std::string bytes, Origin origin) {
   for (auto& f : files_) {
-    if (f.first == file) {
-      f.second = std::move(bytes);
-      return;
+    if (f.file != file) continue;
+    if (f.bytes == bytes) {
+      // Written once.
+    } else if (f.origin == kAsRead && origin == kChanged) {
+      f.bytes = std::move(bytes);
+      f.origin = kChanged;
+    } else if (f.origin == kChanged && origin == kAsRead) {
+      // The file as it was read yields to its change.
+    } else {
+      vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+                "Cannot write '" + PathForMessage(file) +
+                    "': two files of the save would go there with different contents");
     }
+    return;
   }
-  files_.emplace_back(std::move(file), std::move(bytes));
+  files_.push_back({std::move(file), std::move(bytes), origin});
 }
 
 void FileBatch::Commit() {
@@ -1043,7 +1087,9 @@ void FileBatch::Commit() {
     std::string old;
   };
   std::vector<Target> targets;
-  for (const auto& [path, bytes] : files_) {
+  for (const Entry& f : files_) {
+    const fs::path& path = f.file;
+    const std::string& bytes = f.bytes;
     if (path.native().find('\0') != std::string::npos || !path.has_filename())
       refuse(path, "the name is not a file name");
     Target t{&path, &bytes, false, {}};

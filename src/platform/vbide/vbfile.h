@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -84,7 +85,8 @@ struct VBControl::Node {
   // Depth-first, this node's descendants (not itself), in file order.
   void Descendants(std::vector<std::shared_ptr<Node>>& out) const;
   int32_t Index() const;  // -1 without an Index property
-  void Serialize(std::string& out) const;
+  // Writes the block; `lines` (when given) rewrites each item's lines on their way out.
+  void Serialize(std::string& out, const std::function<void(std::string&)>& lines = {}) const;
 };
 
 // A property value as written in a file, turned into a Variant, and back.
@@ -152,6 +154,11 @@ class ComponentFile {
   // kWithName writes the name attribute also for a file read without it (an export).
   enum NameAttribute { kAsRead, kWithName };
   std::string Serialize(NameAttribute name = kAsRead) const;
+  // The bytes Serialize gives, with the head's references to its companion naming `reference`
+  // instead ("" keeps them): the file written under a new name, its companion beside it under
+  // that name.
+  std::string SerializeNamingCompanion(const std::string& reference,
+                                       NameAttribute name = kAsRead) const;
 
  private:
   struct HeaderItem {
@@ -252,13 +259,27 @@ void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 // files whose bytes are already there are left alone. When a write fails all the same, the files
 // written before it are put back as they were, a new one removed with the folders made for it,
 // and the error is raised as WriteBytes raises it.
+// One file added twice (a module two projects of a group share, a companion two forms name) is
+// written once. Added with other bytes, a change of the file wins over the file as it was read;
+// any other two contents for one file (two changes, or a file written where another was read)
+// raise error 75 when added, so that neither is lost without a word.
 class FileBatch {
  public:
-  void Add(std::filesystem::path file, std::string bytes);
+  enum Origin {
+    kNew,      // written where the save read nothing
+    kAsRead,   // the bytes read from this very file, written back unchanged
+    kChanged,  // this very file's bytes, changed
+  };
+  void Add(std::filesystem::path file, std::string bytes, Origin origin = kNew);
   void Commit();
 
  private:
-  std::vector<std::pair<std::filesystem::path, std::string>> files_;
+  struct Entry {
+    std::filesystem::path file;
+    std::string bytes;
+    Origin origin;
+  };
+  std::vector<Entry> files_;
 };
 
 }  // namespace vbide

@@ -109,6 +109,7 @@ class VBComponentsEvents;
 class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
 class FileBatch;      // files written as one save (vbfile.h)
+class PathResolver;   // file references found as Windows finds them (vbfile.h)
 struct ProcIndex;     // the procedure index of a code module (code_text.h)
 class LineStore;      // the lines of a code module (code_text.h)
 
@@ -453,9 +454,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // "<file>(<line>): <message>" for every file or line that failed to load.
   const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
-  // Those of LoadErrors() that name a component file that is not there: the project file keeps
-  // its line, and nothing of the file was read that a save could lose.
-  const std::vector<std::string>& MissingFiles() const { return missingFiles_; }
+  // Those of LoadErrors() after which the project is whole all the same: a component file that
+  // is not there, a companion a head names that is not there, a file listed a second time. The
+  // project file keeps its line, and nothing was read that a save could lose.
+  const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
 
   // Internal.
   void LoadFromFile(const std::filesystem::path& path);
@@ -468,6 +470,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   struct Line;
   std::vector<Line> RenderLines(const std::filesystem::path& projectDir,
                                 bool forCopy = false) const;
+  // A load error after which the project is whole all the same.
+  void Warn(std::string text);
   std::weak_ptr<vbide::VBE> vbe_;
   vbext_ProjectType type_;
   vbext_ProjectProtection protection_ = vbext_pp_none;
@@ -477,7 +481,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::vector<Line> lines_;         // the project file's lines, for writing it back
   std::filesystem::path linesDir_;  // the folder their references are relative to
   bool nameChanged_ = false;
-  std::vector<std::string> loadErrors_, missingFiles_;
+  std::vector<std::string> loadErrors_, loadWarnings_;
   std::shared_ptr<vbide::VBComponents> components_;
   friend class vbide::VBComponents;
 };
@@ -568,9 +572,16 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // from or saved to a file whose folder is still there. A component never saved, or imported
   // from a folder removed since, has none: a save puts it beside the project file.
   bool HasOwnFile() const;
-  // The serialized file and companion bytes.
+  // The serialized file bytes.
   std::string Serialize() const;
-  void AddFilesTo(FileBatch& batch, const std::filesystem::path& p) const;
+  // Adds the component's file, written at `place`, and its companion to a save; `to` maps a path
+  // of the project's tree to where the save writes it (a copy of the tree, or the path itself).
+  // The companion goes where the head names it; under a new file name it takes that name, and
+  // the head's references follow it: answers the reference the written head holds ("" for its
+  // own).
+  std::string AddFilesTo(
+      FileBatch& batch, const std::filesystem::path& place, PathResolver& resolver,
+      const std::function<std::filesystem::path(const std::filesystem::path&)>& to) const;
   void MarkSaved();
   void CheckUnlocked() const;
   void Detach() { owner_.reset(); }

@@ -38,6 +38,8 @@ struct Case {
   // The load errors, each a part of its message (file and line included); none: it loads whole.
   std::vector<std::string> errors;
   std::vector<std::string> components;  // the names that load
+  // How many of the errors are warnings: the project is whole all the same (a batch run goes on).
+  size_t warnings = 0;
 };
 
 std::vector<Case> Cases() {
@@ -75,7 +77,8 @@ std::vector<Case> Cases() {
                       "mLong.bas\r\nModule=Module1; Module1.bas\r\n"},
         {"Module1.bas", kModule}},
        {"P.vbp(2): File not found: '"},
-       {"Module1"}},
+       {"Module1"},
+       1},
       {"a NUL inside a path",
        {{"P.vbp", std::string("Type=Exe\r\nModule=Module1; Module1.bas\0.txt\r\n", 43)},
         {"Module1.bas", kModule}},
@@ -103,6 +106,41 @@ std::vector<Case> Cases() {
          "    x = 1\r\nEnd Sub\r\n"}},
        {"frmX.frm(5): 'Begin VB.Form frmX' (line 2) has no matching 'End' before this line"},
        {}},
+      {"one file listed twice, once in another letter case",
+       {{"VBP/P.vbp",
+         "Type=Exe\r\nModule=Codes; ..\\BAS\\Codes.bas\r\nModule=Module1; Module1.bas\r\n"
+         "Module=Codes; ..\\bas\\codes.BAS\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"},
+        {"BAS/Codes.bas", "Attribute VB_Name = \"Codes\"\r\nOption Explicit\r\n"},
+        {"VBP/Module1.bas", kModule}},
+       {"P.vbp(4): '..\\bas\\codes.BAS' is listed already on line 2: the file is loaded once",
+        "P.vbp(5): '..\\BAS\\Codes.bas' is listed already on line 2: the file is loaded once"},
+       {"Codes", "Module1"},
+       2},
+      {"two files of one name",
+       {{"P.vbp", "Type=Exe\r\nModule=Codes; Codes.bas\r\nModule=Codes; Old\\Codes.bas\r\n"},
+        {"Codes.bas", "Attribute VB_Name = \"Codes\"\r\nOption Explicit\r\n"},
+        {"Old/Codes.bas", "Attribute VB_Name = \"Codes\"\r\n' older\r\n"}},
+       {"Codes.bas(1): the name 'Codes' is used by another component"},
+       {"Codes"}},
+      {"a companion its head names is not there",
+       {{"P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nModule=Module1; Module1.bas\r\n"},
+        {"A(1).frm",
+         "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon = \"A.frx\":0000\r\nEnd\r\n"
+         "Attribute VB_Name = \"frmA\"\r\n"},
+        {"A(1).frx", "not the one it names"},
+        {"Module1.bas", kModule}},
+       {"P.vbp(2): A(1).frm: File not found: '"},
+       {"frmA", "Module1"},
+       1},
+      {"a companion that is there but cannot be read",
+       {{"P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nModule=Module1; Module1.bas\r\n"},
+        {"A(1).frm",
+         "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon = \"A.frx\":0000\r\nEnd\r\n"
+         "Attribute VB_Name = \"frmA\"\r\n"},
+        {"A.frx/inside", "a folder where the companion should be"},
+        {"Module1.bas", kModule}},
+       {"P.vbp(2): Cannot read '"},
+       {"Module1"}},
       {"a module with CR-only line ends",
        {{"P.vbp", "Type=Exe\r\nModule=mCr; mCr.bas\r\n"},
         {"mCr.bas", "Attribute VB_Name = \"mCr\"\rOption Explicit\r" +
@@ -132,6 +170,7 @@ TEST(VbideBadInput, EachFileEndsInAClearErrorOrAFaithfulResave) {
       EXPECT_NE(p->LoadErrors()[k].find(c.errors[k]), std::string::npos) << p->LoadErrors()[k];
       EXPECT_LT(p->LoadErrors()[k].size(), 600u);  // a short excerpt, not the whole file
     }
+    EXPECT_EQ(p->LoadWarnings().size(), c.warnings);
     std::vector<std::string> names;
     for (const auto& comp : *p->VBComponents())
       names.push_back(comp->Name());
