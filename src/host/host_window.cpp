@@ -1,6 +1,7 @@
 #include "host/host_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -98,13 +99,69 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What a bar's widgets are made from, in the order they are made: each control with whether a
+// group starts before it and whether it shows (a menu puts a separator only after a shown item),
+// and a popup's own controls after it, closed by a null entry. Widgets made from an equal shape
+// stand where widgets made anew would stand.
+using BarShape = std::vector<std::pair<const win::CommandBarControl*, int>>;
+
+void AddShape(const std::vector<std::shared_ptr<win::CommandBarControl>>& controls,
+              BarShape& shape) {
+  for (const auto& c : controls) {
+    shape.emplace_back(c.get(), (c->BeginGroup() ? 1 : 0) | (c->Visible() ? 2 : 0));
+    if (c->Type() == win::msoControlPopup) {
+      AddShape(c->Controls()->All(), shape);
+      shape.emplace_back(nullptr, 0);
+    }
+  }
+}
+
+// A button's or menu item's caption, states and face.
+void ShowControlState(QAction& action, const win::CommandBarControl& control) {
+  action.setText(Q(control.Caption()));
+  action.setObjectName(Q(control.Caption()));
+  action.setEnabled(control.Enabled());
+  action.setVisible(control.Visible());
+  action.setIcon(FaceIcon(control));
+}
+
+// A popup's menu: its caption, greyed with the popup, and greyed when none of its commands
+// shows (a menu of commands the host does not have).
+void ShowPopupState(QMenu& menu, win::CommandBarControl& popup) {
+  menu.setTitle(Q(popup.Caption()));
+  menu.setObjectName(Q(popup.Caption()));
+  bool any = false;
+  for (const auto& c : popup.Controls()->All())
+    any = any || c->Visible();
+  menu.setEnabled(popup.Enabled() && any);
+}
+
+// A button with a face shows the face, its caption as the tip, as Office buttons do.
+void ShowFaceOrCaption(QToolBar& bar, QAction* action) {
+  if (auto* w = qobject_cast<QToolButton*>(bar.widgetForAction(action))) {
+    w->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                  : Qt::ToolButtonIconOnly);
+  }
+}
+
 }  // namespace
+
+// A widget of a bar and the control it shows, so that the control's changes reach it in place.
+struct HostWindow::ShownControl {
+  std::weak_ptr<win::CommandBarControl> control;
+  QPointer<QAction> action;      // a button's or item's action; a popup's place on its bar or menu
+  QPointer<QMenu> menu;          // a popup's menu
+  QPointer<QToolButton> button;  // a popup's button on the bar
+};
 
 struct HostWindow::BarView {
   std::weak_ptr<win::CommandBar> bar;
   QPointer<QToolBar> toolBar;
   bool contentDirty = true;
   bool placeDirty = true;
+  bool filled = false;
+  BarShape shape;  // what the widgets were made from
+  std::vector<ShownControl> shown;
 };
 
 struct HostWindow::DocumentView {
@@ -780,14 +837,36 @@ void HostWindow::SyncBars() {
     it = bars_.erase(it);
     menuDirty_ = true;
   }
-  if (menuDirty_) RebuildMenuBar();
+  // The menus too stay while a command of theirs runs; they are made anew once it is over.
+  if (menuDirty_ && (menus_.empty() || !BarsBusy())) RebuildMenuBar();
+}
+
+bool HostWindow::BarsBusy() const {
+  return running_ > 0 || QApplication::activePopupWidget() != nullptr;
 }
 
 void HostWindow::FillToolBar(BarView& view) {
-  view.contentDirty = false;
   auto bar = view.bar.lock();
   QToolBar* tb = view.toolBar;
-  if (!bar || !tb) return;
+  if (!bar || !tb) {
+    view.contentDirty = false;
+    return;
+  }
+  BarShape shape;
+  AddShape(bar->Controls()->All(), shape);
+  if (view.filled && shape == view.shape) {
+    view.contentDirty = false;
+    RefreshToolBar(view);
+    return;
+  }
+  // New widgets replace the old ones, which Qt then deletes. A button still inside the click that
+  // runs a command (a tool form's modal loop, where the host syncs) would be deleted under that
+  // click, whose end writes into the button: the bar waits, dirty, until the command is over.
+  if (!tb->actions().isEmpty() && BarsBusy()) return;
+  view.contentDirty = false;
+  view.filled = true;
+  view.shape = std::move(shape);
+  view.shown.clear();
   for (QAction* a : tb->actions()) {
     tb->removeAction(a);
     a->deleteLater();
@@ -795,7 +874,7 @@ void HostWindow::FillToolBar(BarView& view) {
   for (const auto& c : bar->Controls()->All()) {
     if (c->BeginGroup() && !tb->actions().isEmpty()) tb->addSeparator();
     if (c->Type() == win::msoControlPopup) {
-      QMenu* menu = MenuFor(c, tb);
+      QMenu* menu = MenuFor(c, tb, &view.shown);
       auto* button = new QToolButton(tb);
       button->setText(Q(c->Caption()));
       button->setObjectName(Q(c->Caption()));
@@ -803,13 +882,33 @@ void HostWindow::FillToolBar(BarView& view) {
       button->setPopupMode(QToolButton::InstantPopup);
       QAction* a = tb->addWidget(button);
       a->setVisible(c->Visible());
+      view.shown.push_back({c, a, menu, button});
     } else {
       QAction* a = ActionFor(c, tb);
       tb->addAction(a);
-      // A button with a face shows the face, its caption as the tip, as Office buttons do.
-      if (auto* w = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
-        w->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+      ShowFaceOrCaption(*tb, a);
+      view.shown.push_back({c, a, nullptr, nullptr});
+    }
+  }
+}
+
+// The bar's widgets stand where they would stand if made anew: they take the controls' captions,
+// states and faces as they are.
+void HostWindow::RefreshToolBar(BarView& view) {
+  QToolBar* tb = view.toolBar;
+  for (const ShownControl& s : view.shown) {
+    auto c = s.control.lock();
+    if (!c || c->Deleted()) continue;
+    if (s.menu) {
+      ShowPopupState(*s.menu, *c);
+      if (s.action) s.action->setVisible(c->Visible());
+      if (s.button) {
+        s.button->setText(Q(c->Caption()));
+        s.button->setObjectName(Q(c->Caption()));
       }
+    } else if (s.action) {
+      ShowControlState(*s.action, *c);
+      ShowFaceOrCaption(*tb, s.action);
     }
   }
 }
@@ -878,16 +977,18 @@ QToolBar* HostWindow::ToolBarOf(const std::string& barName) const {
 
 QAction* HostWindow::ActionFor(const std::shared_ptr<win::CommandBarControl>& control,
                                QObject* parent) {
-  auto* action = new QAction(Q(control->Caption()), parent);
-  action->setObjectName(Q(control->Caption()));
-  action->setEnabled(control->Enabled());
-  action->setVisible(control->Visible());
-  const QIcon icon = FaceIcon(*control);
-  if (!icon.isNull()) action->setIcon(icon);
+  auto* action = new QAction(parent);
+  ShowControlState(*action, *control);
   std::weak_ptr<win::CommandBarControl> weak = control;
   connect(action, &QAction::triggered, this, [this, weak] {
     auto c = weak.lock();
     if (!c || c->Deleted()) return;
+    // The widget clicked is on the stack until the command returns (see BarsBusy).
+    ++running_;
+    struct Done {
+      int& running;
+      ~Done() { --running; }
+    } done{running_};
     try {
       c->Execute();
     } catch (const std::exception& e) {
@@ -899,7 +1000,8 @@ QAction* HostWindow::ActionFor(const std::shared_ptr<win::CommandBarControl>& co
   return action;
 }
 
-QMenu* HostWindow::MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent) {
+QMenu* HostWindow::MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent,
+                           std::vector<ShownControl>* shown) {
   auto* menu = new QMenu(Q(popup->Caption()), parent);
   menu->setObjectName(Q(popup->Caption()));
   menu->setEnabled(popup->Enabled());
@@ -908,20 +1010,20 @@ QMenu* HostWindow::MenuFor(const std::shared_ptr<win::CommandBarControl>& popup,
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillToolbarsMenu(menu); });
     return menu;
   }
-  bool any = false;
   for (const auto& c : popup->Controls()->All()) {
     if (c->BeginGroup() && !menu->isEmpty()) menu->addSeparator();
-    any = any || c->Visible();
     if (c->Type() == win::msoControlPopup) {
-      QMenu* sub = MenuFor(c, menu);
+      QMenu* sub = MenuFor(c, menu, shown);
       QAction* a = menu->addMenu(sub);
       a->setVisible(c->Visible());
+      if (shown) shown->push_back({c, a, sub, nullptr});
     } else {
-      menu->addAction(ActionFor(c, menu));
+      QAction* a = ActionFor(c, menu);
+      menu->addAction(a);
+      if (shown) shown->push_back({c, a, nullptr, nullptr});
     }
   }
-  // A menu of commands the host does not have is shown greyed.
-  if (!any) menu->setEnabled(false);
+  ShowPopupState(*menu, *popup);
   return menu;
 }
 

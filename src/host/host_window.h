@@ -102,6 +102,7 @@ class HostWindow : public QMainWindow {
 
  private:
   struct BarView;
+  struct ShownControl;
   struct DocumentView;
 
   void BuildHostCommands();
@@ -130,11 +131,18 @@ class HostWindow : public QMainWindow {
   void SyncBars();
   void BarChanged(const win::CommandBarChange& change);
   void RebuildMenuBar();
+  // True while the bars' widgets may be on the stack: a command of theirs is running (it may
+  // show a modal form, in whose loop the host syncs) or a popup of theirs is open. Their
+  // widgets are not deleted then.
+  bool BarsBusy() const;
   void FillToolBar(BarView& view);
+  void RefreshToolBar(BarView& view);
   void ApplyPlacement(BarView& view);
   void WriteBack(BarView& view, bool visibleFromPerson, bool visible);
   void FillToolbarsMenu(QMenu* menu);
-  QMenu* MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent);
+  // `shown` (when given) collects each widget made with its control.
+  QMenu* MenuFor(const std::shared_ptr<win::CommandBarControl>& popup, QWidget* parent,
+                 std::vector<ShownControl>* shown = nullptr);
   QAction* ActionFor(const std::shared_ptr<win::CommandBarControl>& control, QObject* parent);
 
   std::shared_ptr<vbide::VBE> vbe_;
@@ -148,6 +156,7 @@ class HostWindow : public QMainWindow {
   bool applyingModel_ = false;  // the host is placing a toolbar as its bar says
   bool syncing_ = false;        // new sub-windows are being made: activation follows the model
   bool closingFromModel_ = false;
+  int running_ = 0;  // commands of the bars' widgets running, nested
   std::map<const win::CommandBar*, std::unique_ptr<BarView>> bars_;
   std::map<const vbide::Window*, std::unique_ptr<DocumentView>> documents_;
   std::map<const vbide::Window*, QPointer<QDockWidget>> docks_;

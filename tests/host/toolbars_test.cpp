@@ -1,15 +1,27 @@
 // Toolbars keep what the person did: a bar moved, floated or hidden by the person is what the
 // add-in saves at shut-down, comes back so at the next start, and View/Toolbars lists every bar
-// and shows a hidden one again. The Standard bar holds the host's own commands.
+// and shows a hidden one again. The Standard bar holds the host's own commands. A button or popup
+// of a bar outlives the command it runs, whatever the command changes on the bars meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
 
+#include "host/code_editor.h"
 #include "host/host_window.h"
 #include "host_fixture.h"
+#include "platform/forms/form.h"
+#include "platform/forms/intrinsic.h"
 #include "platform/registry/registry.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
@@ -141,6 +153,163 @@ TEST_F(HostBars, TheStandardBarHoldsTheHostsCommands) {
   EXPECT_FALSE(ActionOf(standard, "Save Project")->isEnabled());
   EXPECT_FALSE(ActionOf(standard, "View Code")->isEnabled());
 }
+
+// The person's sequence that crashed the host twice: Insert Error Handler Code on the current
+// project, File/Save Project, an edit in a code window, the main window closed and the save
+// question cancelled, then the add-in's popup opened. The tool form greys the add-in's commands
+// when it opens, and the host's turns while it is up (its timer brings the widgets in step) find
+// the bar changed. The button or popup the person clicked is inside its own click until the form
+// closes: a bar rebuilt then deletes it under the click, whose end writes into the freed memory,
+// and the host crashed later in whatever had taken that memory (a registry key, a menu's icon).
+struct ClickCase {
+  const char* name;
+  bool fromPopup;  // the command from the popup "ZazavUV6"; else the bar's own button
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HostBarsClick : public test::HostFixture, public ::testing::WithParamInterface<ClickCase> {
+ protected:
+  // A turn of an event loop as the host gets one while a modal tool form is up: its timer brings
+  // the widgets in step, and what was let go of meanwhile is deleted on the next turn.
+  static void HostTurnInsideTheForm(HostWindow& window) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      window.SyncWithModel();
+      QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+  }
+
+  // The person clicks a popup's button; `inside` runs while its menu is up, which is closed after
+  // unless `inside` picked an item. False when no menu came up.
+  static bool OpenPopup(QToolButton* button, const std::function<void(QMenu&)>& inside) {
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      shown = true;
+      inside(*menu);
+      if (QApplication::activePopupWidget() == menu) menu->close();
+    });
+    // The press opens the menu and returns once it is closed; the release goes to the button
+    // only while there is one.
+    const QPointer<QToolButton> pressed = button;
+    QTest::mousePress(button, Qt::LeftButton);
+    if (pressed) QTest::mouseRelease(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return shown;
+  }
+
+  static QToolButton* ButtonOf(QToolBar* bar, const QString& text) {
+    QAction* a = ActionOf(bar, text);
+    return a ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr;
+  }
+};
+
+TEST_P(HostBarsClick, TheClickedWidgetOutlivesTheToolFormItOpened) {
+  const ClickCase& c = GetParam();
+  HostWindow window(vbe);
+  StartWithAddin(window);
+  window.resize(1100, 720);
+  window.show();
+  window.SyncWithModel();
+  QApplication::processEvents();
+  QToolBar* tb = window.ToolBarOf("ZazavUV6");
+  ASSERT_TRUE(tb);
+  const QString command = "Insert Error Handler Code";
+  QPointer<QToolButton> clicked = ButtonOf(tb, c.fromPopup ? "ZazavUV6" : command);
+  ASSERT_TRUE(clicked);
+
+  person->DefaultMsgBoxAnswer(vb::vbOK);  // the report of the procedures left as they were
+  bool formShown = false, clickedLived = false, greyed = false;
+  person->OnShowModal("frmInsertErrorHandlerCode", [&](forms::Form& f) {
+    formShown = true;
+    HostTurnInsideTheForm(window);
+    clickedLived = !clicked.isNull();
+    QAction* button = ActionOf(tb, command);
+    greyed = button && !button->isEnabled();
+    // Every default scheme "Standard", then Begin on the current project.
+    forms::Control* begin = nullptr;
+    for (forms::Control* control : f.Controls()) {
+      const std::string& name = control->Name();
+      if (name == "ComForm" || name == "ComModule" || name == "ComClass" || name == "ComDocument" ||
+          name == "ComActiveX")
+        static_cast<forms::ComboBox*>(control)->UserSelect(0);
+      if (name == "btmBegin") begin = control;
+    }
+    ASSERT_TRUE(begin);
+    begin->UserClick();
+  });
+  if (c.fromPopup) {
+    EXPECT_TRUE(OpenPopup(clicked, [&](QMenu& menu) {
+      QAction* item = ItemOf(&menu, command);
+      ASSERT_TRUE(item);
+      QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+    }));
+  } else {
+    QTest::mouseClick(clicked, Qt::LeftButton);
+  }
+  ASSERT_TRUE(formShown);
+  EXPECT_TRUE(clickedLived);
+  EXPECT_TRUE(greyed);
+  EXPECT_TRUE(clicked);
+  auto project = vbe->ActiveVBProject();
+  auto mMain = project->VBComponents()->Item("mMain");
+  EXPECT_NE(mMain->CodeModule()->Lines(1, mMain->CodeModule()->CountOfLines()).find("<errHeader>"),
+            std::string::npos);
+  // The commands come back once the form is gone.
+  QApplication::processEvents();
+  tb = window.ToolBarOf("ZazavUV6");
+  ASSERT_TRUE(tb);
+  ASSERT_TRUE(ActionOf(tb, command));
+  EXPECT_TRUE(ActionOf(tb, command)->isEnabled());
+
+  // File/Save Project, and an edit in the code window.
+  QAction* save = ItemOf(window.MenuOf("File"), "&Save Project");
+  ASSERT_TRUE(save);
+  save->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(project->Saved());
+  CodeEditor* editor = window.OpenCode(mMain);
+  ASSERT_TRUE(editor);
+  editor->setFocus();
+  editor->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(editor, "' edited");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(mMain->Saved());
+
+  // The main window closed, the question cancelled: the host and its add-in stay as they were.
+  person->AnswerMsgBox(vb::vbCancel);
+  EXPECT_FALSE(window.close());
+  const auto asked = person->EventsOfKind("MsgBox");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().text.rfind("Save changes to the following files?", 0), 0u);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.Addins().IsLoaded("ZazavUV6.Connect"));
+
+  // The add-in's popup opens with its commands and their faces.
+  QApplication::processEvents();
+  tb = window.ToolBarOf("ZazavUV6");
+  ASSERT_TRUE(tb);
+  QStringList items;
+  bool face = false;
+  EXPECT_TRUE(OpenPopup(ButtonOf(tb, "ZazavUV6"), [&](QMenu& menu) {
+    items = Texts(&menu);
+    if (QAction* item = ItemOf(&menu, command)) face = !item->icon().isNull() && item->isEnabled();
+  }));
+  EXPECT_TRUE(items.contains(command)) << items.join(", ").toStdString();
+  EXPECT_TRUE(face);
+  window.ShutDownAddins();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostBarsClick,
+                         ::testing::Values(ClickCase{"BarButton", false},
+                                           ClickCase{"PopupItem", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace host
