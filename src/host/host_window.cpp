@@ -866,6 +866,9 @@ void HostWindow::FillToolBar(BarView& view) {
   view.contentDirty = false;
   view.filled = true;
   view.shape = std::move(shape);
+  // The popups' menus belong to the bar, not to the buttons going: they go with them.
+  for (const ShownControl& s : view.shown)
+    if (s.menu && s.menu->parent() == tb) s.menu->deleteLater();
   view.shown.clear();
   for (QAction* a : tb->actions()) {
     tb->removeAction(a);

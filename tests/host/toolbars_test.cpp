@@ -306,6 +306,36 @@ TEST_P(HostBarsClick, TheClickedWidgetOutlivesTheToolFormItOpened) {
   window.ShutDownAddins();
 }
 
+// A bar whose controls change is made anew; the menus of its old popups go with their buttons.
+TEST_F(HostBars, ABarMadeAnewKeepsNoMenuOfItsOldPopups) {
+  HostWindow window(vbe);
+  StartWithAddin(window);
+  window.show();
+  window.SyncWithModel();
+  QApplication::processEvents();
+  QToolBar* tb = window.ToolBarOf("ZazavUV6");
+  ASSERT_TRUE(tb);
+  const auto menus = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return tb->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
+  };
+  const auto before = menus();
+  ASSERT_GT(before, 0);
+  auto bar = vbe->CommandBars()->Find("ZazavUV6");
+  ASSERT_TRUE(bar);
+  for (int i = 0; i < 3; ++i) {
+    auto extra = bar->Controls()->Add(win::msoControlButton);
+    extra->Caption("Extra");
+    window.SyncWithModel();
+    QApplication::processEvents();
+    extra->Delete();
+    window.SyncWithModel();
+    QApplication::processEvents();
+    EXPECT_EQ(menus(), before) << "round " << i;
+  }
+  window.ShutDownAddins();
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, HostBarsClick,
                          ::testing::Values(ClickCase{"BarButton", false},
                                            ClickCase{"PopupItem", true}),
