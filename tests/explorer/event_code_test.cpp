@@ -310,6 +310,42 @@ TEST_F(RelayTest, ANudgeNoCodeWindowTakesEndsInAProjectRefresh) {
   }
 }
 
+// Before the explorer is ever shown there is nothing to catch up: a refresh asked of a new relay
+// starts no timer and raises no Tree, wherever the focus is.
+TEST_F(RelayTest, ARefreshAskedBeforeTheExplorerIsEverShownDoesNothing) {
+  const int32_t code = FocusedHookedCodeWindow();
+  const int32_t designer = win::CreateWindowExA(0, "DesignerWindow", "Form1", ide.mdiClient);
+  struct Case {
+    const char* name;
+    int32_t focus;
+    int32_t autoPosition;
+  } cases[] = {
+      {"a designer", designer, 1},
+      {"the Properties window", ide.properties, 1},
+      {"no window", 0, 1},
+      {"a code window that does not follow the caret", code, 0},
+      {"a code window that follows the caret", code, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh = std::make_shared<clsEventCODE>();
+    gEventCODE = fresh;
+    gVbaWindows->EventCODE(fresh);
+    DocumentStandIn neverShown(fresh);
+    AutoPosition(c.autoPosition);
+    win::SetFocus(c.focus);
+    RequestTreeRefresh(true);
+    clock->RunFor(50);  // the nudge
+    EXPECT_EQ(fresh->PendingTimers(), 0);
+    EXPECT_EQ(clock->PendingTimers(), 0);
+    clock->RunFor(1000);
+    EXPECT_TRUE(neverShown.trees.empty());
+    EXPECT_EQ(Flags(*fresh), "1 1 1 1");
+    EXPECT_FALSE(fresh->Deferred(RefreshKind::Project));
+    fresh->Release();
+  }
+}
+
 // ---- the refresh gate ----
 
 // The gate, as a table of the flags before and after.

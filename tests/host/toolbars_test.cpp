@@ -1,7 +1,8 @@
 // Toolbars keep what the person did: a bar moved, floated or hidden by the person is what the
 // add-in saves at shut-down, comes back so at the next start, and View/Toolbars lists every bar
-// and shows a hidden one again. The Standard bar holds the host's own commands. A button or popup
-// of a bar outlives the command it runs, whatever the command changes on the bars meanwhile.
+// and shows a hidden one again. The Standard bar holds the host's own commands. A change of a
+// control's caption or state reaches the widgets the bar has. A button or popup of a bar outlives
+// the command it runs, whatever the command changes on the bars meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "host/code_editor.h"
@@ -170,7 +172,8 @@ void PrintTo(const ClickCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class HostBarsClick : public test::HostFixture, public ::testing::WithParamInterface<ClickCase> {
+// Reading and working a bar's widgets as the person does.
+class HostBarsWidgets : public test::HostFixture {
  protected:
   // A turn of an event loop as the host gets one while a modal tool form is up: its timer brings
   // the widgets in step, and what was let go of meanwhile is deleted on the next turn.
@@ -203,11 +206,37 @@ class HostBarsClick : public test::HostFixture, public ::testing::WithParamInter
     return shown;
   }
 
+  // The person runs a command: a click on the bar's button, or, given an item, a click on that
+  // item of the popup the button opens.
+  static void RunFrom(QToolButton* button, const QString& item) {
+    if (item.isEmpty()) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+    EXPECT_TRUE(OpenPopup(button, [&](QMenu& menu) {
+      QAction* a = ItemOf(&menu, item);
+      ASSERT_TRUE(a);
+      QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(a).center());
+    }));
+  }
+
   static QToolButton* ButtonOf(QToolBar* bar, const QString& text) {
     QAction* a = ActionOf(bar, text);
     return a ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr;
   }
+
+  // What the bar shows, in order: each button's or popup's text.
+  static QStringList BarTexts(QToolBar* bar) {
+    QStringList texts;
+    for (QAction* a : bar->actions()) {
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+      if (!a->isSeparator()) texts << (button ? button->text() : a->text());
+    }
+    return texts;
+  }
 };
+
+class HostBarsClick : public HostBarsWidgets, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(HostBarsClick, TheClickedWidgetOutlivesTheToolFormItOpened) {
   const ClickCase& c = GetParam();
@@ -243,15 +272,7 @@ TEST_P(HostBarsClick, TheClickedWidgetOutlivesTheToolFormItOpened) {
     ASSERT_TRUE(begin);
     begin->UserClick();
   });
-  if (c.fromPopup) {
-    EXPECT_TRUE(OpenPopup(clicked, [&](QMenu& menu) {
-      QAction* item = ItemOf(&menu, command);
-      ASSERT_TRUE(item);
-      QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
-    }));
-  } else {
-    QTest::mouseClick(clicked, Qt::LeftButton);
-  }
+  RunFrom(clicked, c.fromPopup ? command : QString());
   ASSERT_TRUE(formShown);
   EXPECT_TRUE(clickedLived);
   EXPECT_TRUE(greyed);
@@ -335,6 +356,157 @@ TEST_F(HostBars, ABarMadeAnewKeepsNoMenuOfItsOldPopups) {
   }
   window.ShutDownAddins();
 }
+
+// A bar of an add-in's own, shown in the window: a button "Run" and a popup "Tools" with the items
+// "First" and "Second".
+class HostBarsInPlace : public HostBarsWidgets {
+ protected:
+  void SetUp() override {
+    HostBarsWidgets::SetUp();
+    bar = vbe->CommandBars()->Add("Checks", win::msoBarTop);
+    bar->Visible(true);
+    button = bar->Controls()->Add(win::msoControlButton);
+    button->Caption("Run");
+    popup = bar->Controls()->Add(win::msoControlPopup);
+    popup->Caption("Tools");
+    first = popup->Controls()->Add(win::msoControlButton);
+    first->Caption("First");
+    popup->Controls()->Add(win::msoControlButton)->Caption("Second");
+    window = std::make_unique<HostWindow>(vbe);
+    window->show();
+    window->SyncWithModel();
+    QApplication::processEvents();
+    tb = window->ToolBarOf("Checks");
+  }
+  void TearDown() override {
+    window.reset();
+    HostBarsWidgets::TearDown();
+  }
+
+  // The host's turn after a change: widgets it let go of are deleted too.
+  void Sync() {
+    window->SyncWithModel();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::shared_ptr<win::CommandBar> bar;
+  std::shared_ptr<win::CommandBarControl> button, popup, first;
+  std::unique_ptr<HostWindow> window;
+  QToolBar* tb = nullptr;
+};
+
+// Captions and states change while the bar's controls stay the same: the widgets the bar has show
+// them, none is made anew.
+TEST_F(HostBarsInPlace, CaptionsAndStatesReachTheWidgetsTheBarHas) {
+  ASSERT_TRUE(tb);
+  const QList<QAction*> actions = tb->actions();
+  const QPointer<QToolButton> runButton = ButtonOf(tb, "Run");
+  const QPointer<QToolButton> toolsButton = ButtonOf(tb, "Tools");
+  ASSERT_TRUE(runButton && toolsButton);
+  const QPointer<QMenu> menu = toolsButton->menu();
+  ASSERT_TRUE(menu);
+  const QPointer<QAction> firstItem = ItemOf(menu, "First");
+  ASSERT_TRUE(firstItem);
+
+  struct Shown {
+    std::string button;
+    bool buttonEnabled;
+    std::string popup;
+    bool menuEnabled;
+    bool firstEnabled;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Shown shown;
+  } steps[] = {
+      {"the button renamed",
+       [&] { button->Caption("Run All"); },
+       {"Run All", true, "Tools", true, true}},
+      {"the button greyed",
+       [&] { button->Enabled(false); },
+       {"Run All", false, "Tools", true, true}},
+      {"the popup renamed",
+       [&] { popup->Caption("More Tools"); },
+       {"Run All", false, "More Tools", true, true}},
+      {"the popup greyed",
+       [&] { popup->Enabled(false); },
+       {"Run All", false, "More Tools", false, true}},
+      {"an item of the popup greyed",
+       [&] { first->Enabled(false); },
+       {"Run All", false, "More Tools", false, false}},
+      {"all enabled and named as at first",
+       [&] {
+         button->Caption("Run");
+         button->Enabled(true);
+         popup->Caption("Tools");
+         popup->Enabled(true);
+         first->Enabled(true);
+       },
+       {"Run", true, "Tools", true, true}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    Sync();
+    ASSERT_TRUE(runButton && toolsButton && menu && firstItem) << "a widget was made anew";
+    EXPECT_EQ(tb->actions(), actions);
+    EXPECT_EQ(runButton->text().toStdString(), step.shown.button);
+    EXPECT_EQ(runButton->isEnabled(), step.shown.buttonEnabled);
+    EXPECT_EQ(toolsButton->text().toStdString(), step.shown.popup);
+    EXPECT_EQ(menu->title().toStdString(), step.shown.popup);
+    EXPECT_EQ(menu->isEnabled(), step.shown.menuEnabled);
+    EXPECT_EQ(firstItem->isEnabled(), step.shown.firstEnabled);
+    EXPECT_EQ(toolsButton->menu(), menu.data());
+    EXPECT_EQ(BarTexts(tb).join(", ").toStdString(), step.shown.button + ", " + step.shown.popup);
+  }
+}
+
+// A command that adds a control to its own bar, from the bar's button or from the popup's item.
+// While it runs (a modal form's loop, where the host syncs) the bar keeps the widgets the click is
+// inside of; once it is over the bar is made anew and shows the new control.
+class HostBarsOwnControls : public HostBarsInPlace,
+                            public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(HostBarsOwnControls, ACommandThatAddsAControlToItsBarSeesItShownAfterIt) {
+  const ClickCase& c = GetParam();
+  ASSERT_TRUE(tb);
+  const auto command = c.fromPopup ? first : button;
+  QPointer<QToolButton> clicked = ButtonOf(tb, c.fromPopup ? "Tools" : "Run");
+  ASSERT_TRUE(clicked);
+  const QList<QAction*> actions = tb->actions();
+  bool ran = false, clickedLived = false, barKept = false;
+  QStringList shownWhileRunning;
+  auto sink = win::CommandBarEventsFor(command);
+  sink->OnClick([&](const std::shared_ptr<win::CommandBarControl>&, bool&, bool&) {
+    ran = true;
+    bar->Controls()->Add(win::msoControlButton)->Caption("Added");
+    HostTurnInsideTheForm(*window);
+    clickedLived = !clicked.isNull();
+    barKept = tb->actions() == actions;
+    shownWhileRunning = BarTexts(tb);
+  });
+  RunFrom(clicked, c.fromPopup ? "First" : QString());
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(clickedLived);
+  EXPECT_TRUE(barKept);
+  EXPECT_EQ(shownWhileRunning.join(", ").toStdString(), "Run, Tools");
+  // The turn after the command makes the bar anew; the bar lays out its new widgets on the next.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(BarTexts(tb).join(", ").toStdString(), "Run, Tools, Added");
+  QAction* added = ActionOf(tb, "Added");
+  ASSERT_TRUE(added);
+  QWidget* shown = tb->widgetForAction(added);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostBarsOwnControls,
+                         ::testing::Values(ClickCase{"BarButton", false},
+                                           ClickCase{"PopupItem", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Commands, HostBarsClick,
                          ::testing::Values(ClickCase{"BarButton", false},
