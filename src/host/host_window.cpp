@@ -94,6 +94,15 @@ void SetState(const std::shared_ptr<win::CommandBarControl>& c, bool enabled,
   if (c->Enabled() != enabled) c->Enabled(enabled);
 }
 
+// The one rule of the View commands, wherever they are offered (the View menu, the Standard bar,
+// the Project window): Code for a component with a code module, Object for one with a designer.
+bool CanViewCode(const std::shared_ptr<vbide::VBComponent>& c) {
+  return c && c->CodeModule();
+}
+bool CanViewObject(const std::shared_ptr<vbide::VBComponent>& c) {
+  return c && c->Designer();
+}
+
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -198,9 +207,12 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   projectLayout->setContentsMargins(0, 0, 0, 0);
   auto* projectButtons = new QToolBar(projectPanel);
   projectButtons->setObjectName("ProjectButtons");
-  projectButtons->addAction("View Code", this, [this] { CmdViewCode(); });
-  projectButtons->addAction("View Object", this, [this] { CmdViewObject(); });
+  projectViewCode_ = projectButtons->addAction("View Code", this, [this] { CmdViewCode(); });
+  projectViewObject_ = projectButtons->addAction("View Object", this, [this] { CmdViewObject(); });
   tree_ = new ProjectWindow(vbe_, projectPanel);
+  // Its buttons follow the row the person picks at once (after the window made its component
+  // the selected one).
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateCommandStates(); });
   tree_->OnOpen = [this](const std::shared_ptr<vbide::VBComponent>& c) {
     if (c->Designer()) {
       OpenDesigner(c);
@@ -228,6 +240,8 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
 }
 
 HostWindow::~HostWindow() {
+  // The project window goes with the widgets, after this window's own members.
+  disconnect(tree_, nullptr, this, nullptr);
   ShutDownAddins();
   if (vbe_ && vbe_->CommandBars()) vbe_->CommandBars()->Unsubscribe(barTicket_);
   // The sub-windows go before the map that knows them.
@@ -337,12 +351,14 @@ void HostWindow::UpdateCommandStates() {
   auto active = vbe_->ActiveVBProject();
   const std::string remove = selected ? "&Remove " + selected->Name() : "&Remove";
   SetState(removeItem_, selected != nullptr, &remove);
-  const bool code = selected && selected->CodeModule();
-  const bool object = selected && selected->Designer();
+  const bool code = CanViewCode(selected);
+  const bool object = CanViewObject(selected);
   for (const auto& c : needCode_)
     SetState(c, code);
   for (const auto& c : needDesigner_)
     SetState(c, object);
+  if (projectViewCode_) projectViewCode_->setEnabled(code);
+  if (projectViewObject_) projectViewObject_->setEnabled(object);
   for (const auto& c : needProject_)
     SetState(c, active != nullptr);
 }
@@ -404,11 +420,11 @@ void HostWindow::CmdRemoveComponent() {
 }
 
 void HostWindow::CmdViewCode() {
-  if (auto c = vbe_->SelectedVBComponent(); c && c->CodeModule()) OpenCode(c);
+  if (auto c = vbe_->SelectedVBComponent(); CanViewCode(c)) OpenCode(c);
 }
 
 void HostWindow::CmdViewObject() {
-  if (auto c = vbe_->SelectedVBComponent(); c && c->Designer()) OpenDesigner(c);
+  if (auto c = vbe_->SelectedVBComponent(); CanViewObject(c)) OpenDesigner(c);
 }
 
 void HostWindow::AddComponent(int32_t type) {
