@@ -244,9 +244,12 @@ HostWindow::~HostWindow() {
   disconnect(tree_, nullptr, this, nullptr);
   ShutDownAddins();
   if (vbe_ && vbe_->CommandBars()) vbe_->CommandBars()->Unsubscribe(barTicket_);
-  // The sub-windows go before the map that knows them.
+  // The sub-windows and docks go before the maps that know them.
   for (auto& [w, doc] : documents_) {
     if (doc->sub) doc->sub->removeEventFilter(this);
+  }
+  for (auto& [w, dock] : docks_) {
+    if (dock) dock->removeEventFilter(this);
   }
 }
 
@@ -645,6 +648,17 @@ CodeWindow* HostWindow::CodeWindowOf(const std::shared_ptr<vbide::Window>& windo
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (dock && dock->features().testFlag(QDockWidget::DockWidgetClosable)) {
+      std::shared_ptr<vbide::Window> closed;
+      for (const auto& w : *vbe_->Windows()) {
+        auto it = docks_.find(w.get());
+        if (it != docks_.end() && it->second == dock) closed = w;
+      }
+      if (closed) closed->SetVisible(false);
+    }
+  }
   if (event->type() == QEvent::Close && !closingFromModel_) {
     // The person closes a code or designer window: it closes in the model, which destroys its
     // window below the MDI client and activates the one before it.
@@ -752,11 +766,15 @@ void HostWindow::SyncToolWindows() {
       dock->setWidget(content ? content : new QWidget(dock));
       dock->widget()->show();
       addDockWidget(Qt::LeftDockWidgetArea, dock);
-      // The person closing the dock hides the tool window.
-      connect(dock, &QDockWidget::visibilityChanged, this, [w = std::weak_ptr(w), this](bool v) {
-        auto window = w.lock();
-        if (window && !v && window->Visible() && !isHidden()) window->SetVisible(false);
-      });
+      // Only the person closing the dock hides the tool window: its close button (the window
+      // manager's, floating; the close event) or its entry in the main window's menu of docks.
+      // Qt also hides a dock while the main window is minimised or hidden, behind another dock's
+      // tab, and for a moment while it floats or docks again; it comes back by itself then.
+      dock->installEventFilter(this);
+      connect(dock->toggleViewAction(), &QAction::triggered, this,
+              [w = std::weak_ptr(w)](bool checked) {
+                if (auto window = w.lock(); window && !checked) window->SetVisible(false);
+              });
     }
     if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
   }
