@@ -94,6 +94,15 @@ void SetState(const std::shared_ptr<win::CommandBarControl>& c, bool enabled,
   if (c->Enabled() != enabled) c->Enabled(enabled);
 }
 
+// The one rule of the View commands, wherever they are offered (the View menu, the Standard bar,
+// the Project window): Code for a component with a code module, Object for one with a designer.
+bool CanViewCode(const std::shared_ptr<vbide::VBComponent>& c) {
+  return c && c->CodeModule();
+}
+bool CanViewObject(const std::shared_ptr<vbide::VBComponent>& c) {
+  return c && c->Designer();
+}
+
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -198,9 +207,12 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   projectLayout->setContentsMargins(0, 0, 0, 0);
   auto* projectButtons = new QToolBar(projectPanel);
   projectButtons->setObjectName("ProjectButtons");
-  projectButtons->addAction("View Code", this, [this] { CmdViewCode(); });
-  projectButtons->addAction("View Object", this, [this] { CmdViewObject(); });
+  projectViewCode_ = projectButtons->addAction("View Code", this, [this] { CmdViewCode(); });
+  projectViewObject_ = projectButtons->addAction("View Object", this, [this] { CmdViewObject(); });
   tree_ = new ProjectWindow(vbe_, projectPanel);
+  // Its buttons follow the row the person picks at once (after the window made its component
+  // the selected one).
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateCommandStates(); });
   tree_->OnOpen = [this](const std::shared_ptr<vbide::VBComponent>& c) {
     if (c->Designer()) {
       OpenDesigner(c);
@@ -228,11 +240,16 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
 }
 
 HostWindow::~HostWindow() {
+  // The project window goes with the widgets, after this window's own members.
+  disconnect(tree_, nullptr, this, nullptr);
   ShutDownAddins();
   if (vbe_ && vbe_->CommandBars()) vbe_->CommandBars()->Unsubscribe(barTicket_);
-  // The sub-windows go before the map that knows them.
+  // The sub-windows and docks go before the maps that know them.
   for (auto& [w, doc] : documents_) {
     if (doc->sub) doc->sub->removeEventFilter(this);
+  }
+  for (auto& [w, dock] : docks_) {
+    if (dock) dock->removeEventFilter(this);
   }
 }
 
@@ -337,12 +354,14 @@ void HostWindow::UpdateCommandStates() {
   auto active = vbe_->ActiveVBProject();
   const std::string remove = selected ? "&Remove " + selected->Name() : "&Remove";
   SetState(removeItem_, selected != nullptr, &remove);
-  const bool code = selected && selected->CodeModule();
-  const bool object = selected && selected->Designer();
+  const bool code = CanViewCode(selected);
+  const bool object = CanViewObject(selected);
   for (const auto& c : needCode_)
     SetState(c, code);
   for (const auto& c : needDesigner_)
     SetState(c, object);
+  if (projectViewCode_) projectViewCode_->setEnabled(code);
+  if (projectViewObject_) projectViewObject_->setEnabled(object);
   for (const auto& c : needProject_)
     SetState(c, active != nullptr);
 }
@@ -404,11 +423,11 @@ void HostWindow::CmdRemoveComponent() {
 }
 
 void HostWindow::CmdViewCode() {
-  if (auto c = vbe_->SelectedVBComponent(); c && c->CodeModule()) OpenCode(c);
+  if (auto c = vbe_->SelectedVBComponent(); CanViewCode(c)) OpenCode(c);
 }
 
 void HostWindow::CmdViewObject() {
-  if (auto c = vbe_->SelectedVBComponent(); c && c->Designer()) OpenDesigner(c);
+  if (auto c = vbe_->SelectedVBComponent(); CanViewObject(c)) OpenDesigner(c);
 }
 
 void HostWindow::AddComponent(int32_t type) {
@@ -629,6 +648,17 @@ CodeWindow* HostWindow::CodeWindowOf(const std::shared_ptr<vbide::Window>& windo
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (dock && dock->features().testFlag(QDockWidget::DockWidgetClosable)) {
+      std::shared_ptr<vbide::Window> closed;
+      for (const auto& w : *vbe_->Windows()) {
+        auto it = docks_.find(w.get());
+        if (it != docks_.end() && it->second == dock) closed = w;
+      }
+      if (closed) closed->SetVisible(false);
+    }
+  }
   if (event->type() == QEvent::Close && !closingFromModel_) {
     // The person closes a code or designer window: it closes in the model, which destroys its
     // window below the MDI client and activates the one before it.
@@ -736,11 +766,15 @@ void HostWindow::SyncToolWindows() {
       dock->setWidget(content ? content : new QWidget(dock));
       dock->widget()->show();
       addDockWidget(Qt::LeftDockWidgetArea, dock);
-      // The person closing the dock hides the tool window.
-      connect(dock, &QDockWidget::visibilityChanged, this, [w = std::weak_ptr(w), this](bool v) {
-        auto window = w.lock();
-        if (window && !v && window->Visible() && !isHidden()) window->SetVisible(false);
-      });
+      // Only the person closing the dock hides the tool window: its close button (the window
+      // manager's, floating; the close event) or its entry in the main window's menu of docks.
+      // Qt also hides a dock while the main window is minimised or hidden, behind another dock's
+      // tab, and for a moment while it floats or docks again; it comes back by itself then.
+      dock->installEventFilter(this);
+      connect(dock->toggleViewAction(), &QAction::triggered, this,
+              [w = std::weak_ptr(w)](bool checked) {
+                if (auto window = w.lock(); window && !checked) window->SetVisible(false);
+              });
     }
     if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
   }

@@ -165,6 +165,8 @@ class HostWindow : public QMainWindow {
   std::shared_ptr<win::CommandBarControl> removeItem_, toolbarsPopup_;
   // Greyed without a project open; without a selected component with code; with a designer.
   std::vector<std::shared_ptr<win::CommandBarControl>> needProject_, needCode_, needDesigner_;
+  // The Project window's own View Code and View Object buttons.
+  QPointer<QAction> projectViewCode_, projectViewObject_;
   bool shutDown_ = false;
 };
 

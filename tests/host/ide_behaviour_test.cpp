@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QToolBar>
 #include <QUrl>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -22,6 +23,7 @@
 
 #include "host/code_editor.h"
 #include "host/code_window.h"
+#include "host/designer_view.h"
 #include "host/host_window.h"
 #include "host/project_window.h"
 #include "host_fixture.h"
@@ -168,6 +170,56 @@ TEST_F(HostIde, SelectingARowSelectsItsComponent) {
   // The model's selection shows in the window.
   vbe->SetSelectedVBComponent(Component("ucLed"));
   EXPECT_EQ(tree->currentItem(), tree->RowOf(Component("ucLed").get()));
+}
+
+// The Project window's View Code and View Object follow the row the person picks by the rule of
+// the IDE's View commands: Object is greyed for a module and a class, and for a form or a user
+// control it opens the designer.
+TEST_F(HostIde, TheProjectWindowsViewButtonsFollowTheSelectedRow) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.show();
+  window.SyncWithModel();
+  ProjectWindow* tree = window.ProjectTree();
+  auto* buttons = window.findChild<QToolBar*>("ProjectButtons");
+  ASSERT_TRUE(buttons);
+  QAction* viewCode = ActionOf(buttons, "View Code");
+  QAction* viewObject = ActionOf(buttons, "View Object");
+  ASSERT_TRUE(viewCode && viewObject);
+  QToolBar* standard = window.ToolBarOf("Standard");
+  ASSERT_TRUE(standard);
+
+  const struct {
+    const char* component;  // none: the project's row
+    bool code, object;
+  } rows[] = {
+      {"mMain", true, false}, {"frmMain", true, true}, {"CItem", true, false},
+      {"ucLed", true, true},  {nullptr, false, false}, {"mStrings", true, false},
+  };
+  for (const auto& row : rows) {
+    const std::string what = row.component ? row.component : "the project";
+    tree->setCurrentItem(row.component ? tree->RowOf(Component(row.component).get())
+                                       : tree->RowOf(vbe->ActiveVBProject().get()));
+    EXPECT_EQ(viewCode->isEnabled(), row.code) << what;
+    EXPECT_EQ(viewObject->isEnabled(), row.object) << what;
+    // The Standard bar's buttons say the same.
+    window.SyncWithModel();
+    EXPECT_EQ(ActionOf(standard, "View Code")->isEnabled(), row.code) << what;
+    EXPECT_EQ(ActionOf(standard, "View Object")->isEnabled(), row.object) << what;
+  }
+
+  // For a form View Object opens its designer.
+  auto form = Component("frmMain");
+  tree->setCurrentItem(tree->RowOf(form.get()));
+  ASSERT_TRUE(viewObject->isEnabled());
+  viewObject->trigger();
+  QApplication::processEvents();
+  QMdiSubWindow* sub = window.SubWindowOf(form->Designer()->Window());
+  ASSERT_TRUE(sub);
+  EXPECT_TRUE(qobject_cast<DesignerView*>(sub->widget()));
+  EXPECT_EQ(window.Mdi()->activeSubWindow(), sub);
+  EXPECT_EQ(vbe->ActiveWindow(), form->Designer()->Window());
 }
 
 TEST_F(HostIde, TheProjectWindowGroupsByKindAndFollowsTheObjectModel) {
