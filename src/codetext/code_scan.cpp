@@ -140,8 +140,9 @@ bool IsContinued(std::string_view line) {
   size_t n = line.size();
   while (n > 0 && line[n - 1] == ' ')
     --n;
-  // VB reads "_" as the continuation mark only after a blank: "x = my_" ends its statement.
-  return n > 1 && line[n - 1] == '_' && IsBlank(line[n - 2]);
+  // VB reads "_" as the continuation mark only after a blank: "x = my_" ends its statement. A
+  // "_" alone is no name: on a continued line it follows the blank that the join puts before it.
+  return n > 0 && line[n - 1] == '_' && (n == 1 || IsBlank(line[n - 2]));
 }
 
 size_t CommentStart(std::string_view line, bool continuesComment) {

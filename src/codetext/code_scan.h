@@ -38,7 +38,9 @@ inline bool IsBlank(char c) {
 std::string_view LabelAt(std::string_view line);
 
 // The line ends a statement that goes on in the next line: its last character, trailing spaces
-// removed, is "_" after a blank.
+// removed, is "_" after a blank, or the "_" stands alone (blanks before it aside). The engine's
+// one reading of a continuation: a line read with or without its leading blanks, a line number
+// or the padding the insertion writes, reads alike.
 bool IsContinued(std::string_view line);
 
 // Where the code of a line ends and its comment begins (an apostrophe outside a string literal,

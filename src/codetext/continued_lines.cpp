@@ -19,9 +19,15 @@ size_t NextJoin(const std::string& text) {
 
 std::string JoinContinuedLines(const std::string& text) {
   constexpr size_t kJoinSize = 4;  // blank, "_", CR, LF
+  static const std::string kLoneMark = "_\r\n";
   std::string result;
   std::string rest = text;
   do {
+    // A continued line that holds "_" alone goes on too: the join put the blank before it.
+    if (!result.empty() && rest.compare(0, kLoneMark.size(), kLoneMark) == 0) {
+      rest = vb::Trim(rest.substr(kLoneMark.size()));
+      continue;
+    }
     const size_t at = NextJoin(rest);
     if (at == std::string::npos) {
       result += rest;

@@ -113,7 +113,7 @@ struct Facts {
   bool second = false;  // a blank follows the first word, and the trimmed line goes on
   bool numericLabel = false;
   bool lineNumber = false;  // the number at `first` is a line number: a blank or the end follows
-  bool continued = false;   // the last character, trailing spaces aside, is "_" after a blank
+  bool continued = false;   // the statement goes on in the next line (errscan::IsContinued)
 };
 
 // The label at `first`, whose digits or name bytes run to `run`. A name is a label only when it
@@ -141,10 +141,8 @@ Facts Look(std::string_view s) {
     ++i;
   f.first = static_cast<uint32_t>(i);
   if (i == n) return f;
+  f.continued = errscan::IsContinued(s);
   size_t end = n;
-  while (end > i && s[end - 1] == ' ')
-    --end;
-  f.continued = s[end - 1] == '_' && end > 1 && IsBlank(s[end - 2]);
   while (end > i && IsBlank(s[end - 1]))
     --end;
   f.end = static_cast<uint32_t>(end);
@@ -663,14 +661,6 @@ size_t Cleaner::FindEndLine(size_t head) const {
   return n;
 }
 
-// The line goes on with the next, read as the cleaning reads the line that opens a statement:
-// past a line number and spaces, so that moving, numbering or padding the line changes nothing.
-// (A lone "_" after blanks ends its line.)
-bool GoesOn(std::string_view line) {
-  const size_t number = NumberWidth(line);
-  return Look(line.substr(number + LeadingSpaces(line, number))).continued;
-}
-
 // The fenced blocks. An opening fence without its closing fence below drops its own line only,
 // and the head and the End line always stay. The head is no fence, whatever it begins with: kept,
 // it opened a block that the next cleaning closed at another fence. Nor is a line that goes on
@@ -681,7 +671,8 @@ void Cleaner::DropBlocks(size_t head) {
   std::vector<std::pair<uint32_t, uint8_t>> tagged;
   for (const uint32_t line : lines.withLt) {
     const std::string_view s = LineAt(text, lines.starts, line);
-    if (line == head || GoesOn(s) || (line > 0 && GoesOn(LineAt(text, lines.starts, line - 1))))
+    if (line == head || errscan::IsContinued(s) ||
+        (line > 0 && errscan::IsContinued(LineAt(text, lines.starts, line - 1))))
       continue;
     if (const uint8_t tags = TagsOf(s)) tagged.emplace_back(line, tags);
   }

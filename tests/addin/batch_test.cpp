@@ -205,6 +205,51 @@ TEST(Batch, HandlersInALoneModuleAndWhatIsLeftAsItWas) {
   EXPECT_THAT(out, ::testing::HasSubstr("Sub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub"));
 }
 
+// Real code continues a statement through a line of "_" alone (after a blank, at the margin,
+// after a tab): no line of the statement after the first takes a number, and the removal moves
+// the statement's lines together and gives back what it gives of the module as it was.
+TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
+  TempDir dir;
+  WriteFileBytes(
+      dir.path() / "Module1.bas",
+      "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n\r\n"
+      "Public Function F() As Long\r\n    Dim x As Long\r\n    x = 1 _\r\n _\r\n"
+      "        + 2\r\n    F = x\r\nEnd Function\r\n\r\n"
+      "Public Function G() As Long\r\n    G = 1 _\r\n_\r\n        + 2\r\nEnd Function\r\n"
+      "\r\nPublic Function H() As Long\r\n    H = 1 _\r\n\t_\r\n        + 2\r\n"
+      "End Function\r\n\r\n"
+      "Public Function K() As Long\r\n    K = 1 + _\r\n    _\r\n        100\r\n"
+      "End Function\r\n");
+  const fs::path ins = dir.path() / "ins", removed = dir.path() / "removed",
+                 cleaned = dir.path() / "cleaned";
+  const Outcome o = Batch({(dir.path() / "Module1.bas").string(), "--insert-handlers", "Standard",
+                           "--out", ins.string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string out = ReadFileBytes(ins / "Module1.bas");
+  EXPECT_THAT(out,
+              ::testing::HasSubstr("10    x = 1 _\r\n   _\r\n          + 2\r\n20    F = x\r\n"));
+  EXPECT_THAT(out,
+              ::testing::HasSubstr("10     G = 1 _\r\n   _\r\n           + 2\r\n   '<errFooter>"));
+  EXPECT_THAT(
+      out, ::testing::HasSubstr("10     H = 1 _\r\n   \t_\r\n           + 2\r\n   '<errFooter>"));
+  EXPECT_THAT(out, ::testing::HasSubstr("10 K = 1 + _\r\n   _\r\n       100\r\n   '<errFooter>"));
+
+  ASSERT_EQ(Batch({(ins / "Module1.bas").string(), "--remove-handlers", "--out", removed.string()},
+                  dir.path())
+                .status,
+            0);
+  ASSERT_EQ(
+      Batch({(dir.path() / "Module1.bas").string(), "--remove-handlers", "--out", cleaned.string()},
+            dir.path())
+          .status,
+      0);
+  const auto back = Tree(cleaned);
+  EXPECT_EQ(WithoutMarkers(Tree(removed)), back);
+  EXPECT_THAT(back.at("Module1.bas"), ::testing::HasSubstr("   x = 1 _\r\n_\r\n       + 2\r\n"));
+  EXPECT_THAT(back.at("Module1.bas"), ::testing::HasSubstr("\r\nK = 1 + _\r\n_\r\n    100\r\n"));
+}
+
 TEST(Batch, ErrorsEndWithAClearMessage) {
   TempDir dir;
   const std::string out = (dir.path() / "out").string();

@@ -49,6 +49,11 @@ TEST(CodeScan, Jumps) {
       {{"x = m_", "GoTo 100"}, "100#"},
       {{"' about m_", "GoTo Here"}, "Here"},
       {{"x = Foo(1,\t_", "  2): GoTo There"}, "There"},
+      // A line of "_" alone goes on as " _" does, at the margin or after blanks or a tab.
+      {{"If x Then _", "_", "100"}, "100#"},
+      {{"If x Then _", "    _", "  100"}, "100#"},
+      {{"' a comment that goes on _", "\t_", "GoTo Nowhere"}, ""},
+      {{"' a comment that goes on _", "_", "GoTo Nowhere"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());

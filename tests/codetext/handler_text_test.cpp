@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "codetext/rtf.h"
 #include "platform/vb/ansi.h"
@@ -192,6 +193,51 @@ TEST(ProcedureRewrite, NamesEndingInAnUnderscoreAtTheEndOfALine) {
   EXPECT_NE(inserted.text->find("   On Error GoTo L\r\n10 a_ = m_"), std::string::npos)
       << *inserted.text;
   EXPECT_EQ(RemoveErrorHandlerScheme(*inserted.text, "L"), RemoveErrorHandlerScheme(plain, ""));
+}
+
+// Real code continues a statement through a line of "_" alone, at the margin or after blanks or a
+// tab. VB joins it after the blank that ends the line above, so the statement goes on: its lines
+// take no number ("x = 1 20 + 2" would not compile), and the cleaning moves them together.
+TEST(ProcedureRewrite, AStatementGoesOnThroughALineOfAnUnderscoreAlone) {
+  struct Case {
+    std::string lone;
+    std::vector<std::string> inserted;  // the body as the insertion writes it
+    std::vector<std::string> cleaned;   // "F = 1 + _", the line, "100", as the removal moves them
+  } cases[] = {
+      {"_",
+       {"10     x = 1 _", "   _", "           + 2", "20     F = x"},
+       {"    F = 1 + _", "_", "        100"}},
+      {" _",
+       {"10    x = 1 _", "   _", "          + 2", "20    F = x"},
+       {"   F = 1 + _", "_", "       100"}},
+      {"    _", {"10 x = 1 _", "   _", "       + 2", "20 F = x"}, {"F = 1 + _", "_", "    100"}},
+      {"\t_",
+       {"10     x = 1 _", "   \t_", "           + 2", "20     F = x"},
+       {"    F = 1 + _", "\t_", "        100"}},
+      {"  \t_",
+       {"10   x = 1 _", "   \t_", "         + 2", "20   F = x"},
+       {"  F = 1 + _", "\t_", "      100"}},
+  };
+  const PreparedScheme s = Scheme{.header = "", .footer = ""}.Prepared();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("the line \"" + c.lone + "\"");
+    const std::string procedure = Text({"Public Function F() As Long", "    x = 1 _", c.lone,
+                                        "        + 2", "    F = x", "End Function"});
+    std::string expected = "Public Function F() As Long\r\n\r\n\r\n";
+    for (const std::string& l : c.inserted)
+      expected += l + "\r\n";
+    expected += "\r\nEnd Function";
+    VerifyInsert(Scheme{.header = "", .footer = ""}, procedure, expected);
+    // The promises hold: a second insertion changes nothing, the removal gives the cleaned text.
+    const Rewrite once = WorkTextComponentMember(procedure, &s, Values());
+    ASSERT_TRUE(once.text.has_value());
+    EXPECT_EQ(WorkTextComponentMember(*once.text, &s, Values()).text, once.text);
+    EXPECT_EQ(RemoveErrorHandlerScheme(*once.text, "L"), RemoveErrorHandlerScheme(procedure, ""));
+
+    VerifyRemove(
+        Text({"Function F() As Long", "    F = 1 + _", c.lone, "        100", "End Function"}), "",
+        Text({"Function F() As Long", c.cleaned[0], c.cleaned[1], c.cleaned[2], "End Function"}));
+  }
 }
 
 TEST(ProcedureRewrite, UserLineNumbersAreNumberedAfresh) {
@@ -487,19 +533,25 @@ TEST(Removal, Edges) {
       {"nor is one that goes on with the line below",
        Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"}), "",
        Text({"Sub A()", "'<errHeader> _", "'<errFooter>", "y = 2", "End Sub"})},
-      // A lone "_" is no continuation, wherever it stands: the fences below it pair up.
+      // A lone "_" goes on, wherever it stands: the line below it is no fence, and the closing
+      // fence without its opening one is the user's text.
       {"a lone \"_\" after blanks right above a fence",
        Text({"Sub A()", "    a = 1", "    _", "'<errHeader>", "On Error GoTo L", "'</errHeader>",
              "    b = 2", "End Sub"}),
-       "", Text({"Sub A()", "a = 1", "_", "b = 2", "End Sub"})},
+       "",
+       Text({"Sub A()", "    a = 1", "    _", "'<errHeader>", "On Error GoTo L", "'</errHeader>",
+             "    b = 2", "End Sub"})},
       {"a lone \"_\" after a line number right above a fence",
        Text({"Sub A()", "10 a = 1", "20 _", "'<errFooter>", "30 Exit Sub", "'</errFooter>",
              "End Sub"}),
-       "", Text({"Sub A()", "a = 1", "_", "End Sub"})},
-      // Read so, moving, numbering or padding the line does not change what it continues.
-      {"a lone \"_\" after blanks ends its line",
+       "",
+       Text({"Sub A()", "   a = 1", "   _", "'<errFooter>", "   Exit Sub", "'</errFooter>",
+             "End Sub"})},
+      // Read so, moving, numbering or padding the line does not change what it continues. The
+      // blank line it takes ends the statement and stays.
+      {"a lone \"_\" after blanks goes on into a blank line",
        Text({"Sub A()", "    a = 1", "    _", "", "    b = 2", "End Sub"}), "",
-       Text({"Sub A()", "a = 1", "_", "b = 2", "End Sub"})},
+       Text({"Sub A()", "a = 1", "_", "", "b = 2", "End Sub"})},
       {"numbers and blanks before the tag, however many",
        Text({"Sub A()", "30 10 '<errHeader>", "x", "20\t5 '</errHeader>", "a = 1", "End Sub"}), "",
        Text({"Sub A()", "a = 1", "End Sub"})},
@@ -901,7 +953,11 @@ TEST(MemberType, Declarations) {
       {"Property Let Value(ByVal v As Long)", "Property"},
       {"Friend Property Set Item(ByVal o As Object)", "Property"},
       {"Public _\r\n    Sub X()", "Sub"},
-      {"Public\t_\r\nFunction F()", "Function"},               // a tab before the "_" continues too
+      {"Public\t_\r\nFunction F()", "Function"},  // a tab before the "_" continues too
+      // A line of "_" alone goes on too.
+      {"Public _\r\n_\r\nFunction F()", "Function"},
+      {"Private _\r\n    _\r\n    Sub X()", "Sub"},
+      {"Public _\r\n\t_\r\nProperty Get P()", "Property"},
       {"\r\n  \r\nFunction F()\r\nEnd Function", "Function"},  // blank lines above it
       {"Public Function F( _\r\n    ByVal a As Long) As Long", "Function"},
       {"public sub X()", "Sub"},

@@ -415,6 +415,10 @@ TEST_F(TextFunctions, DeleteUnderlineTable) {
       {"a_\r\nb", "a_\r\nb"},
       {"a _ \r\nb", "a _ \r\nb"},
       {"one _\r\n  two _\r\n  three", "one two three"},
+      // A continued line of "_" alone goes on too, at the margin or after blanks.
+      {"x = 1 _\r\n_\r\n    + 2", "x = 1 + 2"},
+      {"Public _\r\n    _\r\n  _\r\nSub A()", "Public Sub A()"},
+      {"_\r\nx", "_\r\nx"},  // nothing before it goes on
       {"no continuation", "no continuation"},
       {"", ""},
   };
@@ -435,6 +439,7 @@ TEST_F(TextFunctions, DopLineTable) {
       {"Sub A(x,_\r\n y)", 1},
       {"a _\r\nb _\r\nc\r\nd _", 2},
       {"a _\r\n\r\nb _", 1},
+      {"Public _\r\n_\r\nSub A()\r\nEnd Sub", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -106,8 +106,9 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
       if (hasComment) c.code += ' ';
     }
     // VB takes "_" for the continuation mark only after a blank: "x = my_" ends its statement.
-    // A lone "_", after spaces or the line number that opens a statement, ends it too (read so,
-    // moving, numbering or padding the line does not change what it continues).
+    // A lone "_", at the margin or after blanks or the line number that opens a statement, goes
+    // on too: no name is "_" alone, and on a continued line the join puts a blank before it. (Read
+    // so, moving, numbering or padding the line does not change what it continues.)
     const std::string r = RightTrimmed(l);
     size_t from = 0;
     if (!continued && !comment && seenHead) {
@@ -118,8 +119,9 @@ inline std::vector<CodeLine> ReadCode(const std::string& procedure) {
     while (from < r.size() && r[from] == ' ')
       ++from;
     seenHead = seenHead || l.find_first_not_of(" \t") != std::string::npos;
-    const bool endsUnderscore = r.size() > from + 1 && r.back() == '_' &&
-                                (r[r.size() - 2] == ' ' || r[r.size() - 2] == '\t');
+    const bool endsUnderscore =
+        r.size() > from && r.back() == '_' &&
+        (r.size() == from + 1 || r[r.size() - 2] == ' ' || r[r.size() - 2] == '\t');
     comment = endsUnderscore && hasComment;
     continued = endsUnderscore && !hasComment;
     out.push_back(std::move(c));
@@ -373,7 +375,8 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
     seenHead = true;
     const size_t end = body.find_last_not_of(' ');
     const bool statementStart = !continued;
-    continued = end > 0 && body[end] == '_' && isBlank(body[end - 1]);
+    // "_" after a blank, or alone (see ReadCode).
+    continued = body[end] == '_' && (end == 0 || isBlank(body[end - 1]));
     k.sureCounts = !head;
     k.fixed = head;
     if (!statementStart || head) {

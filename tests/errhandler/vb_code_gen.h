@@ -9,8 +9,9 @@
 // jumps to them, colon-joined statements, strings holding "On Error GoTo 0" and colons, one-line
 // procedures and lines after the last End; comments and statements whose first word ends with
 // ":", Rem comments with colons, comments that name a fence tag or hold letters of the code page,
-// "Else: x = 2", indented labels, and "Case(1)", "Case\"a\"" and "Select Case(x)". Everything a
-// seed decides is reproducible.
+// "Else: x = 2", indented labels, "Case(1)", "Case\"a\"" and "Select Case(x)", and continued
+// statements and declarations that go on through a line of "_" alone (at the margin, after
+// blanks or a tab). Everything a seed decides is reproducible.
 
 #include <cstdint>
 #include <random>
@@ -21,7 +22,8 @@ namespace zazav::test {
 
 class VbCodeGen {
  public:
-  explicit VbCodeGen(uint64_t seed) : rng_(seed), extra_(seed ^ 0x9e3779b97f4a7c15ull) {}
+  explicit VbCodeGen(uint64_t seed)
+      : rng_(seed), extra_(seed ^ 0x9e3779b97f4a7c15ull), lone_(seed ^ 0x5851f42d4c957f2dull) {}
 
   struct Proc {
     std::string text;  // declaration line to last line, CR LF between lines
@@ -79,14 +81,17 @@ class VbCodeGen {
       const size_t comma = params.find(", ");
       if (comma != std::string::npos) {
         out_.push_back(mods + head + p.name + "(" + params.substr(0, comma) + ", _");
+        LoneUnderscore("");
         out_.push_back(Pick<std::string>({"        ", "    ", "\t\t", "   "}) +
                        params.substr(comma + 2) + ")" + tail);
       } else {
         out_.push_back(mods + head + p.name + "( _");
+        LoneUnderscore("");
         out_.push_back("    " + params + ")" + tail);
       }
     } else if (mods.size() > 1 && Chance(0.05)) {
       out_.push_back(mods.substr(0, mods.size() - 1) + " _");
+      LoneUnderscore("");
       out_.push_back("    " + head + p.name + "(" + params + ")" + tail);
     } else {
       out_.push_back(decl);
@@ -157,6 +162,17 @@ class VbCodeGen {
                                 "' see '<errHeader> and '</errHeader>",
                                 "'Caf\xE9: pr\xEAt",
                             }));
+  }
+
+  // Now and then a line of "_" alone, which goes on with the statement as " _" does; drawn from
+  // a stream of its own, as the extra shapes are. A number may follow it: no line number, as
+  // the statement goes on.
+  bool LoneUnderscore(const std::string& in) {
+    if (std::uniform_real_distribution<double>(0, 1)(lone_) >= 0.3) return false;
+    const auto pick = std::uniform_int_distribution<int>(0, 4)(lone_);
+    const std::string before[] = {"", " ", in, "\t", in + "\t"};
+    out_.push_back(before[pick] + "_");
+    return true;
   }
 
   static std::string Join(const std::vector<std::string>& lines) {
@@ -293,7 +309,10 @@ class VbCodeGen {
           // A statement continued over lines.
           Emit(in + "sText = \"first part\" & _", true);
           out_.push_back(in + indent_ + "\"second: part\" & _");
-          out_.push_back(in + indent_ + "sText");
+          if (LoneUnderscore(in) && std::uniform_int_distribution<int>(0, 1)(lone_))
+            out_.push_back(in + indent_ + "100");
+          else
+            out_.push_back(in + indent_ + "sText");
           break;
         case 11:
           // A comment continued over lines: the next line is comment too.
@@ -402,7 +421,7 @@ class VbCodeGen {
     }
   }
 
-  std::mt19937_64 rng_, extra_;
+  std::mt19937_64 rng_, extra_, lone_;
   std::string indent_;
   std::string kindWord_;
   std::vector<std::string> out_;

@@ -368,7 +368,8 @@ LineClass ClassifyAfterIndent(std::string_view line, size_t i, bool mayHaveColon
     size_t e = n;
     while (e > i && IsSpace(s[e - 1]))
       --e;
-    if (s[e - 1] == '_' && e >= 2 && IsSpace(s[e - 2])) flags = kContinued;
+    // "_" alone at the margin goes on too: on a continued line it follows the join's blank.
+    if (s[e - 1] == '_' && (e == 1 || IsSpace(s[e - 2]))) flags = kContinued;
   }
 
   const char ch = s[i];

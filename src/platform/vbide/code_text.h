@@ -26,7 +26,7 @@ enum LineKind : uint8_t {
 };
 
 enum LineFlags : uint8_t {
-  kContinued = 1,  // ends with " _": the statement goes on in the next line
+  kContinued = 1,  // ends with " _" (or is "_" alone): the statement goes on in the next line
   kHasEnd = 2,     // a later statement of the line (after ":") is End Sub/Function/Property
 };
 

@@ -139,6 +139,7 @@ TEST(Rtf, ColourComponentsBeyondAByteKeepTheirColourThroughWrites) {
     int32_t color;
   } cases[] = {
       {"\\red0\\green0\\blue256;", 0x000000},
+      {"\\red0\\green256\\blue0;", 0x000000},
       {"\\red300\\green1\\blue2;", 0x02012C},
       {"\\red-1\\green0\\blue0;", 0x0000FF},
   };
@@ -149,6 +150,25 @@ TEST(Rtf, ColourComponentsBeyondAByteKeepTheirColourThroughWrites) {
     EXPECT_EQ(d.formats[0].color, c.color);
     const std::string written = WriteRtf(d);
     EXPECT_EQ(WriteRtf(ReadRtf(written)), written);
+  }
+}
+
+// Blanks before the ";" that ends a font's entry are no part of its name; those before the name
+// are.
+TEST(Rtf, AFontNameIsReadWithoutTheBlanksAtItsEnd) {
+  struct Case {
+    std::string entry, name;
+  } cases[] = {
+      {"{\\f0\\fnil Arial ;}", "Arial"},
+      {"{\\f0\\fnil\\fcharset0 Courier New   ;}", "Courier New"},
+      {"{\\f0\\fnil Arial }", "Arial"},  // the group ends the entry
+      {"{\\f0\\fnil  Lead;}", " Lead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const RtfDocument d = ReadRtf("{\\rtf1{\\fonttbl" + c.entry + "}\\f0 x}");
+    ASSERT_EQ(d.fonts.size(), 1u);
+    EXPECT_EQ(d.fonts[0].name, c.name);
   }
 }
 

@@ -131,6 +131,12 @@ const std::vector<ScanCase>& Cases() {
        0,
        {{"A", vbext_pk_Proc, 1, 1, 3}, {"B", vbext_pk_Proc, 4, 6, 5}},
        {{3, "A"}, {4, "B"}, {8, "B"}}},
+      {"a header continued through lines of \"_\" alone",
+       {"Option Explicit", "Private _", "_", "Sub A()", "End Sub", "Public _", "    _",
+        "  Function B()", "End Function"},
+       1,
+       {{"A", vbext_pk_Proc, 2, 2, 4}, {"B", vbext_pk_Proc, 6, 6, 4}},
+       {{1, ""}, {2, "A"}, {4, "A"}, {6, "B"}, {9, "B"}}},
       {"an empty module", {}, 0, {}, {}},
   };
   return cases;
@@ -255,6 +261,11 @@ TEST(VbideScanner, ClassifiesSingleLines) {
       // Continued lines, trailing blanks after the mark included.
       {"    y = a + _  ", scan::kStatement, scan::kContinued},
       {"    y = a +_", scan::kStatement, 0},
+      // "_" alone goes on, at the margin too: on a continued line it follows the join's blank.
+      {"_", scan::kStatement, scan::kContinued},
+      {"_  ", scan::kStatement, scan::kContinued},
+      {"    _", scan::kStatement, scan::kContinued},
+      {"\t_", scan::kStatement, scan::kContinued},
       {"\t' see _\t", scan::kComment, scan::kContinued},
       {"#If A And _", scan::kDirective, scan::kContinued},
       {"30    z = \"_\" & _", scan::kStatement, scan::kContinued},
