@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "format_fixture.h"
 
@@ -158,6 +159,37 @@ TEST(FormatGolden, AContinuationOntoAnEmptyLineEndsThere) {
        "' a _ _\n\nx = 1: Rem b _ _\n\nL1: ' c _ _\n\ny = 2\n"},
       {"at the block's end too", "x = 1 ' c _ _\n", "x = 1 ' c _ _\n\n"},
   });
+}
+
+// A statement wrapped up to the limit of 24 continuations, whose comment ends in " _": the line
+// that holds the comment goes on once more (onto the empty line that ends it, or past the
+// block), and that continuation is one of the 24.
+TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
+  std::string statement = "x = operand01";
+  for (int i = 2; i <= 82; ++i)
+    statement += std::string(" + operand") + (i < 10 ? "0" : "") + std::to_string(i);
+  Options o = Base();
+  WrapAt(40)(o);
+  const Context ctx = Context::Make(o, Rules(), 4);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"no comment", ""},
+      {"a comment", " ' note"},
+      {"a comment continued onto an empty line", " ' note _ _\r\n"},
+      {"after a tab", " ' note\t_ _\r\n"},
+      {"a comment going on past the block", " ' note _ _"},
+  };
+  for (const auto& [name, tail] : cases) {
+    SCOPED_TRACE(name);
+    MarkerState marker;
+    const std::string input = statement + tail;
+    const Result r = zazav::fmt::FormatTextComponent(ctx, marker, input);
+    ASSERT_EQ(r.outcome, Result::kFormatted);
+    const std::string once = r.text.substr(0, r.text.size() - 2);
+    EXPECT_EQ(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
+    EXPECT_EQ(fmttest::Difference(fmttest::Read(input), fmttest::Read(once)), "");
+    MarkerState again;
+    EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, again, once).text, r.text);
+  }
 }
 
 TEST(FormatGolden, TrailingCommentsStayWithTheirStatement) {
@@ -627,6 +659,26 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   // Months by name: in full or by three letters, any letter case; no other word.
   EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
             (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));
+}
+
+// The dates that stand whole on a line are read in the statements as VB joins them: a continued
+// line does not start a statement (a "Rem" there is a name), and a comment's continued text holds
+// no date. A date cut by a continuation is on no line.
+TEST(FormatGolden, TheInvariantReaderTakesDatesOnContinuedLinesAsVbDoes) {
+  struct Case {
+    std::string code;
+    std::vector<std::string> dates;
+  };
+  const std::vector<Case> cases = {
+      {"x = a _\r\n\t\trem + #0:00# + b", {"#0:00#"}},
+      {"x = a _\r\n  10 + #1/1/2000#", {"#1/1/2000#"}},
+      {"' a _\r\n#1/1/2000#", {}},
+      {"x = 1 ' a _\r\n  y = #1/1/2000#", {}},
+      {"x = #1/1/2000 _\r\n#", {}},
+      {"x = #1/1/2000# + _\r\n  #2/2/2000#", {"#1/1/2000#", "#2/2/2000#"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fmttest::DatesOnLines(c.code), c.dates) << c.code;
 }
 
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
