@@ -555,6 +555,32 @@ TEST(FormatGolden, BlocksLeftAsTheyAre) {
   EXPECT_EQ(r.outcome, Result::kTooLong);
 }
 
+// The IDE holds lines of up to 1023 characters: a block whose formatted lines all fit is
+// formatted, one with a line of 1024 is left as it is. The line's length comes from the text, the
+// indentation the formatter gives it and a trailing comment.
+TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
+  const Context ctx = Context::Make(Base(), Rules(), 4);
+  // A statement at level 0 of `length` characters; in a body (4 blanks before it); a comment
+  // line in a body; a statement and its trailing comment.
+  const std::vector<std::pair<const char*, std::function<std::string(size_t)>>> shapes = {
+      {"a statement", [](size_t n) { return "s = \"" + std::string(n - 6, 'a') + "\""; }},
+      {"an indented statement",
+       [](size_t n) { return "Sub A()\r\ns = \"" + std::string(n - 10, 'a') + "\""; }},
+      {"an indented comment", [](size_t n) { return "Sub A()\r\n' " + std::string(n - 6, 'c'); }},
+      {"a trailing comment", [](size_t n) { return "x = 1      ' " + std::string(n - 8, 'c'); }},
+  };
+  for (const auto& [name, code] : shapes) {
+    SCOPED_TRACE(name);
+    MarkerState marker;
+    const Result fits = zazav::fmt::FormatTextComponent(ctx, marker, code(1023));
+    ASSERT_EQ(fits.outcome, Result::kFormatted);
+    EXPECT_EQ(fmttest::LongestLine(fits.text), 1023u);
+    const Result over = zazav::fmt::FormatTextComponent(ctx, marker, code(1024));
+    EXPECT_EQ(over.outcome, Result::kTooLong);
+    EXPECT_EQ(over.text, "");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The per-statement step, as CheckTextInKey answers it.
 
