@@ -80,24 +80,40 @@ function(zazav_bench name)
 endfunction()
 
 # zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...]
-#                   [INCLUDES folders ...])
+#                   [INPUTS_TARGET the target that builds them] [INCLUDES folders ...])
 # A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks the invariants of its
 # reader or engine and aborts when one fails. It always builds as <name>_replay, a test that feeds
 # it every file of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ
 # (clang) it also builds as fuzz_<name>, a libFuzzer program:
 #   fuzz_<name> corpus/<name> -max_total_time=60
+# The INPUTS are replayed too; for libFuzzer the build copies them into seeds/<name> of this
+# folder's build, to be named after the corpus (they are built, never checked in).
 function(zazav_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "INPUTS_TARGET" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
   target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
   add_test(NAME fuzz.${name}.replay COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
                                                      ${ARG_INPUTS})
   set_tests_properties(fuzz.${name}.replay PROPERTIES ENVIRONMENT "${ZAZAV_TEST_ENVIRONMENT}")
+  if(ARG_INPUTS_TARGET)
+    add_dependencies(${name}_replay ${ARG_INPUTS_TARGET})
+  endif()
   if(ZAZAV_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(ARG_INPUTS)
+      set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
+      add_custom_target(${name}_seeds
+                        COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+                        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_INPUTS} ${seeds}
+                        VERBATIM)
+      if(ARG_INPUTS_TARGET)
+        add_dependencies(${name}_seeds ${ARG_INPUTS_TARGET})
+      endif()
+      add_dependencies(fuzz_${name} ${name}_seeds)
+    endif()
   endif()
 endfunction()

@@ -622,13 +622,13 @@ size_t LastFittingPoint(const std::vector<uint32_t>& points, size_t k, size_t fr
 
 // The statement wrapped after its indentation of `indentLength` characters (already appended):
 // each line as long as the wrap length allows, the next one indented the same plus the extra tabs.
+// After `most` continuations the rest stays on the last line.
 void WrapLong(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
-              std::vector<uint32_t>& points) {
+              std::vector<uint32_t>& points, int most) {
   if (o.AdditionalTabs < 0) vb::Raise(vb::err::kInvalidProcedureCall);
   BreakPoints(s, points);
   size_t from = 0, k = 0;
-  for (int continuations = 0; k < points.size() && continuations < kMaxContinuations;
-       ++continuations) {
+  for (int continuations = 0; k < points.size() && continuations < most; ++continuations) {
     const size_t chosen =
         LastFittingPoint(points, k, from, static_cast<int64_t>(indentLength), o.WrapLength);
     const size_t q = points[chosen];
@@ -645,14 +645,14 @@ void WrapLong(const Options& o, Emitter& e, size_t indentLength, std::string_vie
 
 // The statement after its indentation: as it stands when it fits or may not be wrapped.
 inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
-                          std::vector<uint32_t>& points) {
+                          std::vector<uint32_t>& points, int most = kMaxContinuations) {
   if (!o.EnableCodeLines || o.CompactWrapped ||
       static_cast<int64_t>(indentLength) + static_cast<int64_t>(s.size()) < o.WrapLength ||
       (!s.empty() && s[0] == '#')) {
     e.Append(s);
     return;
   }
-  WrapLong(o, e, indentLength, s, points);
+  WrapLong(o, e, indentLength, s, points, most);
 }
 
 // One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
@@ -664,7 +664,10 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
   } else {
     e.BlankLines(st.before);
     const size_t ind = AppendIndent(e, IndentOf(ctx, level), st.label);
-    WrapStatement(ctx.options, e, ind, st.text, points);
+    // A last line that ends in a continuation (a comment ending in " _") goes on once more,
+    // onto the empty line that ends it or past the block: that takes one of the statement's.
+    const bool goesOn = ContinuationAt(comment.empty() ? st.text : comment) != npos;
+    WrapStatement(ctx.options, e, ind, st.text, points, kMaxContinuations - (goesOn ? 1 : 0));
   }
   if (!comment.empty()) {
     e.Append(" ");

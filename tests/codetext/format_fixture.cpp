@@ -6,6 +6,7 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace fmttest {
 
@@ -503,29 +504,39 @@ bool Letter(char c) {
   return std::isalnum(u) || c == '_' || u >= 0x80;
 }
 
+// A logical line, and where the text of each physical line after its first begins in it.
+struct LogicalLine {
+  std::string text;
+  std::vector<size_t> joins;
+};
+
 // Logical lines: a line ending in a blank or a tab, "_" and nothing but blanks or tabs goes on in
 // the next line, whose leading blanks and tabs go.
-std::vector<std::string> LogicalLines(const std::string& code) {
-  std::vector<std::string> physical = SplitCrLf(code), out;
-  std::string pending;
+std::vector<LogicalLine> LogicalLines(const std::string& code) {
+  std::vector<std::string> physical = SplitCrLf(code);
+  std::vector<LogicalLine> out;
+  LogicalLine pending;
   bool continuing = false;
   for (size_t i = 0; i < physical.size(); ++i) {
     std::string line = physical[i];
-    if (continuing)
+    if (continuing) {
       line.erase(0, line.find_first_not_of(" \t") == std::string::npos
                         ? line.size()
                         : line.find_first_not_of(" \t"));
+      pending.joins.push_back(pending.text.size());
+    }
     // A continued line is read after the blank that joining puts before it: "_" alone, or with
     // blanks before it, continues too.
     const std::string joined = continuing ? " " + line : line;
     std::smatch m;
     if (i + 1 < physical.size() && std::regex_match(joined, m, ContinuedLine())) {
-      pending += m[1].str().substr(continuing ? 1 : 0);
+      pending.text += m[1].str().substr(continuing ? 1 : 0);
       continuing = true;
       continue;
     }
-    out.push_back(pending + line);
-    pending.clear();
+    pending.text += line;
+    out.push_back(std::move(pending));
+    pending = {};
     continuing = false;
   }
   return out;
@@ -533,7 +544,10 @@ std::vector<std::string> LogicalLines(const std::string& code) {
 
 class LineReader {
  public:
-  LineReader(const std::string& line, Reading& r) : s_(line), r_(r) {}
+  // `spans`, when given, takes where each date literal begins and ends in the line.
+  LineReader(const std::string& line, Reading& r,
+             std::vector<std::pair<size_t, size_t>>* spans = nullptr)
+      : s_(line), r_(r), spans_(spans) {}
 
   void Run() {
     size_t i = 0;
@@ -643,6 +657,7 @@ class LineReader {
     if (s_[i] == '#' && DateAt(i, close)) {
       const std::string date = s_.substr(i, close - i + 1);
       r_.dates.push_back(date);
+      if (spans_) spans_->emplace_back(i, close + 1);
       Token(date);
       return close + 1;
     }
@@ -685,6 +700,7 @@ class LineReader {
 
   const std::string& s_;
   Reading& r_;
+  std::vector<std::pair<size_t, size_t>>* spans_;
   std::vector<std::string> current_;
   bool atStart_ = true, numberMayLead_ = true, ifStatement_ = false, tail_ = false;
 };
@@ -694,16 +710,25 @@ class LineReader {
 Reading Read(const std::string& code) {
   Reading r;
   for (const auto& line : LogicalLines(code))
-    LineReader(line, r).Run();
+    LineReader(line.text, r).Run();
   return r;
 }
 
+// Read as VB reads the statements, continuations joined: a continued line's first word is no
+// statement's start (a "Rem" there is a name, not a comment). A date counts when no join falls
+// inside it.
 std::vector<std::string> DatesOnLines(const std::string& code) {
   std::vector<std::string> dates;
-  for (const auto& line : SplitCrLf(code)) {
+  for (const auto& line : LogicalLines(code)) {
     Reading r;
-    LineReader(line, r).Run();
-    dates.insert(dates.end(), r.dates.begin(), r.dates.end());
+    std::vector<std::pair<size_t, size_t>> spans;
+    LineReader(line.text, r, &spans).Run();
+    for (size_t k = 0; k < spans.size(); ++k) {
+      const size_t begin = spans[k].first, end = spans[k].second;
+      if (std::none_of(line.joins.begin(), line.joins.end(),
+                       [&](size_t j) { return j > begin && j < end; }))
+        dates.push_back(r.dates[k]);
+    }
   }
   return dates;
 }

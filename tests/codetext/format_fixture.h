@@ -64,7 +64,8 @@ struct Reading {
 };
 Reading Read(const std::string& code);
 
-// The date literals that stand whole on one physical line (continuations not joined).
+// The date literals of the code read as VB reads it (continuations joined) that stand whole on
+// one physical line: no continuation cuts them.
 std::vector<std::string> DatesOnLines(const std::string& code);
 
 // The largest number of continuations of any statement, and the longest physical line.

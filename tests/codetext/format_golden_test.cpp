@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "format_fixture.h"
 
@@ -158,6 +159,37 @@ TEST(FormatGolden, AContinuationOntoAnEmptyLineEndsThere) {
        "' a _ _\n\nx = 1: Rem b _ _\n\nL1: ' c _ _\n\ny = 2\n"},
       {"at the block's end too", "x = 1 ' c _ _\n", "x = 1 ' c _ _\n\n"},
   });
+}
+
+// A statement wrapped up to the limit of 24 continuations, whose comment ends in " _": the line
+// that holds the comment goes on once more (onto the empty line that ends it, or past the
+// block), and that continuation is one of the 24.
+TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
+  std::string statement = "x = operand01";
+  for (int i = 2; i <= 82; ++i)
+    statement += std::string(" + operand") + (i < 10 ? "0" : "") + std::to_string(i);
+  Options o = Base();
+  WrapAt(40)(o);
+  const Context ctx = Context::Make(o, Rules(), 4);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"no comment", ""},
+      {"a comment", " ' note"},
+      {"a comment continued onto an empty line", " ' note _ _\r\n"},
+      {"after a tab", " ' note\t_ _\r\n"},
+      {"a comment going on past the block", " ' note _ _"},
+  };
+  for (const auto& [name, tail] : cases) {
+    SCOPED_TRACE(name);
+    MarkerState marker;
+    const std::string input = statement + tail;
+    const Result r = zazav::fmt::FormatTextComponent(ctx, marker, input);
+    ASSERT_EQ(r.outcome, Result::kFormatted);
+    const std::string once = r.text.substr(0, r.text.size() - 2);
+    EXPECT_EQ(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
+    EXPECT_EQ(fmttest::Difference(fmttest::Read(input), fmttest::Read(once)), "");
+    MarkerState again;
+    EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, again, once).text, r.text);
+  }
 }
 
 TEST(FormatGolden, TrailingCommentsStayWithTheirStatement) {
@@ -523,6 +555,32 @@ TEST(FormatGolden, BlocksLeftAsTheyAre) {
   EXPECT_EQ(r.outcome, Result::kTooLong);
 }
 
+// The IDE holds lines of up to 1023 characters: a block whose formatted lines all fit is
+// formatted, one with a line of 1024 is left as it is. The line's length comes from the text, the
+// indentation the formatter gives it and a trailing comment.
+TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
+  const Context ctx = Context::Make(Base(), Rules(), 4);
+  // A statement at level 0 of `length` characters; in a body (4 blanks before it); a comment
+  // line in a body; a statement and its trailing comment.
+  const std::vector<std::pair<const char*, std::function<std::string(size_t)>>> shapes = {
+      {"a statement", [](size_t n) { return "s = \"" + std::string(n - 6, 'a') + "\""; }},
+      {"an indented statement",
+       [](size_t n) { return "Sub A()\r\ns = \"" + std::string(n - 10, 'a') + "\""; }},
+      {"an indented comment", [](size_t n) { return "Sub A()\r\n' " + std::string(n - 6, 'c'); }},
+      {"a trailing comment", [](size_t n) { return "x = 1      ' " + std::string(n - 8, 'c'); }},
+  };
+  for (const auto& [name, code] : shapes) {
+    SCOPED_TRACE(name);
+    MarkerState marker;
+    const Result fits = zazav::fmt::FormatTextComponent(ctx, marker, code(1023));
+    ASSERT_EQ(fits.outcome, Result::kFormatted);
+    EXPECT_EQ(fmttest::LongestLine(fits.text), 1023u);
+    const Result over = zazav::fmt::FormatTextComponent(ctx, marker, code(1024));
+    EXPECT_EQ(over.outcome, Result::kTooLong);
+    EXPECT_EQ(over.text, "");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The per-statement step, as CheckTextInKey answers it.
 
@@ -627,6 +685,26 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   // Months by name: in full or by three letters, any letter case; no other word.
   EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
             (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));
+}
+
+// The dates that stand whole on a line are read in the statements as VB joins them: a continued
+// line does not start a statement (a "Rem" there is a name), and a comment's continued text holds
+// no date. A date cut by a continuation is on no line.
+TEST(FormatGolden, TheInvariantReaderTakesDatesOnContinuedLinesAsVbDoes) {
+  struct Case {
+    std::string code;
+    std::vector<std::string> dates;
+  };
+  const std::vector<Case> cases = {
+      {"x = a _\r\n\t\trem + #0:00# + b", {"#0:00#"}},
+      {"x = a _\r\n  10 + #1/1/2000#", {"#1/1/2000#"}},
+      {"' a _\r\n#1/1/2000#", {}},
+      {"x = 1 ' a _\r\n  y = #1/1/2000#", {}},
+      {"x = #1/1/2000 _\r\n#", {}},
+      {"x = #1/1/2000# + _\r\n  #2/2/2000#", {"#1/1/2000#", "#2/2/2000#"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fmttest::DatesOnLines(c.code), c.dates) << c.code;
 }
 
 // Text the IDE would not keep as it stands: a lone CR or LF is a character of its line, also in
