@@ -228,7 +228,8 @@ TEST_F(GetFromNerlixTest, RunInsertsCheckedRowsAndAsksOnlyOnAnAnswer) {
   // The middle record cannot be inserted: its answer is a question to the person.
   PutRecord(main, 7, "Attribute VB_Name = \"bad\"\r\n", "", "", "bad", "XYZ");
   PutComponent(main, 8, ClassModule("cThing"));
-  const std::string failure = "Object : bad\r\nNot a valid component";
+  const std::string failure =
+      "Object : bad\r\nNot a valid component: the record's kind \"XYZ\" is no component kind";
   struct Case {
     const char* what;
     int answer;
