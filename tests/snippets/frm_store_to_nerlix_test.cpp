@@ -702,6 +702,16 @@ TEST_F(StoreRunTest, LongNamesAreStoredAndInsertedBackWhole) {
   EXPECT_TRUE(WorkFolders().empty());
 }
 
+// The component page as it opens: the current cell stands in the caption row, where nothing is
+// selected, and no caption is drawn highlighted; a ticked component changes nothing there.
+TEST_F(StoreRunTest, NoCaptionIsDrawnHighlighted) {
+  f.Show(forms::vbModeless);
+  zazav::test::DrawnGrid(f.fgTreeBack);
+  EXPECT_EQ(zazav::test::HighlightedCaptions(f.fgTreeBack), std::vector<int32_t>{});
+  f.fgTreeBack.UserToggleCheck(BackRow("frmMain"), 1);
+  EXPECT_EQ(zazav::test::HighlightedCaptions(f.fgTreeBack), std::vector<int32_t>{});
+}
+
 // Both pages with the pictures the add-in draws: the folder page open to the deepest folder.
 TEST_F(StoreRunTest, Screenshots) {
   forms::SetPictureProvider(zazav::ResControlPicture);
