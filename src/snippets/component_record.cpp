@@ -38,7 +38,7 @@ constexpr size_t kBreakSearchOffset = 17;
 // A character that a name may hold (a letter of the code page, a digit or "_"), by the IDE's own
 // rule for names.
 bool IsNameChar(char c) {
-  return vbide::IsValidName(std::string("A") + c);
+  return vbide::IsComponentFileName(std::string("A") + c);
 }
 
 }  // namespace
@@ -106,7 +106,13 @@ std::string HeadComponentName(std::string_view head) {
 }
 
 bool IsComponentName(std::string_view name) {
-  return vbide::IsValidName(std::string(name));
+  return vbide::IsComponentFileName(name);
+}
+
+std::string ComponentNameProblem(std::string_view name) {
+  if (IsComponentName(name)) return "";
+  if (name.empty()) return "the record names no component";
+  return "a component's name is a letter followed by letters, digits and \"_\"";
 }
 
 std::string RenameHead(std::string_view head, std::string_view oldName, std::string_view newName) {

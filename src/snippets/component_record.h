@@ -63,9 +63,13 @@ int32_t CheckVBAorVBForm(std::string_view text);
 // that follow it; "" when the head has no such line.
 std::string HeadComponentName(std::string_view head);
 
-// True when the name is one a component can be inserted under: a letter, then letters, digits
-// and "_", at most 40 characters (the IDE's own rule for names).
+// True when the name is one a component can be stored and inserted under: the IDE's rule for the
+// names its component files give (vbide::IsComponentFileName), so that whatever it loads from a
+// file goes back in under its own name.
 bool IsComponentName(std::string_view name);
+// Why a component cannot be inserted under the name, as the person reads it after the name;
+// "" when it can.
+std::string ComponentNameProblem(std::string_view name);
 
 // The head with oldName (exact letter case) replaced by newName wherever it stands as a whole
 // name: an occurrence with a letter, digit or "_" right before or after it stays as it is. So

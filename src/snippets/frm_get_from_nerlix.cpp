@@ -108,6 +108,8 @@ void frmGetFromNerlix::RunLoadTree() {
         fgTree.SetEditable(forms::flexEDKbdMouse);
         fgTree.SetOutlineCol(kColTree);
         fgTree.SetOutlineBar(2);
+        // The object names take the grid's width beyond the stored column widths.
+        fgTree.SetExtendLastCol(true);
       }))
     return;
   if (!proc.Step(40, [&] { Trees = std::make_shared<CSQLTrees>(); })) return;

@@ -654,9 +654,12 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
   if (!proc.Step(10, [&] {
         key = ParseComponentKey(componentKey);
         kind = KindOfType(key.type);
-        if (!kind || !IsComponentName(componentName))
+        const std::string problem =
+            kind ? ComponentNameProblem(componentName)
+                 : "its type " + std::to_string(key.type) + " is none a snippet record holds";
+        if (!problem.empty())
           vb::Raise(vb::err::kInvalidProcedureCall, std::string("ZazavUV6.") + kObject,
-                    mFunctions::NotValidComponentText(componentName));
+                    mFunctions::NotValidComponentText(componentName, problem));
       }))
     return true;  // this component is left out; the others go on
   std::optional<WorkFolder> folder;

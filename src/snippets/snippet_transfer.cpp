@@ -152,8 +152,8 @@ std::string WorkFolder::FileIn(const std::string& fileName) const {
 
 namespace mFunctions {
 
-std::string NotValidComponentText(const std::string& name) {
-  return "Object : " + name + "\r\nNot a valid component";
+std::string NotValidComponentText(const std::string& name, const std::string& reason) {
+  return "Object : " + name + "\r\nNot a valid component: " + reason;
 }
 
 std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& kind,
@@ -207,7 +207,9 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
   record.CompObj = *kind->companion ? ReadCompanion(resolver, *kind, file, path, parts->title) : "";
   record.TitleObj = std::move(parts->title);
   record.TextObj = std::move(parts->text);
-  record.NameObj = title;
+  // A title longer than the record's name holds is cut: the head keeps the component's whole
+  // name, which inserting goes by.
+  record.NameObj = CSQLTree::FitNameObj(title);
   record.ClassObj = kind->code;
   return record;
 }
@@ -259,7 +261,11 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
   std::string oldName = HeadComponentName(r.TitleObj);
   if (oldName.empty()) oldName = r.NameObj;
   const ComponentKind* kind = KindOfCode(r.ClassObj);
-  if (!kind || !IsComponentName(oldName)) return NotValidComponentText(oldName);
+  if (!kind)
+    return NotValidComponentText(oldName,
+                                 "the record's kind \"" + r.ClassObj + "\" is no component kind");
+  if (const std::string problem = ComponentNameProblem(oldName); !problem.empty())
+    return NotValidComponentText(oldName, problem);
   if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(r.TitleObj) == 1) {
     proc.Step(20, [&] { myBreak(17, r.NameObj, "", ""); });
     if (!interactive) result = "Click Yes to continue";
@@ -272,7 +278,6 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
           newName = oldName + std::to_string(i);
       }))
     return result;
-  if (!IsComponentName(newName)) return NotValidComponentText(newName);
   if (newName != oldName && interactive) {
     int answer = vb::vbNo;
     if (!proc.Step(40, [&] {
@@ -288,7 +293,9 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
   const bool writesCompanion = kind->companionAlways || !r.CompObj.empty();
   const auto companionExtension =
       PointHeadAtCompanion(*kind, newName, writesCompanion, head, r.TextObj);
-  if (!companionExtension) return NotValidComponentText(newName);
+  if (!companionExtension)
+    return NotValidComponentText(
+        newName, "the companion its head names cannot be pointed at the companion written");
 
   std::optional<WorkFolder> folder;
   if (!proc.Step(50, [&] { folder.emplace(); })) return result;

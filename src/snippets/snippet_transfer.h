@@ -63,10 +63,10 @@ namespace mFunctions {
 
 // The record a file holds, by the file's extension (letter case ignored): a component file
 // (.bas .cls .frm .dob .ctl .pag .dsr) gives the five component fields (TitleObj, TextObj and
-// CompObj, NameObj the file's title, ClassObj the kind's code: "FRD" for a .frm holding an MDI
-// form); a .txt file gives the code text (column Text), even when empty. Nothing when the file
-// has another extension, or is a component file without its marker or without a line break
-// after it.
+// CompObj, NameObj the file's title (its first 50 characters, CSQLTree::FitNameObj), ClassObj
+// the kind's code: "FRD" for a .frm holding an MDI form); a .txt file gives the code text
+// (column Text), even when empty. Nothing when the file has another extension, or is a component
+// file without its marker or without a line break after it.
 // CompObj is the component's own companion, the path with only the final extension replaced
 // (.frx .dox .ctx .pgx .dca, or the .dsx a designer's head names), letter case ignored; when
 // that is absent, the companion the head names in the same folder (a Task(Main).frm naming
@@ -113,10 +113,10 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
 //                            holds no component (empty ClassObj); or a rename was refused; or,
 //                            interactive, a form in another format (warning 17 shown)
 //   "Click Yes to continue"  batch: a form in another format (warning 17 shown)
-//   "Object : <name>\r\nNot a valid component"
-//                            the name is no valid component name, ClassObj is no known kind, or
-//                            the head's companion reference cannot be pointed at the file
-//                            written; nothing is written anywhere
+//   "Object : <name>\r\nNot a valid component: <reason>"
+//                            ClassObj is no known kind, the name is none a component file may
+//                            give (IsComponentName), or the head's companion reference cannot be
+//                            pointed at the file written; nothing is written anywhere
 //   "Object : <name>\r\n<description>"      the import step failed with error 50058 or 59999
 //   "Object : <name>\r\nNumber : <n>\r\n<description>"   it failed with any other error
 // The import step is the import, the lookup by the new name, the activation and the code pane.
@@ -128,8 +128,9 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
 // True when the IDE's active project has a component of that name (letter case ignored).
 bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
 
-// The failure text of an insertion for a record that cannot be a component of that name.
-std::string NotValidComponentText(const std::string& name);
+// The failure text of a record, or a component, that cannot be a component of that name, with
+// the reason (ComponentNameProblem ...).
+std::string NotValidComponentText(const std::string& name, const std::string& reason);
 
 }  // namespace mFunctions
 

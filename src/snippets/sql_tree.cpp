@@ -572,6 +572,17 @@ void CSQLTree::InsertIdTableList(int32_t id) {
   RunChange(Cmds().cmdInsertListRow, {id});
 }
 
+std::string CSQLTree::FitNameObj(const std::string& name) {
+  if (Characters(name) <= kMaxNameObj) return name;
+  const std::string utf8 = vb::AnsiToUtf8(name);
+  size_t n = 0, end = 0;
+  while (end < utf8.size()) {
+    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && n++ == kMaxNameObj) break;
+    ++end;
+  }
+  return vb::Utf8ToAnsi(std::string_view(utf8).substr(0, end));
+}
+
 void CSQLTree::UpdateListFragment(int32_t id, const SnippetRecordUpdate& values) {
   Raising("UpdateListFragment", [&] {
     // The column limits are counted here: the database's own check stops counting at a NUL.

@@ -66,6 +66,9 @@ class CSQLTree {
   // The longest List.NameObj and List.ClassObj, in characters.
   static constexpr size_t kMaxNameObj = 50;
   static constexpr size_t kMaxClassObj = 3;
+  // The name's first kMaxNameObj characters, as List.NameObj holds them; the name itself when it
+  // fits.
+  static std::string FitNameObj(const std::string& name);
 
   CSQLTree();
   ~CSQLTree();

@@ -125,7 +125,8 @@ TEST(ComponentRecord, HeadNameAndValidNames) {
       {"m_Main2", true},
       {"\xC4rger", true},
       {std::string(40, 'a'), true},
-      {std::string(41, 'a'), false},
+      {std::string(41, 'a'), true},  // as the IDE loads it from a file
+      {"frmReviewOutstandingSupplierInvoicesByRegionAndYear", true},
       {"", false},
       {"1Form", false},
       {"_x", false},

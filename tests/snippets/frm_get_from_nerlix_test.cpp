@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -228,7 +234,8 @@ TEST_F(GetFromNerlixTest, RunInsertsCheckedRowsAndAsksOnlyOnAnAnswer) {
   // The middle record cannot be inserted: its answer is a question to the person.
   PutRecord(main, 7, "Attribute VB_Name = \"bad\"\r\n", "", "", "bad", "XYZ");
   PutComponent(main, 8, ClassModule("cThing"));
-  const std::string failure = "Object : bad\r\nNot a valid component";
+  const std::string failure =
+      "Object : bad\r\nNot a valid component: the record's kind \"XYZ\" is no component kind";
   struct Case {
     const char* what;
     int answer;
@@ -326,6 +333,45 @@ TEST_F(GetFromNerlixTest, PressesAtTheDrawnPlacesSelectOrToggle) {
   zazav::test::PressNodeMark(g, code);
   EXPECT_FALSE(g.RowIsVisible(thing));
   EXPECT_EQ(g.CellPicture(code, 0), 124);  // a closed folder
+}
+
+// At the dialog's size, as a person sees it: the object names run to the grid's edge, so a name
+// that fits there is drawn whole, not cut with "..." beside an empty strip; and after loading,
+// with the current cell in the caption row where nothing is selected, no caption is drawn
+// highlighted.
+TEST_F(GetFromNerlixTest, NamesUseTheGridsWidthAndNoCaptionIsHighlighted) {
+  const std::string name = "cOutstandingSupplierInvoice";
+  PutComponent(main, 7, ClassModule(name));
+  OpenDatabase("ViduzAZI", main);
+  f.Show(forms::vbModeless);
+  f.btmExpand.UserClick();
+  QTableView* view = zazav::test::DrawnGrid(f.fgTree);
+  ASSERT_EQ(f.fgTree.Row(), 0);
+  EXPECT_EQ(zazav::test::HighlightedCaptions(f.fgTree), std::vector<int32_t>{});
+
+  const QRect viewport = view->viewport()->rect();
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+  const QModelIndex object = view->model()->index(RowOf("Thing"), 2);
+  const QRect cell = view->visualRect(object);
+  EXPECT_EQ(view->columnViewportPosition(2) + view->columnWidth(2), viewport.width());
+  // The room the style gives the text beside the picture, and what it draws there.
+  QStyleOptionViewItem option;
+  option.initFrom(view->viewport());
+  option.rect = cell;
+  option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+  option.text = object.data(Qt::DisplayRole).toString();
+  option.font = object.data(Qt::FontRole).value<QFont>();
+  option.icon = object.data(Qt::DecorationRole).value<QIcon>();
+  option.decorationSize = view->iconSize();
+  ASSERT_EQ(option.text.toStdString(), name);
+  const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  EXPECT_EQ(QFontMetrics(option.font)
+                .elidedText(option.text, Qt::ElideRight, text.width() - 2 * margin)
+                .toStdString(),
+            name);
+  // The stored widths are still what the grid answers and what the dialog keeps.
+  EXPECT_EQ(f.fgTree.ColWidth(2), 1815);
 }
 
 // The outline open, one folder closed by its mark, with the pictures the add-in draws.

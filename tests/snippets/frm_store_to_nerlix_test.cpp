@@ -19,6 +19,7 @@
 #include "platform/vb/strings.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
+#include "snippets/frm_get_from_nerlix.h"
 #include "test_support.h"
 #include "transfer_fixture.h"
 #include "tree_fixture.h"
@@ -640,6 +641,75 @@ TEST_F(StoreRunTest, APressOnAFoldersNameChoosesItForTheRun) {
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_EQ(Outline(main), c.tree);
   }
+}
+
+// Forms named at length, as real projects name them (the IDE loads them from their files),
+// stored by the run and inserted back whole by Insert Snippet. A record's name holds the first
+// 50 characters of a longer one, so two forms whose names part only after that share it; each
+// still goes back in under its own name, with its companion.
+TEST_F(StoreRunTest, LongNamesAreStoredAndInsertedBackWhole) {
+  const std::string first50 = "frmReviewOutstandingSupplierInvoicesByRegionAndYea";
+  ASSERT_EQ(first50.size(), 50u);
+  const std::vector<ComponentFiles> forms = {
+      Form("frmReviewOutstandingSupplierInvoicesByRegion1", true),  // 45 characters
+      Form(first50 + "r", true),                                    // 51
+      Form(first50 + "rOne", true), Form(first50 + "rTwo", true)};
+  LoadProject("Long", forms);
+  std::vector<std::string> names;
+  for (const auto& c : forms)
+    names.push_back(c.name);
+  Run(names, "Other", false);
+  EXPECT_TRUE(MsgBoxes().empty());
+  std::vector<std::string> tree = {"Library", "  Deep", "    Deeper", "  Old", "Other"};
+  for (const auto& c : forms)
+    tree.push_back("  " + c.name);
+  EXPECT_EQ(Outline(main), tree);
+  EXPECT_EQ(treetest::CheckInvariants(main), "");
+  for (const auto& c : forms) {
+    SCOPED_TRACE(c.name);
+    const auto record = Record(c.name);
+    EXPECT_EQ(record[4], c.name.substr(0, 50));
+    EXPECT_EQ(record[5], "FRM");
+    EXPECT_EQ(*record[1] + *record[2], c.text);
+    EXPECT_EQ(record[3], c.binary);
+  }
+  EXPECT_TRUE(WorkFolders().empty());
+
+  // Insert Snippet, every record, into a new project.
+  vbe->SetActiveVBProject(vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe));
+  RecordingConnect insertConnect;
+  zazav::frmGetFromNerlix insert;
+  insertConnect.form = &insert;
+  insert.mConnect = &insertConnect;
+  insert.VBInstance = vbe;
+  insert.Load();
+  insert.btmSelectAll.UserClick();
+  insert.btmRun.UserClick();
+  EXPECT_FALSE(insert.IsLoaded());
+  EXPECT_TRUE(MsgBoxes().empty());
+  const auto inserted = vbe->ActiveVBProject()->VBComponents();
+  ASSERT_EQ(inserted->Count(), static_cast<int32_t>(forms.size()));
+  const fs::path out = root / "exported";
+  fs::create_directories(out);
+  for (const auto& c : forms) {
+    SCOPED_TRACE(c.name);
+    const auto component = inserted->Item(c.name);
+    ASSERT_TRUE(component);
+    component->Export((out / c.file).string());
+    EXPECT_EQ(zazav::test::ReadFileBytes(out / c.file), c.text);
+    EXPECT_EQ(zazav::test::ReadFileBytes(out / c.companion), c.binary);
+  }
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
+// The component page as it opens: the current cell stands in the caption row, where nothing is
+// selected, and no caption is drawn highlighted; a ticked component changes nothing there.
+TEST_F(StoreRunTest, NoCaptionIsDrawnHighlighted) {
+  f.Show(forms::vbModeless);
+  zazav::test::DrawnGrid(f.fgTreeBack);
+  EXPECT_EQ(zazav::test::HighlightedCaptions(f.fgTreeBack), std::vector<int32_t>{});
+  f.fgTreeBack.UserToggleCheck(BackRow("frmMain"), 1);
+  EXPECT_EQ(zazav::test::HighlightedCaptions(f.fgTreeBack), std::vector<int32_t>{});
 }
 
 // Both pages with the pictures the add-in draws: the folder page open to the deepest folder.

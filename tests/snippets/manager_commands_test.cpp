@@ -739,6 +739,9 @@ TEST_F(DropTest, ComponentsBecomeRecordsUnderTheDropRow) {
        "FRM", 112, false},
       {"on a record row", "mOnRecord.tmp", Module("mOnRecord").text, "Thing", "Code", "BAS", 115,
        false},
+      {"form named with 45 characters, as the IDE loads it", "frmLong.tmp",
+       Form("frmReviewOutstandingSupplierInvoicesByRegion1", false).text, "Code", "Code", "FRM",
+       112, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -821,8 +824,8 @@ TEST_F(DropTest, WhatTheDropDoesNotTakeIsIgnoredBeforeAnyFileWork) {
       {"name ..\\x", "h1.tmp", "Attribute VB_Name = \"..\\x\"\r\nOption Explicit\r\n", 1},
       {"name a/b", "h2.tmp", "Attribute VB_Name = \"a/b\"\r\nOption Explicit\r\n", 1},
       {"empty name", "h3.tmp", "Attribute VB_Name = \"\"\r\nOption Explicit\r\n", 1},
-      {"41 characters", "h4.tmp",
-       "Attribute VB_Name = \"" + std::string(41, 'm') + "\"\r\nOption Explicit\r\n", 1},
+      {"a digit first", "h4.tmp",
+       "Attribute VB_Name = \"1" + std::string(41, 'm') + "\"\r\nOption Explicit\r\n", 1},
       {"companion ..\\secret", "h5.tmp", OleForm("frmEvil", "..\\secret"), 1},
       {"another head", "h7.tmp",
        "VERSION 5.00\r\nBegin VB.UserControl ucX\r\nEnd\r\nAttribute VB_Name = \"ucX\"\r\n", 1},

@@ -179,12 +179,12 @@ TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
 }
 
 TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {
-  // NameObj holds at most 50 characters: the database refuses the write.
-  const std::string name(51, 'm');
-  WriteFileBytes(files / (name + ".bas"), "Attribute VB_Name = \"m\"\r\nX\r\n");
+  // The record has no node: the database refuses the write.
+  WriteFileBytes(files / "m.bas", "Attribute VB_Name = \"m\"\r\nX\r\n");
   person->AnswerMsgBox(vb::vbIgnore);
   mFunctions::StoreOutcome outcome{};
-  EXPECT_FALSE(Store((files / (name + ".bas")).string(), &outcome));
+  EXPECT_FALSE(mFunctions::ImportRecordFileObjectToTblList(
+      *trees, "ViduzAZI", (files / "m.bas").string(), 99, &outcome));
   EXPECT_EQ(outcome, mFunctions::StoreOutcome::Refused);
   ASSERT_EQ(MsgBoxes().size(), 1u);
   EXPECT_NE(MsgBoxes()[0].text.find("ImportRecordFileObjectToTblList at line 20"),
@@ -489,34 +489,93 @@ TEST_F(SnippetTransferTest, HostileRecordsWriteNothingAnywhere) {
     std::string head;   // TitleObj
     std::string code;   // ClassObj
     std::string shown;  // the name the failure text gives
+    std::string why;    // and the reason it gives
   };
   const std::string noName = "VERSION 1.0 CLASS\r\nAttribute VB_Exposed = False\r\n";
+  const std::string notAName =
+      "a component's name is a letter followed by letters, digits and \"_\"";
   const std::vector<Case> cases = {
-      {"..\\..\\evil", noName, "CLS", "..\\..\\evil"},
-      {"a/b", noName, "CLS", "a/b"},
-      {"C:x", noName, "CLS", "C:x"},
-      {"", noName, "CLS", ""},
-      {std::string(41, 'x'), noName, "CLS", std::string(41, 'x')},
-      {std::string("ev\0il", 5), noName, "CLS", std::string("ev\0il", 5)},
-      {"mFine", "Attribute VB_Name = \"..\\x\"\r\n", "BAS", "..\\x"},
-      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "../", "mFine"},
-      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "XYZ", "mFine"},
+      {"..\\..\\evil", noName, "CLS", "..\\..\\evil", notAName},
+      {"a/b", noName, "CLS", "a/b", notAName},
+      {"C:x", noName, "CLS", "C:x", notAName},
+      {"", noName, "CLS", "", "the record names no component"},
+      {"1" + std::string(40, 'x'), noName, "CLS", "1" + std::string(40, 'x'), notAName},
+      {std::string("ev\0il", 5), noName, "CLS", std::string("ev\0il", 5), notAName},
+      {"mFine", "Attribute VB_Name = \"..\\x\"\r\n", "BAS", "..\\x", notAName},
+      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "../", "mFine",
+       "the record's kind \"../\" is no component kind"},
+      {"mFine", "Attribute VB_Name = \"mFine\"\r\n", "XYZ", "mFine",
+       "the record's kind \"XYZ\" is no component kind"},
   };
   const std::vector<std::string> before = ComponentNames();
   for (const Case& c : cases) {
     PutRecord(db, 2, c.head, body, "", c.name, c.code);
     const std::string listing = Listing(zazav::test::TestHome());
-    EXPECT_EQ(Insert(), c.shown.empty() ? "Object : \r\nNot a valid component"
-                                        : "Object : " + c.shown + "\r\nNot a valid component")
-        << c.code;
+    EXPECT_EQ(Insert(), "Object : " + c.shown + "\r\nNot a valid component: " + c.why) << c.code;
     EXPECT_EQ(Listing(zazav::test::TestHome()), listing) << c.code;
     EXPECT_EQ(ComponentNames(), before);
   }
-  // A name that grows past 40 characters to be free is refused too.
-  AddComponent(vbide::vbext_ct_StdModule, std::string(40, 'm'));
-  PutRecord(db, 2, "Attribute VB_Name = \"" + std::string(40, 'm') + "\"\r\n", body, "",
-            std::string(40, 'm'), "BAS");
-  EXPECT_EQ(Insert(), "Object : " + std::string(40, 'm') + "1\r\nNot a valid component");
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// Components named at length, as real projects name them, stored from their files and inserted
+// back whole: the IDE loads names of any length from files, and so does the record. A file
+// title longer than the record's name holds is kept to its first 50 characters there; the head
+// keeps the whole name, and inserting goes by it.
+TEST_F(SnippetTransferTest, LongNamesAreStoredAndInsertedWhole) {
+  const std::string long45 = "frmReviewOutstandingSupplierInvoicesByRegion1";
+  const std::string long51 = "frmReviewOutstandingSupplierInvoicesByRegionAndYear";
+  const std::string long60 = "mCalculateOutstandingSupplierInvoiceTotalsPerRegionAndMonth1";
+  ASSERT_EQ(long45.size(), 45u);
+  ASSERT_EQ(long51.size(), 51u);
+  ASSERT_EQ(long60.size(), 60u);
+  // A file whose 51-character title is not its component's name.
+  ComponentFiles titled = Form("frmShort", true);
+  titled.file = long51 + ".frm";
+  titled.companion = long51 + ".frx";
+  const std::string ref = "\"frmShort.frx\":0000";
+  titled.text.replace(titled.text.find(ref), ref.size(), "\"" + long51 + ".frx\":0000");
+  struct Case {
+    const char* what;
+    ComponentFiles files;
+    std::string taken;     // a name the project holds already ("" none)
+    std::string inserted;  // the name it goes in under
+  };
+  const std::vector<Case> cases = {
+      {"a form of 45 characters", Form(long45, true), "", long45},
+      {"a form of 51 characters", Form(long51, true), "", long51},
+      {"a 51-character file title", titled, "", "frmShort"},
+      {"a module renamed past its 60 characters to be free", Module(long60), long60, long60 + "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : ComponentNames())
+      project->VBComponents()->Remove(project->VBComponents()->Item(name));
+    if (!c.taken.empty()) {  // loaded from its file, as the IDE takes a long name
+      fs::create_directories(files / "taken");
+      project->VBComponents()->Import(WriteComponent(files / "taken", Module(c.taken)));
+    }
+    mFunctions::StoreOutcome outcome = mFunctions::StoreOutcome::Unreadable;
+    ASSERT_TRUE(Store(WriteComponent(files, c.files), &outcome));
+    EXPECT_EQ(outcome, mFunctions::StoreOutcome::Stored);
+    const std::string title = c.files.file.substr(0, c.files.file.rfind('.'));
+    EXPECT_EQ(*Row()[4], title.substr(0, 50));
+    EXPECT_EQ(*Row()[1] + *Row()[2], c.files.text);
+    EXPECT_EQ(Insert(), "");
+    const auto component = project->VBComponents()->Item(c.inserted);
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->File().Companion(), c.files.binary);
+    const zazav::ComponentKind& kind = *zazav::KindOfCode(c.files.code);
+    const std::string inserted = imported.at(c.inserted + kind.extension);
+    if (c.inserted == title) {
+      EXPECT_EQ(inserted, c.files.text);  // byte for byte
+    } else {
+      EXPECT_EQ(zazav::HeadComponentName(inserted), c.inserted);
+      EXPECT_EQ(inserted.substr(inserted.find("Option Explicit")),
+                c.files.text.substr(c.files.text.find("Option Explicit")));
+    }
+    EXPECT_TRUE(WorkFolders().empty());
+  }
   EXPECT_TRUE(MsgBoxes().empty());
 }
 

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QTableView>
 #include <cstdint>
+#include <vector>
 
 #include "platform/forms/control.h"
 #include "platform/forms/outline_grid.h"
@@ -65,6 +66,20 @@ inline QPoint NamePoint(forms::OutlineGrid& grid, int32_t row) {
   const int width =
       metrics.horizontalAdvance(QString::fromStdString(grid.TextMatrix(row, grid.OutlineCol())));
   return {cell.left() + end - width / 2, cell.center().y()};
+}
+
+// The header cells of the grid's fixed row 0 whose drawn background (at the cell's right end,
+// past its caption) is not the header colour: a caption drawn as if selected, by column.
+inline std::vector<int32_t> HighlightedCaptions(forms::OutlineGrid& grid) {
+  QTableView* view = DrawnGrid(grid);
+  const QImage drawn = view->viewport()->grab().toImage();
+  std::vector<int32_t> out;
+  for (int32_t col = 0; col < grid.Cols(); ++col) {
+    const QRect cell = view->visualRect(view->model()->index(0, col));
+    if (drawn.pixelColor(cell.right() - 2, cell.center().y()) != view->palette().button().color())
+      out.push_back(col);
+  }
+  return out;
 }
 
 // A press on the row's node mark or on its name, as a person aims at what is drawn.

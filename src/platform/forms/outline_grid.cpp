@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -37,6 +38,8 @@ constexpr int kPictureAlignmentRole = Qt::UserRole + 1;
 // row takes no indent) and its node mark (0 none, 1 open, 2 closed).
 constexpr int kOutlineLevelRole = Qt::UserRole + 2;
 constexpr int kNodeMarkRole = Qt::UserRole + 3;
+// The model's role that tells a fixed cell (a caption) from the cells of the table.
+constexpr int kFixedCellRole = Qt::UserRole + 4;
 
 // Draws each cell's picture where the cell's picture alignment puts it, and the outline column
 // indented by level: kIndentPixels per level, then the node mark's place, then picture and text.
@@ -84,6 +87,10 @@ class GridDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A caption is never drawn selected: the current cell may stand in a fixed row (Row 0 after
+    // a load), where the person has selected nothing.
+    if (index.data(kFixedCellRole).toBool())
+      option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     const QVariant v = index.data(kPictureAlignmentRole);
     if (!v.isValid()) return;
     int a = v.toInt();
@@ -153,6 +160,8 @@ class GridModel : public QAbstractTableModel {
       case Qt::BackgroundRole:
         if (r < grid_->fixedRows_ || c < grid_->fixedCols_) return fixedBrush_;
         return {};
+      case kFixedCellRole:
+        return r < grid_->fixedRows_ || c < grid_->fixedCols_;
       default:
         return {};
     }

@@ -61,6 +61,10 @@ std::string Excerpt(std::string_view line) {
   return out;
 }
 
+bool IsComponentFileName(std::string_view name) {
+  return vb::IsIdentifier(name);
+}
+
 namespace {
 
 // Reads a byte buffer line by line; each line with and without its break.
@@ -563,7 +567,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
         if (!name.IsString() || v.empty() || v.front() != '"')
           throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
         f->name_ = name.GetString();
-        if (!vb::IsIdentifier(f->name_))
+        if (!IsComponentFileName(f->name_))
           throw FileFormatError(ln, "'" + Excerpt(f->name_) + "' is not a valid component name");
         f->nameEol_ = EolOf(raw);
         f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw), nullptr});
@@ -579,7 +583,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   }
   if (NeedsDesigner(type) && !sawDesigner)
     throw FileFormatError(1, "the designer block ('Begin ...' ... 'End') is missing");
-  if (!sawName && vb::IsIdentifier(givenName)) {
+  if (!sawName && IsComponentFileName(givenName)) {
     // Written outside the IDE: the file goes by the name the project gives it, and gets the
     // attribute where VB writes it, ahead of the other attributes, once it is saved changed.
     f->name_ = givenName;

@@ -93,6 +93,11 @@ struct VBControl::Node {
 vb::Variant ParsePropertyValue(const std::string& text);
 std::string FormatPropertyValue(const vb::Variant& v);
 
+// Whether a component file may give its component the name: an identifier of any length. Real
+// projects hold names longer than the 40 characters a person may type; loading a project and
+// VBComponents.Import take them, and so does everything that writes such a file to be imported.
+bool IsComponentFileName(std::string_view name);
+
 class ComponentFile {
  public:
   // The type a file extension stands for (".frm" may still be an MDI form); 0 when none.

@@ -843,7 +843,7 @@ void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 
 // Whether a person may give the name to a project or a component: an identifier (a letter,
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the
-// identifier rule alone (vb::IsIdentifier): real projects hold longer ones.
+// identifier rule alone (IsComponentFileName): real projects hold longer ones.
 bool IsValidName(const std::string& name);
 // Whether a person may give the name to a control: a valid name that is no reserved word (If,
 // Sub, Me, End ...).
