@@ -12,7 +12,7 @@ cConnectionMDB::~cConnectionMDB() {
   connection_.reset();
 }
 
-bool cConnectionMDB::OpenConnection() {
+bool cConnectionMDB::OpenConnection(ado::ConnectModeEnum mode) {
   bool result = false;
   OnErrorGoTo(
       [&] {
@@ -22,6 +22,7 @@ bool cConnectionMDB::OpenConnection() {
         connection_->Provider("Microsoft.Jet.OLEDB.4.0");
         connection_->Properties("Data Source").Value(vb::Variant(fileName_));
         connection_->CursorLocation(ado::adUseClient);
+        connection_->Mode(mode);
         connection_->Open("", "", "", -1);
         if (nameConnect_ == kPersonal)
           result = true;

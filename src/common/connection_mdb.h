@@ -29,7 +29,8 @@ class cConnectionMDB {
 
   // Opens FileName in a new connection; every database but the personal one must hold the
   // snippet tables. A failure is shown in one message box and answers False; never raises.
-  bool OpenConnection();
+  // adModeRead opens it for reading only: a file that may not be changed serves.
+  bool OpenConnection(ado::ConnectModeEnum mode = ado::adModeUnknown);
   // Closes an open connection and drops it; a closed one stays referenced. Errors pass on.
   void CloseConnection();
 

@@ -35,10 +35,12 @@ struct Outcome {
 };
 
 // Runs the program; `inChild` runs in the child before the program starts (only calls that are
-// safe between fork and exec). The variables named in `unset` are left out of its environment.
+// safe between fork and exec). The variables named in `unset` are left out of its environment,
+// and those of `set` ("NAME=VALUE") added; `program` runs another copy of it.
 Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
-              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {}) {
-  const std::string program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
+              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {},
+              const std::vector<std::string>& set = {}, std::string program = {}) {
+  if (program.empty()) program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -53,6 +55,9 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
     });
     if (!dropped) env.push_back(*e);
   }
+  std::vector<std::string> added = set;
+  for (auto& e : added)
+    env.push_back(e.data());
   env.push_back(nullptr);
   const std::string errFile = (scratch / "stderr.txt").string();
   Outcome o;
@@ -714,23 +719,35 @@ TEST(Batch, ACompanionNamedUnderAnotherFileNameGoesWhereItsHeadSays) {
 }
 
 // A module two projects of a group share is formatted with the start-up project, which the run
-// formats: the copy holds it formatted, not as the other project read it.
+// formats: the copy holds it formatted, not as the other project read it, whichever of the two
+// the group lists first.
 TEST(Batch, AModuleTwoProjectsOfAGroupShareIsWrittenAsTheRunChangedIt) {
-  TempDir dir;
-  const fs::path g = dir.path() / "g";
-  WriteFileBytes(g / "G.vbg", "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
-  for (const char* p : {"A", "B"})
-    WriteFileBytes(g / p / (std::string(p) + ".vbp"),
-                   "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"" +
-                       std::string(p) + "\"\r\n");
-  WriteFileBytes(g / "Shared" / "mShared.bas",
-                 "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
-  const Outcome o = Batch(
-      {(g / "G.vbg").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
-  ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "Shared" / "mShared.bas"),
-              ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
-  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "B" / "B.vbp"), ReadFileBytes(g / "B" / "B.vbp"));
+  const struct {
+    const char* group;
+    const char* other;  // the project the run leaves as it was
+  } cases[] = {
+      {"VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n", "B"},
+      {"VBGROUP 5.0\r\nProject=A\\A.vbp\r\nStartupProject=B\\B.vbp\r\n", "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    TempDir dir;
+    const fs::path g = dir.path() / "g";
+    WriteFileBytes(g / "G.vbg", c.group);
+    for (const char* p : {"A", "B"})
+      WriteFileBytes(g / p / (std::string(p) + ".vbp"),
+                     "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"" +
+                         std::string(p) + "\"\r\n");
+    WriteFileBytes(g / "Shared" / "mShared.bas",
+                   "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+    const Outcome o = Batch(
+        {(g / "G.vbg").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "Shared" / "mShared.bas"),
+                ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+    const fs::path other = fs::path(c.other) / (std::string(c.other) + ".vbp");
+    EXPECT_EQ(ReadFileBytes(dir.path() / "out" / other), ReadFileBytes(g / other));
+  }
 }
 
 // What a run finds in a project and goes on past, each said on standard error as a warning: a
@@ -775,6 +792,219 @@ TEST(Batch, AMissingCompanionAndAFileListedTwiceAreWarnedOf) {
   EXPECT_EQ(two.status, 1);
   EXPECT_THAT(two.err, ::testing::HasSubstr("the name 'Codes' is used by another component"));
   EXPECT_FALSE(fs::exists(dir.path() / "two"));
+}
+
+// ---- names on the command line, the output folder, --help, the personal database ----
+
+// A form saved in Windows-1252, with a control whose name holds a letter beyond ASCII.
+const char kNumberForm[] =
+    "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
+    "   Begin VB.TextBox txtN\xFAmero \r\n      Text            =   \"0\"\r\n   End\r\n"
+    "   Begin VB.CommandButton cmdGo \r\n   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+    "Private Sub txtN\xFAmero_Change()\r\n    cmdGo.Caption = txtN\xFAmero.Text\r\nEnd Sub\r\n";
+
+// The program in the locale named, whatever the test's own environment holds.
+Outcome BatchIn(const std::string& locale, const std::vector<std::string>& args,
+                const fs::path& scratch) {
+  return Batch(args, scratch, nullptr, {"LC_ALL", "LC_CTYPE", "LANG"}, {"LC_ALL=" + locale});
+}
+
+// Names typed in a UTF-8 terminal are the form's names in its code page, and messages show them
+// as typed. In the C locale, whose encoding is ASCII, a name with another letter is refused
+// rather than guessed. A rename that finds nothing to rename fails and writes nothing.
+TEST(Batch, NamesOnTheCommandLineAreReadInTheLocalesEncoding) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=Form1.frm\r\nModule=Module1; Module1.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "Form1.frm", kNumberForm);
+  WriteFileBytes(p / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nSub A()\r\nEnd Sub\r\n");
+  const std::string vbp = (p / "P.vbp").string();
+  const fs::path one = dir.path() / "one", two = dir.path() / "two", three = dir.path() / "three";
+
+  const Outcome renamed = BatchIn(
+      "C.UTF-8",
+      {vbp, "--rename-control", "Form1", "txtN\xC3\xBAmero", "txtAno", "--out", one.string()},
+      dir.path());
+  ASSERT_EQ(renamed.status, 0) << renamed.err;
+  const std::string form = ReadFileBytes(one / "Form1.frm");
+  EXPECT_THAT(form, ::testing::HasSubstr("Begin VB.TextBox txtAno \r\n"));
+  EXPECT_THAT(form, ::testing::HasSubstr("Private Sub txtAno_Change()\r\n"
+                                         "    cmdGo.Caption = txtAno.Text\r\n"));
+  EXPECT_THAT(form, ::testing::Not(::testing::HasSubstr("mero")));
+  // Back to the name as a UTF-8 terminal spells it: the form's own bytes again.
+  const Outcome back = BatchIn("C.UTF-8",
+                               {(one / "P.vbp").string(), "--rename-control", "Form1", "txtAno",
+                                "txtN\xC3\xBAmero", "--out", two.string()},
+                               dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(two), Tree(p));
+  // ASCII names serve in the C locale.
+  const Outcome ascii =
+      BatchIn("C", {vbp, "--rename-control", "Form1", "cmdGo", "cmdRun", "--out", three.string()},
+              dir.path());
+  ASSERT_EQ(ascii.status, 0) << ascii.err;
+  EXPECT_THAT(ReadFileBytes(three / "Form1.frm"),
+              ::testing::HasSubstr("    cmdRun.Caption = txtN\xFAmero.Text\r\n"));
+
+  const std::string out = (dir.path() / "out").string();
+  const std::string module = (p / "Module1.bas").string();
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"C.UTF-8",
+       {vbp, "--rename-control", "Form1", "txtN\xC3\xBAmeros", "txtAno", "--out", out},
+       1,
+       "zazav-batch: Form1 has no control named txtN\xC3\xBAmeros\n"},
+      {"C.UTF-8",
+       {vbp, "--rename-control", "Module1", "txtN\xC3\xBAmero", "txtAno", "--out", out},
+       1,
+       "zazav-batch: Module1 has no designer"},
+      {"C.UTF-8",
+       {module, "--rename-control", "Module1", "cmdGo", "cmdRun", "--out", out},
+       1,
+       "zazav-batch: Module1 has no designer"},
+      {"C.UTF-8",
+       {vbp, "--rename-control", "Form1", "txtN\xC3\xBAmero", "txt\xE2\x98\x85", "--out", out},
+       2,
+       "--rename-control: the new name 'txt\xE2\x98\x85' holds a character that the files' code "
+       "page WINDOWS-1252 cannot hold"},
+      // The form's own byte is no UTF-8.
+      {"C.UTF-8",
+       {vbp, "--rename-control", "Form1", "txtN\xFAmero", "txtAno", "--out", out},
+       2,
+       "--rename-control: the control 'txtN\xFAmero' is no text of the locale's encoding UTF-8"},
+      {"C",
+       {vbp, "--rename-control", "Form1", "txtN\xC3\xBAmero", "txtAno", "--out", out},
+       2,
+       "--rename-control: the control 'txtN\xC3\xBAmero' is no text of the locale's encoding "
+       "ANSI_X3.4-1968"},
+      {"C.UTF-8",
+       {vbp, "--rename-control", "F\xC3\xB3rm1", "txtN\xC3\xBAmero", "txtAno", "--out", out},
+       1,
+       "no component named F\xC3\xB3rm1\n"},
+      {"C.UTF-8",
+       {vbp, "--insert-handlers", "Est\xC3\xA1ndar", "--out", out},
+       1,
+       "no scheme named Est\xC3\xA1ndar\n"},
+      {"C",
+       {vbp, "--format", "--scope", "component",
+        "M\xC3\xB3"
+        "dulo",
+        "--out", out},
+       2,
+       "--scope component: the component 'M\xC3\xB3"
+       "dulo' is no text of the locale's encoding"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = BatchIn(c.locale, c.args, dir.path());
+    EXPECT_EQ(o.status, c.status) << c.message;
+    EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+// An output folder that is the input's own, under whatever spelling, would have the run write
+// over the files it read: refused, and the sources stay as they were. A folder inside it serves.
+TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mOne; mOne.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "mOne.bas", "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  fs::create_directory_symlink(p, dir.path() / "link");
+  const auto before = Tree(p);
+  for (const fs::path& input : {p / "P.vbp", p / "mOne.bas"}) {
+    for (const std::string& out :
+         {p.string(), p.string() + "/", (p / ".").string(), (dir.path() / "link").string()}) {
+      const Outcome o = Batch({input.string(), "--format", "--out", out}, dir.path());
+      EXPECT_EQ(o.status, 2) << input << " " << out;
+      EXPECT_THAT(o.err,
+                  ::testing::HasSubstr("the output folder " + out + " holds the input's own files"))
+          << input << " " << out;
+    }
+  }
+  EXPECT_EQ(Tree(p), before);
+  const Outcome inside =
+      Batch({(p / "P.vbp").string(), "--format", "--out", (p / "formatted").string()}, dir.path());
+  ASSERT_EQ(inside.status, 0) << inside.err;
+  EXPECT_THAT(ReadFileBytes(p / "formatted" / "mOne.bas"), ::testing::HasSubstr("    x = 1\r\n"));
+  EXPECT_EQ(ReadFileBytes(p / "mOne.bas"), before.at("mOne.bas"));
+}
+
+// Where the child's standard output goes.
+std::string gStandardOutput;
+void WithStandardOutputToFile() {
+  const int fd = open(gStandardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0) dup2(fd, 1);
+}
+
+// --help and -h show the usage on standard output, with the keys an options file takes; an
+// options file of those keys is read.
+TEST(Batch, HelpShowsTheUsageWithTheKeysOfTheOptionsFile) {
+  TempDir dir;
+  gStandardOutput = (dir.path() / "stdout.txt").string();
+  const std::pair<const char*, const char*> keys[] = {
+      {"TabCharacters", "0"},  {"SpaceCharacters", "1"}, {"IndentEntire", "1"},
+      {"IndentCase", "1"},     {"InsertBlank", "1"},     {"EnableCodeLines", "1"},
+      {"CompactWrapped", "0"}, {"SpacesPerLevel", "2"},  {"WrapLength", "80"},
+      {"AdditionalTabs", "1"},
+  };
+  const std::vector<std::vector<std::string>> asked = {
+      {"--help"}, {"-h"}, {kExample.string(), "--format", "--help"}};
+  for (const auto& args : asked) {
+    const Outcome o = Batch(args, dir.path(), WithStandardOutputToFile);
+    EXPECT_EQ(o.status, 0) << args.back();
+    EXPECT_EQ(o.err, "") << args.back();
+    const std::string help = ReadFileBytes(gStandardOutput);
+    EXPECT_THAT(help, ::testing::StartsWith("usage: zazav-batch ")) << args.back();
+    for (const auto& [key, value] : keys)
+      EXPECT_THAT(help, ::testing::HasSubstr(key)) << args.back();
+  }
+  std::string options;
+  for (const auto& [key, value] : keys)
+    options += std::string(key) + "=" + value + "\n";
+  WriteFileBytes(dir.path() / "options.txt", options);
+  const Outcome o =
+      Batch({kExample.string(), "--format", "--options", (dir.path() / "options.txt").string(),
+             "--out", (dir.path() / "out").string()},
+            dir.path());
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// The personal database is only read: a copy of the program beside a Data folder that may not be
+// written (the file read-only, its folder too, an administrator's override dropped) runs every
+// action, and the database keeps its bytes.
+TEST(Batch, APersonalDatabaseThatMayNotBeWrittenServesEveryAction) {
+  TempDir dir;
+  const fs::path bin = dir.path() / "bin", data = bin / "Data";
+  const fs::path built = zazav::test::BuildDir() / "addin";
+  fs::create_directories(data);
+  fs::copy_file(built / "zazav-batch", bin / "zazav-batch");
+  fs::copy_file(built / "Data" / "Personal.MDB", data / "Personal.MDB");
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(data / "Personal.MDB", readable);
+  fs::permissions(
+      data, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  const std::vector<std::vector<std::string>> actions = {
+      {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}};
+  int n = 0;
+  for (const auto& action : actions) {
+    const fs::path out = dir.path() / ("out" + std::to_string(++n));
+    std::vector<std::string> args = {kExample.string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", out.string()});
+    const Outcome o =
+        Batch(args, dir.path(), WithoutOverride, {}, {}, (bin / "zazav-batch").string());
+    EXPECT_EQ(o.status, 0) << action.front() << ": " << o.err;
+    EXPECT_TRUE(fs::exists(out / "Example.vbp")) << action.front();
+  }
+  fs::permissions(data, fs::perms::owner_all);
+  EXPECT_EQ(ReadFileBytes(data / "Personal.MDB"), ReadFileBytes(built / "Data" / "Personal.MDB"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "common/progress_bar_window.h"
 #include "common/scope_list.h"
-#include "formatter/format_text.h"
 #include "format_fixture.h"
+#include "formatter/format_text.h"
 #include "run_fixture.h"
 
 namespace {
@@ -337,6 +337,23 @@ TEST_F(RunTest, TheActivePaneOfAnotherProjectIsTheComponentFormatted) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+// The components a run left as they were are those of that run: a second run in the same
+// process names none that only the first one left.
+TEST_F(RunTest, TheClosingReportNamesOnlyTheLastRunsComponents) {
+  auto p = OpenProject(
+      {{"mLong.bas", Module("mLong", "Sub A()\nx = \"" + std::string(1030, 'a') + "\"\nEnd Sub\n")},
+       {"mShort.bas", Module("mShort", kPlain)}});
+  const std::string leftLong =
+      "These components were left as they were:\r\n\r\n"
+      "mLong: a line of the formatted code would be longer than 1023 characters";
+  Run(p, Scope(kScopeProject, p->Name()));
+  EXPECT_EQ(mFormatText::ClosingReport(), leftLong);
+  Run(p, Scope(kScopeComponent, "mShort"));
+  EXPECT_EQ(mFormatText::ClosingReport(), "");
+  Run(p, Scope(kScopeComponent, "mLong"));
+  EXPECT_EQ(mFormatText::ClosingReport(), leftLong);
+}
 
 TEST_F(RunTest, ScopeListTable) {
   EXPECT_EQ(mFormatText::GetProjectForFormated(vbe), "");  // no project

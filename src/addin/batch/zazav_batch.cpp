@@ -21,20 +21,34 @@
 //               the rename of control OLD of COMPONENT to NEW: the designer's control (every
 //               member of a control array) takes the new name and the component's code follows
 //               it, through the code update of the rename question's Yes (mControlName's
-//               RunUpdateCodeName); a component without a designer has its code updated only.
+//               RunUpdateCodeName). A component without a designer holds no control: refused.
+//
+// Names on the command line (component, control, new name, scheme) are read in the locale's
+// encoding (LC_ALL, LC_CTYPE, LANG) and converted to the code page of the files; a name that is
+// no text of that encoding, or that the code page cannot hold, is refused. In the C locale, whose
+// encoding is ASCII, that refuses every name with another letter: a person names the encoding
+// the terminal writes rather than have the bytes guessed. Messages show names in that encoding.
+// Paths are the file system's bytes and are taken as they are.
 //
 // The options file holds lines NAME=VALUE (blank lines and lines starting with ; or # are
 // skipped): TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
 // EnableCodeLines, CompactWrapped (0 or 1), SpacesPerLevel (1 to 20), WrapLength (40 to 140),
 // AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
 // program, as the add-in reads them beside its library; the IDE's tab width from the registry.
+// The database is only read: a folder the user cannot write serves.
+//
+// An output folder that holds the input's own files (the input's folder under any spelling) is
+// refused: the run would write over the files it read.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
 // are; a file that is there but cannot be read is an error.
 //
-// Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.
+// Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
+// standard error), 2 a wrong command line.
 
+#include <langinfo.h>
+#include <locale.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -51,6 +65,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builders/control_name.h"
@@ -79,6 +94,31 @@ const char kUsage[] =
     "actions: --format, --insert-handlers SCHEME, --remove-handlers,\n"
     "         --rename-control COMPONENT OLD NEW\n";
 
+// What --help adds to the usage.
+const char kHelp[] =
+    "\n"
+    "Writes every file of the project (or the module) into DIR, which must not be the input's\n"
+    "own folder.\n"
+    "  --format            formats the code; the components left as they were (a formatted\n"
+    "                      line over 1023 characters) are listed on standard error\n"
+    "  --insert-handlers SCHEME\n"
+    "                      inserts error-handling code of SCHEME, a scheme of\n"
+    "                      Data/Personal.MDB beside the program\n"
+    "  --remove-handlers   removes inserted error-handling code\n"
+    "  --rename-control COMPONENT OLD NEW\n"
+    "                      renames control OLD of form COMPONENT and updates its code\n"
+    "  --scope component NAME\n"
+    "                      runs over that component only (default: the whole project)\n"
+    "  --options FILE      for --format: lines NAME=VALUE (; or # starts a comment):\n"
+    "                      TabCharacters, SpaceCharacters, IndentEntire, IndentCase,\n"
+    "                      InsertBlank, EnableCodeLines, CompactWrapped (0 or 1),\n"
+    "                      SpacesPerLevel (1 to 20), WrapLength (40 to 140),\n"
+    "                      AdditionalTabs (0 to 10)\n"
+    "Names are read in the locale's encoding (LC_ALL, LC_CTYPE, LANG) and written in the\n"
+    "files' code page; in the C locale only ASCII names are taken (use C.UTF-8 or another\n"
+    "locale of the terminal's encoding). Paths are taken as they are.\n"
+    "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.\n";
+
 // What the command line asks for.
 struct Request {
   std::string input;
@@ -88,37 +128,56 @@ struct Request {
   std::string componentName;
   std::string optionsFile;
   std::string out;
+  bool help = false;
 };
+
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), as a program
+// that calls setlocale(LC_CTYPE, "") has it; the program's own locale stays "C". A locale that is
+// not installed leaves the C locale's.
+std::string LocaleCharset() {
+  if (locale_t l = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
+    const std::string charset = nl_langinfo_l(CODESET, l);
+    freelocale(l);
+    return charset;
+  }
+  return nl_langinfo(CODESET);
+}
 
 // Nobody sits in front of the program: every question is an error to report, answered so that
 // the run stops (Abort) or goes on past a plain message (OK). A box with the information icon
 // and only OK (a run's closing report) is a note: written out, and no failure.
 class BatchPerson : public vb::Person {
  public:
+  // Messages go out in the encoding of the locale (the terminal's).
+  explicit BatchPerson(std::string charset) : charset_(std::move(charset)) {}
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
     return MsgBoxUtf8(vb::AnsiToUtf8(prompt), buttons, title);
   }
   int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string&) override {
-    std::cerr << "zazav-batch: " << prompt << "\n";
+    std::cerr << "zazav-batch: " << vb::Utf8ToEncoded(prompt, charset_) << "\n";
     const bool note = (buttons & 7) == vb::vbOKOnly && (buttons & 0x70) == vb::vbInformation;
     if (!note) failed = true;
     return (buttons & 7) == vb::vbAbortRetryIgnore ? vb::vbAbort : vb::vbOK;
   }
   std::optional<std::string> InputBox(const std::string& prompt, const std::string&,
                                       const std::string&) override {
-    std::cerr << "zazav-batch: asked for input: " << prompt << "\n";
+    std::cerr << "zazav-batch: asked for input: "
+              << vb::Utf8ToEncoded(vb::AnsiToUtf8(prompt), charset_) << "\n";
     failed = true;
     return std::nullopt;
   }
   void OpenUrl(const std::string&) override {}
   void OpenHelp(const std::string&) override {}
   bool failed = false;
+
+ private:
+  std::string charset_;
 };
 
-// An action: how many words follow its flag, and what it runs over the loaded projects.
+// An action: the names that follow its flag, and what it runs over the loaded projects.
 struct Action {
   const char* flag;
-  int arguments;
+  std::vector<const char*> values;  // what each name names, for the messages
   std::function<void(const Request&, const std::shared_ptr<vbide::VBE>&)> run;
   // Reads the action's own settings before anything is opened; answers an error text or "".
   std::function<std::string(const Request&)> prepare;
@@ -199,6 +258,7 @@ bool OpenPersonalDatabase() {
   if (n <= 0) return false;
   self[n] = '\0';
   const fs::path file = fs::path(self).parent_path() / "Data" / "Personal.MDB";
+  // The runs only read it: a build folder the user cannot write serves.
   if (!fs::exists(file)) {
     std::cerr << "zazav-batch: the rules database " << file.string() << " is missing\n";
     return false;
@@ -207,7 +267,7 @@ bool OpenPersonalDatabase() {
   auto item = std::make_shared<zazav::cConnectionMDB>();
   item->NameConnect(zazav::cConnectionMDB::kPersonal);
   item->FileName(file.string());
-  if (!item->OpenConnection()) return false;
+  if (!item->OpenConnection(ado::adModeRead)) return false;
   zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
   return true;
 }
@@ -266,7 +326,7 @@ void RunHandlers(const Request& r, const std::shared_ptr<vbide::VBE>& vbe, bool 
 
 // As a rename on the designer goes: the control takes its new name, then the rename event's Yes
 // updates the component's code (mControlName.RunUpdateCodeName). A component without a designer
-// (a lone module) has only its code updated.
+// (a module, a class) holds no control to rename.
 void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
   const std::string& componentName = r.actionArgs.at(0);
   std::string oldName = r.actionArgs.at(1);
@@ -276,18 +336,18 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
   if (!component) return say("The project has no component named " + componentName);
   if (!vbide::IsValidControlName(newName)) return say("'" + newName + "' is no valid control name");
   try {
-    if (auto designer = component->Designer()) {
-      // Every member of a control array bears the name; the code update takes the name as the
-      // designer spells it, as the rename event hands it over.
-      std::vector<std::shared_ptr<vbide::VBControl>> named;
-      for (const auto& control : designer->VBControls()->All())
-        if (vb::StrComp(control->Name(), oldName, vb::CompareMethod::Text) == 0)
-          named.push_back(control);
-      if (named.empty()) return say(component->Name() + " has no control named " + oldName);
-      oldName = named.front()->Name();
-      for (const auto& control : named)
-        control->Rename(newName);
-    }
+    auto designer = component->Designer();
+    if (!designer) return say(component->Name() + " has no designer: it holds no controls");
+    // Every member of a control array bears the name; the code update takes the name as the
+    // designer spells it, as the rename event hands it over.
+    std::vector<std::shared_ptr<vbide::VBControl>> named;
+    for (const auto& control : designer->VBControls()->All())
+      if (vb::StrComp(control->Name(), oldName, vb::CompareMethod::Text) == 0)
+        named.push_back(control);
+    if (named.empty()) return say(component->Name() + " has no control named " + oldName);
+    oldName = named.front()->Name();
+    for (const auto& control : named)
+      control->Rename(newName);
   } catch (const std::exception& e) {
     return say(vb::ToVbError(e).Description());
   }
@@ -297,7 +357,9 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
 // The actions the tool knows. Another code-changing run adds its line here.
 std::vector<Action> Actions() {
   return {
-      {"--format", 0, RunFormat,
+      {"--format",
+       {},
+       RunFormat,
        [](const Request& r) {
          zazav::fmt::Options o = zazav::mFormatText::DialogDefaults();
          if (!r.optionsFile.empty()) {
@@ -307,13 +369,18 @@ std::vector<Action> Actions() {
          zazav::mFormatText::SetOptions(o);
          return std::string();
        }},
-      {"--insert-handlers", 1,
+      {"--insert-handlers",
+       {"scheme"},
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, true); },
        [](const Request&) { return std::string(); }},
-      {"--remove-handlers", 0,
+      {"--remove-handlers",
+       {},
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, false); },
        [](const Request&) { return std::string(); }},
-      {"--rename-control", 3, RunRenameControl, [](const Request&) { return std::string(); }},
+      {"--rename-control",
+       {"component", "control", "new name"},
+       RunRenameControl,
+       [](const Request&) { return std::string(); }},
   };
 }
 
@@ -406,6 +473,10 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto need = [&](int n) { return i + n < argc; };
+    if (a == "--help" || a == "-h") {
+      r.help = true;
+      return 0;
+    }
     if (a == "--out") {
       if (!need(1)) return Usage("--out needs a folder");
       r.out = argv[++i];
@@ -430,8 +501,9 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
       if (action) return Usage("give one action, not " + std::string(action->flag) + " and " + a);
       action = found;
       r.action = a;
-      for (int k = 0; k < found->arguments; ++k) {
-        if (!need(1)) return Usage(a + " needs " + std::to_string(found->arguments) + " value(s)");
+      for (size_t k = 0; k < found->values.size(); ++k) {
+        if (!need(1))
+          return Usage(a + " needs " + std::to_string(found->values.size()) + " value(s)");
         r.actionArgs.push_back(argv[++i]);
       }
     } else if (r.input.empty()) {
@@ -444,6 +516,52 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
   if (!action) return Usage("no action given");
   if (r.out.empty()) return Usage("no output folder given (--out DIR)");
   return 0;
+}
+
+// Turns the names of the command line from the locale's encoding into the files' code page;
+// answers the exit code of a refusal (the name and what it names said), or 0.
+int NamesInCodePage(Request& r, const Action& action, const std::string& charset) {
+  auto convert = [&](const std::string& flag, const char* what, std::string& name) {
+    bool wellFormed = true;
+    if (auto ansi = vb::EncodedToAnsi(name, charset, &wellFormed)) {
+      name = *ansi;
+      return 0;
+    }
+    const std::string quoted = flag + ": the " + what + " '" + name + "'";
+    if (!wellFormed)
+      return Usage(quoted + " is no text of the locale's encoding " + charset +
+                   ": names are read in the encoding of the locale that LC_ALL, LC_CTYPE or LANG "
+                   "names (C.UTF-8 for a UTF-8 terminal)");
+    return Usage(quoted + " holds a character that the files' code page " + vb::CodePage() +
+                 " cannot hold");
+  };
+  if (r.componentScope)
+    if (const int refused = convert("--scope component", "component", r.componentName))
+      return refused;
+  for (size_t k = 0; k < r.actionArgs.size(); ++k)
+    if (const int refused = convert(action.flag, action.values.at(k), r.actionArgs[k]))
+      return refused;
+  return 0;
+}
+
+// Whether the output would go over a file the run read (the output folder is the input's own,
+// under whatever spelling: a trailing slash, ".", a link); said so when it would.
+bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
+                     const fs::path& input, bool lone) {
+  std::vector<std::pair<fs::path, fs::path>> copies;
+  if (lone)
+    copies.emplace_back(input, fs::path(r.out) / input.filename());
+  else
+    copies = vbide::ProjectFileCopies(*vbe, r.out);
+  for (const auto& [file, copy] : copies) {
+    std::error_code ec;
+    if (fs::equivalent(file, copy, ec)) {
+      std::cerr << "zazav-batch: the output folder " << r.out << " holds the input's own files ("
+                << file.string() << "): name another folder\n";
+      return true;
+    }
+  }
+  return false;
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
@@ -505,11 +623,17 @@ int main(int argc, char** argv) {
   Request r;
   const Action* action = nullptr;
   if (const int refused = ParseArguments(argc, argv, actions, r, action)) return refused;
+  if (r.help) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
+  const std::string charset = LocaleCharset();
+  if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   qInstallMessageHandler(QtMessage);
-  auto person = std::make_shared<BatchPerson>();
+  auto person = std::make_shared<BatchPerson>(charset);
   vb::SetPerson(person);
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
   zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
@@ -525,6 +649,7 @@ int main(int argc, char** argv) {
   const bool lone = IsComponentFile(input);
   std::shared_ptr<vbide::VBComponent> module;
   if (!LoadInput(vbe, input, lone, module)) return 1;
+  if (WritesOverInput(vbe, r, input, lone)) return 2;
 
   action->run(r, vbe);
   if (person->failed) return 1;

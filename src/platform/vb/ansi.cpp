@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 #include <locale.h>
+#include <strings.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -235,11 +237,15 @@ std::shared_ptr<const CodePageState> Current() {
   return st;
 }
 
-// iconv over a whole string; every character it cannot convert becomes '?'.
+// iconv over a whole string; every character it cannot convert becomes '?', and sets *lost
+// (when given), as an encoding iconv does not know does.
 std::string IconvConvert(const std::string& from, const std::string& to, std::string_view in,
-                         bool inputIsUtf8) {
+                         bool inputIsUtf8, bool* lost = nullptr) {
   IconvHandle cd(iconv_open(to.c_str(), from.c_str()));
-  if (!cd.ok()) return std::string(in);
+  if (!cd.ok()) {
+    if (lost) *lost = true;
+    return std::string(in);
+  }
   std::string out;
   out.reserve(in.size() * 2);
   char* ip = const_cast<char*>(in.data());
@@ -263,6 +269,7 @@ std::string IconvConvert(const std::string& from, const std::string& to, std::st
     ip += skip;
     il -= skip;
     out += '?';
+    if (lost) *lost = true;
     iconv(cd.h, nullptr, nullptr, nullptr, nullptr);
   }
   char* op = buf;
@@ -332,6 +339,47 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     i = run;
   }
   return out;
+}
+
+namespace {
+
+bool IsUtf8(const std::string& encoding) {
+  return strcasecmp(encoding.c_str(), "UTF-8") == 0 || strcasecmp(encoding.c_str(), "UTF8") == 0;
+}
+
+bool IsWellFormedUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    if (!DecodeUtf8(s, i, cp)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodedToAnsi(std::string_view text, const std::string& encoding,
+                                         bool* wellFormed) {
+  bool lost = false;
+  std::string utf8;
+  if (!IsUtf8(encoding)) {
+    utf8 = IconvConvert(encoding, "UTF-8", text, false, &lost);
+  } else if (IsWellFormedUtf8(text)) {
+    utf8 = text;
+  } else {
+    lost = true;
+  }
+  if (wellFormed) *wellFormed = !lost;
+  if (lost) return std::nullopt;
+  std::string ansi = Utf8ToAnsi(utf8);
+  // Each character the page has not became a '?' of its own.
+  if (std::count(ansi.begin(), ansi.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
+    return std::nullopt;
+  return ansi;
+}
+
+std::string Utf8ToEncoded(std::string_view utf8, const std::string& encoding) {
+  if (IsUtf8(encoding)) return std::string(utf8);
+  return IconvConvert("UTF-8", encoding, utf8, true);
 }
 
 void SetCodePage(const std::string& iconvName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,16 @@ std::string AnsiToUtf8(const std::string& ansi);
 
 // UTF-8 to ANSI bytes. Characters the code page cannot hold, and malformed UTF-8, become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// Text in another encoding, by its iconv name (a locale's character set, for one), to ANSI
+// bytes; nothing when the text is no well-formed text of that encoding (*wellFormed, when given,
+// says which) or holds a character the code page has not. For text a person types, which must
+// not change on its way in.
+std::optional<std::string> EncodedToAnsi(std::string_view text, const std::string& encoding,
+                                         bool* wellFormed = nullptr);
+
+// UTF-8 to another encoding, by its iconv name; characters it has not become '?'.
+std::string Utf8ToEncoded(std::string_view utf8, const std::string& encoding);
 
 // The code page, by its iconv name. "WINDOWS-1252" until set. An unknown name raises error 5
 // and leaves the code page as it was.

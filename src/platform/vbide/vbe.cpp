@@ -462,15 +462,31 @@ fs::path CommonRoot(const std::vector<fs::path>& files) {
   }
   return root;
 }
-}  // namespace
 
-void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
+// The group file, when a group was opened, and every file of the open projects.
+std::vector<fs::path> OpenFiles(const VBE& vbe) {
   std::vector<fs::path> files;
   if (!vbe.GroupFileName().empty()) files.push_back(vbe.GroupFileName());
   for (const auto& p : *vbe.VBProjects())
     for (const auto& f : p->Files())
       files.push_back(f);
+  return files;
+}
+}  // namespace
+
+std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe,
+                                                             const fs::path& folder) {
+  const std::vector<fs::path> files = OpenFiles(vbe);
   const fs::path root = CommonRoot(files);
+  const fs::path target = fs::absolute(folder);
+  std::vector<std::pair<fs::path, fs::path>> copies;
+  for (const auto& f : files)
+    copies.emplace_back(f, target / f.lexically_normal().lexically_relative(root));
+  return copies;
+}
+
+void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
+  const fs::path root = CommonRoot(OpenFiles(vbe));
   const fs::path target = fs::absolute(folder);
   // One save: the output folder ends up with every file or with none.
   FileBatch batch;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/error.h"
@@ -840,6 +841,9 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 // the projects' tree, written as one save (every file or none). Projects never saved raise
 // error 5.
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
+// The files WriteProjectFiles(vbe, folder) copies, each with the place of its copy.
+std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
+    const VBE& vbe, const std::filesystem::path& folder);
 
 // Whether a person may give the name to a project or a component: an identifier (a letter,
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,39 @@ TEST(Ansi, CodePageCanBeSetAndAnUnknownOneIsRefused) {
     EXPECT_EQ(e.Number(), 5);
   }
   EXPECT_EQ(CodePage(), "WINDOWS-1251");
+}
+
+// A name typed in a terminal comes in whole or not at all: a character the code page has not,
+// or bytes that are no text of the terminal's encoding, never become another name.
+TEST(Ansi, TypedTextComesInWholeOrIsRefused) {
+  SetCodePage("WINDOWS-1252");
+  const struct {
+    const char* text;
+    const char* encoding;
+    std::optional<std::string> ansi;
+    bool wellFormed;
+  } cases[] = {
+      {"txtN\xC3\xBAmero", "UTF-8", "txtN\xFAmero", true},
+      {"txtN\xC3\xBAmero", "utf8", "txtN\xFAmero", true},
+      {"\xE2\x82\xAC?", "UTF-8", "\x80?", true},  // a typed '?' stays
+      {"txtN\xFAmero", "ISO-8859-1", "txtN\xFAmero", true},
+      {"txtAno", "ANSI_X3.4-1968", "txtAno", true},
+      {"txt\xE2\x98\x85", "UTF-8", std::nullopt, true},  // no star in the code page
+      {"txt\xE4\xB8\xAD", "UTF-8", std::nullopt, true},
+      {"txtN\xFAmero", "UTF-8", std::nullopt, false},  // Windows-1252 bytes are no UTF-8
+      {"txtN\xC3\xBAmero", "ANSI_X3.4-1968", std::nullopt, false},
+      {"txtAno", "NO-SUCH-ENCODING", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    bool wellFormed = !c.wellFormed;
+    EXPECT_EQ(EncodedToAnsi(c.text, c.encoding, &wellFormed), c.ansi)
+        << c.text << " " << c.encoding;
+    EXPECT_EQ(wellFormed, c.wellFormed) << c.text << " " << c.encoding;
+  }
+
+  EXPECT_EQ(Utf8ToEncoded("txtN\xC3\xBAmero", "UTF-8"), "txtN\xC3\xBAmero");
+  EXPECT_EQ(Utf8ToEncoded("txtN\xC3\xBAmero", "ISO-8859-1"), "txtN\xFAmero");
+  EXPECT_EQ(Utf8ToEncoded("txtN\xC3\xBAmero", "ANSI_X3.4-1968"), "txtN?mero");
 }
 
 TEST(Ansi, MultiBytePageGoesThroughIconv) {

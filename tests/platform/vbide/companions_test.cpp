@@ -192,6 +192,28 @@ TEST(VbideCompanions, UnderANewFileNameTheCompanionTakesItAndTheHeadFollows) {
   }
 }
 
+// A form with LF line ends whose folder is gone is saved beside the project under a new name as
+// a changed file: CR LF throughout, its head naming the companion's new name. A copy of the tree
+// made next holds the bytes the save wrote.
+TEST(VbideCompanions, AnLfFormSavedBesideTheProjectIsCopiedAsItWasSaved) {
+  TempDir src, copy;
+  std::string lf;
+  for (char c : FormNaming("frmA", "A.frx"))
+    if (c != '\r') lf += c;
+  WriteFileBytes(src.path() / "P.vbp", "Type=Exe\r\nForm=Forms\\A.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(src.path() / "Forms" / "A.frm", lf);
+  WriteFileBytes(src.path() / "Forms" / "A.frx", kIcon);
+  auto p = VBE::Create()->OpenProject(src.path() / "P.vbp");
+  ASSERT_TRUE(p->LoadErrors().empty()) << p->LoadErrors().front();
+  fs::remove_all(src.path() / "Forms");
+  p->Save();
+  EXPECT_EQ(Names(src.path()), (std::set<std::string>{"P.vbp", "frmA.frm", "frmA.frx"}));
+  EXPECT_EQ(ReadFileBytes(src.path() / "frmA.frm"), FormNaming("frmA", "frmA.frx"));
+  EXPECT_TRUE(p->Saved());
+  p->WriteTree(src.path(), copy.path());
+  EXPECT_EQ(test::TreeDifferences(src.path(), copy.path()), std::vector<std::string>{});
+}
+
 // A save that would put two contents into one file is refused, and nothing is written: a form
 // saved beside the project under the name of another form's companion, a new form whose file
 // would be that of another form.
