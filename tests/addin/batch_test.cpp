@@ -985,6 +985,8 @@ TEST(Batch, APersonalDatabaseThatMayNotBeWrittenServesEveryAction) {
   fs::create_directories(data);
   fs::copy_file(built / "zazav-batch", bin / "zazav-batch");
   fs::copy_file(built / "Data" / "Personal.MDB", data / "Personal.MDB");
+  // Compared with the copy, not the build's: the host's tests may write that one meanwhile.
+  const std::string before = ReadFileBytes(data / "Personal.MDB");
   const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   fs::permissions(data / "Personal.MDB", readable);
   fs::permissions(
@@ -1003,7 +1005,7 @@ TEST(Batch, APersonalDatabaseThatMayNotBeWrittenServesEveryAction) {
     EXPECT_TRUE(fs::exists(out / "Example.vbp")) << action.front();
   }
   fs::permissions(data, fs::perms::owner_all);
-  EXPECT_EQ(ReadFileBytes(data / "Personal.MDB"), ReadFileBytes(built / "Data" / "Personal.MDB"));
+  EXPECT_EQ(ReadFileBytes(data / "Personal.MDB"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
