@@ -294,6 +294,36 @@ TEST_F(StoreToNerlixTest, SettingsAreKept) {
   EXPECT_EQ(stored("chkCreateClasses"), vb::Variant("0"));
 }
 
+// The close box unloads the wizard without releasing it, so the next opening loads the same form
+// again, here with the maximised placement it was closed in: page First shows its own controls
+// and the frame's, and nothing of page Next, whichever page it was closed on.
+TEST_F(StoreToNerlixTest, PageFirstShowsOnlyItsOwnControlsAfterAMaximisedClose) {
+  OpenDatabase("ViduzAZI", main);
+  const std::vector<std::string> first = {"btmHelp",    "btmBask",      "btmNext",
+                                          "btmCancel",  "C1TFirstNext", "C1EFirst",
+                                          "fgTreeBack", "btmSelectAll", "btmSelectNone"};
+  for (const bool onNext : {false, true}) {
+    SCOPED_TRACE(onNext ? "closed on page Next" : "closed on page First");
+    f.Show(forms::vbModeless);
+    f.SetWindowState(forms::vbMaximized);
+    if (onNext) ToFolderPage("");
+    f.CloseBox();
+    ASSERT_FALSE(f.IsLoaded());
+    EXPECT_EQ(vb::TextOf(zazav::gAppSettings->GetSetting("Windows settings\\frmStoreToNerlix",
+                                                         "WindowState", "")),
+              "3");
+    f.Show(forms::vbModeless);
+    QApplication::processEvents();
+    EXPECT_EQ(f.WindowState(), forms::vbMaximized);
+    EXPECT_EQ(f.C1TFirstNext.CurrTab(), 0);
+    std::vector<std::string> shown;
+    for (forms::Control* c : f.Controls())
+      if (c->Widget()->isVisibleTo(f.Window())) shown.push_back(c->Name());
+    EXPECT_EQ(shown, first);
+    f.Unload();
+  }
+}
+
 // --- the folder page ---
 
 TEST_F(StoreToNerlixTest, FolderBlocksAndTheEnablingTable) {
