@@ -35,7 +35,7 @@ const std::array<const char*, 22> kWarnings = {
     "The member variable must differ from the property name and its argument: "
     "\"AdditionalInformation1\"",
     "The snippet database refused the change: \"AdditionalInformation1\"",
-    "File: \"AdditionalInformation1\" holds no component to store",
+    "File: \"AdditionalInformation1\" holds no component to store: AdditionalInformation2",
 };
 }  // namespace
 

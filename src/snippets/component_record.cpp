@@ -68,6 +68,21 @@ std::optional<ComponentText> SplitComponentText(std::string_view text, std::stri
   return ComponentText{std::string(text.substr(0, q + 2)), std::string(text.substr(q + 2))};
 }
 
+std::string SplitProblem(std::string_view text, const ComponentKind& kind) {
+  if (SplitComponentText(text, kind.marker)) return "";
+  const std::string marker = std::string("\"") + kind.marker + "\"";
+  const std::string file = vb::AnsiLCase(kind.extension) + " file";
+  const size_t m = vb::FindNoCaseAscii(text, kind.marker);
+  if (m == std::string_view::npos)
+    return "it has no " + marker + " line, with which VB ends the header of every " + file;
+  const size_t end = text.find_first_of("\r\n", m + kBreakSearchOffset);
+  if (end == std::string_view::npos)
+    return "nothing follows its " + marker + " line, not even a line break";
+  return std::string("its lines end in a ") +
+         (text[end] == '\n' ? "line feed" : "carriage return") +
+         " alone, where VB ends every line of a " + file + " with a carriage return and line feed";
+}
+
 std::string JoinComponentText(const ComponentText& parts) {
   return parts.title + parts.text;
 }

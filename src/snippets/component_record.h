@@ -51,6 +51,10 @@ struct ComponentText {
 // "Attribute VB_Name"); the head runs through that line feed. Nothing when the text holds no
 // marker or no CR LF after it.
 std::optional<ComponentText> SplitComponentText(std::string_view text, std::string_view marker);
+// Why the text of a file of this kind does not split at the kind's marker, as the person reads it
+// after the file's name: no marker line, no line break after it, or lines that end otherwise
+// than in CR LF; "" when it splits.
+std::string SplitProblem(std::string_view text, const ComponentKind& kind);
 std::string JoinComponentText(const ComponentText& parts);
 
 // What a form's text is, from where "Begin VB.Form " or "Begin VB.MDIForm " first occurs

@@ -1085,13 +1085,14 @@ bool frmFragmentBuilder::ImportFileInList(const std::string& nameConnect, const 
   }
   bool stored = false;
   mFunctions::StoreOutcome outcome = mFunctions::StoreOutcome::Refused;
+  std::string why;
   if (!proc.Step(10, [&] {
-        stored =
-            mFunctions::ImportRecordFileObjectToTblList(*Trees, nameConnect, file, node, &outcome);
+        stored = mFunctions::ImportRecordFileObjectToTblList(*Trees, nameConnect, file, node,
+                                                             &outcome, &why);
       }))
     return false;
   if (!stored && outcome == mFunctions::StoreOutcome::NothingToStore)
-    proc.Step(20, [&] { mFunctions::myBreak(22, file, "", ""); });
+    proc.Step(20, [&] { mFunctions::myBreak(22, file, why, ""); });
   return stored;
 }
 
@@ -1152,9 +1153,11 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   // A component the store takes nothing from (a form without its exposure attribute) adds no
   // record; the warning names the file the person dropped, not the work folder's copy.
   bool storable = false;
-  if (!proc.Step(25, [&] { storable = mFunctions::ReadRecordFile(written).has_value(); })) return;
+  std::string why;
+  if (!proc.Step(25, [&] { storable = mFunctions::ReadRecordFile(written, &why).has_value(); }))
+    return;
   if (!storable) {
-    proc.Step(27, [&] { mFunctions::myBreak(22, file, "", ""); });
+    proc.Step(27, [&] { mFunctions::myBreak(22, file, why, ""); });
     return;
   }
   const int32_t rowsBefore = fgTree.Rows();

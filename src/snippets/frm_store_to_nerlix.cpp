@@ -664,12 +664,15 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
     return true;  // this component is left out; the others go on
   std::optional<WorkFolder> folder;
   if (!proc.Step(20, [&] { folder.emplace(); })) return true;
-  std::string path;
+  std::string path, own;
   if (!proc.Step(30, [&] {
         path = folder->FileIn(componentName + kind->extension);
         const auto project = vbide::Need(vbide::Need(VBInstance).VBProjects()).Item(key.project);
         const auto component = vbide::Need(vbide::Need(project).VBComponents()).Item(key.component);
         vbide::Need(component).Export(path);
+        // What the person is told about names the component's own file, never the work copy.
+        own = component->FileNames(1);
+        if (own.empty()) own = component->SaveFileName();
       }))
     return true;  // nothing exported: no record made
   int32_t id = 0;
@@ -684,8 +687,10 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
       id == 0)
     return false;
   mFunctions::StoreOutcome outcome = mFunctions::StoreOutcome::Stored;
+  std::string why;
   if (!proc.Step(50, [&] {
-        mFunctions::ImportRecordFileObjectToTblList(*Trees, NameConnect, path, id, &outcome);
+        mFunctions::ImportRecordFileObjectToTblList(*Trees, NameConnect, path, id, &outcome, &why,
+                                                    own);
       }))
     return true;
   if (outcome == mFunctions::StoreOutcome::Stored) return true;
@@ -693,8 +698,9 @@ bool frmStoreToNerlix::AddNewPointInTree(const std::string& NameConnect,
   proc.Step(60, [&] { Trees->item(NameConnect)->DeleteNode(id); });
   if (outcome == mFunctions::StoreOutcome::NothingToStore) {
     proc.Step(70, [&] {
-      std::string text = mFunctions::WarningText(22);
-      text.replace(text.find("AdditionalInformation1"), 22, path);
+      const std::string text =
+          vb::Replace(vb::Replace(mFunctions::WarningText(22), "AdditionalInformation1", own),
+                      "AdditionalInformation2", why);
       vb::Raise(vb::err::kInvalidProcedureCall, std::string("ZazavUV6.") + kObject, text);
     });
   }

@@ -173,25 +173,36 @@ std::string WriteComponentFiles(const WorkFolder& folder, const ComponentKind& k
   return file;
 }
 
-std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
+std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path, std::string* whyNothing,
+                                                  const std::string& shownPath) {
+  const std::string& shown = shownPath.empty() ? path : shownPath;
+  const auto nothing = [&](const std::string& why) -> std::optional<SnippetRecordUpdate> {
+    if (whyNothing) *whyNothing = why;
+    return std::nullopt;
+  };
   const size_t dot = path.find_last_of('.');
   const size_t sep = path.find_last_of("\\/");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return std::nullopt;
-  const std::string title = path.substr(sep == std::string::npos ? 0 : sep + 1,
-                                        dot - (sep == std::string::npos ? 0 : sep + 1));
-  const std::string ext = vb::AnsiUCase(path.substr(dot + 1));
-  const ComponentKind* kind = ext == "FRD" ? nullptr : KindOfCode(ext);
-  if (!kind && ext != "TXT") return std::nullopt;
+  const ComponentKind* kind = nullptr;
+  std::string title, ext;
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) {
+    title = path.substr(sep == std::string::npos ? 0 : sep + 1,
+                        dot - (sep == std::string::npos ? 0 : sep + 1));
+    ext = vb::AnsiUCase(path.substr(dot + 1));
+    kind = ext == "FRD" ? nullptr : KindOfCode(ext);
+  }
+  if (!kind && ext != "TXT")
+    return nothing(
+        "a snippet is stored from a .bas, .cls, .frm, .ctl, .pag, .dob, .dsr or .txt file");
 
   // The file is read by its own name. A name that is not there as written is looked for as
   // Windows looks: without letter case, and a name the code page could not hold, which reached
   // the add-in with "?" in its place, among the names of its folder.
   vbide::PathResolver resolver(vbide::PathResolver::LostCharacters::kMatched);
   fs::path file = vb::NativePath(path);
-  std::optional<std::string> there = ReadIfThere(file, path);
+  std::optional<std::string> there = ReadIfThere(file, shown);
   if (!there) {
     file = resolver.ResolveReference({}, path);
-    there = ReadNeeded(file, path);
+    there = ReadNeeded(file, shown);
   }
   std::string text = std::move(*there);
   if (!kind) {
@@ -201,10 +212,11 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
   }
   if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(text) == 2) kind = KindOfCode("FRD");
   auto parts = SplitComponentText(text, kind->marker);
-  if (!parts) return std::nullopt;
+  if (!parts) return nothing(SplitProblem(text, *kind));
 
   SnippetRecordUpdate record;
-  record.CompObj = *kind->companion ? ReadCompanion(resolver, *kind, file, path, parts->title) : "";
+  record.CompObj =
+      *kind->companion ? ReadCompanion(resolver, *kind, file, shown, parts->title) : "";
   record.TitleObj = std::move(parts->title);
   record.TextObj = std::move(parts->text);
   // A title longer than the record's name holds is cut: the head keeps the component's whole
@@ -215,13 +227,14 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path) {
 }
 
 bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& connectionName,
-                                     const std::string& path, int32_t id, StoreOutcome* outcome) {
+                                     const std::string& path, int32_t id, StoreOutcome* outcome,
+                                     std::string* whyNothing, const std::string& shownPath) {
   ProcGuard proc("mFunctions", "ImportRecordFileObjectToTblList");
   StoreOutcome result = StoreOutcome::Unreadable;
   std::optional<SnippetRecordUpdate> record;
   bool read = false;
   proc.Step(10, [&] {
-    record = ReadRecordFile(path);
+    record = ReadRecordFile(path, whyNothing, shownPath);
     read = true;
   });
   if (read && !record) {

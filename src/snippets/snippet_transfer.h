@@ -14,9 +14,10 @@
 //
 //   // its "Load" button and its drop of a component: store, and say so when nothing was stored
 //   mFunctions::StoreOutcome outcome;
-//   if (!mFunctions::ImportRecordFileObjectToTblList(Trees, name, file, id, &outcome) &&
+//   std::string why;
+//   if (!mFunctions::ImportRecordFileObjectToTblList(Trees, name, file, id, &outcome, &why) &&
 //       outcome == mFunctions::StoreOutcome::NothingToStore)
-//     mFunctions::myBreak(22, file, "", "");
+//     mFunctions::myBreak(22, file, why, "");
 //
 //   // its Insert button: interactive, with a question before a rename
 //   const std::string failure =
@@ -75,7 +76,13 @@ namespace mFunctions {
 // with "?" for each such character, is found again as the one file of its folder that reads so.
 // Error 53 naming the file when the file, or the companion its head names, is not there; 75
 // when it cannot be read.
-std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path);
+// When it answers nothing, `whyNothing` (if given) receives the reason, as the person reads it
+// after the file's name. `shownPath`, when given, is the name the person knows the file by (the
+// component file a work copy was exported from): the errors name it, and the companion beside
+// it, instead of the file read.
+std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path,
+                                                  std::string* whyNothing = nullptr,
+                                                  const std::string& shownPath = {});
 
 // Writes a record's component into the folder as the IDE imports it: the companion first (when
 // the kind has one and CompObj holds bytes, or always for a user document), then the main file
@@ -99,10 +106,13 @@ enum class StoreOutcome {
 // Stores the file at path into the List row of the record `id` of the tree that `trees` holds
 // under connectionName: every component field of a component file is written (an empty one
 // clears its column), so a record stored again without a companion keeps no stale one; a text
-// file writes only the code text. Answers True when stored, False otherwise; `outcome` tells why.
+// file writes only the code text. Answers True when stored, False otherwise; `outcome` tells why,
+// and `whyNothing` why a file yields nothing to store. `shownPath` as for ReadRecordFile.
 bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& connectionName,
                                      const std::string& path, int32_t id,
-                                     StoreOutcome* outcome = nullptr);
+                                     StoreOutcome* outcome = nullptr,
+                                     std::string* whyNothing = nullptr,
+                                     const std::string& shownPath = {});
 
 // Inserts the component of record `id` into the IDE's active project and answers "" or a text
 // for the user. The name it goes in under is the head's Attribute VB_Name (NameObj when the head

@@ -50,7 +50,8 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
       {20, "bName", "",
        "The member variable must differ from the property name and its argument: \"bName\""},
       {21, "New Folder", "", "The snippet database refused the change: \"New Folder\""},
-      {22, "C:\\a.xyz", "", "File: \"C:\\a.xyz\" holds no component to store"},
+      {22, "C:\\a.xyz", "it has no line",
+       "File: \"C:\\a.xyz\" holds no component to store: it has no line"},
       {23, "x", "", ""},
       {99, "x", "", ""},
   };

@@ -48,6 +48,35 @@ TEST(ComponentRecord, SplitTable) {
   }
 }
 
+// Why a file does not split, as the person reads it after the file's name.
+TEST(ComponentRecord, SplitProblemTable) {
+  struct Case {
+    const char* code;
+    std::string text;
+    std::string problem;
+  };
+  const std::string noExposed =
+      "it has no \"Attribute VB_Exposed\" line, with which VB ends the header of every ";
+  const std::vector<Case> cases = {
+      {"CLS", "Attribute VB_Name = \"c\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n",
+       ""},
+      {"CLS", "Attribute VB_Name = \"c\"\r\nOption Explicit\r\n", noExposed + ".cls file"},
+      {"FRD", "VERSION 5.00\r\nBegin VB.MDIForm M \r\nEnd\r\n", noExposed + ".frm file"},
+      {"BAS", "Option Explicit\r\n",
+       "it has no \"Attribute VB_Name\" line, with which VB ends the header of every .bas file"},
+      {"BAS", "Attribute VB_Name = \"m\"\nSub X()\nEnd Sub\n",
+       "its lines end in a line feed alone, where VB ends every line of a .bas file with a "
+       "carriage return and line feed"},
+      {"FRM", "VERSION 5.00\rAttribute VB_Exposed = False\rOption Explicit\r",
+       "its lines end in a carriage return alone, where VB ends every line of a .frm file with a "
+       "carriage return and line feed"},
+      {"CTL", "Attribute VB_Name = \"u\"\r\nAttribute VB_Exposed = False",
+       "nothing follows its \"Attribute VB_Exposed\" line, not even a line break"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitProblem(c.text, *KindOfCode(c.code)), c.problem) << c.code << " " << c.text;
+}
+
 TEST(ComponentRecord, CheckVBAorVBFormTable) {
   struct Case {
     std::string text;

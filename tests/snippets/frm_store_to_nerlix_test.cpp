@@ -294,6 +294,36 @@ TEST_F(StoreToNerlixTest, SettingsAreKept) {
   EXPECT_EQ(stored("chkCreateClasses"), vb::Variant("0"));
 }
 
+// The close box unloads the wizard without releasing it, so the next opening loads the same form
+// again, here with the maximised placement it was closed in: page First shows its own controls
+// and the frame's, and nothing of page Next, whichever page it was closed on.
+TEST_F(StoreToNerlixTest, PageFirstShowsOnlyItsOwnControlsAfterAMaximisedClose) {
+  OpenDatabase("ViduzAZI", main);
+  const std::vector<std::string> first = {"btmHelp",    "btmBask",      "btmNext",
+                                          "btmCancel",  "C1TFirstNext", "C1EFirst",
+                                          "fgTreeBack", "btmSelectAll", "btmSelectNone"};
+  for (const bool onNext : {false, true}) {
+    SCOPED_TRACE(onNext ? "closed on page Next" : "closed on page First");
+    f.Show(forms::vbModeless);
+    f.SetWindowState(forms::vbMaximized);
+    if (onNext) ToFolderPage("");
+    f.CloseBox();
+    ASSERT_FALSE(f.IsLoaded());
+    EXPECT_EQ(vb::TextOf(zazav::gAppSettings->GetSetting("Windows settings\\frmStoreToNerlix",
+                                                         "WindowState", "")),
+              "3");
+    f.Show(forms::vbModeless);
+    QApplication::processEvents();
+    EXPECT_EQ(f.WindowState(), forms::vbMaximized);
+    EXPECT_EQ(f.C1TFirstNext.CurrTab(), 0);
+    std::vector<std::string> shown;
+    for (forms::Control* c : f.Controls())
+      if (c->Widget()->isVisibleTo(f.Window())) shown.push_back(c->Name());
+    EXPECT_EQ(shown, first);
+    f.Unload();
+  }
+}
+
 // --- the folder page ---
 
 TEST_F(StoreToNerlixTest, FolderBlocksAndTheEnablingTable) {
@@ -594,6 +624,73 @@ TEST_F(StoreRunTest, AFormWhoseCompanionIsMissingIsToldAndNotStored) {
   ASSERT_EQ(MsgBoxes().size(), 1u);
   EXPECT_NE(MsgBoxes()[0].text.find("/frmLost.frx'"), std::string::npos) << MsgBoxes()[0].text;
   EXPECT_NE(MsgBoxes()[0].text.find("Error: 53"), std::string::npos) << MsgBoxes()[0].text;
+  EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  Deep", "    Deeper", "  Old",
+                                                     "Other", "  mTools"}));
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
+// A component the store takes nothing from is refused with its own file named, the one in its
+// project's folder (never the work copy the run exported it to), and the reason; the others are
+// stored, and no record is left for it.
+TEST_F(StoreRunTest, ARefusalNamesTheComponentsOwnFileAndWhy) {
+  const auto endingIn = [](std::string text, const std::string& eol) {
+    std::string out;
+    for (const char ch : text)
+      if (ch != '\r') out += ch == '\n' ? eol : std::string(1, ch);
+    return out;
+  };
+  ComponentFiles bare = ClassModule("cBare");  // the class header left out
+  bare.text = "Option Explicit\r\n\r\nPublic Count As Long\r\n";
+  ComponentFiles lf = ClassModule("cLf");
+  lf.text = endingIn(lf.text, "\n");
+  ComponentFiles last = ClassModule("cLast");
+  last.text = last.text.substr(0, last.text.find("Attribute VB_Exposed = False") + 28);
+  ComponentFiles form = Form("frmPlain", false);
+  form.text.erase(form.text.find("Attribute VB_Exposed"), 30);
+  ComponentFiles lost = Form("frmLost", true);
+  lost.companion.clear();                   // the head names frmLost.frx; no such file
+  const fs::path dir = root / "project_3";  // the folder LoadProject gives Delta
+  const std::string noExposed =
+      "\" holds no component to store: it has no \"Attribute VB_Exposed\" line, with which VB "
+      "ends the header of every ";
+  const struct Case {
+    ComponentFiles component;
+    std::string message;  // the error's description, as the report shows it
+  } cases[] = {
+      {bare, "File: \"" + (dir / "cBare.cls").string() + noExposed + ".cls file"},
+      {lf, "File: \"" + (dir / "cLf.cls").string() +
+               "\" holds no component to store: its lines end in a line feed alone, where VB ends "
+               "every line of a .cls file with a carriage return and line feed"},
+      {last, "File: \"" + (dir / "cLast.cls").string() +
+                 "\" holds no component to store: nothing follows its \"Attribute VB_Exposed\" "
+                 "line, not even a line break"},
+      {form, "File: \"" + (dir / "frmPlain.frm").string() + noExposed + ".frm file"},
+      {lost, "File not found: '" + (dir / "frmLost.frx").string() + "'"},
+  };
+  std::vector<ComponentFiles> components;
+  for (const Case& c : cases)
+    components.push_back(c.component);
+  LoadProject("Delta", components);
+  ASSERT_EQ(vbe->VBProjects()->Item(3)->VBComponents()->Item("cBare")->FileNames(1),
+            (dir / "cBare.cls").string());
+  f.Load();
+  std::vector<std::string> names = {"mTools"};
+  for (const Case& c : cases) {
+    names.push_back(c.component.name);
+    person->AnswerMsgBox(vb::vbIgnore);
+  }
+  Run(names, "Other", false);
+  // One report each, in the page's order (forms first).
+  const auto boxes = MsgBoxes();
+  ASSERT_EQ(boxes.size(), std::size(cases));
+  for (const Case& c : cases) {
+    const auto told = std::find_if(boxes.begin(), boxes.end(), [&](const vb::PersonEvent& e) {
+      return e.text.find("(" + c.message + ")\r\n") != std::string::npos;
+    });
+    EXPECT_NE(told, boxes.end()) << c.message;
+  }
+  for (const auto& e : boxes)
+    EXPECT_EQ(e.text.find("TempVB6"), std::string::npos) << e.text;
   EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  Deep", "    Deeper", "  Old",
                                                      "Other", "  mTools"}));
   EXPECT_TRUE(WorkFolders().empty());

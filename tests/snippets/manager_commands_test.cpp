@@ -677,7 +677,10 @@ TEST_F(LoadTest, AComponentFileWithoutItsMarkerStoresNothing) {
   person->AnswerMsgBox(vb::vbOK);
   f.btmImportObject.UserClick();
   ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_EQ(MsgBoxes()[0].text, "File: \"" + path + "\" holds no component to store");
+  EXPECT_EQ(MsgBoxes()[0].text,
+            "File: \"" + path +
+                "\" holds no component to store: it has no \"Attribute VB_Name\" line, with which "
+                "VB ends the header of every .bas file");
   EXPECT_EQ(f.fgTree.CellPicture(RowOf("Reading list"), 0), 0);
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM List WHERE Id = 4"), 0);
 }
@@ -881,7 +884,10 @@ TEST_F(DropTest, AComponentTheStoreTakesNothingFromAddsNoRecord) {
   EXPECT_EQ(Grid(), rows);
   EXPECT_EQ(f.fgTree.TextMatrix(f.fgTree.Row(), 0), "Thing");
   ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_EQ(MsgBoxes()[0].text, "File: \"" + file + "\" holds no component to store");
+  EXPECT_EQ(MsgBoxes()[0].text,
+            "File: \"" + file +
+                "\" holds no component to store: it has no \"Attribute VB_Exposed\" line, with "
+                "which VB ends the header of every .frm file");
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = 'frmBare'"), 0);
   EXPECT_TRUE(WorkFolders().empty());

@@ -169,10 +169,26 @@ TEST_F(SnippetTransferTest, StoringWritesEveryComponentFieldAndATextFileOnlyItsT
 
 TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
   WriteFileBytes(files / "mNo.bas", "Option Explicit\r\n");
-  for (const fs::path& p : {files / "mNo.bas", files / "a.xyz"}) {
+  const struct {
+    fs::path file;
+    std::string why;
+  } cases[] = {
+      {files / "mNo.bas",
+       "it has no \"Attribute VB_Name\" line, with which VB ends the header of every .bas file"},
+      {files / "a.xyz",
+       "a snippet is stored from a .bas, .cls, .frm, .ctl, .pag, .dob, .dsr or .txt file"},
+      {files / "noext",
+       "a snippet is stored from a .bas, .cls, .frm, .ctl, .pag, .dob, .dsr or "
+       ".txt file"},
+  };
+  for (const auto& c : cases) {
     mFunctions::StoreOutcome outcome{};
-    EXPECT_FALSE(Store(p.string(), &outcome)) << p;
-    EXPECT_EQ(outcome, mFunctions::StoreOutcome::NothingToStore) << p;
+    std::string why;
+    EXPECT_FALSE(mFunctions::ImportRecordFileObjectToTblList(*trees, "ViduzAZI", c.file.string(), 2,
+                                                             &outcome, &why))
+        << c.file;
+    EXPECT_EQ(outcome, mFunctions::StoreOutcome::NothingToStore) << c.file;
+    EXPECT_EQ(why, c.why) << c.file;
   }
   EXPECT_TRUE(treetest::ListRows(db).empty());
   EXPECT_TRUE(MsgBoxes().empty());

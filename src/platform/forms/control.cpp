@@ -163,7 +163,7 @@ void Control::SetWidget(QWidget* w) {
   });
   ApplyGeometry();
   w->setEnabled(enabled_);
-  w->setVisible(visible_);
+  container_->ShowChild(w, visible_);
   container_->ChildAdded(this);
 }
 
@@ -216,7 +216,7 @@ bool Control::Visible() const {
 void Control::SetVisible(bool v) {
   Touch();
   visible_ = v;
-  if (widget_) widget_->setVisible(v);
+  if (widget_) container_->ShowChild(widget_, v);
 }
 int32_t Control::Left() const {
   Touch();
@@ -321,7 +321,7 @@ void Control::Reset() {
   font_ = StdFont();
   if (widget_) {
     widget_->setEnabled(true);
-    widget_->setVisible(true);
+    container_->ShowChild(widget_, true);
     widget_->setToolTip({});
     widget_->setPalette(QPalette());
   }

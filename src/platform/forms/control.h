@@ -32,6 +32,9 @@ class Container {
   virtual Form* OwnerForm() = 0;
   // A control has been placed in this container (its widget exists).
   virtual void ChildAdded(Control*) {}
+  // Shows or hides a child's widget as the child's Visible says. A container that shows one
+  // child at a time (the pages of a tab panel) keeps the others hidden whatever they say.
+  virtual void ShowChild(QWidget* w, bool visible) { w->setVisible(visible); }
 };
 
 // The members every VB control has. A control belongs to one form for the form's whole life;

@@ -235,6 +235,12 @@ void TabPanel::ChildAdded(Control* c) {
   SyncTabs();
 }
 
+void TabPanel::ShowChild(QWidget* w, bool visible) {
+  // A page being placed is not in the stack yet; the stack hides it there unless it is current.
+  const int page = stack_->indexOf(w);
+  w->setVisible(visible && (page < 0 || page == stack_->currentIndex()));
+}
+
 void TabPanel::SyncTabs() {
   QSignalBlocker b(bar_);
   std::vector<std::string> caps;

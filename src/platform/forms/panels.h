@@ -86,6 +86,8 @@ class TabPanel : public Control, public Container {
   QWidget* ClientWidget() override;
   Form* OwnerForm() override { return &Parent(); }
   void ChildAdded(Control* c) override;
+  // Only the current page shows.
+  void ShowChild(QWidget* w, bool visible) override;
   void Reset() override;
 
  private:

@@ -175,6 +175,37 @@ TEST(TabPanel, PagesAreTheContainersAndSwitchMayCancel) {
   EXPECT_THROW(tab.SetCurrTab(3), vb::VbError);
 }
 
+// Only the current page shows, also on a form object loaded again after an unload (the close
+// box unloads a tool form and the next opening loads the same object), whichever page the form
+// was left on and whichever page it opens on.
+TEST(TabPanel, OnlyTheCurrentPageShowsAcrossUnloadAndLoad) {
+  struct Case {
+    int16_t leftOn, opensOn;
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {0, 2}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.leftOn) + " then " + std::to_string(c.opensOn));
+    frmPanels f;
+    SizingPanel* pages[] = {&f.C1ECode, &f.C1EObject, &f.C1EWrapping};
+    const auto shown = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < 3; ++i)
+        if (pages[i]->Widget()->isVisibleTo(f.Window())) out.push_back(i);
+      return out;
+    };
+    f.Show(vbModeless);
+    f.C1TCodeObject.SetCurrTab(c.leftOn);
+    EXPECT_EQ(shown(), std::vector<int>{c.leftOn});
+    f.CloseBox();
+    ASSERT_FALSE(f.IsLoaded());
+    f.Load();
+    f.C1TCodeObject.SetCurrTab(c.opensOn);
+    f.Show(vbModeless);
+    EXPECT_EQ(shown(), std::vector<int>{c.opensOn});
+    EXPECT_TRUE(pages[c.opensOn]->Widget()->isVisible());
+    f.Unload();
+  }
+}
+
 TEST(DropDownButton, KeyedItemsSeparatorsAndToggles) {
   frmPanels f;
   auto& b = f.btmStandard;
