@@ -6,9 +6,10 @@
 // rounds, untimed. Goal: at most 2 times the line scan of the module, so that no step rescans it.
 //
 // RenameCode5000: RunUpdateCodeName on a form module of 5,000 lines with 300 event procedures
-// of 50 controls, the renamed control owning six of them; the procedure table and the
-// write-back included. Rounds rename Ctl7 to cmdSeven and back, so each one writes. Goal: at
-// most 12 times LineScan5000.
+// of 50 controls, the renamed control owning six of them, in a project of 300 other components
+// whose names its code uses as qualifiers; the procedure table and the write-back included.
+// Rounds rename Ctl7 to cmdSeven and back, so each one writes. Goal: at most 12 times
+// LineScan5000.
 
 #include <benchmark/benchmark.h>
 
@@ -100,9 +101,10 @@ struct FormFixture {
       text += "    ' keeps " + control + " and " + other + " in step\r\n";
       text += "    If Me." + control + ".Enabled Then " + other + ".Tag = \"" + control + "\"\r\n";
       text += "    Set c = Me." + other + "\r\n";
+      text += "    mod" + std::to_string(p) + "." + control + ".Tag = " + other + ".Tag\r\n";
       text += "    mCount = mCount + Len(" + control + "(0).Caption)\r\n";
-      // 2 + 300 * 7 lines besides these, 2,898 of them to reach 5,000.
-      const int fillers = p < 198 ? 10 : 9;
+      // 2 + 300 * 8 lines besides these, 2,598 of them to reach 5,000.
+      const int fillers = p < 198 ? 9 : 8;
       for (int l = 0; l < fillers; ++l)
         text += "    x = x + " + std::to_string(l) + " * mCount\r\n";
       text += "End Sub\r\n";
@@ -111,6 +113,8 @@ struct FormFixture {
     vbe = vbide::VBE::Create();
     auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
     vbe->SetActiveVBProject(project);
+    for (int i = 0; i < 300; ++i)
+      project->VBComponents()->Add(vbide::vbext_ct_StdModule)->SetName("mod" + std::to_string(i));
     auto c = project->VBComponents()->Add(vbide::vbext_ct_VBForm);
     c->SetName("frmBig");
     module = c->CodeModule();

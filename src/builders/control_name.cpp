@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/procedures.h"
+#include "platform/vb/app.h"
+#include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
 #include "platform/vb/variant.h"
@@ -32,8 +34,31 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  std::string updated = UpdateCodeNameText(text, oldName, newName, events);
+  // The project's other components: their controls of the same name keep it.
+  std::vector<std::string> others;
+  if (!proc.Step(35, [&] {
+        const auto component = module->Parent();
+        const auto components = component ? component->Collection() : nullptr;
+        if (!components) return;
+        for (const auto& c : *components)
+          if (c && c != component) others.push_back(c->Name());
+      }))
+    return;
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others);
   if (updated == text) return;
+  // VB refuses a line longer than 1023 characters: the code stays as it was, and the person is
+  // told which line the new name would make too long. Every change puts the new name in place
+  // of the old one, so only a longer name can lengthen a line.
+  if (const int32_t line = newName.size() > oldName.size() ? LineMadeTooLong(text, updated) : 0) {
+    proc.Step(38, [&] {
+      vb::person().MsgBox(module->Name() + ", line " + std::to_string(line) + ": with the name " +
+                              newName +
+                              " the line would be longer than 1023 characters. The code was "
+                              "left as it was.",
+                          vb::vbExclamation, vb::App::Title());
+    });
+    return;
+  }
   // The new text goes in above the old lines, which go only once it stands. A final break adds
   // no line, so the one written after the text keeps a last line that is empty (a module ending
   // in an empty line) and is no line of its own otherwise.

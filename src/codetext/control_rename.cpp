@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codetext/format_core.h"
 #include "platform/vb/text_search.h"
 
 namespace zazav::mControlName {
@@ -37,13 +38,43 @@ bool IsName(std::string_view s) {
   return true;
 }
 
+// The names whose members belong to another component: the project's other components, less the
+// control's own old and new names (a qualifier spelled so is the control itself).
+class OtherComponents {
+ public:
+  OtherComponents(const std::vector<std::string>& names, std::string_view oldName,
+                  std::string_view newName) {
+    for (const std::string& name : names)
+      if (!name.empty() && !vb::SameText(name, oldName) && !vb::SameText(name, newName))
+        names_.push_back(name);
+  }
+
+  // Whether the name at `at` follows a dot whose qualifier, the identifier just before it, is
+  // one of the names: frmB.Frame1 in frmA's code is frmB's control.
+  bool Qualify(const std::string& text, size_t at) const {
+    if (names_.empty() || at < 2 || text[at - 1] != '.') return false;
+    const size_t end = at - 1;
+    size_t start = end;
+    while (start > 0 && IsNameChar(text[start - 1]))
+      --start;
+    const std::string_view qualifier(text.data() + start, end - start);
+    for (std::string_view name : names_)
+      if (name.size() == qualifier.size() && vb::SameText(name, qualifier)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::string_view> names_;
+};
+
 // Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
 // whole identifier, in one pass over the occurrences of the old name. The renamed names are
 // whole identifiers again and none of them is another name of the list, so one pass gives what
 // renaming the procedures one after the other gives.
 std::string RenameEventProcedures(const std::string& text, const std::string& oldName,
                                   const std::string& newName,
-                                  const std::vector<std::string>& events) {
+                                  const std::vector<std::string>& events,
+                                  const OtherComponents& others) {
   std::vector<std::string_view> rests;  // "_Click" of oldName_Click
   for (const std::string& procedure : events) {
     const size_t underscore = procedure.rfind('_');
@@ -54,7 +85,7 @@ std::string RenameEventProcedures(const std::string& text, const std::string& ol
   std::string out;
   size_t copied = 0;
   for (size_t at : FindAll(text, oldName)) {
-    if (at < copied || (at > 0 && IsNameChar(text[at - 1]))) continue;
+    if (at < copied || (at > 0 && IsNameChar(text[at - 1])) || others.Qualify(text, at)) continue;
     size_t end = at + oldName.size();
     if (end >= text.size() || text[end] != '_') continue;
     const size_t restAt = end;
@@ -73,13 +104,16 @@ std::string RenameEventProcedures(const std::string& text, const std::string& ol
   return out;
 }
 
-// Replaces every occurrence of `from` that no name character touches on either side.
-std::string ReplaceWholeName(const std::string& text, std::string_view from, std::string_view to) {
+// Replaces every occurrence of `from` that no name character touches on either side and that
+// no other component qualifies.
+std::string ReplaceWholeName(const std::string& text, std::string_view from, std::string_view to,
+                             const OtherComponents& others) {
   std::string out;
   size_t copied = 0;
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
     const size_t end = at + from.size();
-    if ((at > 0 && IsNameChar(text[at - 1])) || (end < text.size() && IsNameChar(text[end])))
+    if ((at > 0 && IsNameChar(text[at - 1])) || (end < text.size() && IsNameChar(text[end])) ||
+        others.Qualify(text, at))
       continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, at - copied);
@@ -104,9 +138,12 @@ constexpr Pass kPasses[] = {
 // occurrences sharing a delimiter give one replacement. A pass can only match an occurrence of
 // `from` that stood in the text before the first pass (a replaced name never holds `from`
 // between delimiters unless it equals it), and delimiters are never replaced; so the occurrences
-// are found once and the passes decide among them, in the text's own places.
-void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to) {
-  const std::vector<size_t> found = FindAll(text, from);
+// are found once and the passes decide among them, in the text's own places. An occurrence
+// another component qualifies is no occurrence: it takes no delimiter from its neighbours.
+void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to,
+                     const OtherComponents& others) {
+  std::vector<size_t> found = FindAll(text, from);
+  std::erase_if(found, [&](size_t at) { return others.Qualify(text, at); });
   if (found.empty()) return;
   std::vector<char> replaced(found.size(), 0);
   size_t count = 0;
@@ -143,12 +180,14 @@ void ReplaceInPasses(std::string& text, std::string_view from, std::string_view 
 
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
-                               const std::vector<std::string>& eventProcedures) {
+                               const std::vector<std::string>& eventProcedures,
+                               const std::vector<std::string>& otherComponents) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
+  const OtherComponents others(otherComponents, oldName, newName);
   std::string code;
   if (IsName(newName)) {
-    code = RenameEventProcedures(text, oldName, newName, eventProcedures);
+    code = RenameEventProcedures(text, oldName, newName, eventProcedures, others);
   } else {
     // A new name that is no identifier could make a later procedure's name: one at a time.
     code = text;
@@ -157,11 +196,36 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       if (underscore == std::string::npos || procedure.compare(0, underscore, oldName) != 0 ||
           underscore != oldName.size())
         continue;
-      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore));
+      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), others);
     }
   }
-  ReplaceInPasses(code, oldName, newName);
+  ReplaceInPasses(code, oldName, newName, others);
   return code;
+}
+
+int32_t LineMadeTooLong(std::string_view before, std::string_view after) {
+  // The length of the line from `at`, without its break, and `at` moved past the break. The
+  // IDE's text ends its lines in CR LF (it splits a lone CR or LF too, so none stands inside).
+  const auto nextLine = [](std::string_view text, size_t& at) {
+    const size_t start = at;
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    at = end + 1;
+    return end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
+  };
+  // Only a line too long now needs its old length: the old text is read up to it then.
+  size_t a = 0, b = 0;
+  int32_t oldLine = 1;  // the next line of the old text to read
+  for (int32_t line = 1; a < after.size(); ++line) {
+    const size_t is = nextLine(after, a);
+    if (is <= fmt::kMaxLineLength) continue;
+    size_t was = 0;
+    for (; oldLine <= line && b < before.size(); ++oldLine)
+      was = nextLine(before, b);
+    if (oldLine <= line) was = 0;  // the old text ended above it
+    if (is > was) return line;
+  }
+  return 0;
 }
 
 }  // namespace zazav::mControlName

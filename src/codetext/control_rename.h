@@ -4,7 +4,9 @@
 // new name, and the old name is replaced wherever it stands between the delimiters of a
 // reference.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zazav::mControlName {
@@ -17,8 +19,19 @@ namespace zazav::mControlName {
 //    left to right without overlap (of two occurrences sharing one delimiter only the first).
 // Strings and comments are not told apart from code. An empty old or new name, or two equal
 // names, give the text unchanged.
+// `otherComponents` are the names of the project's other components (the form's own name not
+// among them): an occurrence, or an event procedure's name, right after a dot whose qualifier
+// (the identifier just before the dot) is one of them, compared without letter case, belongs to
+// that component and is left alone, as if it were another word. A qualifier that is the old or
+// the new name is the control itself.
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
-                               const std::vector<std::string>& eventProcedures);
+                               const std::vector<std::string>& eventProcedures,
+                               const std::vector<std::string>& otherComponents = {});
+
+// The first line (from 1) that `after`, the rename of `before`, made longer than it was and
+// longer than the IDE takes (1023 characters); 0 when there is none. Lines end in CR LF, as the
+// IDE gives a module's text. A rename keeps the lines, so line n of one is line n of the other.
+int32_t LineMadeTooLong(std::string_view before, std::string_view after);
 
 }  // namespace zazav::mControlName

@@ -481,6 +481,56 @@ TEST(Batch, RenamingAControlAndBackGivesEveryByteWithTheHiddenAttributesInPlace)
   EXPECT_EQ(Tree(two), Tree(dir.path() / "p"));
 }
 
+// Two forms with a Frame1 each, frmA's code naming frmB's: the rename of frmA's Frame1 leaves
+// frmB's as it is, and the rename back gives every byte. A rename that would make a line longer
+// than 1023 characters is refused, said on standard error, and nothing is written.
+std::string FrameForm(const std::string& name, const std::string& code) {
+  return "VERSION 5.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   \"" + name +
+         "\"\r\n   Begin VB.Frame Frame1 \r\n      Caption         =   \"Frame1\"\r\n   End\r\n"
+         "End\r\nAttribute VB_Name = \"" +
+         name + "\"\r\n" + code;
+}
+
+TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nForm=frmA.frm\r\nForm=frmB.frm\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "frmA.frm",
+                 FrameForm("frmA",
+                           "Private Sub Frame1_Click()\r\n    frmB.Frame1.Enabled = True\r\n"
+                           "    Me.Frame1.Enabled = False\r\nEnd Sub\r\n"));
+  WriteFileBytes(p / "frmB.frm", FrameForm("frmB", "Private Sub Frame1_Click()\r\nEnd Sub\r\n"));
+  const fs::path one = dir.path() / "one", two = dir.path() / "two";
+  const Outcome first = Batch({(p / "P.vbp").string(), "--rename-control", "frmA", "Frame1",
+                               "fraMain", "--out", one.string()},
+                              dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_THAT(ReadFileBytes(one / "frmA.frm"),
+              ::testing::HasSubstr("Private Sub fraMain_Click()\r\n    frmB.Frame1.Enabled = "
+                                   "True\r\n    Me.fraMain.Enabled = False\r\n"));
+  EXPECT_EQ(ReadFileBytes(one / "frmB.frm"), ReadFileBytes(p / "frmB.frm"));
+  const Outcome back = Batch({(one / "P.vbp").string(), "--rename-control", "frmA", "fraMain",
+                              "Frame1", "--out", two.string()},
+                             dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(two), Tree(p));
+
+  // Line 3 of frmA's code (1,021 characters) would become 1,024 long with fraMain12.
+  const std::string longLine = "    Me.Frame1.Tag = \"" + std::string(999, 'x') + "\"";
+  ASSERT_EQ(longLine.size(), 1021u);
+  WriteFileBytes(p / "frmA.frm", FrameForm("frmA", "Private Sub Frame1_Click()\r\n    x = 1\r\n" +
+                                                       longLine + "\r\nEnd Sub\r\n"));
+  const fs::path three = dir.path() / "three";
+  const Outcome refused = Batch({(p / "P.vbp").string(), "--rename-control", "frmA", "Frame1",
+                                 "fraMain12", "--out", three.string()},
+                                dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "zazav-batch: frmA, line 3: with the name fraMain12 the line would be longer than 1023 "
+            "characters. The code was left as it was.\n");
+  EXPECT_FALSE(fs::exists(three));
+}
+
 // The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:
 // formatting keeps their attributes, and error handlers go into them.
 TEST(Batch, ProceduresAfterASplitEndEnumKeepTheirAttributesAndGetHandlers) {

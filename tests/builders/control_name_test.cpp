@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -418,6 +419,97 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
   EXPECT_GT(renamed, 20);
   EXPECT_GT(rolledBack, 100);
   EXPECT_GT(savedWithAttributes, 10);
+}
+
+// frmA's code names frmB's control of the same name; frmB holds no control of the new name, so
+// those references stay as they are. The form's own and Me's references follow the rename.
+TEST_F(ControlNameTest, AnotherComponentsControlOfTheSameNameIsLeftAlone) {
+  const std::string code =
+      "Option Explicit\r\n"
+      "Private Sub Frame1_DragDrop(Source As Control, X As Single, Y As Single)\r\n"
+      "    frmB.Frame1.Enabled = True\r\n"
+      "    Me.Frame1.Enabled = False\r\n"
+      "    frmA.Frame1.Visible = FRMB.Frame1.Visible\r\n"
+      "    Set f = frmB.Frame1\r\n"
+      "    Set g = modShared.Frame1\r\n"
+      "End Sub";
+  const std::string renamed =
+      "Option Explicit\r\n"
+      "Private Sub fraMain_DragDrop(Source As Control, X As Single, Y As Single)\r\n"
+      "    frmB.Frame1.Enabled = True\r\n"
+      "    Me.fraMain.Enabled = False\r\n"
+      "    frmA.fraMain.Visible = FRMB.Frame1.Visible\r\n"
+      "    Set f = frmB.Frame1\r\n"
+      "    Set g = modShared.Frame1\r\n"
+      "End Sub";
+  auto a = AddComponent(vbide::vbext_ct_VBForm, "frmA", code);
+  a->Designer()->VBControls()->Add("VB.Frame")->Rename("fraMain");
+  auto b = AddComponent(vbide::vbext_ct_VBForm, "frmB", "Private Sub Frame1_Click()\r\nEnd Sub");
+  b->Designer()->VBControls()->Add("VB.Frame");
+  AddComponent(vbide::vbext_ct_StdModule, "modShared", "Public Frame1 As Object");
+  mControlName::RunUpdateCodeName(a->CodeModule(), "Frame1", "fraMain");
+  EXPECT_EQ(Text("frmA"), renamed);
+  EXPECT_EQ(Text("frmB"), "Private Sub Frame1_Click()\r\nEnd Sub");
+  mControlName::RunUpdateCodeName(a->CodeModule(), "fraMain", "Frame1");
+  EXPECT_EQ(Text("frmA"), code);
+}
+
+// VB refuses a line longer than 1023 characters. A rename that would make one is refused with a
+// message naming the component and the line, and the module keeps every byte; up to 1023 it
+// goes through. Text1 to txtName1 makes a line 3 characters longer, txtNm keeps its length.
+TEST_F(ControlNameTest, ARenameThatWouldMakeALineLongerThan1023CharactersIsRefused) {
+  struct Case {
+    const char* what;
+    size_t length;  // of the line before the rename
+    const char* newName;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1019 to 1022", 1019, "txtName1", false}, {"1020 to 1023", 1020, "txtName1", false},
+      {"1021 to 1024", 1021, "txtName1", true},  {"1023 to 1026", 1023, "txtName1", true},
+      {"1023 kept", 1023, "txtNm", false},
+  };
+  // A statement and a comment of `length` characters, each holding the name once.
+  const auto statement = [](size_t length) {
+    const std::string head = "    x = \"", tail = "\" & Text1.Text";
+    return head + std::string(length - head.size() - tail.size(), 'x') + tail;
+  };
+  const auto comment = [](size_t length) {
+    const std::string head = "    ' see Text1 ";
+    return head + std::string(length - head.size(), 'y');
+  };
+  for (const auto& line : {std::function<std::string(size_t)>(statement),
+                           std::function<std::string(size_t)>(comment)}) {
+    for (const Case& c : cases) {
+      const std::string code = "Option Explicit\r\nPrivate Sub Text1_Change()\r\n    x = 1\r\n" +
+                               line(c.length) + "\r\nEnd Sub";
+      SCOPED_TRACE(std::string(c.what) + ": " + code.substr(0, 80));
+      ASSERT_EQ(line(c.length).size(), c.length);
+      auto form = AddComponent(vbide::vbext_ct_VBForm, "frmLong", code);
+      form->Designer()->VBControls()->Add("VB.TextBox")->Rename(c.newName);
+      const size_t shown = Warnings().size();
+      Watch watch;
+      mControlName::RunUpdateCodeName(form->CodeModule(), "Text1", c.newName);
+      if (c.refused) {
+        EXPECT_EQ(Text("frmLong"), code);
+        EXPECT_EQ(watch.Edits(), 0);
+        ASSERT_EQ(Warnings().size(), shown + 1);
+        EXPECT_EQ(Warnings().back(),
+                  "frmLong, line 4: with the name " + std::string(c.newName) +
+                      " the line would be longer than 1023 characters. The code was left as it "
+                      "was.");
+      } else {
+        EXPECT_EQ(Warnings().size(), shown);
+        const std::string written = Text("frmLong");
+        EXPECT_NE(written, code);
+        EXPECT_EQ(form->CodeModule()->Lines(4, 1).size(),
+                  c.length + std::string(c.newName).size() - 5);
+        EXPECT_NE(written.find("Private Sub " + std::string(c.newName) + "_Change()"),
+                  std::string::npos);
+      }
+      project->VBComponents()->Remove(form);
+    }
+  }
 }
 
 TEST_F(ControlNameTest, OnlyTheModuleGivenIsRewritten) {

@@ -421,6 +421,80 @@ TEST_F(NamingTest, AProjectGroupWithTwoForm1sTouchesOnlyTheControlsOwnForm) {
   EXPECT_EQ(ModuleText(formB), kRenamed);
 }
 
+// Two forms with a Frame1 each; frmA's code names frmB's. Renaming frmA's Frame1 leaves frmB's
+// references as they are, through the question's Yes and through the manual rename.
+const char kTwoFrames[] =
+    "Private Sub Frame1_Click()\r\n"
+    "    frmB.Frame1.Enabled = True\r\n"
+    "    Me.Frame1.Enabled = Not frmB.Frame1.Enabled\r\n"
+    "End Sub";
+const char kTwoFramesRenamed[] =
+    "Private Sub fraMain_Click()\r\n"
+    "    frmB.Frame1.Enabled = True\r\n"
+    "    Me.fraMain.Enabled = Not frmB.Frame1.Enabled\r\n"
+    "End Sub";
+
+TEST_F(NamingTest, ARenameLeavesTheControlOfTheSameNameOnAnotherForm) {
+  auto formA = Form("frmA", kTwoFrames);
+  auto formB = Form("frmB", "Private Sub Frame1_Click()\r\nEnd Sub");
+  connect->WindowsFormQuarnNerlix(true);  // the frames come in unnamed
+  auto frame = Add(formA, "VB.Frame");
+  Add(formB, "VB.Frame");
+  connect->WindowsFormQuarnNerlix(false);
+  ASSERT_EQ(frame->Name(), "Frame1");
+
+  // The question's Yes.
+  OnQuestion(true);
+  frame->Properties()->Item("Name")->SetValue(vb::Variant("fraMain"));
+  EXPECT_EQ(ModuleText(formA), kTwoFramesRenamed);
+  EXPECT_EQ(ModuleText(formB), "Private Sub Frame1_Click()\r\nEnd Sub");
+
+  // No, then the manual rename from the code window with Frame1 selected.
+  OnQuestion(true);
+  frame->Properties()->Item("Name")->SetValue(vb::Variant("Frame1"));
+  ASSERT_EQ(ModuleText(formA), kTwoFrames);
+  OnQuestion(false);
+  frame->Properties()->Item("Name")->SetValue(vb::Variant("fraMain"));
+  ASSERT_EQ(ModuleText(formA), kTwoFrames);
+  auto pane = formA->CodeModule()->CodePane();
+  pane->Show();
+  pane->SetSelection(3, 8, 3, 14);
+  WhenShown<frmUpdateControlName>("frmUpdateControlName", [](frmUpdateControlName& f) {
+    EXPECT_EQ(f.txtOldName.Text(), "Frame1");
+    f.cmbNewName.SetText("fraMain");
+    f.btmYes.UserClick();
+  });
+  connect->VBAUpdateControlName();
+  EXPECT_EQ(ModuleText(formA), kTwoFramesRenamed);
+  EXPECT_EQ(ModuleText(formB), "Private Sub Frame1_Click()\r\nEnd Sub");
+  EXPECT_TRUE(Warnings().empty());
+}
+
+// A Yes that would make a line longer than VB takes names the line, leaves the code as it was and
+// closes the dialog.
+TEST_F(NamingTest, AYesThatWouldMakeALineTooLongNamesItAndChangesNothing) {
+  const std::string longLine = "    Me.Command1.Caption = \"" + std::string(993, 'x') + "\"";
+  ASSERT_EQ(longLine.size(), 1021u);
+  const std::string code = "Private Sub Command1_Click()\r\n" + longLine + "\r\nEnd Sub";
+  auto form = Form("frmMain", code);
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  connect->WindowsFormQuarnNerlix(false);
+  bool closed = false;
+  WhenShown<frmControlName>("frmControlName", [&](frmControlName& f) {
+    f.btmYes.UserClick();
+    closed = !f.IsLoaded();
+  });
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdStartNow"));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ModuleText(form), code);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "frmMain, line 2: with the name cmdStartNow the line would be longer "
+                            "than 1023 characters. The code was left as it was."});
+  EXPECT_EQ(button->Name(), "cmdStartNow");
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+}
+
 TEST_F(NamingTest, ADialogThatFailsToOpenStillClearsTheToolFormFlag) {
   errorsExpected = true;  // the failures are reported, each as its caller reports
   auto form = Form("frmMain", kCode);

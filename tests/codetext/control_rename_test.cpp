@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
@@ -190,6 +191,13 @@ TEST(UpdateCodeNameText, EventProceduresAgreeWithRenamingThemOneAtATime) {
   EXPECT_GT(renamedProcedures, 100);
 }
 
+// The first of the new names that the text does not hold; "" when it holds them all.
+std::string NewNameNotIn(const std::string& text) {
+  for (const std::string& candidate : kNewNames)
+    if (text.find(candidate) == std::string::npos) return candidate;
+  return "";
+}
+
 TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
   int renamedSomething = 0;
   for (uint32_t seed = 1; seed <= 600; ++seed) {
@@ -197,13 +205,7 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
     std::vector<std::string> events;
     const std::string text = g.Form(events);
     const std::string a = g.Pick(kControls);
-    std::string b;
-    for (const std::string& candidate : kNewNames) {
-      if (text.find(candidate) == std::string::npos) {
-        b = candidate;
-        break;
-      }
-    }
+    const std::string b = NewNameNotIn(text);
     if (b.empty()) continue;
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
     const std::string there = UpdateCodeNameText(text, a, b, events);
@@ -215,6 +217,114 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
   }
   // The generator must reach the rewrite, or the round trip proves nothing.
   EXPECT_GT(renamedSomething, 300);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members of the project's other components (frmB.Text1 in this form's code is frmB's Text1).
+
+// Other components: some named as the generator's controls, so that they stand before dots.
+std::vector<std::string> OtherComponents(FormCodeGen& g) {
+  std::vector<std::string> others = {"frmB"};
+  for (int n = 1 + g.Below(3); n > 0; --n)
+    others.push_back(g.Pick(kControls));
+  return others;
+}
+
+// Lines naming members of the other components, the control's old name among them, now and then
+// right after such a member, sharing its delimiter.
+std::string Members(FormCodeGen& g, const std::vector<std::string>& others, const std::string& a) {
+  std::string s = "\r\n";
+  for (int n = 1 + g.Below(3); n > 0; --n) {
+    s += "    " + g.Pick(others) + "." + (g.Below(2) ? a : g.Pick(kControls)) + g.Pick(kGlue);
+    if (g.Below(2)) s += a + g.Pick(kGlue);
+    s += g.Pick(others) + "." + a + g.Pick(kGlue) + "\r\n";
+  }
+  return s;
+}
+
+// Now and then the old or the new name is a component's too: it qualifies the control itself.
+void NameTheControl(FormCodeGen& g, std::vector<std::string>& others, const std::string& a,
+                    const std::string& b) {
+  if (g.Below(4) == 0) others.push_back(g.Below(2) ? a : b);
+}
+
+// Whether the occurrence at `at` follows a dot whose qualifier, the run of name characters just
+// before it, is one of `others` (ASCII names), the control's own names left out.
+bool QualifiedByOther(const std::string& text, size_t at, const std::vector<std::string>& others,
+                      const std::string& a, const std::string& b) {
+  if (at < 1 || text[at - 1] != '.') return false;
+  size_t start = at - 1;
+  while (start > 0 &&
+         (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_' ||
+          static_cast<unsigned char>(text[start - 1]) >= 0x80))
+    --start;
+  const std::string qualifier = text.substr(start, at - 1 - start);
+  const auto same = [](const std::string& x, const std::string& y) {
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+             return std::tolower(static_cast<unsigned char>(p)) ==
+                    std::tolower(static_cast<unsigned char>(q));
+           });
+  };
+  if (same(qualifier, a) || same(qualifier, b)) return false;
+  return std::any_of(others.begin(), others.end(),
+                     [&](const std::string& o) { return same(o, qualifier); });
+}
+
+// The positions of the occurrences of `a` that another component qualifies.
+std::vector<size_t> Qualified(const std::string& text, const std::string& a, const std::string& b,
+                              const std::vector<std::string>& others) {
+  std::vector<size_t> found;
+  for (size_t at = text.find(a); at != std::string::npos; at = text.find(a, at + 1))
+    if (QualifiedByOther(text, at, others, a, b)) found.push_back(at);
+  return found;
+}
+
+// The model: the other components' members masked out by a byte that is neither a delimiter nor
+// part of a name, the seven Replace calls, the members put back.
+TEST(UpdateCodeNameText, OtherComponentsMembersAreNoOccurrencesToTheSevenReplaces) {
+  int masked = 0;
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    FormCodeGen g(seed);
+    std::vector<std::string> events;
+    std::string text = g.Form(events);
+    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
+    std::vector<std::string> others = OtherComponents(g);
+    text += Members(g, others, a);
+    NameTheControl(g, others, a, b);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
+    const std::vector<size_t> qualified = Qualified(text, a, b, others);
+    masked += !qualified.empty();
+    const std::string mask(a.size(), '\x01');
+    std::string model = text;
+    for (size_t at : qualified)
+      model.replace(at, a.size(), mask);
+    model = Replace(SevenReplaces(model, a, b), mask, a);
+    EXPECT_EQ(UpdateCodeNameText(text, a, b, {}, others), model);
+  }
+  EXPECT_GT(masked, 400);
+}
+
+TEST(UpdateCodeNameText, RenameAndBackBesideOtherComponentsGivesTheTextAndLeavesTheirMembers) {
+  int leftAlone = 0;
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    FormCodeGen g(seed);
+    std::vector<std::string> events;
+    std::string text = g.Form(events);
+    const std::string a = g.Pick(kControls);
+    std::vector<std::string> others = OtherComponents(g);
+    text += Members(g, others, a);
+    const std::string b = NewNameNotIn(text);
+    if (b.empty()) continue;
+    NameTheControl(g, others, a, b);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
+    const std::string there = UpdateCodeNameText(text, a, b, events, others);
+    // Every member of another component is still there, and still the old name.
+    const size_t members = Qualified(text, a, b, others).size();
+    EXPECT_EQ(Qualified(there, a, b, others).size(), members);
+    leftAlone += members > 0;
+    EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), others), text);
+  }
+  EXPECT_GT(leftAlone, 400);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,6 +478,142 @@ TEST(UpdateCodeNameText, Golden) {
   for (const RewriteCase& c : kRewrites) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events), c.expected);
+  }
+}
+
+struct QualifiedCase {
+  const char* what;
+  std::string code;
+  std::vector<std::string> others;
+  std::vector<std::string> events;
+  std::string expected;
+};
+
+// Renaming Frame1 to fraMain in frmA's code, where frmB and modShared are other components.
+const QualifiedCase kQualified[] = {
+    {"another form's control",
+     "    frmB.Frame1.Enabled = True\r\n    Me.Frame1.Enabled = False\r\n",
+     {"frmB"},
+     {},
+     "    frmB.Frame1.Enabled = True\r\n    Me.fraMain.Enabled = False\r\n"},
+    {"the form's own name qualifies its control",
+     "    frmA.Frame1.Visible = frmB.Frame1.Visible\r\n",
+     {"frmB", "modShared"},
+     {},
+     "    frmA.fraMain.Visible = frmB.Frame1.Visible\r\n"},
+    {"at the end of a line and before a blank",
+     "    Set f = frmB.Frame1\r\n    If frmB.Frame1 Is Me.Frame1 Then\r\n",
+     {"frmB"},
+     {},
+     "    Set f = frmB.Frame1\r\n    If frmB.Frame1 Is Me.fraMain Then\r\n"},
+    {"a module's variable",
+     "    Set g = modShared.Frame1\r\n",
+     {"modShared"},
+     {},
+     "    Set g = modShared.Frame1\r\n"},
+    {"the qualifier in another letter case",
+     "    FRMB.Frame1.Caption = 1\r\n",
+     {"frmB"},
+     {},
+     "    FRMB.Frame1.Caption = 1\r\n"},
+    {"code-page letters compared without case",
+     "    frm\xE9tat.Frame1.Caption = 1\r\n    Me.Frame1.Caption = 2\r\n",
+     {"frm\xC9tat"},
+     {},
+     "    frm\xE9tat.Frame1.Caption = 1\r\n    Me.fraMain.Caption = 2\r\n"},
+    {"a longer identifier ending in the component's name",
+     "    xfrmB.Frame1.Caption = 1\r\n    frmBx.Frame1.Caption = 1\r\n",
+     {"frmB"},
+     {},
+     "    xfrmB.fraMain.Caption = 1\r\n    frmBx.fraMain.Caption = 1\r\n"},
+    {"the qualifier after a bang",
+     "    x = Forms!frmB.Frame1.Caption\r\n",
+     {"frmB"},
+     {},
+     "    x = Forms!frmB.Frame1.Caption\r\n"},
+    {"a bang is no dot",
+     "    x = frmB!Frame1.Caption\r\n",
+     {"frmB"},
+     {},
+     "    x = frmB!Frame1.Caption\r\n"},
+    {"a continued line",
+     "    y = 1 + _\r\n        frmB.Frame1.Top + Me.Frame1.Top\r\n",
+     {"frmB"},
+     {},
+     "    y = 1 + _\r\n        frmB.Frame1.Top + Me.fraMain.Top\r\n"},
+    // Only the identifier just before the dot is looked at: inside With frmB the member has no
+    // qualifier and is renamed as every other reference is.
+    {"a With block's member",
+     "    With frmB\r\n        .Frame1.Enabled = True\r\n    End With\r\n",
+     {"frmB"},
+     {},
+     "    With frmB\r\n        .fraMain.Enabled = True\r\n    End With\r\n"},
+    // A skipped member shares its dot: the next occurrence is the first to take it.
+    {"a member beside the control",
+     "    x = frmB.Frame1.Frame1.Caption\r\n",
+     {"frmB"},
+     {},
+     "    x = frmB.Frame1.fraMain.Caption\r\n"},
+    // A qualifier spelled as the control's old or new name is the control itself.
+    {"a component named as the control",
+     "    x = Me.Frame1.Caption\r\n    x = fraMain.Frame1\r\n",
+     {"Frame1", "FRAMAIN"},
+     {},
+     "    x = Me.fraMain.Caption\r\n    x = fraMain.fraMain\r\n"},
+    {"another form's event procedure",
+     "Private Sub Frame1_Click()\r\n    frmB.Frame1_Click\r\n    Frame1_Click\r\nEnd Sub",
+     {"frmB"},
+     {"Frame1_Click"},
+     "Private Sub fraMain_Click()\r\n    frmB.Frame1_Click\r\n    fraMain_Click\r\nEnd Sub"},
+    {"no other components",
+     "    frmB.Frame1.Enabled = True\r\n",
+     {},
+     {},
+     "    frmB.fraMain.Enabled = True\r\n"},
+};
+
+TEST(UpdateCodeNameText, GoldenOtherComponents) {
+  for (const QualifiedCase& c : kQualified) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(UpdateCodeNameText(c.code, "Frame1", "fraMain", c.events, c.others), c.expected);
+  }
+  // A new name that is no identifier takes the one-at-a-time way for the event procedures.
+  EXPECT_EQ(UpdateCodeNameText("Sub Frame1_Click()\r\n frmB.Frame1_Click\r\n", "Frame1", "fra-1",
+                               {"Frame1_Click"}, {"frmB"}),
+            "Sub fra-1_Click()\r\n frmB.Frame1_Click\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The longest line the IDE takes.
+
+TEST(LineMadeTooLong, NamesTheFirstLineTheRenameMadeLongerThan1023Characters) {
+  const auto line = [](size_t n) { return std::string(n, 'x'); };
+  struct Case {
+    const char* what;
+    std::string before, after;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"1023 is the longest", "a\r\n" + line(1020), "a\r\n" + line(1023), 0},
+      {"1024 is too long", "a\r\n" + line(1021), "a\r\n" + line(1024), 2},
+      {"the first of two", line(1000) + "\r\n" + line(1000) + "\r\n" + line(1000),
+       line(1000) + "\r\n" + line(1030) + "\r\n" + line(1030), 2},
+      {"a line already too long that grows no longer", line(1030) + "\r\nb", line(1030) + "\r\nbb",
+       0},
+      {"a line already too long that shrinks", line(1030) + "\r\n", line(1027) + "\r\n", 0},
+      {"a line already too long that grows", "a\r\n" + line(1030), "a\r\n" + line(1031), 2},
+      {"one already too long kept, a later one grown",
+       line(1030) + "\r\nb\r\n" + line(1030) + "\r\n" + line(1023),
+       line(1030) + "\r\nb\r\n" + line(1030) + "\r\n" + line(1026), 4},
+      {"a line below the old text's last", "a", "a\r\n" + line(1024), 2},
+      {"the last line without a break", "a\r\nb\r\n" + line(1023), "a\r\nb\r\n" + line(1024), 3},
+      {"an empty last line", "a\r\n" + line(1020) + "\r\n", "a\r\n" + line(1024) + "\r\n", 2},
+      {"a lone LF ends a line as well", "a\nb\n" + line(1020), "a\nb\n" + line(1024), 3},
+      {"empty texts", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LineMadeTooLong(c.before, c.after), c.expected);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,56 @@ TEST_F(CaretInsertionTest, APropertyAndAControlEventGetTheirBlocks) {
       "Private Sub Command1_Click()\r\n     On Error Resume Next\r\n    Unload Me\r\nEnd Sub");
   EXPECT_EQ(Sel(m), (Selection{2, 6, 2, 6}));
   EXPECT_EQ(connect->CurrentProcKind(), 0);
+}
+
+// VB refuses a line longer than 1023 characters: a template indented so far that one of its
+// lines would pass that goes nowhere, and a message names the component and the line. The caret
+// stands inside a long statement or a long comment.
+TEST_F(CaretInsertionTest, ATemplateThatWouldGiveALineLongerThan1023CharactersIsRefused) {
+  const struct {
+    const char* sink;
+    size_t longest;  // its longest line, without the indentation
+  } templates[] = {{"MenuComBarIf", 17}, {"MenuComBarSelect", 26}};
+  const struct {
+    size_t length;  // of the template's longest line once indented
+    bool refused;
+  } lengths[] = {{1019, false}, {1020, false}, {1021, false}, {1023, false}, {1024, true}};
+  const std::string kinds[] = {"    i = \"" + std::string(1000, 'x') + "\"",
+                               "    ' " + std::string(1004, 'y')};
+  for (const std::string& longLine : kinds) {
+    const std::string code = "Option Explicit\r\n\r\nPrivate Sub Work()\r\n    Dim i As Long\r\n" +
+                             longLine + "\r\nEnd Sub";
+    for (const auto& t : templates) {
+      for (const auto& l : lengths) {
+        const auto column = static_cast<int32_t>(l.length - t.longest);
+        SCOPED_TRACE(std::string(t.sink) + " at column " + std::to_string(column) + " of " +
+                     longLine.substr(0, 6));
+        auto m = Show(code, {5, column, 5, column});
+        const size_t shown = person->EventsOfKind("MsgBox").size();
+        refreshes.clear();
+        connect->Control(RowOf(t.sink))->Execute();
+        const auto boxes = person->EventsOfKind("MsgBox");
+        if (l.refused) {
+          EXPECT_EQ(Text(m), code);
+          EXPECT_EQ(Sel(m), (Selection{5, column, 5, column}));
+          ASSERT_EQ(boxes.size(), shown + 1);
+          EXPECT_EQ(boxes.back().text,
+                    m->Parent()->Name() +
+                        ", line 5: the template would give a line longer than 1023 characters. "
+                        "Nothing was inserted.");
+        } else {
+          EXPECT_EQ(boxes.size(), shown);
+          size_t longest = 0;
+          for (int32_t line = 5; line < m->CountOfLines(); ++line)
+            longest = std::max(longest, m->Lines(line, 1).size());
+          EXPECT_EQ(longest, l.length);
+          EXPECT_EQ(m->Lines(m->CountOfLines() - 1, 2), longLine + "\r\nEnd Sub");
+        }
+        EXPECT_EQ(refreshes, std::vector<bool>{false});
+        project->VBComponents()->Remove(m->Parent());
+      }
+    }
+  }
 }
 
 TEST_F(CaretInsertionTest, NoTemplateOutsideAProcedureBodyButARefreshAlways) {

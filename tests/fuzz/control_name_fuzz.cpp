@@ -1,12 +1,16 @@
 // The code update after a control rename, over any module text. The input's first three bytes
 // pick the old and the new name (identifiers that share letters, one inside another, one with
-// "_") and the control's event procedures; the rest is the text:
+// "_"), the control's event procedures and the project's other components (some named as the
+// controls, and the old and new names themselves); the rest is the text:
 //  - the rename touches no line break: the text keeps its lines, CR and LF alike;
 //  - a text without the old name comes back as it was;
+//  - every member of another component (the old name after a dot and that component's name)
+//    is still there;
 //  - when the new name stands nowhere in the text, renaming back gives the text byte for byte.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,46 @@ std::vector<std::string> EventsOf(const std::string& name, uint8_t bits) {
     if (bits & (1 << k)) events.push_back(name + kEvents[k]);
   if (bits & 0x10) events.push_back("Form_Load");
   return events;
+}
+
+// The project's other components that the bits pick: frmB, the control C and, for the top bit,
+// the old and the new name, which qualify the control itself.
+std::vector<std::string> OthersOf(const std::string& oldName, const std::string& newName,
+                                  uint8_t bits) {
+  std::vector<std::string> others;
+  if (bits & 0x20) others.push_back("frmB");
+  if (bits & 0x40) others.push_back("C");
+  if (bits & 0x80) others.insert(others.end(), {oldName, newName});
+  return others;
+}
+
+bool NameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u == '_' || u >= 0x80;
+}
+
+// How many times `name` follows a dot whose qualifier, the whole identifier before it, is one of
+// the others other than the old and new names (the ASCII names above).
+size_t MembersOfOthers(const std::string& text, const std::string& name,
+                       const std::vector<std::string>& others, const std::string& oldName,
+                       const std::string& newName) {
+  size_t n = 0;
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    if (at < 1 || text[at - 1] != '.') continue;
+    size_t start = at - 1;
+    while (start > 0 && NameChar(text[start - 1]))
+      --start;
+    const std::string qualifier = text.substr(start, at - 1 - start);
+    const auto same = [&](const std::string& o) {
+      return o.size() == qualifier.size() &&
+             std::equal(o.begin(), o.end(), qualifier.begin(), [](char p, char q) {
+               return std::tolower(static_cast<unsigned char>(p)) ==
+                      std::tolower(static_cast<unsigned char>(q));
+             });
+    };
+    if (!same(oldName) && !same(newName) && std::any_of(others.begin(), others.end(), same)) ++n;
+  }
+  return n;
 }
 
 size_t CountOf(const std::string& text, char c) {
@@ -59,11 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string newName = kNames[data[1] & 7];
   if (oldName == newName) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::vector<std::string> others = OthersOf(oldName, newName, data[2]);
   const std::string renamed =
-      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]));
+      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), others);
   const bool reversible = text.find(newName) == std::string::npos;
   const std::string back =
-      reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]))
+      reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), others)
                  : std::string();
   if (std::getenv("ZAZAV_FUZZ_SHOW")) {
     Show("text", text);
@@ -74,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CountOf(renamed, '\n') == CountOf(text, '\n'));
   FUZZ_CHECK(CountOf(renamed, '\r') == CountOf(text, '\r'));
   if (text.find(oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
+  FUZZ_CHECK(MembersOfOthers(renamed, oldName, others, oldName, newName) ==
+             MembersOfOthers(text, oldName, others, oldName, newName));
   if (reversible) FUZZ_CHECK(back == text);
   return 0;
 }
