@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,18 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the program; `inChild` runs in the child before the program starts (only calls that are
-// safe between fork and exec). The variables named in `unset` are left out of its environment,
-// and those of `set` ("NAME=VALUE") added; `program` runs another copy of it.
-Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
-              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {},
-              const std::vector<std::string>& set = {}, std::string program = {}) {
+// Where the program's standard error goes.
+fs::path ErrorFile(const fs::path& scratch) {
+  return scratch / "stderr.txt";
+}
+
+// Starts the program and answers its process; `inChild` runs in the child before the program
+// starts (only calls that are safe between fork and exec). The variables named in `unset` are
+// left out of its environment, and those of `set` ("NAME=VALUE") added; `program` runs another
+// copy of it.
+pid_t Start(const std::vector<std::string>& args, const fs::path& scratch,
+            void (*inChild)() = nullptr, const std::vector<std::string>& unset = {},
+            const std::vector<std::string>& set = {}, std::string program = {}) {
   if (program.empty()) program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -59,8 +66,7 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
   for (auto& e : added)
     env.push_back(e.data());
   env.push_back(nullptr);
-  const std::string errFile = (scratch / "stderr.txt").string();
-  Outcome o;
+  const std::string errFile = ErrorFile(scratch).string();
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -69,12 +75,21 @@ Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
     execve(program.c_str(), argv.data(), env.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Runs the program to its end (the arguments as Start's).
+Outcome Batch(const std::vector<std::string>& args, const fs::path& scratch,
+              void (*inChild)() = nullptr, const std::vector<std::string>& unset = {},
+              const std::vector<std::string>& set = {}, std::string program = {}) {
+  Outcome o;
+  const pid_t pid = Start(args, scratch, inChild, unset, set, std::move(program));
   if (pid > 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  o.err = ReadFileBytes(errFile);
+  o.err = ReadFileBytes(ErrorFile(scratch));
   return o;
 }
 
@@ -84,6 +99,15 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
   for (const auto& e : fs::recursive_directory_iterator(root))
     if (e.is_regular_file())
       out[e.path().lexically_relative(root).generic_string()] = ReadFileBytes(e.path());
+  return out;
+}
+
+// Every file and folder below a folder, by its path relative to it.
+std::vector<std::string> Entries(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    out.push_back(e.path().lexically_relative(root).generic_string());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -119,11 +143,11 @@ TEST(Batch, ALoneModuleWithAnOptionsFile) {
                  "; wrap at 40 with no extra tabs, two blanks a level\n"
                  "CompactWrapped=0\nWrapLength = 40\nAdditionalTabs=0\n"
                  "SpaceCharacters=1\nSpacesPerLevel=2\n");
-  WriteFileBytes(dir.path() / "mOne.bas",
+  WriteFileBytes(dir.path() / "in" / "mOne.bas",
                  "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = \"alpha\" & \"beta\" & "
                  "\"gamma\" & \"delta\" & \"epsilon\"\r\nEnd Sub\r\n");
   const Outcome o =
-      Batch({(dir.path() / "mOne.bas").string(), "--format", "--options",
+      Batch({(dir.path() / "in" / "mOne.bas").string(), "--format", "--options",
              (dir.path() / "wrap.txt").string(), "--out", (dir.path() / "out").string()},
             dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
@@ -196,10 +220,10 @@ TEST(Batch, HandlersInsertedTwiceThenRemovedGiveTheCleanedProject) {
 
 TEST(Batch, HandlersInALoneModuleAndWhatIsLeftAsItWas) {
   TempDir dir;
-  WriteFileBytes(dir.path() / "mOne.bas",
+  WriteFileBytes(dir.path() / "in" / "mOne.bas",
                  "Attribute VB_Name = \"mOne\"\r\nSub A()\r\n    x = 1\r\nEnd Sub\r\n"
                  "Sub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n");
-  const Outcome o = Batch({(dir.path() / "mOne.bas").string(), "--insert-handlers",
+  const Outcome o = Batch({(dir.path() / "in" / "mOne.bas").string(), "--insert-handlers",
                            "Raise to caller", "--out", (dir.path() / "out").string()},
                           dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
@@ -216,7 +240,7 @@ TEST(Batch, HandlersInALoneModuleAndWhatIsLeftAsItWas) {
 TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
   TempDir dir;
   WriteFileBytes(
-      dir.path() / "Module1.bas",
+      dir.path() / "in" / "Module1.bas",
       "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n\r\n"
       "Public Function F() As Long\r\n    Dim x As Long\r\n    x = 1 _\r\n _\r\n"
       "        + 2\r\n    F = x\r\nEnd Function\r\n\r\n"
@@ -227,8 +251,8 @@ TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
       "End Function\r\n");
   const fs::path ins = dir.path() / "ins", removed = dir.path() / "removed",
                  cleaned = dir.path() / "cleaned";
-  const Outcome o = Batch({(dir.path() / "Module1.bas").string(), "--insert-handlers", "Standard",
-                           "--out", ins.string()},
+  const Outcome o = Batch({(dir.path() / "in" / "Module1.bas").string(), "--insert-handlers",
+                           "Standard", "--out", ins.string()},
                           dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string out = ReadFileBytes(ins / "Module1.bas");
@@ -244,11 +268,11 @@ TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
                   dir.path())
                 .status,
             0);
-  ASSERT_EQ(
-      Batch({(dir.path() / "Module1.bas").string(), "--remove-handlers", "--out", cleaned.string()},
-            dir.path())
-          .status,
-      0);
+  ASSERT_EQ(Batch({(dir.path() / "in" / "Module1.bas").string(), "--remove-handlers", "--out",
+                   cleaned.string()},
+                  dir.path())
+                .status,
+            0);
   const auto back = Tree(cleaned);
   EXPECT_EQ(WithoutMarkers(Tree(removed)), back);
   EXPECT_THAT(back.at("Module1.bas"), ::testing::HasSubstr("   x = 1 _\r\n_\r\n       + 2\r\n"));
@@ -258,8 +282,10 @@ TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
 TEST(Batch, ErrorsEndWithAClearMessage) {
   TempDir dir;
   const std::string out = (dir.path() / "out").string();
+  const std::string options = (dir.path() / "options.txt").string();
   WriteFileBytes(dir.path() / "bad.txt", "WrapLength=20\n");
   WriteFileBytes(dir.path() / "unknown.txt", "Colour=1\n");
+  WriteFileBytes(options, "IndentCase=1\n");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -282,8 +308,40 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
         out},
        1,
        "unknown option Colour"},
-      {{kExample.string(), "--insert-handlers", "Nope", "--out", out}, 1, "no scheme named Nope"},
+      {{kExample.string(), "--insert-handlers", "Nope", "--out", out},
+       1,
+       "no scheme named Nope; its schemes are \"Standard\", \"Raise to caller\""},
       {{kExample.string(), "--insert-handlers"}, 2, "--insert-handlers needs 1 value(s)"},
+      // A value that begins with -- is the next option: the value before it is missing.
+      {{kExample.string(), "--insert-handlers", "--out", out},
+       2,
+       "--insert-handlers needs 1 value(s): the scheme is missing (--out is an option)"},
+      {{kExample.string(), "--rename-control", "frmMain", "cmdAdd", "--out", out},
+       2,
+       "--rename-control needs 3 value(s): the new name is missing (--out is an option)"},
+      {{kExample.string(), "--rename-control", "frmMain", "--scope", "project", "--out", out},
+       2,
+       "--rename-control needs 3 value(s): the control is missing (--scope is an option)"},
+      {{kExample.string(), "--format", "--options", "--out", out},
+       2,
+       "--options needs a file (--out is an option)"},
+      {{kExample.string(), "--format", "--out", "--options", options},
+       2,
+       "--out needs a folder (--options is an option)"},
+      {{kExample.string(), "--format", "--scope", "--out", out},
+       2,
+       "--scope needs project or component NAME (--out is an option)"},
+      // Only the formatting reads an options file.
+      {{kExample.string(), "--remove-handlers", "--options", options, "--out", out},
+       2,
+       "--options is read by --format only, not by --remove-handlers"},
+      {{kExample.string(), "--insert-handlers", "Standard", "--options", options, "--out", out},
+       2,
+       "--options is read by --format only, not by --insert-handlers"},
+      {{kExample.string(), "--options", options, "--rename-control", "frmMain", "cmdAdd", "cmdOK",
+        "--out", out},
+       2,
+       "--options is read by --format only, not by --rename-control"},
   };
   for (const auto& c : cases) {
     const Outcome o = Batch(c.args, dir.path());
@@ -291,6 +349,57 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(out));  // nothing written after an error
+}
+
+// The options file as people write it: saved by Notepad (a byte-order mark, CR LF), a comment
+// after a value, one of the two indentation buttons named alone. What it cannot hold is refused
+// with the line and the value: a pair of indentation buttons the dialog cannot make (neither
+// would strip every indentation), a mark inside the file, a value out of range.
+TEST(Batch, TheOptionsFileAsPeopleWriteIt) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "mOne.bas",
+                 "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  const std::string options = (dir.path() / "options.txt").string();
+  const fs::path out = dir.path() / "out";
+  struct Case {
+    const char* text;
+    int status;
+    std::string expected;  // the body's line when formatted, or the message
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFSpaceCharacters=1\r\nSpacesPerLevel=2\r\n", 0, "  x = 1"},
+      {"IndentCase=1 ; note\nSpaceCharacters=1 # two blanks\nSpacesPerLevel=2\n", 0, "  x = 1"},
+      {"TabCharacters=0\nSpacesPerLevel=3\n", 0, "   x = 1"},
+      {"SpaceCharacters=0\nSpacesPerLevel=3\n", 0, "    x = 1"},
+      {"TabCharacters=1\nSpaceCharacters=0\nSpacesPerLevel=3\n", 0, "    x = 1"},
+      {"TabCharacters=0\nSpaceCharacters=0\n", 1,
+       "options.txt: TabCharacters and SpaceCharacters are alternatives: one is 1 and the other 0, "
+       "not both 0\n"},
+      {"TabCharacters=1\nSpaceCharacters=1\n", 1,
+       "alternatives: one is 1 and the other 0, not both 1"},
+      {"IndentCase=2 ; two\n", 1, "options.txt(1): IndentCase must be 0 or 1, not '2'\n"},
+      {"IndentCase=yes\n", 1, "options.txt(1): IndentCase must be 0 or 1, not 'yes'\n"},
+      {"\n\nWrapLength = 20\n", 1,
+       "options.txt(3): WrapLength must be a whole number from 40 to 140, not '20'\n"},
+      {"SpacesPerLevel=2\n\xEF\xBB\xBFIndentCase=1\n", 1,
+       "options.txt(2): unknown option \\xEF\\xBB\\xBFIndentCase\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(out);
+    WriteFileBytes(options, c.text);
+    const Outcome o = Batch({(dir.path() / "in" / "mOne.bas").string(), "--format", "--options",
+                             options, "--out", out.string()},
+                            dir.path());
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.status == 0) {
+      EXPECT_EQ(fs::exists(out / "mOne.bas") ? ReadFileBytes(out / "mOne.bas") : "",
+                "Attribute VB_Name = \"mOne\"\r\nSub A()\r\n" + c.expected + "\r\nEnd Sub\r\n\r\n");
+    } else {
+      EXPECT_THAT(o.err, ::testing::HasSubstr(c.expected));
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
 }
 
 // Files the project names that are not there (a shared module kept elsewhere, a related
@@ -602,9 +711,9 @@ TEST(Batch, StandardErrorHoldsTheProgramsOwnMessagesOnly) {
   EXPECT_EQ(quiet.err, "");
 
   WriteFileBytes(
-      dir.path() / "mOne.bas",
+      dir.path() / "in" / "mOne.bas",
       "Attribute VB_Name = \"mOne\"\r\nSub B()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n");
-  const Outcome told = Batch({(dir.path() / "mOne.bas").string(), "--insert-handlers",
+  const Outcome told = Batch({(dir.path() / "in" / "mOne.bas").string(), "--insert-handlers",
                               "Raise to caller", "--out", (dir.path() / "h").string()},
                              dir.path(), nullptr, {"XDG_RUNTIME_DIR"});
   ASSERT_EQ(told.status, 0) << told.err;
@@ -659,6 +768,83 @@ TEST(Batch, AnOutputFolderThatCannotBeWrittenIsSaidToBeSoAndNothingIsLeft) {
   EXPECT_FALSE(fs::exists(made));
 }
 
+// The stop signals as a terminal's program gets them, whatever the test's runner ignores.
+void WithDefaultStops() {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+    signal(sig, SIG_DFL);
+}
+
+// A run stopped by a signal while it writes (inside a file's write, its temporary there, with
+// files written before it and one of the folder's own written over) takes back what it wrote and
+// puts back what the folder held, and says so in one line; so does a run stopped before it
+// writes. A signal ignored when the program started stays ignored.
+TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const int files = static_cast<int>(Tree(whole).size());
+  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
+                                                   {"mMain.bas", "an older mMain\r\n"}};
+  struct Case {
+    int signal;
+    int pause;  // 0: before reading; n: inside the nth file's write
+    int status;
+    const char* name;
+  };
+  const Case cases[] = {
+      {SIGINT, 1, 130, "SIGINT"},     {SIGTERM, 3, 143, "SIGTERM"}, {SIGHUP, files, 129, "SIGHUP"},
+      {SIGINT, files, 130, "SIGINT"}, {SIGTERM, 0, 143, "SIGTERM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+    fs::remove_all(out);
+    for (const auto& [name, bytes] : held)
+      WriteFileBytes(out / name, bytes);
+    fs::permissions(out / "mMain.bas", fs::perms::owner_read | fs::perms::owner_write);
+    const auto entries = Entries(out);
+    const pid_t pid =
+        Start({kExample.string(), "--format", "--out", out.string()}, dir.path(), WithDefaultStops,
+              {}, {"ZAZAV_BATCH_TEST_PAUSE=" + std::to_string(c.pause)});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << ReadFileBytes(ErrorFile(dir.path()));
+    const auto during = Entries(out);
+    const size_t temporaries = std::count_if(during.begin(), during.end(), [](const auto& e) {
+      return e.size() > 4 && e.compare(e.size() - 4, 4, ".tmp") == 0;
+    });
+    EXPECT_EQ(temporaries, c.pause > 0 ? 1u : 0u);
+    if (c.pause == files) {
+      EXPECT_NE(ReadFileBytes(out / "mMain.bas"), held.at("mMain.bas"));  // written over
+    }
+    kill(pid, c.signal);
+    kill(pid, SIGCONT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
+              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_EQ(Entries(out), entries);
+    EXPECT_EQ(Tree(out), held);
+    EXPECT_EQ(fs::status(out / "mMain.bas").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  // Ignored from the start (nohup): the run goes on to its end.
+  fs::remove_all(out);
+  const pid_t pid = Start({kExample.string(), "--format", "--out", out.string()}, dir.path(),
+                          [] { signal(SIGHUP, SIG_IGN); }, {}, {"ZAZAV_BATCH_TEST_PAUSE=2"});
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  kill(pid, SIGHUP);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Tree(out), Tree(whole));
+}
+
 // A project naming a module by an absolute path outside its folder: the copy names the copy.
 TEST(Batch, TheCopiedProjectNamesTheCopiesOfFilesNamedByAbsolutePaths) {
   TempDir dir;
@@ -701,6 +887,52 @@ TEST(Batch, LoadErrorsQuoteOnlyTheStartOfALongLineOrName) {
   EXPECT_THAT(o.err, ::testing::HasSubstr("Ctlyyyy"));
   EXPECT_EQ(o.err.find(std::string(81, 'x')), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find(std::string(81, 'y')), std::string::npos) << o.err;
+}
+
+// Whether every byte of the text is printable ASCII, a line end or part of well-formed UTF-8.
+bool ShowsNoRawBytes(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;  // C1
+    i += length;
+  }
+  return true;
+}
+
+// Binary given as a project or a module (100 KB of random bytes) is refused in a few lines, its
+// bytes escaped: a terminal is sent no raw bytes.
+TEST(Batch, BinaryInputIsRefusedInAFewEscapedLines) {
+  TempDir dir;
+  std::mt19937 random(52);
+  std::string bytes(100 * 1024, '\0');
+  for (char& c : bytes)
+    c = static_cast<char>(random() & 0xFF);
+  for (const char* name : {"Random.vbp", "Random.bas", "Random.frm"}) {
+    WriteFileBytes(dir.path() / name, bytes);
+    const Outcome o =
+        Batch({(dir.path() / name).string(), "--format", "--out", (dir.path() / "out").string()},
+              dir.path());
+    EXPECT_EQ(o.status, 1) << name;
+    EXPECT_LE(std::count(o.err.begin(), o.err.end(), '\n'), 6) << name << ": " << o.err;
+    EXPECT_TRUE(ShowsNoRawBytes(o.err)) << name << ": " << o.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out")) << name;
+  }
+  // The project's first errors, then how many more there are.
+  const Outcome o =
+      Batch({(dir.path() / "Random.vbp").string(), "--format", "--out", "out"}, dir.path());
+  EXPECT_THAT(o.err, ::testing::HasSubstr("\\x"));
+  EXPECT_THAT(o.err, ::testing::ContainsRegex("zazav-batch: [0-9]+ more errors not shown\n$"));
 }
 
 // A component whose formatted code would hold a line over 1023 characters is left as it was, and
@@ -832,6 +1064,15 @@ TEST(Batch, AMissingCompanionAndAFileListedTwiceAreWarnedOf) {
   EXPECT_EQ(out.count("VBP/A(1).frx") + out.count("VBP/A.frx"), 0u);
   EXPECT_THAT(out.at("BAS/Codes.bas"), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
 
+  // The same form alone: warned of the same way, and written as it is.
+  const Outcome lone = Batch(
+      {(p / "VBP" / "A(1).frm").string(), "--format", "--out", (dir.path() / "lone").string()},
+      dir.path());
+  ASSERT_EQ(lone.status, 0) << lone.err;
+  EXPECT_EQ(lone.err, "zazav-batch: warning: " + (p / "VBP" / "A(1).frm").string() +
+                          ": File not found: '" + (p / "VBP" / "A.frx").string() + "'\n");
+  EXPECT_EQ(Tree(dir.path() / "lone"), (std::map<std::string, std::string>{{"A(1).frm", form}}));
+
   WriteFileBytes(p / "BAS" / "Old" / "Codes.bas", "Attribute VB_Name = \"Codes\"\r\n");
   WriteFileBytes(p / "VBP" / "Q.vbp",
                  "Type=Exe\r\nModule=Codes; ..\\BAS\\Codes.bas\r\n"
@@ -940,7 +1181,7 @@ TEST(Batch, NamesOnTheCommandLineAreReadInTheLocalesEncoding) {
       {"C.UTF-8",
        {vbp, "--insert-handlers", "Est\xC3\xA1ndar", "--out", out},
        1,
-       "no scheme named Est\xC3\xA1ndar\n"},
+       "no scheme named Est\xC3\xA1ndar; its schemes are \"Standard\""},
       {"C",
        {vbp, "--format", "--scope", "component",
         "M\xC3\xB3"
@@ -959,7 +1200,7 @@ TEST(Batch, NamesOnTheCommandLineAreReadInTheLocalesEncoding) {
 }
 
 // An output folder that is the input's own, under whatever spelling, would have the run write
-// over the files it read: refused, and the sources stay as they were. A folder inside it serves.
+// over the files it read: refused, and the sources stay as they were. So is a folder inside it.
 TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {
   TempDir dir;
   const fs::path p = dir.path() / "p";
@@ -978,11 +1219,83 @@ TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {
     }
   }
   EXPECT_EQ(Tree(p), before);
-  const Outcome inside =
-      Batch({(p / "P.vbp").string(), "--format", "--out", (p / "formatted").string()}, dir.path());
-  ASSERT_EQ(inside.status, 0) << inside.err;
-  EXPECT_THAT(ReadFileBytes(p / "formatted" / "mOne.bas"), ::testing::HasSubstr("    x = 1\r\n"));
-  EXPECT_EQ(ReadFileBytes(p / "mOne.bas"), before.at("mOne.bas"));
+  for (const fs::path& input : {p / "P.vbp", p / "mOne.bas"}) {
+    const Outcome inside =
+        Batch({input.string(), "--format", "--out", (p / "formatted").string()}, dir.path());
+    EXPECT_EQ(inside.status, 2) << input;
+    EXPECT_THAT(inside.err, ::testing::HasSubstr("lies inside the folder of " + p.string()));
+  }
+  EXPECT_EQ(Tree(p), before);
+}
+
+// A project whose modules live beside its folder: an output folder that is, or lies inside, the
+// folder of any of its files, or above them so that a copy would go onto one of them, is refused
+// for every action, under every spelling, before anything is written; a folder apart serves, and
+// the copy holds each module's own text.
+TEST(Batch, AnOutputFolderOverTheFolderOfAnyFileTheRunReadsIsRefused) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "sub" / "P.vbp",
+                 "Type=Exe\r\nForm=Form1.frm\r\nModule=modA; ..\\shared\\m.bas\r\n"
+                 "Module=modB; ..\\shared\\shared\\m.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "sub" / "Form1.frm",
+                 "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Begin VB.CommandButton Command1 \r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+                 "Private Sub Command1_Click()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "shared" / "m.bas",
+                 "Attribute VB_Name = \"modA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "shared" / "shared" / "m.bas",
+                 "Attribute VB_Name = \"modB\"\r\nSub B()\r\ny = 2\r\nEnd Sub\r\n");
+  fs::create_directory_symlink(p / "shared", dir.path() / "link");
+  fs::create_directory_symlink("../shared", p / "sub" / "toShared");
+  const auto files = Tree(p);
+  const auto entries = Entries(p);
+  const std::string modA = (p / "shared" / "m.bas").string(), vbp = (p / "sub" / "P.vbp").string();
+  const std::vector<std::vector<std::string>> actions = {
+      {"--format"},
+      {"--insert-handlers", "Standard"},
+      {"--remove-handlers"},
+      {"--rename-control", "Form1", "Command1", "cmdA"}};
+  auto holds = [](const std::string& file) {
+    return "holds the input's own files (" + file + "): name another folder\n";
+  };
+  auto inside = [](const std::string& file) {
+    return "lies inside the folder of " + file +
+           ", a file the run reads: name a folder outside the folders of the project's files\n";
+  };
+  const std::pair<std::string, std::string> outs[] = {
+      {(p / "shared").string(), holds(modA)},
+      {(p / "shared" / "shared").string(), holds((p / "shared" / "shared" / "m.bas").string())},
+      {(p / "sub").string(), holds(vbp)},
+      {p.string(),
+       "would take a copy over " + vbp + ", a file the run reads: name another folder\n"},
+      {(p / "SHARED").string(), holds(modA)},
+      {(p / "sub" / ".." / "shared").string() + "/", holds(modA)},
+      {(dir.path() / "link").string(), holds(modA)},
+      {(p / "shared" / "new" / "deeper").string(), inside(modA)},
+      {(p / "sub" / "toShared" / "new").string(), inside(modA)},
+  };
+  for (const auto& action : actions) {
+    for (const auto& [out, why] : outs) {
+      std::vector<std::string> args = {vbp};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", out});
+      const Outcome o = Batch(args, dir.path());
+      EXPECT_EQ(o.status, 2) << action.front() << " " << out;
+      EXPECT_EQ(o.err, "zazav-batch: the output folder " + out + " " + why) << action.front();
+    }
+  }
+  EXPECT_EQ(Tree(p), files);
+  EXPECT_EQ(Entries(p), entries);
+
+  const fs::path apart = dir.path() / "apart";
+  const Outcome o = Batch(
+      {vbp, "--rename-control", "Form1", "Command1", "cmdA", "--out", apart.string()}, dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto copy = Tree(apart);
+  EXPECT_EQ(copy.at("shared/m.bas"), files.at("shared/m.bas"));
+  EXPECT_EQ(copy.at("shared/shared/m.bas"), files.at("shared/shared/m.bas"));
+  EXPECT_THAT(copy.at("sub/Form1.frm"), ::testing::HasSubstr("Private Sub cmdA_Click()"));
 }
 
 // Where the child's standard output goes.
@@ -1013,6 +1326,9 @@ TEST(Batch, HelpShowsTheUsageWithTheKeysOfTheOptionsFile) {
     EXPECT_THAT(help, ::testing::StartsWith("usage: zazav-batch ")) << args.back();
     for (const auto& [key, value] : keys)
       EXPECT_THAT(help, ::testing::HasSubstr(key)) << args.back();
+    EXPECT_THAT(help, ::testing::HasSubstr("TabCharacters and SpaceCharacters are alternatives"));
+    EXPECT_THAT(help, ::testing::HasSubstr("only with SpaceCharacters=1"));
+    EXPECT_THAT(help, ::testing::HasSubstr("--options FILE      for --format only"));
   }
   std::string options;
   for (const auto& [key, value] : keys)

@@ -30,32 +30,44 @@
 // the terminal writes rather than have the bytes guessed. Messages show names in that encoding.
 // Paths are the file system's bytes and are taken as they are.
 //
-// The options file holds lines NAME=VALUE (blank lines and lines starting with ; or # are
-// skipped): TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
+// The options file (read by --format only; another action refuses it) holds lines NAME=VALUE,
+// ; or # starting a comment, on a line of its own or after a value; a UTF-8 byte-order mark at
+// its start is skipped: TabCharacters, SpaceCharacters, IndentEntire, IndentCase, InsertBlank,
 // EnableCodeLines, CompactWrapped (0 or 1), SpacesPerLevel (1 to 20), WrapLength (40 to 140),
-// AdditionalTabs (0 to 10). The blank-line rules come from Data/Personal.MDB beside the
-// program, as the add-in reads them beside its library; the IDE's tab width from the registry.
-// The database is only read: a folder the user cannot write serves.
+// AdditionalTabs (0 to 10). TabCharacters and SpaceCharacters are the dialog's two option
+// buttons: one named alone sets the other to its opposite, and both named must differ. The
+// blank-line rules come from Data/Personal.MDB beside the program, as the add-in reads them
+// beside its library; the IDE's tab width from the registry. The database is only read: a
+// folder the user cannot write serves.
 //
-// An output folder that holds the input's own files (the input's folder under any spelling) is
-// refused: the run would write over the files it read.
+// An output folder that is, or lies inside, the folder of a file the run reads, or under which
+// a copy would go over such a file, is refused before anything is written (exit status 2):
+// links and .. are followed, and a name is matched without letter case as the project's
+// references are.
+//
+// A run stopped by SIGINT, SIGTERM or SIGHUP takes away what it has written, temporary files
+// and folders included, puts back the files of the output folder it wrote over, and ends with
+// 128 plus the signal's number after one line saying that nothing was written.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
 // are; a file that is there but cannot be read is an error.
 //
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
-// standard error), 2 a wrong command line.
+// standard error), 2 a wrong command line, 129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM.
 
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,11 +88,13 @@
 #include "errhandler/scheme_cache.h"
 #include "formatter/format_text.h"
 #include "platform/vb/ansi.h"
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
 
@@ -97,8 +111,8 @@ const char kUsage[] =
 // What --help adds to the usage.
 const char kHelp[] =
     "\n"
-    "Writes every file of the project (or the module) into DIR, which must not be the input's\n"
-    "own folder.\n"
+    "Writes every file of the project (or the module) into DIR, which must lie outside the\n"
+    "folders of the files the run reads.\n"
     "  --format            formats the code; the components left as they were (a formatted\n"
     "                      line over 1023 characters) are listed on standard error\n"
     "  --insert-handlers SCHEME\n"
@@ -109,15 +123,20 @@ const char kHelp[] =
     "                      renames control OLD of form COMPONENT and updates its code\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project)\n"
-    "  --options FILE      for --format: lines NAME=VALUE (; or # starts a comment):\n"
+    "  --options FILE      for --format only: lines NAME=VALUE (; or # starts a comment):\n"
     "                      TabCharacters, SpaceCharacters, IndentEntire, IndentCase,\n"
     "                      InsertBlank, EnableCodeLines, CompactWrapped (0 or 1),\n"
     "                      SpacesPerLevel (1 to 20), WrapLength (40 to 140),\n"
     "                      AdditionalTabs (0 to 10)\n"
+    "                      TabCharacters and SpaceCharacters are alternatives: one is 1, the\n"
+    "                      other 0 (one given alone sets the other); SpacesPerLevel counts\n"
+    "                      only with SpaceCharacters=1\n"
     "Names are read in the locale's encoding (LC_ALL, LC_CTYPE, LANG) and written in the\n"
     "files' code page; in the C locale only ASCII names are taken (use C.UTF-8 or another\n"
     "locale of the terminal's encoding). Paths are taken as they are.\n"
-    "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line.\n";
+    "A run stopped by SIGINT, SIGTERM or SIGHUP leaves DIR as it found it.\n"
+    "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
+    "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 // What the command line asks for.
 struct Request {
@@ -181,7 +200,39 @@ struct Action {
   std::function<void(const Request&, const std::shared_ptr<vbide::VBE>&)> run;
   // Reads the action's own settings before anything is opened; answers an error text or "".
   std::function<std::string(const Request&)> prepare;
+  bool readsOptions = false;  // takes --options
 };
+
+// Bytes of a file or a path quoted in a message: printable ASCII and well-formed UTF-8 letters
+// as they are, every other byte (control characters, a byte-order mark, the bytes of another
+// code page, binary) as \xNN, so that a message shows what is there and a terminal is never
+// sent raw bytes.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  auto escape = [&](unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += text[i++];
+      continue;
+    }
+    // A letter beyond ASCII: neither a C1 control nor the mark.
+    const size_t start = i;
+    char32_t code = 0;
+    if (vb::DecodeUtf8(text, i, code) && code >= 0xA0 && code != 0xFEFF) {
+      out.append(text.substr(start, i - start));
+    } else {
+      escape(c);
+      i = start + 1;
+    }
+  }
+  return out;
+}
 
 // ---- --format ----
 
@@ -201,13 +252,17 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
   if (read != vb::ReadFileResult::kOk)
     return "cannot read the options file " + file + ": " +
            vb::ReadFileProblem(read, kMaxOptionsBytes, errno);
+  // Notepad begins a file it saves as UTF-8 with a byte-order mark.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  // The dialog's two option buttons of the indentation, as the file sets them.
+  std::optional<bool> tabs, spaces;
   struct Number {
     int32_t low, high;
     std::function<void(int32_t)> set;
   };
   const std::map<std::string, std::function<void(bool)>> flags = {
-      {"tabcharacters", [&](bool v) { o.TabCharacters = v; }},
-      {"spacecharacters", [&](bool v) { o.SpaceCharacters = v; }},
+      {"tabcharacters", [&](bool v) { tabs = v; }},
+      {"spacecharacters", [&](bool v) { spaces = v; }},
       {"indententire", [&](bool v) { o.IndentEntire = v; }},
       {"indentcase", [&](bool v) { o.IndentCase = v; }},
       {"insertblank", [&](bool v) { o.InsertBlank = v; }},
@@ -222,13 +277,15 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
   size_t next = 0;
   for (int n = 1; next < text.size(); ++n) {
     const size_t lineEnd = std::min(text.find('\n', next), text.size());
-    std::string line = Trimmed(text.substr(next, lineEnd - next));
+    // ; or # starts a comment, at the start of a line or after a value.
+    std::string line = text.substr(next, lineEnd - next);
+    line = Trimmed(line.substr(0, line.find_first_of(";#")));
     next = lineEnd + 1;
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.empty()) continue;
     const size_t eq = line.find('=');
     const std::string where = file + "(" + std::to_string(n) + "): ";
     if (eq == std::string::npos) return where + "expected NAME=VALUE";
-    const std::string written = Trimmed(line.substr(0, eq));
+    const std::string written = Escaped(Trimmed(line.substr(0, eq)));
     std::string name = written;
     for (char& c : name)
       c = vb::FoldAscii(c);
@@ -236,17 +293,29 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
     char* end = nullptr;
     const long v = std::strtol(value.c_str(), &end, 10);
     const bool whole = !value.empty() && end && *end == '\0';
+    const std::string rejected = ", not '" + Escaped(value) + "'";
     if (auto f = flags.find(name); f != flags.end()) {
-      if (!whole || (v != 0 && v != 1)) return where + written + " must be 0 or 1";
+      if (!whole || (v != 0 && v != 1)) return where + written + " must be 0 or 1" + rejected;
       f->second(v != 0);
     } else if (auto g = numbers.find(name); g != numbers.end()) {
       if (!whole || v < g->second.low || v > g->second.high)
         return where + written + " must be a whole number from " + std::to_string(g->second.low) +
-               " to " + std::to_string(g->second.high);
+               " to " + std::to_string(g->second.high) + rejected;
       g->second.set(static_cast<int32_t>(v));
     } else {
       return where + "unknown option " + written;
     }
+  }
+  // One of the two buttons is selected, as in the dialog: neither would strip every
+  // indentation, both would leave one of them unused without a word.
+  if (tabs && spaces && *tabs == *spaces)
+    return file +
+           ": TabCharacters and SpaceCharacters are alternatives: one is 1 and the other 0, "
+           "not both " +
+           (*tabs ? "1" : "0");
+  if (tabs || spaces) {
+    o.TabCharacters = tabs ? *tabs : !*spaces;
+    o.SpaceCharacters = !o.TabCharacters;
   }
   return {};
 }
@@ -305,7 +374,13 @@ void RunHandlers(const Request& r, const std::shared_ptr<vbide::VBE>& vbe, bool 
   if (insert) {
     eh::Init_mRecord_ErrorHandlerScheme();
     if (eh::ReturnIndexErrorHandlerScheme(scheme) == eh::kSchemeNotFound) {
-      vb::person().MsgBox("The personal database has no scheme named " + scheme, vb::vbOKOnly, "");
+      std::string schemes;
+      for (const auto& record : eh::mRecord_ErrorHandlerScheme())
+        schemes += (schemes.empty() ? "\"" : ", \"") + record.NameError + "\"";
+      vb::person().MsgBox(
+          "The personal database has no scheme named " + scheme +
+              (schemes.empty() ? "; it holds no scheme" : "; its schemes are " + schemes),
+          vb::vbOKOnly, "");
       return;
     }
   }
@@ -368,7 +443,8 @@ std::vector<Action> Actions() {
          }
          zazav::mFormatText::SetOptions(o);
          return std::string();
-       }},
+       },
+       true},
       {"--insert-handlers",
        {"scheme"},
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, true); },
@@ -472,19 +548,27 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
                    const Action*& action) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto need = [&](int n) { return i + n < argc; };
+    // Whether the next argument is there as a value: an argument that begins with -- is the next
+    // option, and the value before it is missing.
+    auto need = [&](int n) {
+      return i + n < argc && std::string_view(argv[i + n]).rfind("--", 0) != 0;
+    };
+    auto missing = [&](const std::string& what) {
+      return Usage(a + " needs " + what +
+                   (i + 1 < argc ? " (" + std::string(argv[i + 1]) + " is an option)" : ""));
+    };
     if (a == "--help" || a == "-h") {
       r.help = true;
       return 0;
     }
     if (a == "--out") {
-      if (!need(1)) return Usage("--out needs a folder");
+      if (!need(1)) return missing("a folder");
       r.out = argv[++i];
     } else if (a == "--options") {
-      if (!need(1)) return Usage("--options needs a file");
+      if (!need(1)) return missing("a file");
       r.optionsFile = argv[++i];
     } else if (a == "--scope") {
-      if (!need(1)) return Usage("--scope needs project or component NAME");
+      if (!need(1)) return missing("project or component NAME");
       const std::string kind = argv[++i];
       if (kind == "component") {
         if (!need(1)) return Usage("--scope component needs a component name");
@@ -503,7 +587,8 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
       r.action = a;
       for (size_t k = 0; k < found->values.size(); ++k) {
         if (!need(1))
-          return Usage(a + " needs " + std::to_string(found->values.size()) + " value(s)");
+          return missing(std::to_string(found->values.size()) + " value(s): the " +
+                         found->values[k] + " is missing");
         r.actionArgs.push_back(argv[++i]);
       }
     } else if (r.input.empty()) {
@@ -515,6 +600,8 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
   if (r.input.empty()) return Usage("no project or module given");
   if (!action) return Usage("no action given");
   if (r.out.empty()) return Usage("no output folder given (--out DIR)");
+  if (!r.optionsFile.empty() && !action->readsOptions)
+    return Usage("--options is read by --format only, not by " + r.action);
   return 0;
 }
 
@@ -544,24 +631,86 @@ int NamesInCodePage(Request& r, const Action& action, const std::string& charset
   return 0;
 }
 
-// Whether the output would go over a file the run read (the output folder is the input's own,
-// under whatever spelling: a trailing slash, ".", a link); said so when it would.
+// Where a path leads, as the run's files are found: links and .. followed, and a name that is
+// not there taken in the letter case of one that is, as a project's references are found. The
+// part that does not exist yet stays as written.
+fs::path Located(const fs::path& p) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(p), ec);
+  if (ec) return fs::absolute(p).lexically_normal();
+  vbide::PathResolver resolver;
+  const fs::path matched = fs::weakly_canonical(resolver.Resolve({}, real.string()), ec);
+  return ec ? real : matched;
+}
+
+// A file or a folder as the system knows it, whatever path leads there.
+using FileId = std::pair<dev_t, ino_t>;
+std::optional<FileId> IdOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+// Whether the output would go over the files the run reads, or among them: the output folder
+// is, or lies inside, the folder of one of them, or a copy would go onto one of them (an output
+// folder above the project's folders); said so when it would.
 bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
                      const fs::path& input, bool lone) {
-  std::vector<std::pair<fs::path, fs::path>> copies;
-  if (lone)
-    copies.emplace_back(input, fs::path(r.out) / input.filename());
-  else
-    copies = vbide::ProjectFileCopies(*vbe, r.out);
-  for (const auto& [file, copy] : copies) {
-    std::error_code ec;
-    if (fs::equivalent(file, copy, ec)) {
-      std::cerr << "zazav-batch: the output folder " << r.out << " holds the input's own files ("
-                << file.string() << "): name another folder\n";
-      return true;
+  std::vector<fs::path> read, written;
+  if (lone) {
+    read = vbe->ActiveVBProject()->Files();
+    written.push_back(fs::path(r.out) / input.filename());
+  } else {
+    for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out)) {
+      read.push_back(file);
+      written.push_back(copy);
     }
   }
+  std::map<FileId, fs::path> files, folders;  // each with a file the run reads there
+  for (const auto& f : read) {
+    if (const auto id = IdOf(f)) files.emplace(*id, f);
+    if (const auto id = IdOf(f.parent_path())) folders.emplace(*id, f);
+  }
+  auto refuse = [&](const std::string& why) {
+    std::cerr << "zazav-batch: the output folder " << Escaped(r.out) << " " << why << "\n";
+    return true;
+  };
+  const fs::path out = Located(r.out);
+  for (fs::path d = out;; d = d.parent_path()) {
+    if (const auto id = IdOf(d))
+      if (const auto f = folders.find(*id); f != folders.end())
+        return refuse(d == out ? "holds the input's own files (" + Escaped(f->second.string()) +
+                                     "): name another folder"
+                               : "lies inside the folder of " + Escaped(f->second.string()) +
+                                     ", a file the run reads: name a folder outside the "
+                                     "folders of the project's files");
+    if (d == d.parent_path()) break;
+  }
+  for (const auto& copy : written)
+    if (const auto id = IdOf(Located(copy)))
+      if (const auto f = files.find(*id); f != files.end())
+        return refuse("would take a copy over " + Escaped(f->second.string()) +
+                      ", a file the run reads: name another folder");
   return false;
+}
+
+// The load errors shown at most: a file that is no project at all (binary, another format)
+// gives one for each of its lines. Warnings are all shown: each names a file the copy lacks.
+constexpr size_t kShownLoadErrors = 5;
+
+// A lone form (or other designer) whose head names a companion that is not there is read and
+// written without it: warned of as a project's load warns of it.
+void WarnOfMissingCompanion(const vbide::VBComponent& module) {
+  const vbide::ComponentFile& file = module.File();
+  const std::string companion = file.CompanionReference();
+  if (companion.empty() || file.HasCompanion()) return;
+  vbide::PathResolver resolver;
+  const std::string why = vbide::HasControlCharacter(companion)
+                              ? "the name of its companion holds a control character"
+                              : vbide::FileNotFoundText(resolver.ResolveReference(
+                                    module.FilePath().parent_path(), companion));
+  std::cerr << "zazav-batch: warning: "
+            << Escaped(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
@@ -573,35 +722,101 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
       vbe->SetActiveVBProject(project);
       module = project->VBComponents()->Import(input.string());
+      WarnOfMissingCompanion(*module);
       return true;
     }
     auto project = vbe->OpenProject(input);
-    bool broken = !vbe->LoadErrors().empty();
+    size_t errors = 0;
+    auto say = [&](const std::string& e, bool warning) {
+      if (!warning && ++errors > kShownLoadErrors) return;
+      std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << Escaped(e) << "\n";
+    };
     for (const auto& e : vbe->LoadErrors())
-      std::cerr << "zazav-batch: " << e << "\n";
+      say(e, false);
     for (const auto& p : *vbe->VBProjects())
       for (const auto& e : p->LoadErrors()) {
         // A file that is not there is missing from the copy as it is from the project, and a
         // file listed twice is there once; a file that could not be read would be written back
         // incomplete.
         const auto& warnings = p->LoadWarnings();
-        const bool warning = std::find(warnings.begin(), warnings.end(), e) != warnings.end();
-        std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << e << "\n";
-        broken = broken || !warning;
+        say(e, std::find(warnings.begin(), warnings.end(), e) != warnings.end());
       }
-    return !broken;
+    if (errors > kShownLoadErrors)
+      std::cerr << "zazav-batch: " << errors - kShownLoadErrors << " more errors not shown\n";
+    return errors == 0;
   } catch (const vb::VbError& e) {
-    std::cerr << "zazav-batch: " << input.string() << ": " << e.Description() << "\n";
+    std::cerr << "zazav-batch: " << Escaped(input.string() + ": " + e.Description()) << "\n";
     return false;
   }
 }
 
-// Writes the project, or the lone module, into the output folder; false, the reason said, when
-// it cannot.
-bool WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
-                 bool lone, const std::shared_ptr<vbide::VBComponent>& module) {
+// ---- a run stopped by SIGINT, SIGTERM or SIGHUP ----
+
+// Before the first write a stop ends the program at once: nothing is written yet. From then on
+// the handler only asks the save to stop; the save puts back what it wrote (a file it wrote over
+// gets its earlier bytes again, so the folder keeps what it held), and the program ends from its
+// normal flow. The phase is lock-free, for the handler may run on any thread.
+enum RunPhase : int { kReading, kWriting, kStopped };
+std::atomic<int> gPhase{kReading};
+static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
+
+// The one line a stopped run ends with; write(2) alone, as a signal handler may call.
+void SayStopped(int sig) {
+  const char* line = sig == SIGINT    ? "zazav-batch: stopped by SIGINT: nothing was written\n"
+                     : sig == SIGTERM ? "zazav-batch: stopped by SIGTERM: nothing was written\n"
+                                      : "zazav-batch: stopped by SIGHUP: nothing was written\n";
+  const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line));
+  static_cast<void>(n);  // standard error gone: nothing else to tell
+}
+
+void OnStop(int sig) {
+  int reading = kReading;
+  if (gPhase.compare_exchange_strong(reading, kStopped)) {
+    SayStopped(sig);
+    _exit(128 + sig);
+  }
+  vb::RequestWriteStop(sig);
+}
+
+// A signal ignored when the program started (nohup, a background job) stays ignored.
+void CatchStops() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  stop.sa_flags = SA_RESTART;
+  sigemptyset(&stop.sa_mask);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+    sigaddset(&stop.sa_mask, sig);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction was {};
+    if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN)
+      sigaction(sig, &stop, nullptr);
+  }
+}
+
+// For the tests of a stopped run, ZAZAV_BATCH_TEST_PAUSE=N has the program stop itself
+// (SIGSTOP) so that a test can send its signal at a known point: 0 before it reads anything, N
+// inside its Nth file write, the temporary written and not yet renamed.
+void PauseForTests() {
+  const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
+  if (!at || !*at || std::strspn(at, "0123456789") != std::strlen(at)) return;
+  const int n = std::atoi(at);
+  if (n == 0)
+    ::raise(SIGSTOP);
+  else
+    vb::PauseBeforeRename(n);
+}
+
+// Writes the project, or the lone module, into the output folder; answers the exit code: 0
+// written, 1 when it cannot be (the reason said), 128 and the signal's number when a stop took
+// back what was written.
+int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
+                bool lone, const std::shared_ptr<vbide::VBComponent>& module) {
+  int reading = kReading;
+  if (!gPhase.compare_exchange_strong(reading, kWriting))
+    for (;;)
+      ::pause();  // a stop on another thread is ending the program
   OutputFolder folder(r.out);
-  if (!folder.Prepare()) return false;
+  if (!folder.Prepare()) return 1;
   try {
     if (lone)
       module->Export((fs::path(r.out) / input.filename()).string());
@@ -609,11 +824,15 @@ bool WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const
       vbide::WriteProjectFiles(*vbe, r.out);
   } catch (const std::exception& e) {
     folder.TakeBack();
+    if (const int sig = vb::WriteStopRequested()) {
+      SayStopped(sig);
+      return 128 + sig;
+    }
     std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
               << "\n";
-    return false;
+    return 1;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -629,6 +848,8 @@ int main(int argc, char** argv) {
   }
   const std::string charset = LocaleCharset();
   if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
+  CatchStops();
+  PauseForTests();
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -653,7 +874,7 @@ int main(int argc, char** argv) {
 
   action->run(r, vbe);
   if (person->failed) return 1;
-  if (!WriteOutput(vbe, r, input, lone, module)) return 1;
+  if (const int written = WriteOutput(vbe, r, input, lone, module)) return written;
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();
   return 0;

@@ -56,8 +56,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 character at s[i]; advances i. Returns false (advancing one byte) on a
-// malformed, overlong or surrogate sequence.
+}  // namespace
+
 bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int extra;
@@ -95,6 +95,8 @@ bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
   i += extra + 1;
   return true;
 }
+
+namespace {
 
 struct IconvHandle {
   iconv_t h;

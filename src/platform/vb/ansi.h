@@ -24,6 +24,10 @@ std::string Utf8ToAnsi(std::string_view utf8);
 std::optional<std::string> EncodedToAnsi(std::string_view text, const std::string& encoding,
                                          bool* wellFormed = nullptr);
 
+// Decodes one UTF-8 character at s[i]; advances i. Returns false (advancing one byte) on a
+// malformed, overlong or surrogate sequence.
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp);
+
 // UTF-8 to another encoding, by its iconv name; characters it has not become '?'.
 std::string Utf8ToEncoded(std::string_view utf8, const std::string& encoding);
 

@@ -1,10 +1,12 @@
 #include "platform/vb/atomic_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <mutex>
@@ -29,6 +31,10 @@ struct Fault {
 std::mutex gSeamMutex;
 Fault gFault;
 std::deque<std::string> gPlannedNames;
+int gPauseBeforeRename = 0;
+
+std::atomic<int> gWriteStop{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 // The injected failure for this step, taken once.
 int InjectedError(Fault& fault, WriteStep step) {
@@ -103,6 +109,7 @@ class Temporary {
 void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access,
                          Durability durability) {
   Fault fault;
+  bool pauses = false;  // the write a test stops the process in
   {
     std::lock_guard lock(gSeamMutex);
     if (gFault.error != 0 && gFault.after > 0) {
@@ -110,6 +117,7 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
     } else {
       fault = std::exchange(gFault, Fault{});
     }
+    pauses = gPauseBeforeRename > 0 && --gPauseBeforeRename == 0;
   }
   if (file.empty() || !file.has_filename()) Fail(ENOENT, file);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -155,6 +163,7 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
   if (const int e = temp.Close()) Fail(e, file);
 
   // Rename over the target, then flush the folder so the new name lasts.
+  if (pauses) ::raise(SIGSTOP);
   if (const int e = InjectedError(fault, WriteStep::Rename)) Fail(e, file);
   if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(errno, file);
   temp.Renamed();
@@ -183,6 +192,19 @@ void FailNextWrite(WriteStep step, int error, int after) {
 void PlanTemporaryNames(std::vector<std::string> names) {
   std::lock_guard lock(gSeamMutex);
   gPlannedNames.assign(names.begin(), names.end());
+}
+
+void PauseBeforeRename(int nth) {
+  std::lock_guard lock(gSeamMutex);
+  gPauseBeforeRename = nth;
+}
+
+void RequestWriteStop(int signal) {
+  gWriteStop.store(signal);
+}
+
+int WriteStopRequested() {
+  return gWriteStop.load();
 }
 
 }  // namespace vb

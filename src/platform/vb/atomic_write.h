@@ -44,6 +44,14 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 // error"; the target's errors are the writer's.
 void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A stop asked for while files are written (a person's Ctrl-C): a signal handler asks with the
+// signal's number, which is safe there (a lock-free store). A save of several files (vbide's
+// FileBatch) looks before each file and after the last; when a stop was asked it puts back what
+// it wrote and raises error 18 "User interrupt occurred". A single write always runs to its end,
+// so no temporary is left behind. 0 while none was asked.
+void RequestWriteStop(int signal);
+int WriteStopRequested();
+
 // For tests: the steps of the writer, and a failure to inject at one of them.
 enum class WriteStep { Create, Write, Flush, Rename };
 // The next write fails at `step` as if the system had answered with `error` (an errno value);
@@ -52,5 +60,9 @@ void FailNextWrite(WriteStep step, int error, int after = 0);
 // The temporary names the next writes try first, one per attempt, before random ones: a test
 // plants something at the name that the writer will reach for.
 void PlanTemporaryNames(std::vector<std::string> names);
+// The nth write from now (from 1) stops the process (SIGSTOP) once its temporary is written,
+// before the rename: a test of a program stopped while it writes waits for that stop, sends its
+// signal and lets the program go on. 0 stops none.
+void PauseBeforeRename(int nth);
 
 }  // namespace vb

@@ -15,6 +15,7 @@ std::string ErrorText(int32_t number) {
     case 10: return "This array is fixed or temporarily locked";
     case 11: return "Division by zero";
     case 13: return "Type mismatch";
+    case 18: return "User interrupt occurred";
     case 28: return "Out of stack space";
     case 35: return "Sub or Function not defined";
     case 52: return "Bad file name or number";

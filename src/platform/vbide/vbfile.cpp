@@ -1128,10 +1128,12 @@ void FileBatch::Commit() {
       madeFolders.push_back(*it);
     }
   }
-  // Then the writes; a failure puts back what was written before it.
-  for (size_t k = 0; k < targets.size(); ++k) {
+  // Then the writes; a failure puts back what was written before it. A stop asked for before a
+  // write, or after the last, puts back every file written so far as well.
+  for (size_t k = 0; k <= targets.size(); ++k) {
     try {
-      vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
+      if (vb::WriteStopRequested()) vb::Raise(vb::err::kUserInterrupt, "VBIDE");
+      if (k < targets.size()) vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
     } catch (...) {
       for (size_t j = k; j-- > 0;) {
         const Target& t = targets[j];
