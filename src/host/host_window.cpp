@@ -194,9 +194,11 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (!sub || syncing_ || closingFromModel_) return;
-    for (const auto& [w, doc] : documents_) {
-      if (doc->sub != sub) continue;
-      if (!doc->window->Closed() && vbe_->ActiveWindow() != doc->window) doc->window->SetFocus();
+    // The model's events may let the loop run, and a sync change the list: found first.
+    const std::shared_ptr<vbide::Window> activated = DocumentOf(sub);
+    if (activated && !activated->Closed() && vbe_->ActiveWindow() != activated) {
+      const SyncHold hold(*this);
+      activated->SetFocus();
     }
   });
 
@@ -661,10 +663,12 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Close && !closingFromModel_) {
     // The person closes a code or designer window: it closes in the model, which destroys its
-    // window below the MDI client and activates the one before it.
-    for (const auto& [w, doc] : documents_) {
-      if (doc->sub != watched) continue;
-      if (!doc->window->Closed()) doc->window->Close();
+    // window below the MDI client and activates the one before it. The add-ins' hooks there may
+    // let the loop run: the window is found first, and the sync waits until the close is over.
+    const std::shared_ptr<vbide::Window> closing = DocumentOf(watched);
+    if (closing && !closing->Closed()) {
+      const SyncHold hold(*this);
+      closing->Close();
     }
   }
   if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
@@ -675,7 +679,31 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+std::shared_ptr<vbide::Window> HostWindow::DocumentOf(const QObject* sub) const {
+  for (const auto& [w, doc] : documents_) {
+    if (doc->sub == sub) return doc->window;
+  }
+  return nullptr;
+}
+
+HostWindow::SyncHold::SyncHold(HostWindow& window) : window_(window) {
+  ++window_.syncHolds_;
+}
+
+HostWindow::SyncHold::~SyncHold() {
+  if (--window_.syncHolds_ > 0 || !window_.syncAsked_) return;
+  window_.syncAsked_ = false;
+  QTimer::singleShot(0, &window_, [w = &window_] { w->SyncWithModel(); });
+}
+
 void HostWindow::SyncWithModel() {
+  // The sync walks the host's lists and calls into the model and the add-ins, which may let the
+  // loop run; one asked for meanwhile (the timer's, in DoEvents) comes on the next turn.
+  if (syncHolds_ > 0) {
+    syncAsked_ = true;
+    return;
+  }
+  const SyncHold hold(*this);
   SyncDocuments();
   SyncToolWindows();
   UpdateCommandStates();
@@ -755,7 +783,10 @@ void HostWindow::SyncDocuments() {
 }
 
 void HostWindow::SyncToolWindows() {
-  for (const auto& w : *vbe_->Windows()) {
+  // Over a copy: a document showing its widget may make the model add windows.
+  const std::vector<std::shared_ptr<vbide::Window>> windows(vbe_->Windows()->begin(),
+                                                            vbe_->Windows()->end());
+  for (const auto& w : windows) {
     if (w->Type() != vbide::vbext_wt_ToolWindow) continue;
     auto& dock = docks_[w.get()];
     if (!dock) {

@@ -126,6 +126,20 @@ class HostWindow : public QMainWindow {
                     std::string* error);
   void Report(const std::string& text, const std::string& title);
 
+  // Holds the syncs back while it lives: the host's lists stay as they are under a walk of them
+  // or a close. A sync asked for meanwhile runs on the next turn of the loop.
+  class SyncHold {
+   public:
+    explicit SyncHold(HostWindow& window);
+    ~SyncHold();
+    SyncHold(const SyncHold&) = delete;
+    SyncHold& operator=(const SyncHold&) = delete;
+
+   private:
+    HostWindow& window_;
+  };
+  // The model's window shown in that sub-window; nullptr for none.
+  std::shared_ptr<vbide::Window> DocumentOf(const QObject* sub) const;
   void SyncDocuments();
   void SyncToolWindows();
   void SyncBars();
@@ -157,6 +171,8 @@ class HostWindow : public QMainWindow {
   bool syncing_ = false;        // new sub-windows are being made: activation follows the model
   bool closingFromModel_ = false;
   int running_ = 0;  // commands of the bars' widgets running, nested
+  int syncHolds_ = 0;
+  bool syncAsked_ = false;  // a sync came while they were held
   std::map<const win::CommandBar*, std::unique_ptr<BarView>> bars_;
   std::map<const vbide::Window*, std::unique_ptr<DocumentView>> documents_;
   std::map<const vbide::Window*, QPointer<QDockWidget>> docks_;

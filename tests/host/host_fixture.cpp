@@ -10,6 +10,7 @@
 #include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
+#include "platform/win/windows.h"
 #include "test_support.h"
 
 namespace host::test {
@@ -94,6 +95,19 @@ void HostFixture::Click(const std::string& menu, const std::string& caption) {
       ->Execute();
 }
 
+std::shared_ptr<vbide::VBComponent> HostFixture::Component(const std::string& name) const {
+  return vbe->ActiveVBProject()->VBComponents()->Item(name);
+}
+
+int HostFixture::CodeWindowsUnderMdiClient() const {
+  int n = 0;
+  for (auto c = win::GetWindow(vbe->MdiClientHWnd(), win::GW_CHILD); c;
+       c = win::GetWindow(c, win::GW_HWNDNEXT)) {
+    if (win::ClassNameOf(c) == win::kCodeWindowClass) ++n;
+  }
+  return n;
+}
+
 void HostFixture::StartWithAddin(HostWindow& window) {
   std::string error;
   ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
@@ -103,3 +117,11 @@ void HostFixture::StartWithAddin(HostWindow& window) {
 }
 
 }  // namespace host::test
+
+#if defined(__SANITIZE_ADDRESS__)
+// Freed memory is filled under AddressSanitizer, so that a read of it from code built without
+// the sanitizer (libstdc++'s tree walk, Qt) goes wrong at once instead of finding what was there.
+extern "C" const char* __asan_default_options() {
+  return "max_free_fill_size=4096:free_fill_byte=165";
+}
+#endif

@@ -18,7 +18,8 @@
 
 namespace vbide {
 class VBE;
-}
+class VBComponent;
+}  // namespace vbide
 
 namespace host {
 class HostWindow;
@@ -47,6 +48,10 @@ class HostFixture : public ::testing::Test {
   static QAction* ItemOf(QMenu* menu, const QString& text);
   // A command of the IDE's menu bar ("File", "Save Project"), as the person clicks it.
   void Click(const std::string& menu, const std::string& caption);
+  // A component of the active project by its name.
+  std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
+  // The code windows below the MDI client in the win layer.
+  int CodeWindowsUnderMdiClient() const;
   // The add-in library registered, a copy of the example project opened in the window and the
   // add-ins registered for start-up loaded, as the README's run command starts the host.
   void StartWithAddin(HostWindow& window);
