@@ -801,13 +801,17 @@ void HostWindow::SyncToolWindows() {
       // manager's, floating; the close event) or its entry in the main window's menu of docks.
       // Qt also hides a dock while the main window is minimised or hidden, behind another dock's
       // tab, and for a moment while it floats or docks again; it comes back by itself then.
+      // Ticking the entry shows the tool window, as its add-in's own command does.
       dock->installEventFilter(this);
       connect(dock->toggleViewAction(), &QAction::triggered, this,
               [w = std::weak_ptr(w)](bool checked) {
-                if (auto window = w.lock(); window && !checked) window->SetVisible(false);
+                if (auto window = w.lock()) window->SetVisible(checked);
               });
+      // Always explicit: a dock the layout has not shown yet would otherwise be shown by it.
+      dock->setVisible(w->Visible());
+    } else if (dock->isVisible() != w->Visible()) {
+      dock->setVisible(w->Visible());
     }
-    if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
   }
   // Tool windows that left the model.
   for (auto it = docks_.begin(); it != docks_.end();) {

@@ -1,10 +1,13 @@
 #include "host_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <fstream>
 #include <iterator>
 
 #include "host/addin_loader.h"
+#include "host/code_editor.h"
 #include "host/host_window.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
@@ -93,6 +96,15 @@ void HostFixture::Click(const std::string& menu, const std::string& caption) {
       ->Controls()
       ->Item(caption)
       ->Execute();
+}
+
+void HostFixture::KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line, int32_t column) {
+  pane.SetSelection(line, column, line, column);
+  editor->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
 }
 
 std::shared_ptr<vbide::VBComponent> HostFixture::Component(const std::string& name) const {

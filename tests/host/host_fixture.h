@@ -19,11 +19,13 @@
 namespace vbide {
 class VBE;
 class VBComponent;
+class CodePane;
 }  // namespace vbide
 
 namespace host {
+class CodeEditor;
 class HostWindow;
-}
+}  // namespace host
 
 namespace host::test {
 
@@ -48,6 +50,9 @@ class HostFixture : public ::testing::Test {
   static QAction* ItemOf(QMenu* menu, const QString& text);
   // A command of the IDE's menu bar ("File", "Save Project"), as the person clicks it.
   void Click(const std::string& menu, const std::string& caption);
+  // The person presses and releases the Right key in a code window whose caret was put at that
+  // line and column.
+  static void KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line, int32_t column);
   // A component of the active project by its name.
   std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
   // The code windows below the MDI client in the win layer.
