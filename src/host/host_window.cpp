@@ -454,6 +454,12 @@ void HostWindow::LoadStartupAddins() {
   SyncWithModel();
 }
 
+bool HostWindow::StartUp(const std::filesystem::path& project, std::string* error) {
+  if (error) error->clear();
+  LoadStartupAddins();
+  return project.empty() || OpenStartupProject(project, error);
+}
+
 void HostWindow::ReportAddinErrors(size_t from) {
   const auto& errors = addins_.Errors();
   for (size_t i = from; i < errors.size(); ++i)

@@ -65,6 +65,11 @@ class HostWindow : public QMainWindow {
   // Loads the add-ins registered to load at start-up; each one that fails is reported in a
   // message box and in the status bar.
   void LoadStartupAddins();
+  // Starts as the IDE does: the add-ins registered to load at start-up connect first, then the
+  // project named on the command line ("" for none) opens, so that they hear it added. False when
+  // the project could not be opened, with the reason in `error` (shown as OpenStartupProject
+  // shows it).
+  bool StartUp(const std::filesystem::path& project, std::string* error);
   // File/Open Project: the open projects are closed first (unsaved work is asked about), then
   // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);

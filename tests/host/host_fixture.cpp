@@ -123,8 +123,7 @@ int HostFixture::CodeWindowsUnderMdiClient() const {
 void HostFixture::StartWithAddin(HostWindow& window) {
   std::string error;
   ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
-  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
-  window.Addins().LoadStartupAddins();
+  ASSERT_TRUE(window.StartUp(ExampleCopy(), &error)) << error;
   ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
 }
 

@@ -57,8 +57,8 @@ class HostFixture : public ::testing::Test {
   std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
   // The code windows below the MDI client in the win layer.
   int CodeWindowsUnderMdiClient() const;
-  // The add-in library registered, a copy of the example project opened in the window and the
-  // add-ins registered for start-up loaded, as the README's run command starts the host.
+  // The add-in library registered, and the host started on a copy of the example project as the
+  // README's run command starts it: the add-ins registered for start-up load, then it opens.
   void StartWithAddin(HostWindow& window);
 
   std::shared_ptr<forms::ScriptedFormsPerson> person;
