@@ -291,6 +291,9 @@ void udProjectExplorer::Form_Resize() {
 
 void udProjectExplorer::VisibleChanged(bool visible) {
   if (visible) {
+    // Open whoever showed the window (the add-in's command or the IDE), as Hide closes it
+    // whoever hid it: the hooks refresh it from now on.
+    mGlobals::ProjectExplorerOpen(true);
     UserDocument_Show();
   } else {
     UserDocument_Hide();

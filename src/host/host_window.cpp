@@ -194,9 +194,11 @@ HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (!sub || syncing_ || closingFromModel_) return;
-    for (const auto& [w, doc] : documents_) {
-      if (doc->sub != sub) continue;
-      if (!doc->window->Closed() && vbe_->ActiveWindow() != doc->window) doc->window->SetFocus();
+    // The model's events may let the loop run, and a sync change the list: found first.
+    const std::shared_ptr<vbide::Window> activated = DocumentOf(sub);
+    if (activated && !activated->Closed() && vbe_->ActiveWindow() != activated) {
+      const SyncHold hold(*this);
+      activated->SetFocus();
     }
   });
 
@@ -452,6 +454,12 @@ void HostWindow::LoadStartupAddins() {
   SyncWithModel();
 }
 
+bool HostWindow::StartUp(const std::filesystem::path& project, std::string* error) {
+  if (error) error->clear();
+  LoadStartupAddins();
+  return project.empty() || OpenStartupProject(project, error);
+}
+
 void HostWindow::ReportAddinErrors(size_t from) {
   const auto& errors = addins_.Errors();
   for (size_t i = from; i < errors.size(); ++i)
@@ -661,10 +669,12 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Close && !closingFromModel_) {
     // The person closes a code or designer window: it closes in the model, which destroys its
-    // window below the MDI client and activates the one before it.
-    for (const auto& [w, doc] : documents_) {
-      if (doc->sub != watched) continue;
-      if (!doc->window->Closed()) doc->window->Close();
+    // window below the MDI client and activates the one before it. The add-ins' hooks there may
+    // let the loop run: the window is found first, and the sync waits until the close is over.
+    const std::shared_ptr<vbide::Window> closing = DocumentOf(watched);
+    if (closing && !closing->Closed()) {
+      const SyncHold hold(*this);
+      closing->Close();
     }
   }
   if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
@@ -675,7 +685,31 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+std::shared_ptr<vbide::Window> HostWindow::DocumentOf(const QObject* sub) const {
+  for (const auto& [w, doc] : documents_) {
+    if (doc->sub == sub) return doc->window;
+  }
+  return nullptr;
+}
+
+HostWindow::SyncHold::SyncHold(HostWindow& window) : window_(window) {
+  ++window_.syncHolds_;
+}
+
+HostWindow::SyncHold::~SyncHold() {
+  if (--window_.syncHolds_ > 0 || !window_.syncAsked_) return;
+  window_.syncAsked_ = false;
+  QTimer::singleShot(0, &window_, [w = &window_] { w->SyncWithModel(); });
+}
+
 void HostWindow::SyncWithModel() {
+  // The sync walks the host's lists and calls into the model and the add-ins, which may let the
+  // loop run; one asked for meanwhile (the timer's, in DoEvents) comes on the next turn.
+  if (syncHolds_ > 0) {
+    syncAsked_ = true;
+    return;
+  }
+  const SyncHold hold(*this);
   SyncDocuments();
   SyncToolWindows();
   UpdateCommandStates();
@@ -755,7 +789,10 @@ void HostWindow::SyncDocuments() {
 }
 
 void HostWindow::SyncToolWindows() {
-  for (const auto& w : *vbe_->Windows()) {
+  // Over a copy: a document showing its widget may make the model add windows.
+  const std::vector<std::shared_ptr<vbide::Window>> windows(vbe_->Windows()->begin(),
+                                                            vbe_->Windows()->end());
+  for (const auto& w : windows) {
     if (w->Type() != vbide::vbext_wt_ToolWindow) continue;
     auto& dock = docks_[w.get()];
     if (!dock) {
@@ -770,13 +807,17 @@ void HostWindow::SyncToolWindows() {
       // manager's, floating; the close event) or its entry in the main window's menu of docks.
       // Qt also hides a dock while the main window is minimised or hidden, behind another dock's
       // tab, and for a moment while it floats or docks again; it comes back by itself then.
+      // Ticking the entry shows the tool window, as its add-in's own command does.
       dock->installEventFilter(this);
       connect(dock->toggleViewAction(), &QAction::triggered, this,
               [w = std::weak_ptr(w)](bool checked) {
-                if (auto window = w.lock(); window && !checked) window->SetVisible(false);
+                if (auto window = w.lock()) window->SetVisible(checked);
               });
+      // Always explicit: a dock the layout has not shown yet would otherwise be shown by it.
+      dock->setVisible(w->Visible());
+    } else if (dock->isVisible() != w->Visible()) {
+      dock->setVisible(w->Visible());
     }
-    if (dock->isVisible() != w->Visible()) dock->setVisible(w->Visible());
   }
   // Tool windows that left the model.
   for (auto it = docks_.begin(); it != docks_.end();) {

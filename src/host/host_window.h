@@ -65,6 +65,11 @@ class HostWindow : public QMainWindow {
   // Loads the add-ins registered to load at start-up; each one that fails is reported in a
   // message box and in the status bar.
   void LoadStartupAddins();
+  // Starts as the IDE does: the add-ins registered to load at start-up connect first, then the
+  // project named on the command line ("" for none) opens, so that they hear it added. False when
+  // the project could not be opened, with the reason in `error` (shown as OpenStartupProject
+  // shows it).
+  bool StartUp(const std::filesystem::path& project, std::string* error);
   // File/Open Project: the open projects are closed first (unsaved work is asked about), then
   // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);
@@ -126,6 +131,20 @@ class HostWindow : public QMainWindow {
                     std::string* error);
   void Report(const std::string& text, const std::string& title);
 
+  // Holds the syncs back while it lives: the host's lists stay as they are under a walk of them
+  // or a close. A sync asked for meanwhile runs on the next turn of the loop.
+  class SyncHold {
+   public:
+    explicit SyncHold(HostWindow& window);
+    ~SyncHold();
+    SyncHold(const SyncHold&) = delete;
+    SyncHold& operator=(const SyncHold&) = delete;
+
+   private:
+    HostWindow& window_;
+  };
+  // The model's window shown in that sub-window; nullptr for none.
+  std::shared_ptr<vbide::Window> DocumentOf(const QObject* sub) const;
   void SyncDocuments();
   void SyncToolWindows();
   void SyncBars();
@@ -157,6 +176,8 @@ class HostWindow : public QMainWindow {
   bool syncing_ = false;        // new sub-windows are being made: activation follows the model
   bool closingFromModel_ = false;
   int running_ = 0;  // commands of the bars' widgets running, nested
+  int syncHolds_ = 0;
+  bool syncAsked_ = false;  // a sync came while they were held
   std::map<const win::CommandBar*, std::unique_ptr<BarView>> bars_;
   std::map<const vbide::Window*, std::unique_ptr<DocumentView>> documents_;
   std::map<const vbide::Window*, QPointer<QDockWidget>> docks_;

@@ -357,10 +357,12 @@ void ProjectWindow::RowChosen(QTreeWidgetItem* row) {
   const QTreeWidgetItem* top = row;
   while (top->parent())
     top = top->parent();
+  // Found first: the model's events may let the loop run, which may change the rows.
+  std::shared_ptr<vbide::VBProject> chosen;
   for (const auto& [p, project] : projects_) {
-    if (project->item != top) continue;
-    if (auto live = project->project.lock()) vbe_->SetActiveVBProject(live);
+    if (project->item == top) chosen = project->project.lock();
   }
+  if (chosen) vbe_->SetActiveVBProject(chosen);
   vbe_->SetSelectedVBComponent(nullptr);
 }
 

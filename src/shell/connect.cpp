@@ -144,6 +144,9 @@ void Connect::CreateExplorerWindow(const std::shared_ptr<vb::Object>& addInInst)
                         .CreateToolWindow(addInInst, "ZazavUV6.udProjectExplorer",
                                           "ZazavUV6 Project Explorer", explorerGUID_, document);
   explorerDocument_ = document;
+  // The IDE may show its tool window itself (its menu of docks): the document has what it
+  // builds from before the first ShowProjectExplorer.
+  if (explorerDocument_) Services().BindExplorerDocument(explorerDocument_, *this);
 }
 
 // ---------------------------------------------------------------------------------------------

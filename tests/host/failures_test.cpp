@@ -71,7 +71,7 @@ TEST_F(HostFailures, EachFailureIsReportedWithItsReason) {
       {"the project named on the command line is missing",
        [&](HostWindow& w) {
          std::string error;
-         EXPECT_FALSE(w.OpenStartupProject(home / "nowhere" / "Start.vbp", &error));
+         EXPECT_FALSE(w.StartUp(home / "nowhere" / "Start.vbp", &error));
          EXPECT_NE(error.find("Start.vbp"), std::string::npos) << error;
        },
        "Microsoft Visual Basic", "File not found: " + (home / "nowhere" / "Start.vbp").string()},

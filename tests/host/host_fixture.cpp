@@ -1,15 +1,19 @@
 #include "host_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <fstream>
 #include <iterator>
 
 #include "host/addin_loader.h"
+#include "host/code_editor.h"
 #include "host/host_window.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
+#include "platform/win/windows.h"
 #include "test_support.h"
 
 namespace host::test {
@@ -94,12 +98,41 @@ void HostFixture::Click(const std::string& menu, const std::string& caption) {
       ->Execute();
 }
 
+void HostFixture::KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line, int32_t column) {
+  pane.SetSelection(line, column, line, column);
+  editor->setFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
+}
+
+std::shared_ptr<vbide::VBComponent> HostFixture::Component(const std::string& name) const {
+  return vbe->ActiveVBProject()->VBComponents()->Item(name);
+}
+
+int HostFixture::CodeWindowsUnderMdiClient() const {
+  int n = 0;
+  for (auto c = win::GetWindow(vbe->MdiClientHWnd(), win::GW_CHILD); c;
+       c = win::GetWindow(c, win::GW_HWNDNEXT)) {
+    if (win::ClassNameOf(c) == win::kCodeWindowClass) ++n;
+  }
+  return n;
+}
+
 void HostFixture::StartWithAddin(HostWindow& window) {
   std::string error;
   ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
-  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
-  window.Addins().LoadStartupAddins();
+  ASSERT_TRUE(window.StartUp(ExampleCopy(), &error)) << error;
   ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
 }
 
 }  // namespace host::test
+
+#if defined(__SANITIZE_ADDRESS__)
+// Freed memory is filled under AddressSanitizer, so that a read of it from code built without
+// the sanitizer (libstdc++'s tree walk, Qt) goes wrong at once instead of finding what was there.
+extern "C" const char* __asan_default_options() {
+  return "max_free_fill_size=4096:free_fill_byte=165";
+}
+#endif

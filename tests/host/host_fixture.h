@@ -18,11 +18,14 @@
 
 namespace vbide {
 class VBE;
-}
+class VBComponent;
+class CodePane;
+}  // namespace vbide
 
 namespace host {
+class CodeEditor;
 class HostWindow;
-}
+}  // namespace host
 
 namespace host::test {
 
@@ -47,8 +50,15 @@ class HostFixture : public ::testing::Test {
   static QAction* ItemOf(QMenu* menu, const QString& text);
   // A command of the IDE's menu bar ("File", "Save Project"), as the person clicks it.
   void Click(const std::string& menu, const std::string& caption);
-  // The add-in library registered, a copy of the example project opened in the window and the
-  // add-ins registered for start-up loaded, as the README's run command starts the host.
+  // The person presses and releases the Right key in a code window whose caret was put at that
+  // line and column.
+  static void KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line, int32_t column);
+  // A component of the active project by its name.
+  std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
+  // The code windows below the MDI client in the win layer.
+  int CodeWindowsUnderMdiClient() const;
+  // The add-in library registered, and the host started on a copy of the example project as the
+  // README's run command starts it: the add-ins registered for start-up load, then it opens.
   void StartWithAddin(HostWindow& window);
 
   std::shared_ptr<forms::ScriptedFormsPerson> person;

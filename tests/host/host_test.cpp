@@ -626,12 +626,7 @@ TEST_F(HostTest, TheDockedExplorerFollowsTheCaretOfACodeWindow) {
   ASSERT_TRUE(editor);
   window->SyncWithModel();
   timers->RunFor(1000);
-  module->CodeModule()->CodePane()->SetSelection(21, 5, 21, 5);
-  editor->setFocus();
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(editor, &press);
-  QApplication::sendEvent(editor, &release);
+  KeyAt(editor, *module->CodeModule()->CodePane(), 21, 5);
   const auto current = [&] {
     QApplication::processEvents();
     return grid->currentIndex().data().toString();

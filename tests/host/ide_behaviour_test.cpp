@@ -52,20 +52,6 @@ class HostIde : public test::HostFixture {
     QApplication::processEvents();
   }
 
-  // The code windows below the MDI client in the win layer.
-  int CodeWindowsUnderMdiClient() const {
-    int n = 0;
-    for (auto c = win::GetWindow(vbe->MdiClientHWnd(), win::GW_CHILD); c;
-         c = win::GetWindow(c, win::GW_HWNDNEXT)) {
-      if (win::ClassNameOf(c) == win::kCodeWindowClass) ++n;
-    }
-    return n;
-  }
-
-  std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const {
-    return vbe->ActiveVBProject()->VBComponents()->Item(name);
-  }
-
   // The rows below a row, as their texts.
   static std::vector<std::string> Children(const QTreeWidgetItem* row) {
     std::vector<std::string> out;

@@ -2,26 +2,40 @@
 // offscreen: minimised and restored, hidden and shown, tabbed behind the Project window, floated
 // and docked again. Qt hides the dock for each of these; only the person closing it (its close
 // button, the menu of docks) closes the tool window, and the add-in sees it so: its window's
-// Visible, the outline it keeps loaded, and the "ProjectExplorerWindow" it saves at exit.
+// Visible, the outline it keeps loaded, and the "ProjectExplorerWindow" it saves at exit. Ticking
+// it in the menu of docks opens it again, and it comes back after a restart as it was left.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QMenu>
 #include <QTableView>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
 
+#include "host/addin_loader.h"
+#include "host/code_editor.h"
 #include "host/host_window.h"
 #include "host_fixture.h"
 #include "platform/registry/registry.h"
 #include "platform/vbide/vbide.h"
+#include "platform/win/timers.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kExplorer = "ZazavUV6 Project Explorer";
+constexpr const char* kSettings = "Software\\RurivUR\\ZazavUV6\\Settings";
+
+std::string SavedExplorerState() {
+  auto settings = reg::Key::Open(reg::HKEY_CURRENT_USER, kSettings);
+  return settings ? settings->GetString("ProjectExplorerWindow").value_or("") : "";
+}
 
 struct WindowStateCase {
   const char* name;
@@ -32,6 +46,29 @@ struct WindowStateCase {
 
 void PrintTo(const WindowStateCase& c, std::ostream* os) {
   *os << c.name;
+}
+
+// The explorer's tool window in the object model.
+std::shared_ptr<vbide::Window> ExplorerWindowOf(vbide::VBE& vbe) {
+  for (const auto& w : *vbe.Windows())
+    if (w->Caption() == kExplorer) return w;
+  return nullptr;
+}
+
+// The explorer as the person sees it open: its dock shown, its tool window visible, and the
+// example project's outline in its grid. Answers the grid; nullptr when there is none.
+QTableView* ShownExplorerGrid(HostWindow& window, vbide::VBE& vbe) {
+  QDockWidget* dock = window.DockOf(kExplorer);
+  const std::shared_ptr<vbide::Window> tool = ExplorerWindowOf(vbe);
+  EXPECT_TRUE(dock && dock->isVisible());
+  EXPECT_TRUE(tool && tool->Visible());
+  auto* grid = dock ? dock->findChild<QTableView*>() : nullptr;
+  if (!grid) return nullptr;
+  EXPECT_GT(grid->model()->rowCount(), 0);
+  if (grid->model()->rowCount() > 0) {
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString().toStdString(), "Example[Example.vbp]");
+  }
+  return grid;
 }
 
 // A turn of the host: its timer brings the widgets in step with the model.
@@ -55,6 +92,20 @@ void CloseByItsButton(QDockWidget& dock) {
   auto* close = dock.findChild<QAbstractButton*>("qt_dockwidget_closebutton");
   ASSERT_TRUE(close);
   close->click();
+}
+
+// The person clicks the dock's entry in the main window's menu of docks (a right-click on a
+// dock's title or on the toolbar area), which ticks or unticks it.
+void ClickInTheMenuOfDocks(HostWindow& window, QDockWidget& dock) {
+  std::unique_ptr<QMenu> menu(window.createPopupMenu());
+  ASSERT_TRUE(menu);
+  for (QAction* a : menu->actions()) {
+    if (a->text() != dock.windowTitle()) continue;
+    ASSERT_TRUE(a->isCheckable());
+    a->trigger();
+    return;
+  }
+  FAIL() << "the menu of docks has no " << dock.windowTitle().toStdString();
 }
 
 const WindowStateCase kCases[] = {
@@ -115,9 +166,38 @@ const WindowStateCase kCases[] = {
        CloseByItsButton(dock);
      },
      false},
+    {"UntickedInTheMenuOfDocks",
+     [](HostWindow& w, QDockWidget& dock) { ClickInTheMenuOfDocks(w, dock); }, false},
+    {"ClosedByItsButtonThenTickedInTheMenuOfDocks",
+     [](HostWindow& w, QDockWidget& dock) {
+       CloseByItsButton(dock);
+       Turn(w);
+       ASSERT_FALSE(dock.isVisible());
+       ClickInTheMenuOfDocks(w, dock);
+     },
+     true},
+    {"UntickedThenTickedInTheMenuOfDocks",
+     [](HostWindow& w, QDockWidget& dock) {
+       ClickInTheMenuOfDocks(w, dock);
+       Turn(w);
+       ASSERT_FALSE(dock.isVisible());
+       ClickInTheMenuOfDocks(w, dock);
+     },
+     true},
 };
 
-class HostExplorerDock : public test::HostFixture,
+class ExplorerFixture : public test::HostFixture {
+ protected:
+  // The person clicks the add-in's Project Explorer button; the host takes its turn.
+  static void ClickProjectExplorer(HostWindow& window) {
+    QAction* command = ActionOf(window.ToolBarOf("ZazavUV6"), "Project Explorer");
+    ASSERT_TRUE(command);
+    command->trigger();
+    Turn(window);
+  }
+};
+
+class HostExplorerDock : public ExplorerFixture,
                          public ::testing::WithParamInterface<WindowStateCase> {};
 
 TEST_P(HostExplorerDock, OnlyThePersonClosingTheDockClosesTheExplorer) {
@@ -127,16 +207,11 @@ TEST_P(HostExplorerDock, OnlyThePersonClosingTheDockClosesTheExplorer) {
   window.resize(1100, 720);
   window.show();
   Turn(window);
-  QAction* command = ActionOf(window.ToolBarOf("ZazavUV6"), "Project Explorer");
-  ASSERT_TRUE(command);
-  command->trigger();
-  Turn(window);
+  ClickProjectExplorer(window);
   QDockWidget* dock = window.DockOf(kExplorer);
   ASSERT_TRUE(dock);
   ASSERT_TRUE(dock->isVisible());
-  std::shared_ptr<vbide::Window> tool;
-  for (const auto& w : *vbe->Windows())
-    if (w->Caption() == kExplorer) tool = w;
+  const std::shared_ptr<vbide::Window> tool = ExplorerWindowOf(*vbe);
   ASSERT_TRUE(tool);
   ASSERT_TRUE(tool->Visible());
 
@@ -152,12 +227,152 @@ TEST_P(HostExplorerDock, OnlyThePersonClosingTheDockClosesTheExplorer) {
     EXPECT_GT(grid->model()->rowCount(), 0);
   }
   window.ShutDownAddins();
-  auto settings = reg::Key::Open(reg::HKEY_CURRENT_USER, "Software\\RurivUR\\ZazavUV6\\Settings");
-  ASSERT_TRUE(settings);
-  EXPECT_EQ(settings->GetString("ProjectExplorerWindow"), std::string(c.open ? "1" : "0"));
+  EXPECT_EQ(SavedExplorerState(), c.open ? "1" : "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowStates, HostExplorerDock, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TickCase {
+  const char* name;
+  bool shownBefore;  // by the add-in's command, then closed by its button
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExplorerTicked : public ExplorerFixture, public ::testing::WithParamInterface<TickCase> {};
+
+// Ticked in the menu of docks, the explorer opens as the add-in's Project Explorer command opens
+// it, also before that command ever ran: it shows the project's outline and follows the caret.
+TEST_P(ExplorerTicked, InTheMenuOfDocksTheExplorerOpensAsItsCommandOpensIt) {
+  auto timers = std::make_shared<win::ManualTimerService>();
+  win::SetTimerService(timers);
+  HostWindow window(vbe);
+  StartWithAddin(window);
+  window.resize(1100, 720);
+  window.show();
+  Turn(window);
+  QDockWidget* dock = window.DockOf(kExplorer);
+  ASSERT_TRUE(dock);
+  ASSERT_FALSE(dock->isVisible());
+  if (GetParam().shownBefore) {
+    ClickProjectExplorer(window);
+    ASSERT_TRUE(dock->isVisible());
+    CloseByItsButton(*dock);
+    Turn(window);
+    ASSERT_FALSE(dock->isVisible());
+  }
+
+  ClickInTheMenuOfDocks(window, *dock);
+  Turn(window);
+  QTableView* grid = ShownExplorerGrid(window, *vbe);
+  ASSERT_TRUE(grid);
+
+  // A key released in a code window selects the procedure at the caret.
+  auto module = Component("mMain");
+  CodeEditor* editor = window.OpenCode(module);
+  ASSERT_TRUE(editor);
+  Turn(window);
+  timers->RunFor(1000);
+  KeyAt(editor, *module->CodeModule()->CodePane(), 21, 5);
+  timers->RunFor(100);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->currentIndex().data().toString().toStdString(), "Elapsed [Proc]");
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+
+  window.ShutDownAddins();
+  EXPECT_EQ(SavedExplorerState(), "1");
+}
+
+const TickCase kTickCases[] = {{"NeverShownBefore", false}, {"ClosedByItsButtonBefore", true}};
+
+INSTANTIATE_TEST_SUITE_P(WindowStates, ExplorerTicked, ::testing::ValuesIn(kTickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How the host starts again after a run that left the explorer open: with the project on its
+// command line (the add-ins load first, then the project opens, as in the IDE), with no project
+// and then one opened, or with the add-in loaded by the Add-In Manager once the project is open.
+struct RestartCase {
+  const char* name;
+  // Starts the host; the explorer is to come back once `comesBack` has run.
+  std::function<void(HostWindow&, const std::filesystem::path&project)> start, comesBack;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExplorerRestart : public ExplorerFixture,
+                        public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(ExplorerRestart, TheExplorerComesBackAsItWasLeft) {
+  const RestartCase& c = GetParam();
+  std::string error;
+  ASSERT_EQ(RegisterLibrary(test::Library().string(), false, &error), vbide::S_OK) << error;
+  const std::filesystem::path project = test::ExampleCopy();
+  {
+    // The first run: started with the project, the explorer opened by its command, then quit.
+    HostWindow window(vbe);
+    ASSERT_TRUE(window.StartUp(project, &error)) << error;
+    window.show();
+    Turn(window);
+    ClickProjectExplorer(window);
+    ASSERT_TRUE(window.DockOf(kExplorer) && window.DockOf(kExplorer)->isVisible());
+    window.ShutDownAddins();
+    ASSERT_EQ(SavedExplorerState(), "1");
+  }
+
+  vbe = vbide::VBE::Create();
+  HostWindow window(vbe);
+  c.start(window, project);
+  window.show();
+  Turn(window);
+  c.comesBack(window, project);
+  Turn(window);
+  EXPECT_TRUE(ShownExplorerGrid(window, *vbe));
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window.ShutDownAddins();
+  EXPECT_EQ(SavedExplorerState(), "1");
+}
+
+const RestartCase kRestartCases[] = {
+    {"WithTheProjectOnTheCommandLine",
+     [](HostWindow& w, const std::filesystem::path& project) {
+       std::string error;
+       ASSERT_TRUE(w.StartUp(project, &error)) << error;
+     },
+     [](HostWindow&, const std::filesystem::path&) {}},
+    {"WithNoProjectThenOpeningOne",
+     [](HostWindow& w, const std::filesystem::path&) {
+       std::string error;
+       ASSERT_TRUE(w.StartUp({}, &error)) << error;
+       Turn(w);
+       ASSERT_TRUE(w.DockOf(kExplorer));
+       ASSERT_FALSE(w.DockOf(kExplorer)->isVisible());
+     },
+     [](HostWindow& w, const std::filesystem::path& project) {
+       std::string error;
+       ASSERT_TRUE(w.OpenProject(project, &error)) << error;
+     }},
+    // Connected after start-up the add-in keeps the explorer hidden, as at every connection,
+    // until the IDE adds a project or a component.
+    {"WithTheAddInLoadedAfterTheProject",
+     [](HostWindow& w, const std::filesystem::path& project) {
+       std::string error;
+       ASSERT_TRUE(w.OpenProject(project, &error)) << error;
+       ASSERT_TRUE(w.Addins().Load("ZazavUV6.Connect", vbide::ext_cm_AfterStartup));
+       Turn(w);
+       ASSERT_TRUE(w.DockOf(kExplorer));
+       ASSERT_FALSE(w.DockOf(kExplorer)->isVisible());
+     },
+     [](HostWindow& w, const std::filesystem::path&) {
+       w.Vbe()->ActiveVBProject()->VBComponents()->Add(vbide::vbext_ct_StdModule);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowStates, ExplorerRestart, ::testing::ValuesIn(kRestartCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

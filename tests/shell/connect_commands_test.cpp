@@ -377,7 +377,7 @@ TEST_F(CommandsTest, ProjectExplorerCommandsLeaveExplorerShowingFalse) {
   EXPECT_FALSE(connect->ExplorerShowing());
   EXPECT_TRUE(connect->ExplorerWindow()->Visible());
   connect->Control(13)->Execute();  // again while visible: the document gets its members again
-  EXPECT_EQ(bound, 2);
+  EXPECT_EQ(bound, 3);              // once as start-up makes it, then at each command
   EXPECT_FALSE(connect->ExplorerShowing());
   connect->HideProjectExplorer();
   EXPECT_FALSE(connect->ExplorerWindow()->Visible());

@@ -1,6 +1,6 @@
 // zazav-host: the program that stands in for the VB6 IDE.
 //
-//   zazav-host [PROJECT.vbp|GROUP.vbg]       opens the project and loads the registered add-ins
+//   zazav-host [PROJECT.vbp|GROUP.vbg]       loads the registered add-ins and opens the project
 //   zazav-host --register LIBRARY            calls the library's DllRegisterServer (regsvr)
 //   zazav-host --unregister LIBRARY          calls its DllUnregisterServer
 //   zazav-host --screenshot FILE [PROJECT]   starts, saves a picture of the window, and exits
@@ -48,13 +48,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   host::HostSession session;  // the platform services of a running IDE
   host::HostWindow window(session.Vbe());
-  if (!project.empty()) {
-    std::string error;
-    // Shown to the person as the IDE shows it, and here for the log.
-    if (!window.OpenStartupProject(project, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-  }
-  // A failing add-in is reported in a message box and the status bar, and here for the log.
-  window.LoadStartupAddins();
+  // A failing add-in or project is shown to the person as the IDE shows it, and here for the log.
+  std::string error;
+  if (!window.StartUp(project, &error) && !error.empty())
+    std::fprintf(stderr, "%s\n", error.c_str());
   for (const auto& e : window.Addins().Errors())
     std::fprintf(stderr, "%s\n", e.c_str());
   window.show();
