@@ -163,7 +163,8 @@ TEST(FormatGolden, AContinuationOntoAnEmptyLineEndsThere) {
 
 // A statement wrapped up to the limit of 24 continuations, whose comment ends in " _": the line
 // that holds the comment goes on once more (onto the empty line that ends it, or past the
-// block), and that continuation is one of the 24.
+// block), and that continuation is one of the 24. So is the " _" of a statement without a
+// comment that goes on past the block.
 TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
   std::string statement = "x = operand01";
   for (int i = 2; i <= 82; ++i)
@@ -177,6 +178,7 @@ TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
       {"a comment continued onto an empty line", " ' note _ _\r\n"},
       {"after a tab", " ' note\t_ _\r\n"},
       {"a comment going on past the block", " ' note _ _"},
+      {"no comment, the statement going on past the block", " _"},
   };
   for (const auto& [name, tail] : cases) {
     SCOPED_TRACE(name);
