@@ -1070,6 +1070,15 @@ TEST(Classifier, EveryRule) {
       {"Loop: x = 2", 5, false, false},
       {"Else: Select Case x", 4, false, true},
       {"Caf\xE9: x = 1", 2, false, false},  // a name of the code page's letters
+      // Labels as the formatter reads them: any word it does not reserve, a blank before the
+      // colon, one word that is no name; no name after a leading colon, no directive.
+      {"error:", 2, false, false},
+      {"Resume: x = 1", 2, false, false},
+      {"Foo : x = 1", 2, false, false},
+      {"x(1): Select Case y", 2, false, true},
+      {"Stop: x = 1", 5, false, false},
+      {": Foo: x = 1", 5, false, false},
+      {"#Else:", 4, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
