@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/vb/names.h"
+#include "codetext/format_core.h"
 #include "platform/vb/text_search.h"
 
 namespace zazav::errscan {
@@ -128,12 +128,10 @@ std::string_view LabelAt(std::string_view line) {
     return {};
   }
   if (!IsNameStart(c)) return {};
-  const size_t end = NameEnd(line, i);
-  if (end >= line.size() || line[end] != ':') return {};
-  if (end + 1 < line.size() && line[end + 1] == '=') return {};
-  const std::string_view name = line.substr(i, end - i);
-  if (vb::IsKeyword(name)) return {};
-  return name;
+  std::string_view label = fmt::LineLabel(line.substr(i));
+  while (!label.empty() && IsBlank(label.back()))
+    label.remove_suffix(1);
+  return NameEnd(label, 0) == label.size() ? label : std::string_view();
 }
 
 bool IsContinued(std::string_view line) {
@@ -196,15 +194,12 @@ void JumpScanner::Digits(Walk& w, std::vector<Jump>& out) {
 
 bool JumpScanner::Name(Walk& w, std::vector<Jump>& out) {
   const std::string_view s = w.s;
-  const size_t n = s.size();
   const size_t i = NameEnd(s, w.i);
   const std::string_view name = s.substr(w.i, i - w.i);
   w.i = i;
   if (w.statementStart && IsKeyword(name, "rem")) return false;
-  if (w.firstToken && w.statementStart && i < n && s[i] == ':' && !(i + 1 < n && s[i + 1] == '=')) {
-    w.firstToken = false;  // a label; the ":" starts the next statement
-    return true;
-  }
+  // A label needs no reading here: the colon after it starts the next statement, as any colon
+  // does, and a keyword before one ("Resume:") has nothing to jump to.
   w.statementStart = w.firstToken = false;
   if (pending_ == kListTarget) {
     out.push_back(Jump{name, false});

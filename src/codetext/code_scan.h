@@ -32,9 +32,9 @@ inline bool IsDigit(unsigned char c) {
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
-// The label a line defines at its start (after leading spaces and tabs): a name that is no
-// reserved word, directly followed by ":" (not ":="), or a line number (digits followed by a
-// blank, ":" or the line's end). Empty when the line defines none.
+// The label a line defines at its start (after leading spaces and tabs): a line number (digits
+// followed by a blank, ":" or the line's end), or the label the line opens with as the formatter
+// reads it (fmt::LineLabel) when that is a name. Empty when the line defines none.
 std::string_view LabelAt(std::string_view line);
 
 // The line ends a statement that goes on in the next line: its last character, trailing spaces

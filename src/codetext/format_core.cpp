@@ -862,6 +862,30 @@ void ScanLine(std::string_view s, LineScan& scan) {
   Scan(s, scan);
 }
 
+std::string_view LineLabel(std::string_view line, const LineScan& scan, size_t* colon) {
+  if (scan.separators.empty()) return {};
+  const size_t at = scan.separators.front();
+  std::string_view piece = line.substr(0, at);
+  if (TrimBlanks(piece).empty() || !CheckTextLabel(piece)) return {};
+  if (colon) *colon = at;
+  return piece;
+}
+
+std::string_view LineLabel(std::string_view line, size_t* colon) {
+  // Only a colon can end a label, and a label holds none of what stands before the first colon
+  // of most lines: a blank inside, a period, a literal, or a comment. They need no scan.
+  size_t i = SkipBlanks(line, 0);
+  for (bool blank = false; i < line.size() && line[i] != ':'; ++i) {
+    const char c = line[i];
+    if (c == '.' || c == '"' || c == '[' || c == '\'' || (blank && c != ' ')) return {};
+    blank = c == ' ';
+  }
+  if (i == line.size()) return {};
+  LineScan scan;
+  Scan(line, scan);
+  return LineLabel(line, scan, colon);
+}
+
 void BreakPoints(std::string_view s, std::vector<uint32_t>& points) {
   points.clear();
   const size_t n = s.size();
@@ -1173,9 +1197,8 @@ int32_t MarkerBlankLines(BlockFormat& f) {
     const size_t end = next.commentAt == npos ? following.size() : next.commentAt;
     // A label before it goes out on a line of its own, which then stands below the marker:
     // no header follows the marker directly.
-    std::string_view first;
     if (PiecesOf(following, next, end, nextPieces) != Pieces::kNull &&
-        !(nextPieces.size() > 1 && CheckTextLabel(first = nextPieces[0]))) {
+        !(nextPieces.size() > 1 && !LineLabel(following, next).empty())) {
       Levels scratch = f.lv;
       Classify(f.ctx, f.marker, nextPieces[0], scratch);
     }
@@ -1195,8 +1218,7 @@ void EmitCommentLine(BlockFormat& f, std::string_view comment) {
 // Rem after code: the line stays as it stands; its first statement sets the indentation, the
 // levels and the blank lines.
 void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
-  std::string_view first = f.pieces[0];
-  const bool labelled = kind == Pieces::kMany && CheckTextLabel(first);
+  const bool labelled = kind == Pieces::kMany && !LineLabel(line, f.scan).empty();
   StatementStep st;
   if (!labelled || f.pieces.size() > 1)
     st = Classify(f.ctx, f.marker, labelled ? f.pieces[1] : f.pieces[0], f.lv);
@@ -1217,9 +1239,10 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
 
 // Statements separated by colons, each on a line of its own; a leading label on its own line.
 // The marker's blank lines go above the last, which keeps the comment.
-void EmitPieces(BlockFormat& f, std::string_view comment, int32_t markerLines) {
-  std::string_view first = f.pieces[0];
-  const bool labelled = CheckTextLabel(first);
+void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
+                int32_t markerLines) {
+  const std::string_view first = LineLabel(line, f.scan);
+  const bool labelled = !first.empty();
   for (size_t i = 0; i < f.pieces.size(); ++i) {
     const bool last = i + 1 == f.pieces.size();
     const std::string_view pc = last ? comment : std::string_view();
@@ -1264,7 +1287,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   } else if (f.scan.remComment) {
     EmitRemLine(f, line, kind);
   } else {
-    EmitPieces(f, comment, markerLines);
+    EmitPieces(f, line, comment, markerLines);
   }
   if (markerLine) f.marker.ErrMarkerFound = true;
 }

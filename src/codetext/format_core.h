@@ -180,6 +180,15 @@ size_t ProcessingSpace(std::string_view text, size_t start);
 // none of the 51 reserved words.
 bool CheckTextLabel(std::string_view& piece);
 
+// The label a line opens with: its first statement, when a colon that separates statements ends
+// it and CheckTextLabel takes it for a label; trimmed of blanks. Empty when the line opens with
+// none: a statement after a leading colon opens nothing, for VB reads a label only at the start
+// of a line. `colon` is set to the position of the colon that ends the label. Every engine that
+// reads the labels of code (this formatter, the error-handler engine) reads them here.
+std::string_view LineLabel(std::string_view line, size_t* colon = nullptr);
+// The same for a line scanned already.
+std::string_view LineLabel(std::string_view line, const LineScan& scan, size_t* colon = nullptr);
+
 // The keyword step of one statement (CheckTextInKey without its text): label or line number,
 // the keyword's level changes when its rule applies, the marker step, and the clamp.
 struct StatementStep {

@@ -8,6 +8,7 @@
 
 #include "codetext/code_scan.h"
 #include "codetext/continued_lines.h"
+#include "codetext/format_core.h"
 #include "codetext/rtf.h"
 #include "platform/vb/error.h"
 #include "platform/vb/names.h"
@@ -31,6 +32,13 @@ bool Is(std::string_view word, std::string_view lower) {
 
 bool IsNameStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+bool IsName(std::string_view s) {
+  if (s.empty() || s.size() > 255 || !IsNameStart(static_cast<unsigned char>(s[0]))) return false;
+  for (char ch : s)
+    if (!IsNameByte(static_cast<unsigned char>(ch))) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,31 +114,47 @@ size_t NumberWidth(std::string_view line) {
 // "Case\"a\"" begin with the word Case as "Case 1" does.
 
 struct Facts {
-  uint32_t first = 0;   // the first character that is no blank; the length if none
-  uint32_t w1End = 0;   // the first word is [first, w1End); empty when a name byte is not first
-  uint32_t end = 0;     // the end of the trimmed line
-  uint32_t label = 0;   // the length of a label at `first`: a name before ":", or a number
-  bool second = false;  // a blank follows the first word, and the trimmed line goes on
+  uint32_t first = 0;     // the first character that is no blank; the length if none
+  uint32_t w1End = 0;     // the first word is [first, w1End); empty when a name byte is not first
+  uint32_t end = 0;       // the end of the trimmed line
+  uint32_t label = 0;     // the length of the label that opens the line at `first`; 0 for none
+  uint32_t labelEnd = 0;  // where the line goes on past the label and its colon
+  bool named = false;     // the label is a name or a number, which a jump may name
+  bool second = false;    // a blank follows the first word, and the trimmed line goes on
   bool numericLabel = false;
   bool lineNumber = false;  // the number at `first` is a line number: a blank or the end follows
   bool continued = false;   // the statement goes on in the next line (errscan::IsContinued)
 };
 
-// The label at `first`, whose digits or name bytes run to `run`. A name is a label only when it
-// is no reserved word: "Else: x = 2" is a statement.
-void SetLabel(std::string_view s, Facts& f, size_t run, bool digit, bool name) {
+// The label at `first`, whose digits or name bytes run to `run`: a line number, or the label the
+// line opens with as the formatter reads it. Any other first statement that reads as one
+// ("a=1: b=2") opens the line as a label too, but names nothing a jump could go to.
+void SetLabel(std::string_view s, Facts& f, size_t run, bool digit) {
   const size_t n = s.size();
-  if (digit) {
-    if (run == n || IsBlank(s[run]) || s[run] == ':') {
-      f.label = static_cast<uint32_t>(run - f.first);
-      f.numericLabel = true;
-      f.lineNumber = run == n || s[run] != ':';
-    }
-  } else if (name) {
-    if (run < n && s[run] == ':' && !(run + 1 < n && s[run + 1] == '=') &&
-        !vb::IsKeyword(s.substr(f.first, run - f.first)))
-      f.label = static_cast<uint32_t>(run - f.first);
+  if (digit && (run == n || IsBlank(s[run]) || s[run] == ':')) {
+    f.label = static_cast<uint32_t>(run - f.first);
+    f.labelEnd = static_cast<uint32_t>(run + (run < n && s[run] == ':'));
+    f.numericLabel = true;
+    f.named = true;
+    f.lineNumber = run == n || s[run] != ':';
+    return;
   }
+  // A comment opens none, nor does a directive ("#Else:"), which is no statement: the classifier
+  // takes it for one before all else. Nor does a first word that a blank and more than a colon
+  // follow: a label holds no blank. That turns most lines away without a scan.
+  if (s[f.first] == '\'' || s[f.first] == '#') return;
+  size_t k = run;
+  while (k < n && s[k] == ' ')
+    ++k;
+  if (k == n || (k > run && s[k] != ':')) return;
+  size_t colon = 0;
+  std::string_view label = fmt::LineLabel(s.substr(f.first), &colon);
+  while (!label.empty() && IsBlank(label.back()))
+    label.remove_suffix(1);
+  if (label.empty()) return;
+  f.label = static_cast<uint32_t>(label.size());
+  f.labelEnd = static_cast<uint32_t>(f.first + colon + 1);
+  f.named = IsName(label);
 }
 
 Facts Look(std::string_view s) {
@@ -157,7 +181,7 @@ Facts Look(std::string_view s) {
     while (run < n && IsNameByte(static_cast<unsigned char>(s[run])))
       ++run;
   }
-  SetLabel(s, f, run, digit, name);
+  SetLabel(s, f, run, digit);
   size_t w = run;
   while (w < end && IsNameByte(static_cast<unsigned char>(s[w])))
     ++w;
@@ -185,8 +209,9 @@ std::string_view Word2(std::string_view s, const Facts& f) {
 std::string_view LabelOf(std::string_view s, const Facts& f) {
   return s.substr(f.first, f.label);
 }
-// A label, or a line number the cleaning keeps, opens the line. Nothing else does: a comment or
-// a statement whose first word ends with ":" ("'Note:", "f(0).Close: ...") is no label.
+// A label, or a line number the cleaning keeps, opens the line: labels are read as the
+// formatter reads them. Nothing else does: a comment or a statement whose first word ends with
+// ":" ("'Note:", "f(0).Close: ...", "Else: x = 2") is no label.
 bool IsLabelLine(const Facts& f) {
   return f.label > 0;
 }
@@ -353,8 +378,7 @@ void FollowingStatements(std::string_view s, const Facts& f, bool& afterSelectCa
   size_t i = f.first;
   bool atStatement = false;
   if (f.label > 0) {
-    i = f.first + f.label;
-    if (i < end && s[i] == ':') ++i;
+    i = f.labelEnd;
     atStatement = true;
   }
   for (;;) {
@@ -384,13 +408,6 @@ int32_t Classify(std::string_view s, const Facts& f, bool& afterSelectCase) {
 
 // ---------------------------------------------------------------------------------------------
 // Names and jumps.
-
-bool IsName(std::string_view s) {
-  if (s.empty() || s.size() > 255 || !IsNameStart(static_cast<unsigned char>(s[0]))) return false;
-  for (char ch : s)
-    if (!IsNameByte(static_cast<unsigned char>(ch))) return false;
-  return true;
-}
 
 bool IsNumberText(std::string_view s) {
   if (s.empty()) return false;
@@ -636,6 +653,8 @@ class Cleaner {
   std::vector<std::string> onErrorTargets_;
   bool targetsRead_ = false;
   std::list<std::string> rewritten_;  // the lines the turning back changed
+  // The first name that a line number at the start of its line keeps from reading as a label.
+  std::string_view numberedLabel_;
 };
 
 // The declaration: the first line that is not blank. Blank lines above it are no part of the
@@ -709,7 +728,7 @@ void Cleaner::DropBlocks(size_t head) {
     if (!dropped_[i]) continue;
     const std::string_view s = LineAt(text, lines.starts, i);
     const Facts f = Look(s);
-    if (f.label) removedLabels.emplace_back(LabelOf(s, f));
+    if (f.named) removedLabels.emplace_back(LabelOf(s, f));
   }
 }
 
@@ -769,7 +788,11 @@ void Cleaner::KeepLines(size_t head) {
     definesNumbers_ |= k.statementStart && (k.number > 0 || k.f.numericLabel);
     if (k.statementStart) {
       const std::string_view body = k.Body();
-      if (k.f.label && i != head) {
+      // "10 Beep: x = 1" calls Beep: a line holds one label, and the number is it. Without the
+      // number, Beep would be a label and the call gone.
+      if (k.number > 0 && k.f.named && !k.f.numericLabel && numberedLabel_.empty())
+        numberedLabel_ = LabelOf(body, k.f);
+      if (k.f.named && i != head) {
         const std::string_view l = LabelOf(body, k.f);
         labels.emplace_back(l);
         if (!k.f.numericLabel) keptNames_.push_back(l);
@@ -900,6 +923,10 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
   const size_t head = FindHead();
   DropBlocks(head);
   KeepLines(head);
+  if (!numberedLabel_.empty()) {
+    outcome = Outcome{Unchanged::kNumberBeforeLabel, std::string(numberedLabel_)};
+    return false;
+  }
   TurnBack(label, removal);
   if ((definesNumbers_ || numbering) && JumpsToOwnNumber()) return false;
   if (removal && !removedLabels.empty() && JumpsToRemovedLabel()) return false;
@@ -1105,9 +1132,24 @@ struct Blocks {
   Numbers numbers;
 };
 
+// Whether a line of a text is longer than the IDE holds.
+bool HoldsLongLine(std::string_view text) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(kCrLf, start);
+    if ((end == std::string_view::npos ? text.size() : end) - start > fmt::kMaxLineLength)
+      return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 2;
+  }
+}
+
 // The new text: the cleaned lines in the number column, the header after the declaration and
-// the footer before the End line.
-std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks& b) {
+// the footer before the End line. `longLine`: the first line of the procedure (1 for the
+// declaration) that came out longer than the IDE holds; 0 when none did.
+std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks& b,
+                           size_t& longLine) {
+  longLine = 0;
   std::string out;
   out.reserve(c.text.size() + c.kept.size() * (b.numbers.width + 2) + b.header.size() +
               b.footer.size());
@@ -1122,6 +1164,7 @@ std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks&
     const int32_t cls = layout.cls[i];
     if (i > 0) out += kCrLf;
     if (i == layout.endLine) out += b.footer;
+    const size_t lineStart = out.size();
     // The number column: a number or spaces, and nothing before a declaration, the End line or
     // a label at the left margin. An indented label takes the column's spaces, which the next
     // cleaning takes away with the others'.
@@ -1134,6 +1177,7 @@ std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks&
     }
     out.append(c.Indent(k), ' ');
     out += body;
+    if (longLine == 0 && out.size() - lineStart > fmt::kMaxLineLength) longLine = k.source + 1;
     if (cls == kClassDeclaration && !k.f.continued) {
       out += kCrLf;
       out += b.header;
@@ -1183,7 +1227,13 @@ Rewrite Insert(std::string_view text, Cleaner& c, const PreparedScheme& scheme,
   const std::string pad(b.numbers.width, ' ');
   b.header = Fence(headerText, scheme.header.empty(), pad, kHeaderOpen, kHeaderClose);
   b.footer = Fence(footerText, scheme.footer.empty(), pad, kFooterOpen, kFooterClose);
-  std::string out = WriteProcedure(c, layout, b);
+  // VB refuses a line longer than it holds: the numbers and the padding must not make one, nor
+  // the blocks.
+  if (HoldsLongLine(b.header) || HoldsLongLine(b.footer))
+    return unchanged(Outcome{Unchanged::kLineTooLong, ""});
+  size_t longLine = 0;
+  std::string out = WriteProcedure(c, layout, b, longLine);
+  if (longLine > 0) return unchanged(Outcome{Unchanged::kLineTooLong, std::to_string(longLine)});
   if (auto name = JumpToLostLabel(c, out, blockLabels))
     return unchanged(Outcome{Unchanged::kJumpToRemovedLabel, std::move(*name)});
   result.text = std::move(out);
@@ -1306,6 +1356,14 @@ std::string DescribeOutcome(const Outcome& o) {
       return "its declaration or End line shares a line with other statements";
     case Unchanged::kBadLabel:
       return "the scheme's label " + o.label + " is not a name";
+    case Unchanged::kLineTooLong:
+      if (o.label.empty())
+        return "a line of the scheme's header or footer would be longer than 1023 characters";
+      return "its line " + o.label +
+             " (the declaration is line 1) would be longer than 1023 characters";
+    case Unchanged::kNumberBeforeLabel:
+      return "a line number stands before " + o.label +
+             ":, which would be a label without the number";
     case Unchanged::kNo:
       break;
   }

@@ -16,8 +16,8 @@
 //   insert(insert(x)) = insert(x)        with the clock fixed
 //   remove(insert(x)) = clean(x)         the removal given the scheme's expanded label
 //   no removal leaves a jump to a label that the procedure no longer defines;
-//   no insertion numbers a line VB cannot number, defines a label twice, or writes
-//   "Exit Function" into a Sub.
+//   no insertion numbers a line VB cannot number, defines a label twice, writes "Exit Function"
+//   into a Sub, or writes a line longer than the 1023 characters VB holds.
 // A procedure where a promise cannot be kept is left as it is, with the reason (Outcome).
 
 #include <cstdint>
@@ -77,8 +77,9 @@ int32_t ReturnTypeProcessing(std::string_view line, bool& afterSelectCase);
 // Static) of the declaration statement at the head of `text`, continued lines joined.
 std::string GetMemberType(std::string_view text);
 
-// A line that a label opens: a name that is no reserved word, directly followed by ":", or a
-// line number that the cleaning keeps (one preceded by blanks, or not followed by a space). A
+// A line that a label opens, read as the formatter reads it (fmt::LineLabel: a first statement
+// of one word that is none of its reserved words, before a colon that separates statements), or
+// a line number that the cleaning keeps (one preceded by blanks, or not followed by a space). A
 // comment or a statement whose first word ends with ":" is none.
 bool IsLabelLine(std::string_view line);
 
@@ -100,10 +101,14 @@ enum class Unchanged : int32_t {
   kJumpToRemovedLabel,  // jumps to a label that only the removed code defines
   kNoPlaceForBlocks,    // its declaration or End line shares a line with other statements
   kBadLabel,            // the scheme's label, placeholders expanded, is no name VB accepts
+  kNumberBeforeLabel,   // a line number of its own keeps a name before ":" from being a label
+  kLineTooLong,         // a line it would be written with is longer than the IDE holds
 };
 struct Outcome {
   Unchanged reason = Unchanged::kNo;
-  std::string label;  // the label or line number concerned
+  // The label or line number concerned; for a line too long, the procedure's line (1 for the
+  // declaration), or "" for a line of the scheme's blocks.
+  std::string label;
 };
 // The words of the closing report.
 std::string DescribeOutcome(const Outcome& outcome);

@@ -279,6 +279,76 @@ TEST(Batch, HandlersNumberNoLineThatGoesOnThroughALoneUnderscore) {
   EXPECT_THAT(back.at("Module1.bas"), ::testing::HasSubstr("\r\nK = 1 + _\r\n_\r\n    100\r\n"));
 }
 
+// VB refuses a line over 1023 characters: a procedure whose numbered or padded line would pass
+// that is left as it was and named on standard error; the others take their handlers.
+TEST(Batch, HandlersLeaveAProcedureWhoseLineWouldBeTooLong) {
+  TempDir dir;
+  std::string code = "Attribute VB_Name = \"mLong\"\r\nOption Explicit\r\n";
+  for (const size_t length : {1019u, 1020u, 1021u, 1023u}) {
+    const std::string n = std::to_string(length);
+    code += "\r\nSub S" + n + "()\r\nDebug.Print \"" + std::string(length - 14, 'x') +
+            "\"\r\nEnd Sub\r\n\r\nSub C" + n + "()\r\n'" + std::string(length - 1, 'x') +
+            "\r\nEnd Sub\r\n";
+  }
+  WriteFileBytes(dir.path() / "mLong.bas", code);
+  const Outcome o = Batch({(dir.path() / "mLong.bas").string(), "--insert-handlers", "Standard",
+                           "--out", (dir.path() / "out").string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string tooLong =
+      ": its line 2 (the declaration is line 1) would be longer than 1023 "
+      "characters";
+  for (const char* name : {"S1019", "C1019", "S1020", "C1020"})
+    EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr(std::string("mLong.") + name))) << name;
+  for (const char* name : {"S1021", "C1021", "S1023", "C1023"})
+    EXPECT_THAT(o.err, ::testing::HasSubstr(std::string("mLong.") + name + tooLong)) << name;
+  const std::string out = ReadFileBytes(dir.path() / "out" / "mLong.bas");
+  EXPECT_THAT(out, ::testing::HasSubstr("10 Debug.Print \"" + std::string(1006, 'x') + "\"\r\n"));
+  EXPECT_THAT(out, ::testing::HasSubstr("\r\n   '" + std::string(1019, 'x') + "\r\n"));
+  EXPECT_THAT(out, ::testing::HasSubstr("Sub S1021()\r\nDebug.Print \"" + std::string(1007, 'x') +
+                                        "\"\r\nEnd Sub\r\n"));
+  EXPECT_THAT(
+      out, ::testing::HasSubstr("Sub C1023()\r\n'" + std::string(1022, 'x') + "\r\nEnd Sub\r\n"));
+  size_t longest = 0, start = 0;
+  for (size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2)
+    longest = std::max(longest, end - start);
+  EXPECT_EQ(longest, 1023u);
+}
+
+// Real code names its handler's label "error". It stays a label, unnumbered at the left margin,
+// and the removal keeps it; a line number before such a name is the user's, and keeps the
+// procedure as it is.
+TEST(Batch, HandlersKeepALabelNamedError) {
+  TempDir dir;
+  const std::string code =
+      "Attribute VB_Name = \"Lab1\"\r\nOption Explicit\r\n\r\nPublic Sub S()\r\n"
+      "    On Error GoTo error\r\n    Debug.Print 1\r\n    Exit Sub\r\nerror:\r\n"
+      "    Debug.Print 2\r\nEnd Sub\r\n\r\nPublic Sub T()\r\n10 Beep: Debug.Print 3\r\n"
+      "End Sub\r\n";
+  WriteFileBytes(dir.path() / "Lab1.bas", code);
+  const fs::path ins = dir.path() / "ins", removed = dir.path() / "removed";
+  const Outcome o = Batch(
+      {(dir.path() / "Lab1.bas").string(), "--insert-handlers", "Standard", "--out", ins.string()},
+      dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr(
+                         "Lab1.T: a line number stands before Beep:, which would be a label "
+                         "without the number"));
+  EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr("Lab1.S")));
+  const std::string out = ReadFileBytes(ins / "Lab1.bas");
+  EXPECT_THAT(out,
+              ::testing::HasSubstr("   On Error GoTo error\r\n10 Debug.Print 1\r\n20 Exit Sub\r\n"
+                                   "error:\r\n30 Debug.Print 2\r\n"));
+  EXPECT_THAT(out, ::testing::HasSubstr("Public Sub T()\r\n10 Beep: Debug.Print 3\r\nEnd Sub"));
+  const Outcome r = Batch(
+      {(ins / "Lab1.bas").string(), "--remove-handlers", "--out", removed.string()}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(
+      ReadFileBytes(removed / "Lab1.bas"),
+      ::testing::HasSubstr("Public Sub S()\r\nOn Error GoTo error\r\nDebug.Print 1\r\nExit Sub\r\n"
+                           "error:\r\nDebug.Print 2\r\nEnd Sub\r\n"));
+}
+
 TEST(Batch, ErrorsEndWithAClearMessage) {
   TempDir dir;
   const std::string out = (dir.path() / "out").string();

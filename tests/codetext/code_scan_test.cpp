@@ -71,17 +71,23 @@ TEST(CodeScan, LabelsStringsAndOnErrorStatements) {
   EXPECT_EQ(LabelAt("100x = 1"), "");
   EXPECT_EQ(LabelAt("Rem: x"), "");
   EXPECT_EQ(LabelAt("' Retry:"), "");
-  // A reserved word before a colon begins a statement, in any letter case.
+  // A word the formatter reserves before a colon begins a statement, in any letter case.
   for (const char* statement : {"Else: x = 2", "END: x = 2", "Loop:", "do: DoEvents: Loop",
-                                "Next: y = 1", "Resume: x = 1", "Close: Exit Sub"})
+                                "Next: y = 1", "Stop: y = 1", "exit:"})
     EXPECT_EQ(LabelAt(statement), "") << statement;
+  // Any other name is a label, as the formatter reads it: keywords of statements too.
+  for (const char* label : {"Error:", "error: x = 1", "ERROR :", "Resume: x = 1", "Close: Exit Sub",
+                            "WithEvents:", "Beep:", "DoEvents:"}) {
+    const std::string name(label, std::string_view(label).find_first_of(" :"));
+    EXPECT_EQ(LabelAt(label), name) << label;
+  }
   EXPECT_EQ(LabelAt("Elsewhere:"), "Elsewhere");
-  EXPECT_EQ(LabelAt("Beep:"), "Beep");  // a procedure of the library, not a reserved word
-  EXPECT_EQ(LabelAt("f(0).Close: Set f(0) = Nothing"), "");
-  EXPECT_EQ(LabelAt("WithEvents:"), "");
   EXPECT_EQ(LabelAt("With1:"), "With1");
-  // A word the compiler reads itself but no keyword: VB reads it before a colon as a label.
-  EXPECT_EQ(LabelAt("DoEvents:"), "DoEvents");
+  EXPECT_EQ(LabelAt("Retry\t: x = 1"), "Retry");
+  // No name: no label a jump could go to; nor one after a leading colon.
+  for (const char* statement : {"f(0).Close: Set f(0) = Nothing", "x(1): y = 2", "Foo(a:=1): x = 2",
+                                ": Retry: x = 1", "\"a:b\": x"})
+    EXPECT_EQ(LabelAt(statement), "") << statement;
 
   EXPECT_TRUE(InsideString("s = \"On Error GoTo 0\"", 6, false));
   EXPECT_FALSE(InsideString("' \"On Error GoTo 0\"", 3, false));

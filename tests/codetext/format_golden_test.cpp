@@ -101,6 +101,10 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\nCharacters:\n    x = 2\nCharacters:\nEnd Sub\n"},
       {"Stop is one: two statements", "Sub A()\nStop: y = 1\nEnd Sub",
        "Sub A()\n    Stop\n    y = 1\nEnd Sub\n"},
+      {"Error is none: a label", "Sub A()\nerror: y = 1\nEnd Sub",
+       "Sub A()\nerror:\n    y = 1\nEnd Sub\n"},
+      {"after a leading colon a name is a call, no label", "Sub A()\n: Foo: y = 1\nEnd Sub",
+       "Sub A()\n    Foo\n    y = 1\nEnd Sub\n"},
       {"a line of colons alone is dropped like a blank line", "x = 1\n:::\ny = 2",
        "x = 1\ny = 2\n"},
       {"colons before a comment leave the comment", "Sub A()\n: ' c\nEnd Sub",
@@ -163,7 +167,8 @@ TEST(FormatGolden, AContinuationOntoAnEmptyLineEndsThere) {
 
 // A statement wrapped up to the limit of 24 continuations, whose comment ends in " _": the line
 // that holds the comment goes on once more (onto the empty line that ends it, or past the
-// block), and that continuation is one of the 24.
+// block), and that continuation is one of the 24. So is the " _" of a statement without a
+// comment that goes on past the block.
 TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
   std::string statement = "x = operand01";
   for (int i = 2; i <= 82; ++i)
@@ -177,6 +182,7 @@ TEST(FormatGolden, AContinuedCommentCountsAgainstTheContinuationLimit) {
       {"a comment continued onto an empty line", " ' note _ _\r\n"},
       {"after a tab", " ' note\t_ _\r\n"},
       {"a comment going on past the block", " ' note _ _"},
+      {"no comment, the statement going on past the block", " _"},
   };
   for (const auto& [name, tail] : cases) {
     SCOPED_TRACE(name);

@@ -107,6 +107,7 @@ template <class Check>
 void ForEachProcedure(const char* test, Check&& check) {
   const uint64_t seed = SeedFor(test);
   VbCodeGen g(seed);
+  g.WithLongLines();
   for (int i = 0; i < kProcedures; ++i) {
     const VbCodeGen::Proc p = g.Procedure(g.Chance(0.2));
     SCOPED_TRACE("seed " + std::to_string(seed) + ", procedure " + std::to_string(i) + ":\n" +
@@ -224,6 +225,7 @@ TEST(HandlerInvariants, NoInsertionBreaksTheCompile) {
     for (const std::string* out : {&once, &twice}) {
       const auto bad = test::BadLineNumber(*out);
       ASSERT_FALSE(bad) << *bad << "\n" << *out;
+      ASSERT_LE(test::LongestLine(*out), 1023u) << *out;
       const auto labels = test::LabelsDefined(*out);
       for (const std::string& l : labels)
         ASSERT_EQ(labels.count(l), 1u) << "label " << l << " twice in:\n" << *out;

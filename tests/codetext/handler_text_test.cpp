@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../errhandler/vb_checks.h"
+#include "codetext/format_core.h"
 #include "codetext/rtf.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
@@ -436,6 +438,12 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        "20"},
       {"one-line procedure", Text({"Sub A(): End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
       {"End after a colon", Text({"Sub A()", "a = 1: End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
+      // The number makes the name a call (or, inserted once by mistake, a broken Error
+      // statement); turned into spaces it would make the name a label.
+      {"a line number before a name and a colon", Text({"Sub A()", "10 Beep: a = 1", "End Sub"}),
+       Unchanged::kNumberBeforeLabel, "Beep"},
+      {"a line number before error:", Text({"Sub A()", "    a = 1", "30 error:", "End Sub"}),
+       Unchanged::kNumberBeforeLabel, "error"},
   };
   Scheme s{.footer = "ExitProc:\r\nL:"};
   const PreparedScheme p = s.Prepared();
@@ -459,6 +467,11 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
   const std::string numbered = Text({"Sub A()", "10 a = 1", "20 GoTo 10", "End Sub"});
   EXPECT_EQ(RemoveErrorHandlerScheme(numbered, "", &why), numbered);
   EXPECT_EQ(why.reason, Unchanged::kLineNumberJump);
+  // And a line number before a name and a colon.
+  const std::string call = Text({"Sub A()", "    a = 1", "10 DoEvents: b = 2", "End Sub"});
+  EXPECT_EQ(RemoveErrorHandlerScheme(call, "", &why), call);
+  EXPECT_EQ(why.reason, Unchanged::kNumberBeforeLabel);
+  EXPECT_EQ(why.label, "DoEvents");
   // Also to a line number that stands alone on its line.
   const std::string alone = Text({"Sub A()", "GoTo 500", "500 ", "End Sub"});
   EXPECT_EQ(RemoveErrorHandlerScheme(alone, "", &why), alone);
@@ -468,6 +481,67 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
   const Rewrite r = WorkTextComponentMember(Text({"Sub A()", "End Sub"}), &bad, Values());
   EXPECT_EQ(r.outcome.reason, Unchanged::kBadLabel);
   EXPECT_EQ(r.outcome.label, "Err 10:20:30");
+}
+
+// VB refuses a line longer than 1023 characters: a procedure where a line, numbered or padded,
+// would pass that is left as it is, with the line named.
+TEST(ProcedureRewrite, NoLineLongerThanTheIdeHolds) {
+  // A line of `length` characters: a statement, or a comment, of x's.
+  const auto statement = [](size_t length) {
+    return "Debug.Print \"" + std::string(length - 14, 'x') + "\"";
+  };
+  const auto comment = [](size_t length) { return "'" + std::string(length - 1, 'x'); };
+  const Scheme s{.header = "", .footer = ""};
+  const PreparedScheme p = s.Prepared();
+  for (const size_t length : {1019u, 1020u, 1021u, 1023u}) {
+    for (const bool isComment : {false, true}) {
+      const std::string line = isComment ? comment(length) : statement(length);
+      ASSERT_EQ(line.size(), length);
+      SCOPED_TRACE(std::to_string(length) + (isComment ? " comment" : " statement"));
+      // At the left margin, and indented below a line that keeps the body where it stands: the
+      // number column comes on top of the indentation.
+      const std::string alone = Text({"Sub A()", line, "End Sub"});
+      const std::string indented = Text({"Sub A()", "x = 1", "    " + line.substr(4), "End Sub"});
+      for (const std::string* text : {&alone, &indented}) {
+        const Rewrite r = WorkTextComponentMember(*text, &p, Values());
+        ASSERT_TRUE(r.text.has_value());
+        if (length + 3 <= 1023) {
+          EXPECT_EQ(r.outcome.reason, Unchanged::kNo);
+          EXPECT_EQ(test::LongestLine(*r.text), length + 3);
+          continue;
+        }
+        EXPECT_EQ(*r.text, *text);
+        EXPECT_EQ(r.outcome.reason, Unchanged::kLineTooLong);
+        EXPECT_EQ(r.outcome.label, text == &alone ? "2" : "3");
+        EXPECT_EQ(DescribeOutcome(r.outcome),
+                  "its line " + r.outcome.label +
+                      " (the declaration is line 1) would be longer than 1023 characters");
+      }
+    }
+  }
+  // "On Error GoTo 0" pointed at a longer label, in a padded line.
+  const std::string onError = "On Error GoTo 0 ' " + std::string(995, 'x');
+  for (const char* label : {"Err12345", "Err123456"}) {
+    SCOPED_TRACE(label);
+    const PreparedScheme labelled = Scheme{.label = label, .header = "", .footer = ""}.Prepared();
+    const Rewrite r =
+        WorkTextComponentMember(Text({"Sub A()", onError, "End Sub"}), &labelled, Values());
+    // 3 spaces, then the line with its 0 become the label: 1,023 and 1,024 characters.
+    const bool fits = std::string(label).size() == 8;
+    EXPECT_EQ(r.outcome.reason, fits ? Unchanged::kNo : Unchanged::kLineTooLong);
+    if (fits) {
+      EXPECT_EQ(test::LongestLine(*r.text), 1023u);
+    }
+  }
+  // A line of the scheme's blocks.
+  const PreparedScheme longHeader =
+      Scheme{.header = "' " + std::string(1022, 'h'), .footer = ""}.Prepared();
+  const Rewrite r =
+      WorkTextComponentMember(Text({"Sub A()", "x = 1", "End Sub"}), &longHeader, Values());
+  EXPECT_EQ(r.outcome.reason, Unchanged::kLineTooLong);
+  EXPECT_EQ(r.outcome.label, "");
+  EXPECT_EQ(DescribeOutcome(r.outcome),
+            "a line of the scheme's header or footer would be longer than 1023 characters");
 }
 
 // A line number of the scheme's blocks is a name they define, as a label is: a jump to it that
@@ -763,6 +837,73 @@ TEST(Removal, LabelsAtTheLeftMarginStayAndIndentedOnesMove) {
   VerifyInsert(s, aloneOnce, aloneOnce);
 }
 
+// Lines that look like labels, read as the formatter reads them: a label is neither numbered nor
+// padded, stays where VB keeps it, and the removal keeps it; a statement takes a number, a
+// comment the number column's spaces. Insertion, a second insertion, and the removal after it.
+TEST(ProcedureRewrite, LabelLikeLines) {
+  enum Kind { kLabel, kStatement, kComment };
+  const struct Case {
+    const char* line;
+    Kind kind;
+  } cases[] = {
+      {"error:", kLabel},  // Error is a statement's keyword, but none the formatter reserves
+      {"Error:", kLabel},
+      {"ERROR: Debug.Print 3", kLabel},
+      {"error :", kLabel},  // a blank before the colon
+      {"error\t: Debug.Print 3", kLabel},
+      {"Salir:", kLabel},
+      {"Beep:", kLabel},  // a procedure of the library: VB reads the word before a colon as a label
+      {"DoEvents: Debug.Print 3", kLabel},
+      {"Resume:", kLabel},  // not reserved by the formatter: read as a label, and kept where it is
+      {"Close:", kLabel},
+      {"Stop:", kStatement},  // reserved: statements
+      {"End: Debug.Print 3", kStatement},
+      {"stop: Debug.Print 3", kStatement},
+      {"x(1): Debug.Print 3", kLabel},  // one word, so a label to the formatter: never numbered
+      {"Foo(a:=1): Debug.Print 3", kLabel},
+      {"Foo a:=1", kStatement},  // a named argument, no colon of a label
+      {"Foo a:=1: Debug.Print 3", kStatement},
+      {": error: Debug.Print 3", kStatement},  // after a leading colon a name is no label
+      {"Debug.Print \"a:b\": Debug.Print 3", kStatement},
+      {"s = \"error:\"", kStatement},
+      {"'error: a note", kComment},
+      {"Rem error: a note", kStatement},  // Rem is a statement; it takes a number
+  };
+  const Scheme s{.header = "", .footer = ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string line = c.line;
+    const std::string text =
+        Text({"Sub S()", "    Debug.Print 1", "    " + line, "    Debug.Print 2", "End Sub"});
+    const std::string written =
+        c.kind == kLabel ? line : (c.kind == kStatement ? "20 " : "   ") + line;
+    const std::string once =
+        Text({"Sub S()", "", "", "10 Debug.Print 1", written,
+              std::string(c.kind == kStatement ? "30" : "20") + " Debug.Print 2", "", "End Sub"});
+    VerifyInsert(s, text, once);
+    VerifyInsert(s, once, once);
+    VerifyRemove(once, "L", Text({"Sub S()", "Debug.Print 1", line, "Debug.Print 2", "End Sub"}));
+    // One reading of labels: the formatter's.
+    EXPECT_EQ(fmt::LineLabel(line).empty(), c.kind != kLabel);
+  }
+}
+
+// The procedure of real code: "error:" stays a label at the left margin, and the jump to it keeps
+// its target.
+TEST(ProcedureRewrite, ALabelNamedError) {
+  const std::string text = Text({"Public Sub S()", "    On Error GoTo error", "    Debug.Print 1",
+                                 "    Exit Sub", "error:", "    Debug.Print 2", "End Sub"});
+  const std::string once =
+      Text({"Public Sub S()", "", "", "   On Error GoTo error", "10 Debug.Print 1", "20 Exit Sub",
+            "error:", "30 Debug.Print 2", "", "End Sub"});
+  const Scheme s{.header = "", .footer = ""};
+  VerifyInsert(s, text, once);
+  VerifyInsert(s, once, once);
+  VerifyRemove(once, "L",
+               Text({"Public Sub S()", "On Error GoTo error", "Debug.Print 1", "Exit Sub",
+                     "error:", "Debug.Print 2", "End Sub"}));
+}
+
 TEST(ProcedureRewrite, CommentsAndStatementsWithAColonArePaddedAndNumbered) {
   const std::string text =
       Text({"Sub A()", "    'TODO: check A", "    If a Then",
@@ -929,6 +1070,15 @@ TEST(Classifier, EveryRule) {
       {"Loop: x = 2", 5, false, false},
       {"Else: Select Case x", 4, false, true},
       {"Caf\xE9: x = 1", 2, false, false},  // a name of the code page's letters
+      // Labels as the formatter reads them: any word it does not reserve, a blank before the
+      // colon, one word that is no name; no name after a leading colon, no directive.
+      {"error:", 2, false, false},
+      {"Resume: x = 1", 2, false, false},
+      {"Foo : x = 1", 2, false, false},
+      {"x(1): Select Case y", 2, false, true},
+      {"Stop: x = 1", 5, false, false},
+      {": Foo: x = 1", 5, false, false},
+      {"#Else:", 4, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -679,5 +679,27 @@ TEST_F(RunTest, TheClosingReportNamesEveryProcedureLeftAsItWasAndWhy) {
   EXPECT_EQ(person->EventsOfKind("MsgBox").size(), 3u);
 }
 
+// A procedure whose numbered or padded line would pass the 1023 characters VB holds is left as
+// it was and named with the line; a label named Error stays a label.
+TEST_F(RunTest, TheClosingReportNamesAProcedureWithALineTooLong) {
+  const std::string fits = "Debug.Print \"" + std::string(1020 - 14, 'x') + "\"";
+  const std::string tooLong = "'" + std::string(1020, 'x');
+  auto p = OpenProject({{"mLong.bas", "Option Explicit\n\nSub Fits()\n" + fits +
+                                          "\nEnd Sub\n\nSub Long()\n    x = 1\n" + tooLong +
+                                          "\nEnd Sub\n\nSub Labelled()\n    On Error GoTo error\n"
+                                          "    x = 1\nerror:\nEnd Sub\n"}});
+  const std::string before = Proc(p, "mLong", "Long");
+  Insert(p, Scope(kScopeComponent, "mLong"), "Standard");
+  const auto boxes = person->EventsOfKind("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "These procedures were left as they were:\r\n\r\nmLong.Long: its line 3 (the "
+            "declaration is line 1) would be longer than 1023 characters");
+  EXPECT_EQ(Proc(p, "mLong", "Long"), before);
+  EXPECT_THAT(Proc(p, "mLong", "Fits"), HasSubstr("\r\n10 " + fits + "\r\n"));
+  EXPECT_THAT(Proc(p, "mLong", "Labelled"),
+              HasSubstr("   On Error GoTo error\r\n10 x = 1\r\nerror:\r\n"));
+}
+
 }  // namespace
 }  // namespace ehtest

@@ -313,6 +313,30 @@ inline std::optional<std::string> BadLineNumber(const std::string& procedure) {
   return bad.front();
 }
 
+// Whether the engines may read a line's first statement as a label. They read labels as the code
+// formatter does: one word (no blank inside, no period, no string or [ ] name) before the colon
+// that ends the statement ("x(1):" too), which a reserved word is not. Which words are reserved
+// is left open here: either reading may hold.
+inline bool MayReadAsLabel(const std::string& statement) {
+  size_t i = 0;
+  bool blank = false;
+  for (; i < statement.size(); ++i) {
+    const char c = statement[i];
+    if (c == ':' && !(i + 1 < statement.size() && statement[i + 1] == '=')) break;
+    if (c == ':') {
+      ++i;  // ":=" names an argument
+      continue;
+    }
+    if (c == '.' || c == '"' || c == '[' || c == '\'') return false;
+    if (c == ' ') {
+      blank = true;
+    } else if (blank) {
+      return false;  // a blank inside
+    }
+  }
+  return i > 0 && i < statement.size() && statement[0] != ' ' && statement[0] != '#';
+}
+
 // The cleaning moves the lines of a procedure left as one: by one common indent d, every line
 // that begins with d spaces, and no other. d is the fewest leading spaces of the lines that count:
 // every line but the declaration, the End statements, labels and line numbers; a comment, or a
@@ -396,9 +420,8 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
         ++d;
       if (d == body.size() || isBlank(body[d])) k.fixed = true;
       k.sureCounts = false;  // a label, or a name that begins with digits
-    } else if (!w1.empty() && i < body.size() && body[i] == ':' &&
-               !(i + 1 < body.size() && body[i + 1] == '=') && !IsBareKeyword(w1)) {
-      k.sureCounts = false;  // a label, unless the word is reserved
+    } else if (MayReadAsLabel(body.substr(first))) {
+      k.sureCounts = false;  // a label, unless its word is reserved
     }
     k.sureCounts = k.sureCounts && !k.fixed;
     kept.push_back(k);
@@ -436,6 +459,14 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
   return "moved by " + std::to_string(d) + ", where the lines that count have " +
          (fewestSure == std::string::npos ? std::string("none")
                                           : std::to_string(fewestSure) + " leading spaces");
+}
+
+// The length of the longest line (CR LF between lines).
+inline size_t LongestLine(const std::string& text) {
+  size_t most = 0;
+  for (const std::string& line : SplitCrLf(text))
+    most = std::max(most, line.size());
+  return most;
 }
 
 // How often `needle` stands in `text`.

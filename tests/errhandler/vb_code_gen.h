@@ -11,7 +11,8 @@
 // ":", Rem comments with colons, comments that name a fence tag or hold letters of the code page,
 // "Else: x = 2", indented labels, "Case(1)", "Case\"a\"" and "Select Case(x)", and continued
 // statements and declarations that go on through a line of "_" alone (at the margin, after
-// blanks or a tab). Everything a seed decides is reproducible.
+// blanks or a tab); on request, lines of 1,016 to 1,023 characters, the longest VB holds.
+// Everything a seed decides is reproducible.
 
 #include <cstdint>
 #include <random>
@@ -23,7 +24,14 @@ namespace zazav::test {
 class VbCodeGen {
  public:
   explicit VbCodeGen(uint64_t seed)
-      : rng_(seed), extra_(seed ^ 0x9e3779b97f4a7c15ull), lone_(seed ^ 0x5851f42d4c957f2dull) {}
+      : rng_(seed),
+        extra_(seed ^ 0x9e3779b97f4a7c15ull),
+        lone_(seed ^ 0x5851f42d4c957f2dull),
+        long_(seed ^ 0x2545f4914f6cdd1dull) {}
+
+  // Now and then a statement or a comment as long as VB holds, or nearly: the numbers or the
+  // padding an insertion adds can take it past that.
+  void WithLongLines() { longLines_ = true; }
 
   struct Proc {
     std::string text;  // declaration line to last line, CR LF between lines
@@ -249,9 +257,21 @@ class VbCodeGen {
     }
   }
 
+  // A line of 1,016 to 1,023 characters, its indentation included; drawn from a stream of its
+  // own, as the extra shapes are.
+  void LongLine(const std::string& in) {
+    if (!longLines_ || std::uniform_real_distribution<double>(0, 1)(long_) >= 0.02) return;
+    const size_t length = 1016 + std::uniform_int_distribution<size_t>(0, 7)(long_);
+    const bool comment = std::uniform_int_distribution<int>(0, 1)(long_);
+    const std::string head = in + (comment ? "' " : "Print #1, \"");
+    std::string line = head + std::string(length - head.size() - (comment ? 0 : 1), 'x');
+    out_.push_back(comment ? line : line + "\"");
+  }
+
   void Body(int depth, int budget) {
     const std::string in = Ind(depth);
     for (int step = 0; step < budget; ++step) {
+      LongLine(in);
       if (Extra(0.08)) ExtraLine(in);
       if (depth == 1 && !pendingLabels_.empty() && R(5) == 0) {
         // Now and then indented, as VB would not keep it.
@@ -421,7 +441,8 @@ class VbCodeGen {
     }
   }
 
-  std::mt19937_64 rng_, extra_, lone_;
+  std::mt19937_64 rng_, extra_, lone_, long_;
+  bool longLines_ = false;
   std::string indent_;
   std::string kindWord_;
   std::vector<std::string> out_;

@@ -7,6 +7,7 @@
 //    the cleaning keeps the text for a reason, keeps the inserted text for one too);
 //  - S, then a well-formed T, then S again gives what S gave;
 //  - no removal, with any label, leaves a jump to a label that only the removed code defined;
+//  - no insertion writes a line longer than the 1023 characters VB holds;
 //  - no insertion numbers the first Case of a Select, wherever the Select Case stands on its line
 //    (after a statement and a colon, a label, or a line number), or however the Case is written
 //    ("Case(1)"), when the text had no number VB refuses. (A statement between a Select Case and
@@ -115,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& bad : zazav::test::BadLineNumbers(once))
       FUZZ_CHECK(bad.rfind("the first Case", 0) != 0);
   if (inserted) {
+    FUZZ_CHECK(zazav::test::LongestLine(once) <= 1023);
     FUZZ_CHECK(Insert(once, scheme) == once);
     if (cleanedWhy.reason == Unchanged::kNo) {
       FUZZ_CHECK(Remove(once, label) == cleaned);
