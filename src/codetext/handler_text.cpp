@@ -789,8 +789,10 @@ void Cleaner::KeepLines(size_t head) {
     if (k.statementStart) {
       const std::string_view body = k.Body();
       // "10 Beep: x = 1" calls Beep: a line holds one label, and the number is it. Without the
-      // number, Beep would be a label and the call gone.
-      if (k.number > 0 && k.f.named && !k.f.numericLabel && numberedLabel_.empty())
+      // number, Beep would be a label and the call gone. "30 Error:" is no statement (Error
+      // wants a number) but a label an older insertion numbered: the number goes, as any other.
+      if (k.number > 0 && k.f.named && !k.f.numericLabel && numberedLabel_.empty() &&
+          !vb::SameTextAscii(LabelOf(body, k.f), "error"))
         numberedLabel_ = LabelOf(body, k.f);
       if (k.f.named && i != head) {
         const std::string_view l = LabelOf(body, k.f);

@@ -290,9 +290,10 @@ TEST(Batch, HandlersLeaveAProcedureWhoseLineWouldBeTooLong) {
             "\"\r\nEnd Sub\r\n\r\nSub C" + n + "()\r\n'" + std::string(length - 1, 'x') +
             "\r\nEnd Sub\r\n";
   }
-  WriteFileBytes(dir.path() / "mLong.bas", code);
-  const Outcome o = Batch({(dir.path() / "mLong.bas").string(), "--insert-handlers", "Standard",
-                           "--out", (dir.path() / "out").string()},
+  fs::create_directory(dir.path() / "in");
+  WriteFileBytes(dir.path() / "in" / "mLong.bas", code);
+  const Outcome o = Batch({(dir.path() / "in" / "mLong.bas").string(), "--insert-handlers",
+                           "Standard", "--out", (dir.path() / "out").string()},
                           dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string tooLong =
@@ -325,11 +326,12 @@ TEST(Batch, HandlersKeepALabelNamedError) {
       "    On Error GoTo error\r\n    Debug.Print 1\r\n    Exit Sub\r\nerror:\r\n"
       "    Debug.Print 2\r\nEnd Sub\r\n\r\nPublic Sub T()\r\n10 Beep: Debug.Print 3\r\n"
       "End Sub\r\n";
-  WriteFileBytes(dir.path() / "Lab1.bas", code);
+  fs::create_directory(dir.path() / "in");
+  WriteFileBytes(dir.path() / "in" / "Lab1.bas", code);
   const fs::path ins = dir.path() / "ins", removed = dir.path() / "removed";
-  const Outcome o = Batch(
-      {(dir.path() / "Lab1.bas").string(), "--insert-handlers", "Standard", "--out", ins.string()},
-      dir.path());
+  const Outcome o = Batch({(dir.path() / "in" / "Lab1.bas").string(), "--insert-handlers",
+                           "Standard", "--out", ins.string()},
+                          dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_THAT(o.err, ::testing::HasSubstr(
                          "Lab1.T: a line number stands before Beep:, which would be a label "

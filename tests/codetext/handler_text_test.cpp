@@ -438,12 +438,9 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        "20"},
       {"one-line procedure", Text({"Sub A(): End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
       {"End after a colon", Text({"Sub A()", "a = 1: End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
-      // The number makes the name a call (or, inserted once by mistake, a broken Error
-      // statement); turned into spaces it would make the name a label.
+      // The number makes the name a call; turned into spaces it would make the name a label.
       {"a line number before a name and a colon", Text({"Sub A()", "10 Beep: a = 1", "End Sub"}),
        Unchanged::kNumberBeforeLabel, "Beep"},
-      {"a line number before error:", Text({"Sub A()", "    a = 1", "30 error:", "End Sub"}),
-       Unchanged::kNumberBeforeLabel, "error"},
   };
   Scheme s{.footer = "ExitProc:\r\nL:"};
   const PreparedScheme p = s.Prepared();
@@ -902,6 +899,17 @@ TEST(ProcedureRewrite, ALabelNamedError) {
   VerifyRemove(once, "L",
                Text({"Public Sub S()", "On Error GoTo error", "Debug.Print 1", "Exit Sub",
                      "error:", "Debug.Print 2", "End Sub"}));
+  // An older insertion numbered the label ("30 error:", which VB reads as an Error statement
+  // with no number): the removal, and so a new insertion, give the label back.
+  const std::string broken =
+      Text({"Public Sub S()", "", "", "   On Error GoTo error", "10 Debug.Print 1", "20 Exit Sub",
+            "30 Error:", "40 Debug.Print 2", "", "End Sub"});
+  VerifyRemove(broken, "L",
+               Text({"Public Sub S()", "On Error GoTo error", "Debug.Print 1", "Exit Sub",
+                     "Error:", "Debug.Print 2", "End Sub"}));
+  VerifyInsert(s, broken,
+               Text({"Public Sub S()", "", "", "   On Error GoTo error", "10 Debug.Print 1",
+                     "20 Exit Sub", "Error:", "30 Debug.Print 2", "", "End Sub"}));
 }
 
 TEST(ProcedureRewrite, CommentsAndStatementsWithAColonArePaddedAndNumbered) {
