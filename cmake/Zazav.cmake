@@ -1,5 +1,18 @@
 include(GoogleTest)
 
+# zazav_write_file(<path> <text>)
+# A file made at configure time, written only when its text changes: a rewrite would date it anew
+# and the build would remake whatever depends on it at every configure.
+function(zazav_write_file path text)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${text}")
+endfunction()
+
 # What every test runs with: offscreen, and the build and source folders. Under the sanitizers,
 # LeakSanitizer also reads tests/lsan.supp, the leaks of libraries not ours, and keeps its list of
 # the suppressions used off standard error, which the tests of the batch tool read (a test program
@@ -20,10 +33,11 @@ function(zazav_discover_tests target)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-  file(WRITE ${script}
-       "if(${target}_TESTS)\n"
-       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZAZAV_TEST_ENVIRONMENT}]==])\n"
-       "endif()\n")
+  string(CONCAT text
+         "if(${target}_TESTS)\n"
+         "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZAZAV_TEST_ENVIRONMENT}]==])\n"
+         "endif()\n")
+  zazav_write_file(${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
@@ -38,7 +52,7 @@ function(zazav_layer name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     set(sources ${CMAKE_BINARY_DIR}/zazav_empty.cpp)
-    file(WRITE ${sources} "// a layer without sources yet\n")
+    zazav_write_file(${sources} "// a layer without sources yet\n")
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
