@@ -94,16 +94,18 @@ function(zazav_bench name)
 endfunction()
 
 # zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...]
-#                   [INPUTS_TARGET the target that builds them] [INCLUDES folders ...])
+#                   [INPUTS_TARGET the target that builds them] [INCLUDES folders ...]
+#                   [MAX_LEN bytes])
 # A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks the invariants of its
 # reader or engine and aborts when one fails. It always builds as <name>_replay, a test that feeds
 # it every file of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ
 # (clang) it also builds as fuzz_<name>, a libFuzzer program:
 #   fuzz_<name> corpus/<name> -max_total_time=60
 # The INPUTS are replayed too; for libFuzzer the build copies them into seeds/<name> of this
-# folder's build, to be named after the corpus (they are built, never checked in).
+# folder's build, to be named after the corpus (they are built, never checked in). MAX_LEN is the
+# libFuzzer program's -max_len when its command line gives none; the replay reads inputs whole.
 function(zazav_fuzz_target name)
-  cmake_parse_arguments(ARG "" "INPUTS_TARGET" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "INPUTS_TARGET;MAX_LEN" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
   target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
@@ -118,6 +120,10 @@ function(zazav_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(ARG_MAX_LEN)
+      target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/default_max_len.cpp)
+      target_compile_definitions(fuzz_${name} PRIVATE ZAZAV_FUZZ_MAX_LEN=${ARG_MAX_LEN})
+    endif()
     if(ARG_INPUTS)
       set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
       add_custom_target(${name}_seeds
