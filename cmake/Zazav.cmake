@@ -1,5 +1,18 @@
 include(GoogleTest)
 
+# zazav_write_file(<path> <text>)
+# A file made at configure time, written only when its text changes: a rewrite would date it anew
+# and the build would remake whatever depends on it at every configure.
+function(zazav_write_file path text)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${text}")
+endfunction()
+
 # What every test runs with: offscreen, and the build and source folders. Under the sanitizers,
 # LeakSanitizer also reads tests/lsan.supp, the leaks of libraries not ours, and keeps its list of
 # the suppressions used off standard error, which the tests of the batch tool read (a test program
@@ -20,10 +33,11 @@ function(zazav_discover_tests target)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-  file(WRITE ${script}
-       "if(${target}_TESTS)\n"
-       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZAZAV_TEST_ENVIRONMENT}]==])\n"
-       "endif()\n")
+  string(CONCAT text
+         "if(${target}_TESTS)\n"
+         "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZAZAV_TEST_ENVIRONMENT}]==])\n"
+         "endif()\n")
+  zazav_write_file(${script} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
@@ -38,7 +52,7 @@ function(zazav_layer name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     set(sources ${CMAKE_BINARY_DIR}/zazav_empty.cpp)
-    file(WRITE ${sources} "// a layer without sources yet\n")
+    zazav_write_file(${sources} "// a layer without sources yet\n")
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
@@ -80,16 +94,18 @@ function(zazav_bench name)
 endfunction()
 
 # zazav_fuzz_target(<name> SOURCES ... DEPS ... [INPUTS files built elsewhere ...]
-#                   [INPUTS_TARGET the target that builds them] [INCLUDES folders ...])
+#                   [INPUTS_TARGET the target that builds them] [INCLUDES folders ...]
+#                   [MAX_LEN bytes])
 # A fuzz target: its sources define LLVMFuzzerTestOneInput, which checks the invariants of its
 # reader or engine and aborts when one fails. It always builds as <name>_replay, a test that feeds
 # it every file of corpus/<name>/ (the seeds and the reproducers of faults found). With ZAZAV_FUZZ
 # (clang) it also builds as fuzz_<name>, a libFuzzer program:
 #   fuzz_<name> corpus/<name> -max_total_time=60
 # The INPUTS are replayed too; for libFuzzer the build copies them into seeds/<name> of this
-# folder's build, to be named after the corpus (they are built, never checked in).
+# folder's build, to be named after the corpus (they are built, never checked in). MAX_LEN is the
+# libFuzzer program's -max_len when its command line gives none; the replay reads inputs whole.
 function(zazav_fuzz_target name)
-  cmake_parse_arguments(ARG "" "INPUTS_TARGET" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "INPUTS_TARGET;MAX_LEN" "SOURCES;DEPS;INPUTS;INCLUDES" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
   target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
@@ -104,6 +120,10 @@ function(zazav_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(ARG_MAX_LEN)
+      target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/default_max_len.cpp)
+      target_compile_definitions(fuzz_${name} PRIVATE ZAZAV_FUZZ_MAX_LEN=${ARG_MAX_LEN})
+    endif()
     if(ARG_INPUTS)
       set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
       add_custom_target(${name}_seeds

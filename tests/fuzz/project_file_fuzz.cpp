@@ -3,7 +3,9 @@
 // for it to refer to. Loading never fails for the project's own lines: each bad line becomes a
 // load error naming the file and the line, and an unchanged project writes back byte for byte.
 // An empty project file holds no line to keep: it opens as a project with nothing in it and is
-// written as the project file of one, which loads as such.
+// written as the project file of one, which loads as such. "%FOLDER%" in the file stands for the
+// folder's absolute path, which changes from run to run, so that a reference by absolute path
+// reaches its files.
 
 #include <stdlib.h>
 
@@ -64,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder folder;
   if (size < 1) return 0;
   const bool group = data[0] & 1;
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string placeholder = "%FOLDER%";
+  for (size_t at = bytes.find(placeholder); at != std::string::npos;
+       at = bytes.find(placeholder, at + folder.path.string().size()))
+    bytes.replace(at, placeholder.size(), folder.path.string());
   const fs::path file = folder.path / (group ? "Fuzz.vbg" : "Fuzz.vbp");
   Put(file, bytes);
   auto vbe = vbide::VBE::Create();
@@ -94,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       FUZZ_CHECK(saved == bytes);
     }
-    // A copy of the project is written whole, or not at all.
+    // A copy of the project is written whole, or not at all. Its project file names the copies of
+    // the files the project names by an absolute path, and it opens as the project it copies.
     const fs::path out = folder.path / "out";
     std::error_code ec;
     fs::remove_all(out, ec);
@@ -104,7 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::ifstream in(out / "Fuzz.vbp", std::ios::binary);
       const std::string written((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-      FUZZ_CHECK(written == saved);
+      FUZZ_CHECK(written == project->SerializeProjectFile(folder.path, true));
+      auto copy = vbide::VBE::Create()->OpenProject(out / "Fuzz.vbp");
+      FUZZ_CHECK(copy->VBComponents()->Count() == project->VBComponents()->Count());
+      for (int32_t i = 1; i <= copy->VBComponents()->Count(); ++i)
+        FUZZ_CHECK(copy->VBComponents()->Item(i)->Name() ==
+                   project->VBComponents()->Item(i)->Name());
     } catch (const vb::VbError&) {
       FUZZ_CHECK(fs::is_empty(out));
     }

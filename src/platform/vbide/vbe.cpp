@@ -299,7 +299,11 @@ std::shared_ptr<VBE> VBE::Create() {
   return v;
 }
 
-VBE::~VBE() = default;
+VBE::~VBE() {
+  // The IDE's windows go with it: the main window takes the MDI client, the Properties window and
+  // every code, designer and tool window below them out of the window table.
+  if (mainWindow_ && mainWindow_->HWnd()) win::DestroyWindow(mainWindow_->HWnd());
+}
 
 std::shared_ptr<VBProject> VBE::ActiveVBProject() const {
   if (auto p = active_.lock()) return p;

@@ -18,7 +18,7 @@
 // Events fire synchronously, inside the call that causes them.
 // VBE::Create also makes the IDE's windows in the win layer (main window, MDI client,
 // Properties window); code panes and designers open their windows inside the MDI client when
-// first used, and Window::HWnd is the win handle.
+// first used, and Window::HWnd is the win handle. Releasing the VBE destroys them all.
 
 #include <cstdint>
 #include <filesystem>

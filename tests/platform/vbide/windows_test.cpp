@@ -201,5 +201,43 @@ TEST(VbideWindows, CaptionsFollowRenames) {
   EXPECT_EQ(designer->Caption(), "Sample - ucLed (UserControl)");
 }
 
+// The IDE's windows go with it, whatever it had open: the table of windows is left as it was, and
+// a window object someone still holds stays harmless.
+TEST(VbideWindows, ReleasingTheIdeTakesItsWindowsOutOfTheTable) {
+  auto topLevel = [] {
+    std::vector<int32_t> all;
+    for (auto w = win::GetWindow(win::GetDesktopWindow(), win::GW_CHILD); w;
+         w = win::GetWindow(w, win::GW_HWNDNEXT))
+      all.push_back(w);
+    return all;
+  };
+  struct Doc : vb::Object {};
+  Windows::RegisterToolWindowClass("Test.Doc", [] { return std::make_shared<Doc>(); });
+  const std::vector<int32_t> before = topLevel();
+  std::vector<int32_t> handles;
+  std::shared_ptr<Window> kept;
+  {
+    auto vbe = VBE::Create();
+    auto p = vbe->OpenProject(test::Examples() / "Example.vbp");
+    p->VBComponents()->Item("mMain")->CodeModule()->CodePane()->Show();
+    std::shared_ptr<vb::Object> doc;
+    vbe->Windows()->CreateToolWindow(nullptr, "Test.Doc", "Tool", "{1}", doc);
+    kept = p->VBComponents()->Item("frmMain")->Designer()->Window();
+    handles.push_back(vbe->MdiClientHWnd());
+    for (const auto& w : *vbe->Windows())
+      handles.push_back(w->HWnd());
+    ASSERT_EQ(handles.size(), 6u);  // main, MDI client, Properties, code, tool, designer
+    for (int32_t h : handles)
+      ASSERT_TRUE(win::IsWindow(h));
+  }
+  Windows::UnregisterToolWindowClass("Test.Doc");
+  for (int32_t h : handles)
+    EXPECT_FALSE(win::IsWindow(h));
+  EXPECT_EQ(topLevel(), before);
+  kept->SetCaption("Gone");
+  kept->Close();
+  EXPECT_EQ(topLevel(), before);
+}
+
 }  // namespace
 }  // namespace vbide
