@@ -1310,4 +1310,13 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
   return result;
 }
 
+bool HoldsLineTooLong(std::string_view text) {
+  for (size_t start = 0;;) {
+    const size_t end = text.find("\r\n", start);
+    if ((end == std::string_view::npos ? text.size() : end) - start > kMaxLineLength) return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 2;
+  }
+}
+
 }  // namespace zazav::fmt

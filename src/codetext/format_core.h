@@ -226,6 +226,8 @@ struct Result {
 
 // The longest line the IDE holds.
 inline constexpr size_t kMaxLineLength = 1023;
+// Whether a text of lines ending in CR LF holds a line longer than that.
+bool HoldsLineTooLong(std::string_view text);
 // The most continuations a statement may have.
 inline constexpr int kMaxContinuations = 24;
 

@@ -1134,18 +1134,6 @@ struct Blocks {
   Numbers numbers;
 };
 
-// Whether a line of a text is longer than the IDE holds.
-bool HoldsLongLine(std::string_view text) {
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find(kCrLf, start);
-    if ((end == std::string_view::npos ? text.size() : end) - start > fmt::kMaxLineLength)
-      return true;
-    if (end == std::string_view::npos) return false;
-    start = end + 2;
-  }
-}
-
 // The new text: the cleaned lines in the number column, the header after the declaration and
 // the footer before the End line. `longLine`: the first line of the procedure (1 for the
 // declaration) that came out longer than the IDE holds; 0 when none did.
@@ -1231,7 +1219,7 @@ Rewrite Insert(std::string_view text, Cleaner& c, const PreparedScheme& scheme,
   b.footer = Fence(footerText, scheme.footer.empty(), pad, kFooterOpen, kFooterClose);
   // VB refuses a line longer than it holds: the numbers and the padding must not make one, nor
   // the blocks.
-  if (HoldsLongLine(b.header) || HoldsLongLine(b.footer))
+  if (fmt::HoldsLineTooLong(b.header) || fmt::HoldsLineTooLong(b.footer))
     return unchanged(Outcome{Unchanged::kLineTooLong, ""});
   size_t longLine = 0;
   std::string out = WriteProcedure(c, layout, b, longLine);

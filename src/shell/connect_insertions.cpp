@@ -3,7 +3,6 @@
 // error-handler subsystem's answer (common/caret_insertions.h); the writing is done here, one
 // change to the user's code per step.
 
-#include <algorithm>
 #include <string_view>
 
 #include "codetext/format_core.h"
@@ -19,18 +18,6 @@
 namespace zazav {
 
 namespace {
-
-// The length of the longest line of a text whose lines end in CR LF.
-size_t LongestLine(std::string_view text) {
-  size_t longest = 0;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    longest = std::max(longest, end - at);
-    at = end + 2;
-  }
-  return longest;
-}
 
 // One template of the submenus: its lines and where its placeholder stands (the line, the
 // 1-based position in that line's text, its length).
@@ -125,7 +112,7 @@ void Connect::InsertTextInComponent(vb::Variant pArray, int32_t pAddStartColumn,
   if (go && at > 0) go = proc.Step(40, [&] { text = ReturnInsertStr(pArray, column); });
   // VB refuses a line longer than 1023 characters: a block indented that far goes nowhere, and
   // the person is told where it would have gone.
-  if (go && at > 0 && LongestLine(text) > fmt::kMaxLineLength) {
+  if (go && at > 0 && fmt::HoldsLineTooLong(text)) {
     go = proc.Step(45, [&] {
       vb::person().MsgBox(module->Name() + ", line " + std::to_string(at) +
                               ": the template would give a line longer than 1023 characters. "
