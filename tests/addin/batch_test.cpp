@@ -1543,6 +1543,30 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   EXPECT_EQ(Tree(out), expected);
 }
 
+// Without root's overrides of the permissions to write and to read.
+void WithoutOverrides() {
+  prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+// A run into a folder that can be written but not read cannot lock it: it writes all the same,
+// and says that the folder is not held.
+TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome o =
+      Batch({kExample.string(), "--format", "--out", out.string()}, dir.path(), WithoutOverrides);
+  fs::permissions(out, fs::perms::owner_all);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "zazav-batch: warning: the output folder " + out.string() +
+                       " cannot be held against another run (Permission denied): start no other "
+                       "run into it until this one ends\n");
+  EXPECT_EQ(Tree(out), Tree(whole));
+}
+
 // A file that no longer holds what a stopped run wrote is left as it is: another program (one
 // that does not keep the hold, or a person's editor) wrote it while the run was at its last
 // write. Its files, in place of one the run made or of one the run wrote over, and a file of
