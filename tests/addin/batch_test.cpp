@@ -1447,4 +1447,199 @@ TEST(Batch, APersonalDatabaseThatMayNotBeWrittenServesEveryAction) {
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
+// ---- stops, and two runs into one output folder ----
+
+// Whether an entry of Entries is a writer's temporary.
+bool IsTemporary(const std::string& entry) {
+  return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
+}
+
+// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` (0: before
+// it reads; n: inside its nth file's write), its standard error in scratch; answers its process
+// once it has stopped there, or 0.
+pid_t StartPaused(const fs::path& out, const fs::path& scratch, int pause) {
+  fs::create_directories(scratch);
+  const pid_t pid =
+      Start({kExample.string(), "--format", "--out", out.string()}, scratch, WithDefaultStops, {},
+            {"ZAZAV_BATCH_TEST_PAUSE=" + std::to_string(pause)});
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+    ADD_FAILURE() << "the run did not stop at " << pause << ": "
+                  << ReadFileBytes(ErrorFile(scratch));
+    return 0;
+  }
+  return pid;
+}
+
+// Sends the signal to a run stopped by StartPaused and lets it go on; answers its exit status.
+int Stop(pid_t pid, int sig) {
+  kill(pid, sig);
+  kill(pid, SIGCONT);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A run stopped before anything it writes is whole, into an output folder that was not there
+// (two folders missing on the way), takes away the folders it made.
+TEST(BatchStops, ARunStoppedBeforeItWritesIntoAMissingFolderLeavesNoFolder) {
+  TempDir dir;
+  const fs::path made = dir.path() / "new", out = made / "out";
+  struct Case {
+    int signal;
+    int pause;
+    const char* name;
+  };
+  for (const Case c :
+       {Case{SIGINT, 0, "SIGINT"}, Case{SIGTERM, 1, "SIGTERM"}, Case{SIGHUP, 2, "SIGHUP"}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+    const pid_t pid = StartPaused(out, dir.path(), c.pause);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(fs::exists(out), c.pause > 0);
+    EXPECT_EQ(Stop(pid, c.signal), 128 + c.signal);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
+              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"stderr.txt"});
+  }
+}
+
+// While a run holds its output folder (from its start, before it reads, and while it writes), a
+// second run into that folder, by any of its names, is refused at once and writes nothing there;
+// the first run's stop leaves the folder as it was, and then another run may write it.
+TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"}};
+  WriteFileBytes(out / "notes.txt", "kept\n");
+  fs::create_directory_symlink(out, dir.path() / "link");
+  fs::create_directory(dir.path() / "b");
+  for (const int pause : {0, 2}) {
+    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    const pid_t a = StartPaused(out, dir.path() / "a", pause);
+    ASSERT_GT(a, 0);
+    const auto entries = Entries(out);
+    const auto tree = Tree(out);
+    for (const std::string& name :
+         {out.string(), out.string() + "/", (dir.path() / "link").string(),
+          (out / ".." / "out").string()}) {
+      SCOPED_TRACE(name);
+      const Outcome b = Batch({kExample.string(), "--format", "--out", name}, dir.path() / "b");
+      EXPECT_EQ(b.status, 1);
+      EXPECT_EQ(b.err, "zazav-batch: the output folder " + name +
+                           " is being written by another run: wait for its end or name another "
+                           "folder\n");
+      EXPECT_EQ(Entries(out), entries);
+      EXPECT_EQ(Tree(out), tree);
+    }
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    EXPECT_EQ(Tree(out), held);
+  }
+  const Outcome b = Batch({kExample.string(), "--format", "--out", out.string()}, dir.path() / "b");
+  EXPECT_EQ(b.status, 0) << b.err;
+  auto expected = Tree(whole);
+  expected["notes.txt"] = "kept\n";
+  EXPECT_EQ(Tree(out), expected);
+}
+
+// Without root's overrides of the permissions to write and to read.
+void WithoutOverrides() {
+  prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+// A run into a folder that can be written but not read cannot lock it: it writes all the same,
+// and says that the folder is not held.
+TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome o =
+      Batch({kExample.string(), "--format", "--out", out.string()}, dir.path(), WithoutOverrides);
+  fs::permissions(out, fs::perms::owner_all);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "zazav-batch: warning: the output folder " + out.string() +
+                       " cannot be held against another run (Permission denied): start no other "
+                       "run into it until this one ends\n");
+  EXPECT_EQ(Tree(out), Tree(whole));
+}
+
+// A file that no longer holds what a stopped run wrote is left as it is: another program (one
+// that does not keep the hold, or a person's editor) wrote it while the run was at its last
+// write. Its files, in place of one the run made or of one the run wrote over, and a file of
+// its own, keep their bytes; the rest is put back, and a folder the run made stays while it
+// holds a file of another.
+TEST(BatchStops, AStoppedRunTakesBackOnlyWhatStillHoldsItsWriting) {
+  TempDir dir;
+  const fs::path whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const auto written = Tree(whole);
+  const int files = static_cast<int>(written.size());
+  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
+                                                   {"mMain.bas", "an older mMain\r\n"}};
+  for (const bool folderThere : {true, false}) {
+    SCOPED_TRACE(folderThere ? "into a folder holding files" : "into a folder that was not there");
+    const fs::path made = dir.path() / (folderThere ? "there" : "new"), out = made / "out";
+    if (folderThere)
+      for (const auto& [name, bytes] : held)
+        WriteFileBytes(out / name, bytes);
+    const pid_t a = StartPaused(out, dir.path() / "a", files);
+    ASSERT_GT(a, 0);
+    // Another program writes: over a file the run made (a new file in its place), over the
+    // file the run wrote over (in place), and a file of its own.
+    std::map<std::string, std::string> expected = folderThere ? held : decltype(held){};
+    const auto during = Entries(out);
+    const auto madeByRun = *std::find_if(during.begin(), during.end(), [&](const auto& e) {
+      return written.count(e) && !held.count(e);
+    });
+    WriteFileBytes(dir.path() / "theirs", "their own\r\n");
+    fs::rename(dir.path() / "theirs", out / madeByRun);
+    expected[madeByRun] = "their own\r\n";
+    if (folderThere) {
+      ASSERT_NE(ReadFileBytes(out / "mMain.bas"), held.at("mMain.bas"));
+      WriteFileBytes(out / "mMain.bas", "their mMain\r\n");
+      expected["mMain.bas"] = "their mMain\r\n";
+    }
+    WriteFileBytes(out / "theirs.txt", "x");
+    expected["theirs.txt"] = "x";
+    EXPECT_EQ(Stop(a, SIGTERM), 143);
+    EXPECT_EQ(Tree(out), expected);
+    const auto left = Entries(out);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), IsTemporary), 0);
+  }
+}
+
+// As root, a file of another user's that a run writes over, or that a stopped run puts back,
+// keeps its owner and group.
+TEST(BatchStops, FilesWrittenOverAndPutBackKeepTheirOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the output's files to another user";
+  TempDir dir;
+  const fs::path out = dir.path() / "out", file = out / "mMain.bas", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  auto plant = [&] {
+    WriteFileBytes(file, "an older mMain\r\n");
+    ASSERT_EQ(chown(file.c_str(), 1234, 5678), 0);
+  };
+  auto owner = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0);
+    return std::pair{st.st_uid, st.st_gid};
+  };
+  plant();
+  EXPECT_EQ(Batch({kExample.string(), "--format", "--out", out.string()}, dir.path()).status, 0);
+  EXPECT_NE(ReadFileBytes(file), "an older mMain\r\n");
+  EXPECT_EQ(owner(), std::pair(uid_t{1234}, gid_t{5678}));
+
+  fs::remove_all(out);
+  plant();
+  const pid_t pid = StartPaused(out, dir.path(), static_cast<int>(Tree(whole).size()));
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(Stop(pid, SIGINT), 130);
+  EXPECT_EQ(ReadFileBytes(file), "an older mMain\r\n");
+  EXPECT_EQ(owner(), std::pair(uid_t{1234}, gid_t{5678}));
+}
+
 }  // namespace

@@ -45,9 +45,13 @@
 // links and .. are followed, and a name is matched without letter case as the project's
 // references are.
 //
-// A run stopped by SIGINT, SIGTERM or SIGHUP takes away what it has written, temporary files
-// and folders included, puts back the files of the output folder it wrote over, and ends with
-// 128 plus the signal's number after one line saying that nothing was written.
+// A run holds its output folder from its start, or from the moment it makes it, to its end (an
+// advisory lock on the folder itself, so no file of the program's is left there): a second run
+// into it is refused at once (exit status 1) and writes nothing. A run stopped by SIGINT, SIGTERM
+// or SIGHUP takes away what it has written, temporary files and folders included, puts back the
+// files of the output folder it wrote over, and ends with 128 plus the signal's number after one
+// line saying that nothing was written. A file that no longer holds what the run wrote (another
+// program wrote there since) is left as it is, and so is a folder that holds such a file.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
@@ -56,10 +60,12 @@
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
 // standard error), 2 a wrong command line, 129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM.
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,7 +140,8 @@ const char kHelp[] =
     "Names are read in the locale's encoding (LC_ALL, LC_CTYPE, LANG) and written in the\n"
     "files' code page; in the C locale only ASCII names are taken (use C.UTF-8 or another\n"
     "locale of the terminal's encoding). Paths are taken as they are.\n"
-    "A run stopped by SIGINT, SIGTERM or SIGHUP leaves DIR as it found it.\n"
+    "A run stopped by SIGINT, SIGTERM or SIGHUP leaves DIR as it found it. Another run into\n"
+    "DIR while one writes it is refused.\n"
     "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
     "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
@@ -489,6 +496,9 @@ class OutputFolder {
     path_ = fs::absolute(folder).lexically_normal();
     if (!path_.has_filename()) path_ = path_.parent_path();  // "out/"
   }
+  ~OutputFolder() {
+    if (held_ >= 0) ::close(held_);  // another run may write here from now on
+  }
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
@@ -520,6 +530,54 @@ class OutputFolder {
     return true;
   }
 
+  // Holds the folder against another run from now until this object goes, through a take-back
+  // too: an advisory lock on the folder itself, which leaves no file of the program's in the
+  // person's tree. A folder that another run holds is refused at once, said so; one that Prepare
+  // made for this run is then left to that run. Before the write (`prepared` false) a folder
+  // that is not there yet is held once Prepare has made it. A folder that cannot be locked (some
+  // network file systems) is written all the same, with a warning.
+  bool Hold(bool prepared) {
+    if (held_ >= 0) return true;
+    auto refuse = [&](const char* why) {
+      if (!made_.empty() && made_.back() == path_) made_.pop_back();
+      TakeBack();
+      std::cerr << "zazav-batch: the output folder " << Escaped(given_) << why << "\n";
+      return false;
+    };
+    auto unheld = [&](int why) {
+      if (!prepared) return true;  // Prepare says what is wrong with it, or it is held then
+      std::cerr << "zazav-batch: warning: the output folder " << Escaped(given_)
+                << " cannot be held against another run (" << std::strerror(why)
+                << "): start no other run into it until this one ends\n";
+      return true;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        if (errno == ENOENT && prepared) break;
+        return unheld(errno);
+      }
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK)
+          return refuse(
+              " is being written by another run: wait for its end or name another folder");
+        return unheld(why);
+      }
+      // Still the folder of that name: the run that held it may have taken it away meanwhile.
+      struct stat opened {};
+      struct stat named {};
+      if (::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        held_ = fd;
+        return true;
+      }
+      ::close(fd);
+    }
+    return refuse(" was taken away by another run while this one began: run again");
+  }
+
   // Takes away the folders Prepare made, deepest first, each only while it is empty.
   void TakeBack() {
     std::error_code ec;
@@ -540,6 +598,7 @@ class OutputFolder {
   std::string given_;
   fs::path path_;
   std::vector<fs::path> made_;
+  int held_ = -1;  // the folder, locked
 };
 
 // Reads the command line into r and the action it names; answers the exit code of a refusal
@@ -794,8 +853,9 @@ void CatchStops() {
 }
 
 // For the tests of a stopped run, ZAZAV_BATCH_TEST_PAUSE=N has the program stop itself
-// (SIGSTOP) so that a test can send its signal at a known point: 0 before it reads anything, N
-// inside its Nth file write, the temporary written and not yet renamed.
+// (SIGSTOP) so that a test can send its signal at a known point: 0 before it reads anything (an
+// output folder that is there already held), N inside its Nth file write, the temporary written
+// and not yet renamed.
 void PauseForTests() {
   const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
   if (!at || !*at || std::strspn(at, "0123456789") != std::strlen(at)) return;
@@ -810,13 +870,13 @@ void PauseForTests() {
 // written, 1 when it cannot be (the reason said), 128 and the signal's number when a stop took
 // back what was written.
 int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
-                bool lone, const std::shared_ptr<vbide::VBComponent>& module) {
+                bool lone, const std::shared_ptr<vbide::VBComponent>& module,
+                OutputFolder& folder) {
   int reading = kReading;
   if (!gPhase.compare_exchange_strong(reading, kWriting))
     for (;;)
       ::pause();  // a stop on another thread is ending the program
-  OutputFolder folder(r.out);
-  if (!folder.Prepare()) return 1;
+  if (!folder.Prepare() || !folder.Hold(true)) return 1;
   try {
     if (lone)
       module->Export((fs::path(r.out) / input.filename()).string());
@@ -849,6 +909,9 @@ int main(int argc, char** argv) {
   const std::string charset = LocaleCharset();
   if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
   CatchStops();
+  // A folder that another run is writing is refused before this one does its work.
+  OutputFolder folder(r.out);
+  if (!folder.Hold(false)) return 1;
   PauseForTests();
 
   // Headless: Qt draws nothing on a machine without a display.
@@ -874,7 +937,7 @@ int main(int argc, char** argv) {
 
   action->run(r, vbe);
   if (person->failed) return 1;
-  if (const int written = WriteOutput(vbe, r, input, lone, module)) return written;
+  if (const int written = WriteOutput(vbe, r, input, lone, module, folder)) return written;
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();
   return 0;

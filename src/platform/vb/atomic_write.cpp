@@ -78,6 +78,11 @@ std::string RandomName(const std::string& target) {
   Raise(err::kPathFileAccessError, "", "Path/File access error: cannot write " + name);
 }
 
+WrittenFile StampOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
+          st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 // Closes the temporary and removes it on every way out that did not rename it.
 class Temporary {
  public:
@@ -104,10 +109,21 @@ class Temporary {
   bool renamed_ = false;
 };
 
+// The earlier owner and group for the temporary that replaces a file, where this process may
+// give them: root gives both; another user, who may not give a file away, keeps the group when
+// it is one of theirs. Refused (EPERM, or an owner this namespace cannot name), the file stays
+// this user's, as any new file.
+void KeepOwner(int fd, const struct stat& was, const fs::path& file) {
+  auto refused = [] { return errno == EPERM || errno == EINVAL; };
+  if (::fchown(fd, was.st_uid, was.st_gid) == 0) return;
+  if (!refused()) Fail(errno, file);
+  if (::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0 && !refused()) Fail(errno, file);
+}
+
 }  // namespace
 
-void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access,
-                         Durability durability) {
+WrittenFile WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access,
+                                Durability durability) {
   Fault fault;
   bool pauses = false;  // the write a test stops the process in
   {
@@ -140,9 +156,12 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
     if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file);
   }
   Temporary temp(fd, tmp);
-  // An existing file keeps its permissions (a regular file only: a link's are not the file's).
-  if (exists && S_ISREG(targetStat.st_mode) && ::fchmod(fd, targetStat.st_mode & 07777) != 0)
-    Fail(errno, file);
+  // An existing file keeps its owner and permissions (a regular file only: a link's are not the
+  // file's). The owner first: a change of owner clears the set-ID bits that the mode puts back.
+  if (exists && S_ISREG(targetStat.st_mode)) {
+    KeepOwner(fd, targetStat, file);
+    if (::fchmod(fd, targetStat.st_mode & 07777) != 0) Fail(errno, file);
+  }
 
   // Write.
   size_t done = 0;
@@ -160,6 +179,8 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
   // Flush: the bytes are on the disk before the name points at them.
   if (const int e = InjectedError(fault, WriteStep::Flush)) Fail(e, file);
   if (durability == Durability::Lasting && ::fsync(fd) != 0) Fail(errno, file);
+  struct stat written {};
+  if (::fstat(fd, &written) != 0) Fail(errno, file);
   if (const int e = temp.Close()) Fail(e, file);
 
   // Rename over the target, then flush the folder so the new name lasts.
@@ -167,12 +188,26 @@ void WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAc
   if (const int e = InjectedError(fault, WriteStep::Rename)) Fail(e, file);
   if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(errno, file);
   temp.Renamed();
-  if (durability == Durability::Transient) return;
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);  // some file systems cannot flush a folder; the rename stands all the same
-    ::close(dir);
+  if (durability == Durability::Lasting) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);  // some file systems cannot flush a folder; the rename stands all the same
+      ::close(dir);
+    }
   }
+  return StampOf(written);
+}
+
+bool StillHolds(const fs::path& file, const WrittenFile& written, std::string_view bytes) {
+  struct stat now {};
+  if (::lstat(file.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+  const WrittenFile there = StampOf(now);
+  if (there.device != written.device || there.inode != written.inode ||
+      there.size != written.size || there.modifiedSeconds != written.modifiedSeconds ||
+      there.modifiedNanoseconds != written.modifiedNanoseconds)
+    return false;
+  std::string held;
+  return ReadRegularFile(file, bytes.size(), held) == ReadFileResult::kOk && held == bytes;
 }
 
 void CopyFileAtomically(const fs::path& from, const fs::path& to) {

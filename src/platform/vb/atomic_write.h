@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,14 +30,32 @@ enum class Durability { Lasting, Transient };
 // temporary is written, flushed to disk, renamed over the target, and the folder is flushed.
 // So a reader sees the old file or the new one, never a mix, and after a failure at any step
 // the old file is whole and no temporary is left behind. A symbolic link at the target itself
-// is replaced by the file, not followed.
+// is replaced by the file, not followed. A file written over keeps its permissions, and its
+// owner and group where this process may give them (root may; another user may keep a group
+// of theirs), so that a save as root does not take a person's file away from them.
 //
 // Errors: 76 "Path not found" when the folder does not exist; 61 "Disk full" when the disk or
 // quota is full; 75 "Path/File access error" for any other failure (no right to write there,
 // the target is a folder). The description names the file.
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         NewFileAccess access = NewFileAccess::Shared,
-                         Durability durability = Durability::Lasting);
+//
+// It answers what it left at the target, for StillHolds.
+struct WrittenFile {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+};
+WrittenFile WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                NewFileAccess access = NewFileAccess::Shared,
+                                Durability durability = Durability::Lasting);
+
+// Whether the file is still the one a write left there with these bytes: the same file (not
+// another put in its place), unchanged since (size and time of change), holding those bytes.
+// A writer that takes back what it wrote looks first, so that it never removes or changes what
+// another program has written there since.
+bool StillHolds(const std::filesystem::path& file, const WrittenFile& written,
+                std::string_view bytes);
 
 // A copy of a regular file through the writer: the target is replaced whole, or, after a
 // failure at any point (a full disk half-way), left exactly as it was. A source that is no

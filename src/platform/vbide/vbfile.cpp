@@ -1129,14 +1129,18 @@ void FileBatch::Commit() {
     }
   }
   // Then the writes; a failure puts back what was written before it. A stop asked for before a
-  // write, or after the last, puts back every file written so far as well.
+  // write, or after the last, puts back every file written so far as well. A file that no longer
+  // holds what this save wrote (another program wrote there since) is that program's: left.
+  std::vector<vb::WrittenFile> written(targets.size());
   for (size_t k = 0; k <= targets.size(); ++k) {
     try {
       if (vb::WriteStopRequested()) vb::Raise(vb::err::kUserInterrupt, "VBIDE");
-      if (k < targets.size()) vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
+      if (k < targets.size())
+        written[k] = vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
     } catch (...) {
       for (size_t j = k; j-- > 0;) {
         const Target& t = targets[j];
+        if (!vb::StillHolds(*t.path, written[j], *t.bytes)) continue;
         try {
           if (t.existed) {
             vb::WriteFileAtomically(*t.path, t.old);

@@ -1,7 +1,11 @@
 #include "platform/vb/atomic_write.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -139,6 +143,104 @@ TEST(AtomicWrite, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
   EXPECT_FALSE(fs::is_symlink(dir.path() / "a.txt"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "a.txt"), "new");
   EXPECT_EQ(ReadFileBytes(victim), "keep me");
+}
+
+struct Owner {
+  uid_t user;
+  gid_t group;
+  bool operator==(const Owner&) const = default;
+};
+
+Owner OwnerOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0);
+  return {st.st_uid, st.st_gid};
+}
+
+// A file written over keeps its owner and group, as far as the writer may give them: root gives
+// both (and the set-ID bits stay), another user keeps a group of theirs and is not refused the
+// save over a file it may not give away. As root, since only root can set these files up.
+TEST(AtomicWrite, AFileWrittenOverKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the test's files to other users";
+  TempDir dir;
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileBytes(file, "old");
+  ASSERT_EQ(::chown(file.c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 06750), 0);
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(OwnerOf(file), (Owner{1234, 5678}));
+  EXPECT_EQ(ModeOf(file), 06750u);
+
+  // Another user (4321, also in group 5678) writing over files of user 1234.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const fs::path shared = dir.path() / "shared.bas", foreign = dir.path() / "foreign.bas";
+  for (const auto& [f, group] : {std::pair{shared, 5678}, std::pair{foreign, 9999}}) {
+    WriteFileBytes(f, "old");
+    ASSERT_EQ(::chown(f.c_str(), 1234, static_cast<gid_t>(group)), 0);
+    ASSERT_EQ(::chmod(f.c_str(), 0664), 0);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const gid_t groups[] = {5678};
+    if (::setgroups(1, groups) != 0 || ::setgid(4321) != 0 || ::setuid(4321) != 0) _exit(2);
+    try {
+      WriteFileAtomically(shared, "new");
+      WriteFileAtomically(foreign, "new");
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(shared), "new");
+  EXPECT_EQ(OwnerOf(shared), (Owner{4321, 5678}));
+  EXPECT_EQ(ReadFileBytes(foreign), "new");
+  EXPECT_EQ(OwnerOf(foreign), (Owner{4321, 4321}));
+  EXPECT_EQ(ModeOf(foreign), 0664u);
+}
+
+// What a write left is told apart from whatever another program put there since.
+TEST(AtomicWrite, StillHoldsOnlyWhatTheWriteLeft) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Form1.frm", other = dir.path() / "other";
+  const std::string bytes = "VERSION 5.00\r\n";
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& file, const fs::path& other, const std::string& bytes);
+    bool holds;
+  } cases[] = {
+      {"left alone", [](const fs::path&, const fs::path&, const std::string&) {}, true},
+      {"written over in place, as long",
+       [](const fs::path& f, const fs::path&, const std::string& b) {
+         WriteFileBytes(f, std::string(b.size(), 'x'));
+       },
+       false},
+      {"replaced by another file of the same bytes",
+       [](const fs::path& f, const fs::path& o, const std::string& b) {
+         WriteFileBytes(o, b);
+         fs::rename(o, f);
+       },
+       false},
+      {"removed", [](const fs::path& f, const fs::path&, const std::string&) { fs::remove(f); },
+       false},
+      {"a folder in its place",
+       [](const fs::path& f, const fs::path&, const std::string&) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file);
+    const WrittenFile written = WriteFileAtomically(file, bytes);
+    c.change(file, other, bytes);
+    EXPECT_EQ(StillHolds(file, written, bytes), c.holds);
+  }
 }
 
 }  // namespace
