@@ -1447,4 +1447,78 @@ TEST(Batch, APersonalDatabaseThatMayNotBeWrittenServesEveryAction) {
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
+// ---- the output's layout, the folder rule and its messages ----
+
+// A project that names its files by climbing out of its folder and back in (P\Project1.vbp
+// holding "..\P\Form1.frm" and a form naming "..\P\Form1.frx":0000; A\t\Project1.vbp holding
+// "..\..\A\t\Form1.frm"): every action writes the copy below the folder those references pass
+// through, the project file byte for byte, and the copy opens again whole from its own files.
+TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon            =   \"..\\P\\Form1.frx\":0000\r\n"
+      "   Begin VB.CommandButton Command1 \r\n   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+      "Private Sub Command1_Click()\r\nx = 1\r\nEnd Sub\r\n";
+  struct Shape {
+    std::map<std::string, std::string> files;
+    std::string project;
+  };
+  const Shape shapes[] = {
+      {{{"P/Project1.vbp", "Type=Exe\r\nForm=..\\P\\Form1.frm\r\nName=\"P\"\r\n"},
+        {"P/Form1.frm", form},
+        {"P/Form1.frx", std::string("\x01\x00\xFF", 3)}},
+       "P/Project1.vbp"},
+      {{{"A/t/Project1.vbp", "Type=Exe\r\nForm=..\\..\\A\\t\\Form1.frm\r\nName=\"P\"\r\n"},
+        {"A/t/Form1.frm",
+         "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Begin VB.CommandButton Command1 \r\n"
+         "   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+         "Private Sub Command1_Click()\r\nx = 1\r\nEnd Sub\r\n"}},
+       "A/t/Project1.vbp"},
+  };
+  const std::vector<std::vector<std::string>> actions = {
+      {"--format"},
+      {"--insert-handlers", "Standard"},
+      {"--remove-handlers"},
+      {"--rename-control", "Form1", "Command1", "cmdA"}};
+  TempDir dir;
+  int n = 0;
+  for (const auto& shape : shapes) {
+    const fs::path src = dir.path() / ("src" + std::to_string(++n));
+    for (const auto& [name, bytes] : shape.files)
+      WriteFileBytes(src / name, bytes);
+    for (const auto& action : actions) {
+      SCOPED_TRACE(shape.project + " " + action.front());
+      const fs::path out = dir.path() / "out", again = dir.path() / "again";
+      fs::remove_all(out);
+      fs::remove_all(again);
+      std::vector<std::string> args = {(src / shape.project).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", out.string()});
+      const Outcome o = Batch(args, dir.path());
+      ASSERT_EQ(o.status, 0) << o.err;
+      const auto copy = Tree(out);
+      std::vector<std::string> names, expected;
+      for (const auto& [name, bytes] : copy)
+        names.push_back(name);
+      for (const auto& [name, bytes] : shape.files)
+        expected.push_back(name);
+      EXPECT_EQ(names, expected);
+      ASSERT_TRUE(copy.count(shape.project));
+      EXPECT_EQ(copy.at(shape.project), shape.files.at(shape.project));
+      if (action.front() == "--rename-control") {
+        EXPECT_THAT(copy.at(fs::path(shape.project).replace_filename("Form1.frm").string()),
+                    ::testing::HasSubstr("Private Sub cmdA_Click()"));
+      }
+      // Opened again: every component and companion found, nothing warned of.
+      const Outcome second =
+          Batch({(out / shape.project).string(), "--format", "--out", again.string()}, dir.path());
+      EXPECT_EQ(second.status, 0);
+      EXPECT_EQ(second.err, "");
+      std::vector<std::string> reread;
+      for (const auto& [name, bytes] : Tree(again))
+        reread.push_back(name);
+      EXPECT_EQ(reread, expected);
+    }
+  }
+}
+
 }  // namespace
