@@ -1132,6 +1132,9 @@ void FileBatch::Commit() {
     Target t{&path, &bytes, false, {}};
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
+    // A path the system cannot follow (too long, a loop of links, a folder that may not be read)
+    // says why; a file that is not there yet is none of these.
+    if (ec && !fs::status_known(st)) refuse(path, ec.message());
     if (fs::exists(st)) {
       const vb::ReadFileResult r = vb::ReadRegularFile(path, kMaxFileBytes, t.old);
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
