@@ -1520,6 +1520,15 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
         reread.push_back(name);
       EXPECT_EQ(reread, expected);
     }
+    // The folder rule checks the same places: the folder above the project's, where the copy of
+    // the project file would go over the project file itself, is refused.
+    const auto before = Tree(src);
+    const Outcome above =
+        Batch({(src / shape.project).string(), "--format", "--out", src.string()}, dir.path());
+    EXPECT_EQ(above.status, 2) << shape.project;
+    EXPECT_THAT(above.err,
+                ::testing::HasSubstr("would take a copy over " + (src / shape.project).string()));
+    EXPECT_EQ(Tree(src), before);
   }
 }
 
