@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -1341,7 +1342,8 @@ TEST(Batch, AnOutputFolderOverTheFolderOfAnyFileTheRunReadsIsRefused) {
       {(p / "sub").string(), holds(vbp)},
       {p.string(),
        "would take a copy over " + vbp + ", a file the run reads: name another folder\n"},
-      {(p / "SHARED").string(), holds(modA)},
+      {(p / "SHARED").string(), "is not there, but differs only in letter case from " +
+                                    (p / "shared").string() + ", which " + holds(modA)},
       {(p / "sub" / ".." / "shared").string() + "/", holds(modA)},
       {(dir.path() / "link").string(), holds(modA)},
       {(p / "shared" / "new" / "deeper").string(), inside(modA)},
@@ -1640,6 +1642,308 @@ TEST(BatchStops, FilesWrittenOverAndPutBackKeepTheirOwner) {
   EXPECT_EQ(Stop(pid, SIGINT), 130);
   EXPECT_EQ(ReadFileBytes(file), "an older mMain\r\n");
   EXPECT_EQ(owner(), std::pair(uid_t{1234}, gid_t{5678}));
+}
+
+// ---- the output's layout, the folder rule and its messages ----
+
+// A project that names its files by climbing out of its folder and back in (P\Project1.vbp
+// holding "..\P\Form1.frm" and a form naming "..\P\Form1.frx":0000; A\t\Project1.vbp holding
+// "..\..\A\t\Form1.frm"): every action writes the copy below the folder those references pass
+// through, the project file byte for byte, and the copy opens again whole from its own files.
+TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon            =   \"..\\P\\Form1.frx\":0000\r\n"
+      "   Begin VB.CommandButton Command1 \r\n   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+      "Private Sub Command1_Click()\r\nx = 1\r\nEnd Sub\r\n";
+  struct Shape {
+    std::map<std::string, std::string> files;
+    std::string project;
+  };
+  const Shape shapes[] = {
+      {{{"P/Project1.vbp", "Type=Exe\r\nForm=..\\P\\Form1.frm\r\nName=\"P\"\r\n"},
+        {"P/Form1.frm", form},
+        {"P/Form1.frx", std::string("\x01\x00\xFF", 3)}},
+       "P/Project1.vbp"},
+      {{{"A/t/Project1.vbp", "Type=Exe\r\nForm=..\\..\\A\\t\\Form1.frm\r\nName=\"P\"\r\n"},
+        {"A/t/Form1.frm",
+         "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Begin VB.CommandButton Command1 \r\n"
+         "   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+         "Private Sub Command1_Click()\r\nx = 1\r\nEnd Sub\r\n"}},
+       "A/t/Project1.vbp"},
+  };
+  const std::vector<std::vector<std::string>> actions = {
+      {"--format"},
+      {"--insert-handlers", "Standard"},
+      {"--remove-handlers"},
+      {"--rename-control", "Form1", "Command1", "cmdA"}};
+  TempDir dir;
+  int n = 0;
+  for (const auto& shape : shapes) {
+    const fs::path src = dir.path() / ("src" + std::to_string(++n));
+    for (const auto& [name, bytes] : shape.files)
+      WriteFileBytes(src / name, bytes);
+    for (const auto& action : actions) {
+      SCOPED_TRACE(shape.project + " " + action.front());
+      const fs::path out = dir.path() / "out", again = dir.path() / "again";
+      fs::remove_all(out);
+      fs::remove_all(again);
+      std::vector<std::string> args = {(src / shape.project).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", out.string()});
+      const Outcome o = Batch(args, dir.path());
+      ASSERT_EQ(o.status, 0) << o.err;
+      const auto copy = Tree(out);
+      std::vector<std::string> names, expected;
+      for (const auto& [name, bytes] : copy)
+        names.push_back(name);
+      for (const auto& [name, bytes] : shape.files)
+        expected.push_back(name);
+      EXPECT_EQ(names, expected);
+      ASSERT_TRUE(copy.count(shape.project));
+      EXPECT_EQ(copy.at(shape.project), shape.files.at(shape.project));
+      if (action.front() == "--rename-control") {
+        EXPECT_THAT(copy.at(fs::path(shape.project).replace_filename("Form1.frm").string()),
+                    ::testing::HasSubstr("Private Sub cmdA_Click()"));
+      }
+      // Opened again: every component and companion found, nothing warned of.
+      const Outcome second =
+          Batch({(out / shape.project).string(), "--format", "--out", again.string()}, dir.path());
+      EXPECT_EQ(second.status, 0);
+      EXPECT_EQ(second.err, "");
+      std::vector<std::string> reread;
+      for (const auto& [name, bytes] : Tree(again))
+        reread.push_back(name);
+      EXPECT_EQ(reread, expected);
+    }
+    // The folder rule checks the same places: the folder above the project's, where the copy of
+    // the project file would go over the project file itself, is refused.
+    const auto before = Tree(src);
+    const Outcome above =
+        Batch({(src / shape.project).string(), "--format", "--out", src.string()}, dir.path());
+    EXPECT_EQ(above.status, 2) << shape.project;
+    EXPECT_THAT(above.err,
+                ::testing::HasSubstr("would take a copy over " + (src / shape.project).string()));
+    EXPECT_EQ(Tree(src), before);
+  }
+}
+
+// Besides the project's files the run reads the options file and the personal database beside
+// the program: an output folder that holds either, or would take a copy over it, under any
+// spelling (a link to the folder, the file named through a link), is refused before anything is
+// written. (A folder below theirs serves: no copy can go over them from there.)
+TEST(BatchLayout, AnOutputFolderOverTheOptionsFileOrThePersonalDatabaseIsRefused) {
+  TempDir dir;
+  const std::string module = "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  WriteFileBytes(dir.path() / "src" / "M.bas", module);
+  // The options file bears the name of the module's copy.
+  const fs::path options = dir.path() / "opt" / "M.bas";
+  WriteFileBytes(options, "IndentCase=1\n");
+  fs::create_directory_symlink(dir.path() / "opt", dir.path() / "optLink");
+  // A copy of the program beside a Data folder of its own, and a project with a related document
+  // named as the database, once beside it and once in a Data folder of its own.
+  const fs::path bin = dir.path() / "bin", data = bin / "Data";
+  const fs::path built = zazav::test::BuildDir() / "addin";
+  fs::create_directories(data);
+  fs::copy_file(built / "zazav-batch", bin / "zazav-batch");
+  fs::copy_file(built / "Data" / "Personal.MDB", data / "Personal.MDB");
+  fs::create_directory_symlink(data, dir.path() / "dataLink");
+  WriteFileBytes(dir.path() / "doc" / "P.vbp",
+                 "Type=Exe\r\nModule=M; M.bas\r\nRelatedDoc=Personal.MDB\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "doc" / "M.bas", module);
+  WriteFileBytes(dir.path() / "doc" / "Personal.MDB", "a document");
+  WriteFileBytes(dir.path() / "deep" / "P.vbp",
+                 "Type=Exe\r\nRelatedDoc=Data\\Personal.MDB\r\nName=\"P\"\r\n");
+  WriteFileBytes(dir.path() / "deep" / "Data" / "Personal.MDB", "a document");
+  const std::string mdb = ReadFileBytes(data / "Personal.MDB");
+  const std::string lone = (dir.path() / "src" / "M.bas").string();
+  const std::string doc = (dir.path() / "doc" / "P.vbp").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{lone, "--format", "--options", options.string(), "--out", options.parent_path().string()},
+       "holds " + options.string() + " (the options file): name another folder"},
+      {{lone, "--format", "--options", options.string(), "--out",
+        (dir.path() / "optLink").string()},
+       "holds " + options.string() + " (the options file)"},
+      {{lone, "--format", "--options", (dir.path() / "optLink" / "M.bas").string(), "--out",
+        options.parent_path().string()},
+       "(the options file)"},
+      {{doc, "--format", "--out", data.string()},
+       "holds " + (data / "Personal.MDB").string() + " (the personal database)"},
+      {{doc, "--remove-handlers", "--out", (dir.path() / "dataLink").string()},
+       "(the personal database)"},
+      {{(dir.path() / "deep" / "P.vbp").string(), "--format", "--out", bin.string()},
+       "would take a copy over " + (data / "Personal.MDB").string() +
+           " (the personal database): name another folder"},
+  };
+  const auto entries = Entries(dir.path() / "opt"), inData = Entries(data);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Outcome o = Batch(c.args, dir.path(), nullptr, {}, {}, (bin / "zazav-batch").string());
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_THAT(o.err, ::testing::HasSubstr(c.says));
+    EXPECT_EQ(ReadFileBytes(options), "IndentCase=1\n");
+    EXPECT_EQ(Entries(dir.path() / "opt"), entries);
+    EXPECT_EQ(ReadFileBytes(data / "Personal.MDB"), mdb);
+    EXPECT_EQ(Entries(data), inData);
+    EXPECT_EQ(Entries(bin), (std::vector<std::string>{"Data", "Data/Personal.MDB", "zazav-batch"}));
+  }
+}
+
+// An output folder that cannot be used is refused with its real cause, and nothing is written: a
+// path longer than the system takes, a name longer than a folder takes, copies whose paths would
+// be too long, a link to nothing, and a folder that is not there but is the project's own as its
+// references are found (another letter case, a ".." after a folder that is not there).
+TEST(BatchLayout, AnOutputFolderThatCannotServeIsRefusedWithItsRealCause) {
+  TempDir dir, scratch;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mOne; mOne.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "mOne.bas", "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  fs::create_directory_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+  // A path of the longest length the system takes: the copies' paths below it are longer.
+  std::string longest = (dir.path() / "long").string();
+  while (longest.size() + 201 < PATH_MAX - 6)
+    longest += "/" + std::string(200, 'd');
+  longest += "/" + std::string(PATH_MAX - 6 - longest.size() - 1, 'e');
+  std::string overLong = dir.path().string();
+  while (overLong.size() <= PATH_MAX)
+    overLong += "/" + std::string(200, 'd');
+  struct Case {
+    std::string input, out;
+    int status;
+    std::vector<std::string> says;  // after the line's start
+  };
+  const std::string vbp = (p / "P.vbp").string(), example = kExample.string();
+  const Case cases[] = {
+      {example, overLong, 1, {"cannot be made: File name too long"}},
+      {example,
+       (dir.path() / std::string(300, 'n')).string(),
+       1,
+       {"cannot be made: File name too long"}},
+      {example,
+       (dir.path() / std::string(300, 'n') / "x").string(),
+       1,
+       {"cannot be made: File name too long"}},
+      {example, longest, 1, {"Example.vbp': File name too long"}},
+      {example,
+       (dir.path() / "dangling").string(),
+       1,
+       {"cannot be made: " + (dir.path() / "dangling").string() + " is a symbolic link to " +
+        (dir.path() / "nowhere").string() + ", which is not there"}},
+      {example,
+       (dir.path() / "dangling" / "x").string(),
+       1,
+       {" is a symbolic link to ", ", which is not there"}},
+      {vbp,
+       (dir.path() / "P").string(),
+       2,
+       {"is not there, but differs only in letter case from " + p.string() +
+        ", which holds the input's own files (" + vbp + "): name another folder"}},
+      {vbp,
+       (p / "nothing" / "..").string(),
+       2,
+       {"is not there yet, but once made it would be " + p.string() +
+        ", which holds the input's own files"}},
+  };
+  const auto before = Entries(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out.substr(0, 80));
+    const Outcome o = Batch({c.input, "--format", "--out", c.out}, scratch.path());
+    EXPECT_EQ(o.status, c.status) << o.err;
+    // The copies are refused as they are written, the folder before.
+    EXPECT_THAT(o.err, ::testing::StartsWith(
+                           c.out == longest ? "zazav-batch: writing into " + c.out + ": "
+                                            : "zazav-batch: the output folder " + c.out + " "));
+    for (const auto& words : c.says)
+      EXPECT_THAT(o.err, ::testing::HasSubstr(words));
+    EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr("is no folder")));
+    EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr("Path/File access error")));
+    EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr("File exists")));
+    EXPECT_EQ(Entries(dir.path()), before);
+  }
+}
+
+// A link on the way of the output folder is followed before a ".." after it, as the system
+// follows it: "other/lnk/../o", lnk leading into a folder of the project's, is the project's own
+// folder's "o", refused; lnk leading elsewhere, the copy goes beside its target and nothing is
+// made in "other".
+TEST(BatchLayout, AnOutputFolderThroughALinkAndUpIsWhereTheLinkLeads) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mOne; mOne.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "mOne.bas", "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  fs::create_directories(p / "sub");
+  fs::create_directories(dir.path() / "elsewhere" / "sub");
+  fs::create_directories(dir.path() / "other");
+  fs::create_directory_symlink(p / "sub", dir.path() / "other" / "lnk");
+  fs::create_directory_symlink(dir.path() / "elsewhere" / "sub", dir.path() / "other" / "away");
+  const auto files = Tree(p);
+  const auto entries = Entries(p);
+  const std::string vbp = (p / "P.vbp").string();
+  const std::string into = (dir.path() / "other" / "lnk" / ".." / "o").string();
+  const Outcome refused = Batch({vbp, "--format", "--out", into}, dir.path());
+  EXPECT_EQ(refused.status, 2) << refused.err;
+  EXPECT_EQ(refused.err, "zazav-batch: the output folder " + into + " lies inside the folder of " +
+                             vbp +
+                             ", a file the run reads: name a folder outside the folders of the "
+                             "project's files\n");
+  EXPECT_EQ(Tree(p), files);
+  EXPECT_EQ(Entries(p), entries);
+  EXPECT_EQ(Entries(dir.path() / "other"), (std::vector<std::string>{"away", "lnk"}));
+
+  const std::string away = (dir.path() / "other" / "away" / ".." / "o").string();
+  const Outcome served = Batch({vbp, "--format", "--out", away}, dir.path());
+  ASSERT_EQ(served.status, 0) << served.err;
+  EXPECT_EQ(Entries(dir.path() / "elsewhere" / "o"),
+            (std::vector<std::string>{"P.vbp", "mOne.bas"}));
+  EXPECT_EQ(Entries(dir.path() / "other"), (std::vector<std::string>{"away", "lnk"}));
+}
+
+// The formatting takes the options an options file does not give from the Code Formatter
+// dialog's defaults, not from those saved from the dialog; the one saved setting it reads is the
+// IDE's tab width, the blanks of a level under TabCharacters. --help says so. The settings'
+// hive is then a file the run reads: its folder is no output folder.
+TEST(BatchLayout, FormattingReadsTheIdesTabWidthAloneFromTheSavedSettings) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "mOne.bas",
+                 "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nIf x Then\r\ny = 1\r\nEnd If\r\n"
+                 "End Sub\r\n");
+  const fs::path home = dir.path() / "home";
+  // The tab width 2, and the dialog's saved options: spaces, 7 a level, no body indented.
+  WriteFileBytes(
+      home / "HKEY_CURRENT_USER.reg",
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common]\r\n"
+      "\"TabWidth\"=dword:00000002\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\RurivUR\\ZazavUV6\\Settings\\Nerlix\\frmFormatText]\r\n"
+      "\"OptTabChfracters\"=\"0\"\r\n\"OptSpaceCharacters\"=\"1\"\r\n\"txtPcs\"=\"7\"\r\n"
+      "\"chkIndentEntire\"=dword:00000000\r\n");
+  const std::string hive = ReadFileBytes(home / "HKEY_CURRENT_USER.reg");
+  const std::vector<std::string> settings = {"ZAZAV_HOME=" + home.string()};
+  const fs::path out = dir.path() / "out";
+  const Outcome o =
+      Batch({(dir.path() / "in" / "mOne.bas").string(), "--format", "--out", out.string()},
+            dir.path(), nullptr, {"ZAZAV_HOME"}, settings);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFileBytes(out / "mOne.bas"),
+            "Attribute VB_Name = \"mOne\"\r\nSub A()\r\n  If x Then\r\n    y = 1\r\n  End If\r\n"
+            "End Sub\r\n\r\n");
+  EXPECT_EQ(ReadFileBytes(home / "HKEY_CURRENT_USER.reg"), hive);
+
+  const Outcome refused =
+      Batch({(dir.path() / "in" / "mOne.bas").string(), "--format", "--out", home.string()},
+            dir.path(), nullptr, {"ZAZAV_HOME"}, settings);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, ::testing::HasSubstr("(the saved settings): name another folder"));
+  EXPECT_EQ(Entries(home), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+
+  gStandardOutput = (dir.path() / "help.txt").string();
+  ASSERT_EQ(Batch({"--help"}, dir.path(), WithStandardOutputToFile).status, 0);
+  const std::string help = ReadFileBytes(gStandardOutput);
+  for (const char* words : {"dialog's default options", "not the options saved from the",
+                            "IDE's tab width", "TabWidth", "HKEY_CURRENT_USER.reg"})
+    EXPECT_THAT(help, ::testing::HasSubstr(words));
 }
 
 }  // namespace

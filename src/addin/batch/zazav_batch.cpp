@@ -37,12 +37,18 @@
 // AdditionalTabs (0 to 10). TabCharacters and SpaceCharacters are the dialog's two option
 // buttons: one named alone sets the other to its opposite, and both named must differ. The
 // blank-line rules come from Data/Personal.MDB beside the program, as the add-in reads them
-// beside its library; the IDE's tab width from the registry. The database is only read: a
-// folder the user cannot write serves.
+// beside its library. The options the file does not give are the dialog's defaults, not those
+// a person saved from the dialog; the one saved setting --format reads is the IDE's tab width
+// (HKEY_CURRENT_USER\Software\Microsoft\VBA\6.0\Common, TabWidth: the blanks of a level under
+// TabCharacters, 4 when not set) from the registry's hive in the settings folder. The database
+// is only read: a folder the user cannot write serves.
 //
-// An output folder that is, or lies inside, the folder of a file the run reads, or under which
-// a copy would go over such a file, is refused before anything is written (exit status 2):
-// links and .. are followed, and a name is matched without letter case as the project's
+// The files are written in the folders below the highest one that the project's references
+// pass through, so that each reference, kept byte for byte, finds its copy. An output folder
+// that is, or lies inside, the folder of one of the project's files, that is the folder of
+// another file the run reads (the options file, the database, the settings' hive), or under
+// which a copy would go over such a file, is refused before anything is written (exit status
+// 2): links and .. are followed, and a name is matched without letter case as the project's
 // references are.
 //
 // A run holds its output folder from its start, or from the moment it makes it, to its end (an
@@ -93,6 +99,7 @@
 #include "errhandler/handler_runs.h"
 #include "errhandler/scheme_cache.h"
 #include "formatter/format_text.h"
+#include "platform/registry/registry.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
@@ -117,10 +124,20 @@ const char kUsage[] =
 // What --help adds to the usage.
 const char kHelp[] =
     "\n"
-    "Writes every file of the project (or the module) into DIR, which must lie outside the\n"
-    "folders of the files the run reads.\n"
-    "  --format            formats the code; the components left as they were (a formatted\n"
-    "                      line over 1023 characters) are listed on standard error\n"
+    "Writes every file of the project (or the module) into DIR, in the folders below the\n"
+    "highest one that the project's references pass through (P\\P.vbp naming ..\\P\\F.frm\n"
+    "goes to DIR/P/P.vbp). DIR must lie outside the folders of the project's files, and may\n"
+    "not be the folder of the options file, of Data/Personal.MDB or (--format) of the saved\n"
+    "settings.\n"
+    "  --format            formats the code with the Code Formatter dialog's default options\n"
+    "                      and those the options file gives (not the options saved from the\n"
+    "                      dialog); the IDE's tab width, the blanks of a level under\n"
+    "                      TabCharacters (4 when not set), is read from the saved settings:\n"
+    "                      HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common, TabWidth,\n"
+    "                      in HKEY_CURRENT_USER.reg of $ZAZAV_HOME, else of\n"
+    "                      $XDG_CONFIG_HOME/zazavuv6 or ~/.config/zazavuv6. The components\n"
+    "                      left as they were (a formatted line over 1023 characters) are\n"
+    "                      listed on standard error\n"
     "  --insert-handlers SCHEME\n"
     "                      inserts error-handling code of SCHEME, a scheme of\n"
     "                      Data/Personal.MDB beside the program\n"
@@ -207,7 +224,8 @@ struct Action {
   std::function<void(const Request&, const std::shared_ptr<vbide::VBE>&)> run;
   // Reads the action's own settings before anything is opened; answers an error text or "".
   std::function<std::string(const Request&)> prepare;
-  bool readsOptions = false;  // takes --options
+  bool readsOptions = false;   // takes --options
+  bool readsSettings = false;  // reads the settings' hive (the IDE's tab width)
 };
 
 // Bytes of a file or a path quoted in a message: printable ASCII and well-formed UTF-8 letters
@@ -327,13 +345,19 @@ std::string ReadFormatOptions(const std::string& file, zazav::fmt::Options& o) {
   return {};
 }
 
-// The personal database beside the program gives the rules, as beside the add-in's library.
-bool OpenPersonalDatabase() {
+// The personal database beside the program; empty when the program cannot find itself.
+fs::path PersonalDatabaseFile() {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return false;
+  if (n <= 0) return {};
   self[n] = '\0';
-  const fs::path file = fs::path(self).parent_path() / "Data" / "Personal.MDB";
+  return fs::path(self).parent_path() / "Data" / "Personal.MDB";
+}
+
+// The personal database beside the program gives the rules, as beside the add-in's library.
+bool OpenPersonalDatabase() {
+  const fs::path file = PersonalDatabaseFile();
+  if (file.empty()) return false;
   // The runs only read it: a build folder the user cannot write serves.
   if (!fs::exists(file)) {
     std::cerr << "zazav-batch: the rules database " << file.string() << " is missing\n";
@@ -451,6 +475,7 @@ std::vector<Action> Actions() {
          zazav::mFormatText::SetOptions(o);
          return std::string();
        },
+       true,
        true},
       {"--insert-handlers",
        {"scheme"},
@@ -493,7 +518,11 @@ bool IsComponentFile(const fs::path& p) {
 class OutputFolder {
  public:
   explicit OutputFolder(const std::string& folder) : given_(folder) {
-    path_ = fs::absolute(folder).lexically_normal();
+    // Where the writes go: a link on the way is followed before a ".." after it, as the system
+    // follows it ("other/lnk/../o" is beside the link's target, not in "other").
+    std::error_code ec;
+    path_ = fs::weakly_canonical(fs::absolute(folder), ec);
+    if (ec) path_ = fs::absolute(folder).lexically_normal();
     if (!path_.has_filename()) path_ = path_.parent_path();  // "out/"
   }
   ~OutputFolder() {
@@ -510,16 +539,24 @@ class OutputFolder {
       missing.push_back(d);
       if (d == d.parent_path()) break;
     }
+    // A path the system cannot follow: too long, a loop of links, a folder that may not be read.
+    if (ec) return Refused(ec.value());
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
       if (!fs::create_directory(*it, ec) || ec) {
         const int why = ec ? ec.value() : EEXIST;
         TakeBack();
+        if (fs::is_symlink(fs::symlink_status(*it, ec))) {
+          std::cerr << "zazav-batch: the output folder " << Escaped(given_)
+                    << " cannot be made: " << Escaped(it->string()) << " is a symbolic link to "
+                    << Escaped(fs::read_symlink(*it, ec).string()) << ", which is not there\n";
+          return false;
+        }
         return Refused(why);
       }
       made_.push_back(*it);
     }
     if (!fs::is_directory(path_, ec)) {
-      std::cerr << "zazav-batch: the output folder " << given_ << " is no folder\n";
+      std::cerr << "zazav-batch: the output folder " << Escaped(given_) << " is no folder\n";
       return false;
     }
     if (::access(path_.c_str(), W_OK | X_OK) != 0) {
@@ -589,7 +626,7 @@ class OutputFolder {
  private:
   bool Refused(int why) const {
     const bool denied = why == EACCES || why == EPERM || why == EROFS;
-    std::cerr << "zazav-batch: the output folder " << given_
+    std::cerr << "zazav-batch: the output folder " << Escaped(given_)
               << (denied ? " cannot be written: " : " cannot be made: ") << std::strerror(why)
               << "\n";
     return false;
@@ -711,45 +748,83 @@ std::optional<FileId> IdOf(const fs::path& p) {
 }
 
 // Whether the output would go over the files the run reads, or among them: the output folder
-// is, or lies inside, the folder of one of them, or a copy would go onto one of them (an output
-// folder above the project's folders); said so when it would.
-bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
+// is, or lies inside, the folder of one of the input's own files, is the folder of another file
+// the run reads (the options file, the personal database beside the program and, formatting,
+// the settings' hive), or a copy would go onto any of them (an output folder above the project's
+// folders); said so when it would.
+bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const Action& action,
                      const fs::path& input, bool lone) {
-  std::vector<fs::path> read, written;
+  struct Read {
+    fs::path file;
+    const char* what;  // what the file is to the run; null for the input's own
+  };
+  std::vector<Read> read;
+  std::vector<fs::path> written;
   if (lone) {
-    read = vbe->ActiveVBProject()->Files();
+    for (const auto& f : vbe->ActiveVBProject()->Files())
+      read.push_back({f, nullptr});
     written.push_back(fs::path(r.out) / input.filename());
   } else {
     for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out)) {
-      read.push_back(file);
+      read.push_back({file, nullptr});
       written.push_back(copy);
     }
   }
-  std::map<FileId, fs::path> files, folders;  // each with a file the run reads there
+  if (!r.optionsFile.empty()) read.push_back({r.optionsFile, "the options file"});
+  if (const fs::path database = PersonalDatabaseFile(); !database.empty())
+    read.push_back({database, "the personal database"});
+  std::error_code ec;
+  if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
+      action.readsSettings && fs::exists(hive, ec))
+    read.push_back({hive, "the saved settings"});
+  std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
-    if (const auto id = IdOf(f)) files.emplace(*id, f);
-    if (const auto id = IdOf(f.parent_path())) folders.emplace(*id, f);
+    if (const auto id = IdOf(f.file)) files.emplace(*id, &f);
+    if (const auto id = IdOf(fs::absolute(f.file).parent_path())) folders.emplace(*id, &f);
   }
   auto refuse = [&](const std::string& why) {
     std::cerr << "zazav-batch: the output folder " << Escaped(r.out) << " " << why << "\n";
     return true;
   };
+  // "the input's own files (P/P.vbp)", "O.txt (the options file)"
+  auto named = [](const Read& f) {
+    return f.what ? Escaped(f.file.string()) + " (" + f.what + ")"
+                  : "the input's own files (" + Escaped(f.file.string()) + ")";
+  };
+  // ", a file the run reads", " (the options file)"
+  auto readFile = [](const Read& f) {
+    return f.what ? " (" + std::string(f.what) + ")" : std::string(", a file the run reads");
+  };
   const fs::path out = Located(r.out);
   for (fs::path d = out;; d = d.parent_path()) {
     if (const auto id = IdOf(d))
-      if (const auto f = folders.find(*id); f != folders.end())
-        return refuse(d == out ? "holds the input's own files (" + Escaped(f->second.string()) +
-                                     "): name another folder"
-                               : "lies inside the folder of " + Escaped(f->second.string()) +
-                                     ", a file the run reads: name a folder outside the "
-                                     "folders of the project's files");
+      if (const auto f = folders.find(*id); f != folders.end()) {
+        const Read& file = *f->second;
+        // Below the folder of the options file or the database, no copy can go over it.
+        if (d != out && file.what) continue;
+        if (d != out)
+          return refuse("lies inside the folder of " + Escaped(file.file.string()) +
+                        ", a file the run reads: name a folder outside the folders of the "
+                        "project's files");
+        if (fs::exists(r.out, ec)) return refuse("holds " + named(file) + ": name another folder");
+        // Not there yet, it is that folder as the project's references are found: the name in
+        // another letter case, or a ".." after a folder that is not there either.
+        fs::path given = fs::absolute(r.out).lexically_normal();
+        if (!given.has_filename()) given = given.parent_path();  // "out/"
+        return refuse(given != out && vb::SameText(given.string(), out.string())
+                          ? "is not there, but differs only in letter case from " +
+                                Escaped(out.string()) + ", which holds " + named(file) +
+                                ": name another folder"
+                          : "is not there yet, but once made it would be " + Escaped(out.string()) +
+                                ", which holds " + named(file) + ": name another folder");
+      }
     if (d == d.parent_path()) break;
   }
   for (const auto& copy : written)
     if (const auto id = IdOf(Located(copy)))
       if (const auto f = files.find(*id); f != files.end())
-        return refuse("would take a copy over " + Escaped(f->second.string()) +
-                      ", a file the run reads: name another folder");
+        return refuse("would take a copy over " + Escaped(f->second->file.string()) +
+                      readFile(*f->second) + ": name another folder");
   return false;
 }
 
@@ -933,7 +1008,7 @@ int main(int argc, char** argv) {
   const bool lone = IsComponentFile(input);
   std::shared_ptr<vbide::VBComponent> module;
   if (!LoadInput(vbe, input, lone, module)) return 1;
-  if (WritesOverInput(vbe, r, input, lone)) return 2;
+  if (WritesOverInput(vbe, r, *action, input, lone)) return 2;
 
   action->run(r, vbe);
   if (person->failed) return 1;

@@ -99,11 +99,18 @@ std::string FileRefOf(const std::string& key, const std::string& value) {
   return Unquote(TrimText(value));
 }
 
-// Whether a component line of a project file names its file by an absolute path.
-bool NamesAbsolutePath(const std::string& key, const std::string& raw) {
+// The file reference of a component line of a project file (raw, with its break); "" when the
+// line holds no "=".
+std::string ReferenceOfLine(const std::string& key, const std::string& raw) {
   const std::string body = raw.substr(0, raw.find_first_of("\r\n"));
   const size_t eq = body.find('=');
-  return eq != std::string::npos && vb::NativePath(FileRefOf(key, body.substr(eq + 1)))[0] == '/';
+  return eq == std::string::npos ? std::string() : FileRefOf(key, body.substr(eq + 1));
+}
+
+// Whether a component line of a project file names its file by an absolute path.
+bool NamesAbsolutePath(const std::string& key, const std::string& raw) {
+  const std::string ref = ReferenceOfLine(key, raw);
+  return !ref.empty() && vb::NativePath(ref)[0] == '/';
 }
 
 std::string ProjectTypeWord(vbext_ProjectType t) {
@@ -504,6 +511,24 @@ std::vector<fs::path> VBProject::Files() const {
   }
   for (const auto& l : lines_)
     if (l.failedRead) out.push_back(l.failedPath);
+  return out;
+}
+
+std::vector<fs::path> VBProject::FoldersReached() const {
+  std::vector<fs::path> out;
+  auto add = [&](const fs::path& dir, const std::string& ref) {
+    if (fs::path folder = FolderReached(dir, ref); !folder.empty())
+      out.push_back(std::move(folder));
+  };
+  // The lines of the files that are copied: a line naming a file that is not there finds
+  // nothing in the copy either.
+  for (const auto& l : lines_) {
+    if (!l.isComponent || (l.failed && !l.failedRead)) continue;
+    add(linesDir_, ReferenceOfLine(l.key, l.raw));
+  }
+  for (const auto& c : *components_)
+    if (c->File().HasCompanion() && !c->FilePath().empty())
+      add(c->FilePath().parent_path(), c->File().CompanionReference());
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The root object, its windows and its events.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/vb/ansi.h"
@@ -364,6 +365,26 @@ void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
   if (c && !same) events_->RaiseComponentSelected(c);
 }
 
+namespace {
+// Each line of a group file that names a project: its number, whether it names the start-up
+// project, and its reference.
+void ForEachGroupProject(std::string_view text,
+                         const std::function<void(int, bool, const std::string&)>& each) {
+  size_t pos = 0;
+  int lineNo = 0;
+  std::string_view body, raw;
+  while (NextProjectLine(text, pos, body, raw)) {
+    ++lineNo;
+    const size_t eq = body.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key(body.substr(0, eq));
+    const bool startup = vb::SameText(key, "StartupProject");
+    if (startup || vb::SameText(key, "Project"))
+      each(lineNo, startup, std::string(body.substr(eq + 1)));
+  }
+}
+}  // namespace
+
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   std::string ext = vb::AnsiLCase(path.extension().string());
   if (ext != ".vbg") {
@@ -375,32 +396,22 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   fs::path file = fs::absolute(path).lexically_normal();
   std::string text = ReadBytes(file);
   std::shared_ptr<VBProject> startup;
-  size_t pos = 0;
-  int lineNo = 0;
-  std::string_view body, raw;
-  while (NextProjectLine(text, pos, body, raw)) {
-    ++lineNo;
-    const std::string line(body);
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = line.substr(0, eq);
-    if (!vb::SameText(key, "Project") && !vb::SameText(key, "StartupProject")) continue;
-    const std::string ref = line.substr(eq + 1);
+  ForEachGroupProject(text, [&](int lineNo, bool isStartup, const std::string& ref) {
     if (HasControlCharacter(ref)) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
                             "): the file name holds a control character");
-      continue;
+      return;
     }
     fs::path projectFile = ResolveReference(file.parent_path(), ref);
     try {
       auto p = projects_->AddFromFile(projectFile);
       groupProjects_.push_back(p);
-      if (vb::SameText(key, "StartupProject") || !startup) startup = p;
+      if (isStartup || !startup) startup = p;
     } catch (const vb::VbError& e) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
                             "): " + e.Description());
     }
-  }
+  });
   groupFile_ = file;
   groupText_ = text;
   groupStartup_ = startup;
@@ -448,11 +459,11 @@ void VBE::CloseProjects() {
 }
 
 namespace {
-// The deepest folder holding every one of the files.
-fs::path CommonRoot(const std::vector<fs::path>& files) {
+// The deepest folder holding every one of the folders.
+fs::path CommonRoot(const std::vector<fs::path>& folders) {
   fs::path root;
-  for (const auto& f : files) {
-    fs::path dir = f.parent_path().lexically_normal();
+  for (const auto& f : folders) {
+    fs::path dir = f.lexically_normal();
     if (root.empty()) {
       root = dir;
       continue;
@@ -476,12 +487,30 @@ std::vector<fs::path> OpenFiles(const VBE& vbe) {
       files.push_back(f);
   return files;
 }
+
+// The folder the copy of the open files is laid out from: the deepest one holding every file
+// and every folder that a reference to them passes through, so that each reference, kept as it
+// is, finds the copy of its file.
+fs::path LayoutRoot(const VBE& vbe) {
+  std::vector<fs::path> folders;
+  for (const auto& f : OpenFiles(vbe))
+    folders.push_back(f.parent_path());
+  for (const auto& p : *vbe.VBProjects())
+    for (auto& f : p->FoldersReached())
+      folders.push_back(std::move(f));
+  if (!vbe.GroupFileName().empty())
+    ForEachGroupProject(vbe.GroupText(), [&](int, bool, const std::string& ref) {
+      if (fs::path f = FolderReached(vbe.GroupFileName().parent_path(), ref); !f.empty())
+        folders.push_back(std::move(f));
+    });
+  return CommonRoot(folders);
+}
 }  // namespace
 
 std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe,
                                                              const fs::path& folder) {
   const std::vector<fs::path> files = OpenFiles(vbe);
-  const fs::path root = CommonRoot(files);
+  const fs::path root = LayoutRoot(vbe);
   const fs::path target = fs::absolute(folder);
   std::vector<std::pair<fs::path, fs::path>> copies;
   for (const auto& f : files)
@@ -490,7 +519,7 @@ std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe,
 }
 
 void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
-  const fs::path root = CommonRoot(OpenFiles(vbe));
+  const fs::path root = LayoutRoot(vbe);
   const fs::path target = fs::absolute(folder);
   // One save: the output folder ends up with every file or with none.
   FileBatch batch;

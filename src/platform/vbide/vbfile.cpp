@@ -911,15 +911,26 @@ const std::string* PathResolver::OnlyNameReadingAs(const Folder& folder, std::st
   return found;
 }
 
-fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, bool* missing) {
-  std::string_view s = ref;
+namespace {
+
+// A reference without its quotes and its drive; absolute tells whether it starts at a drive or
+// at the root.
+std::string_view UnquotedReference(std::string_view s, bool& absolute) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  bool absolute = false;
+  absolute = false;
   if (s.size() >= 2 && s[1] == ':') {
     s.remove_prefix(2);
     absolute = true;
   }
   if (!s.empty() && (s[0] == '/' || s[0] == '\\')) absolute = true;
+  return s;
+}
+
+}  // namespace
+
+fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, bool* missing) {
+  bool absolute = false;
+  const std::string_view s = UnquotedReference(ref, absolute);
   // cur holds the folder reached, without a trailing slash ("" stands for the root).
   const bool fromHere = !absolute && baseDir.empty();
   std::string cur = absolute ? std::string() : fromHere ? std::string(".") : baseDir.string();
@@ -996,6 +1007,28 @@ fs::path PathResolver::ResolveReference(const fs::path& baseDir, const std::stri
 fs::path ResolvePath(const fs::path& baseDir, const std::string& ref) {
   PathResolver resolver;
   return resolver.Resolve(baseDir, ref);
+}
+
+fs::path FolderReached(const fs::path& baseDir, const std::string& ref) {
+  bool absolute = false;
+  const std::string_view s = UnquotedReference(ref, absolute);
+  if (absolute) return {};
+  // The depth below baseDir after each name, and the least it comes to.
+  ptrdiff_t depth = 0, least = 0;
+  for (size_t start = 0; start <= s.size();) {
+    size_t end = s.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view part = s.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    depth += part == ".." ? -1 : 1;
+    least = std::min(least, depth);
+  }
+  fs::path folder = baseDir.lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // "dir/"
+  for (; least < 0 && folder != folder.parent_path(); ++least)
+    folder = folder.parent_path();
+  return folder;
 }
 
 bool HasControlCharacter(std::string_view ref) {
@@ -1099,6 +1132,9 @@ void FileBatch::Commit() {
     Target t{&path, &bytes, false, {}};
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
+    // A path the system cannot follow (too long, a loop of links, a folder that may not be read)
+    // says why; a file that is not there yet is none of these.
+    if (ec && !fs::status_known(st)) refuse(path, ec.message());
     if (fs::exists(st)) {
       const vb::ReadFileResult r = vb::ReadRegularFile(path, kMaxFileBytes, t.old);
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));

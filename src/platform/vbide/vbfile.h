@@ -235,6 +235,11 @@ std::filesystem::path ResolvePath(const std::filesystem::path& baseDir, const st
 std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
                                        const std::string& ref);
 
+// The highest folder a relative reference passes through on its way from baseDir: baseDir, or
+// the folder its ".." climb to before it goes down again ("..\P\Form1.frm" from P passes
+// through the folder above P). At most the root; empty for an absolute reference.
+std::filesystem::path FolderReached(const std::filesystem::path& baseDir, const std::string& ref);
+
 // A reference holding a control character names no file a project can have (a NUL would cut the
 // name short where the system takes it).
 bool HasControlCharacter(std::string_view ref);

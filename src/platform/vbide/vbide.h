@@ -452,6 +452,11 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
                  const std::filesystem::path& newRoot) const;
   // Every file the project is made of: the project file, component files and companions.
   std::vector<std::filesystem::path> Files() const;
+  // The highest folder that each reference to those files passes through: a line of the project
+  // file from the project file's folder, a head naming its companion from its component file's.
+  // A reference that climbs out of its folder and back in ("..\P\Form1.frm" in P) passes through
+  // a folder above every file.
+  std::vector<std::filesystem::path> FoldersReached() const;
 
   // "<file>(<line>): <message>" for every file or line that failed to load.
   const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
@@ -837,9 +842,10 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 };
 
 // Writes every file of the open projects, and the group file when a group was opened, into
-// `folder`, each at its place relative to the deepest folder that holds them all: a copy of
-// the projects' tree, written as one save (every file or none). Projects never saved raise
-// error 5.
+// `folder`, each at its place relative to the deepest folder that holds them all and every
+// folder their references pass through (FoldersReached, and the group file's lines): a copy of
+// the projects' tree in which every reference, kept as it is, finds the copy of its file, written
+// as one save (every file or none). Projects never saved raise error 5.
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 // The files WriteProjectFiles(vbe, folder) copies, each with the place of its copy.
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
@@ -150,6 +151,99 @@ TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
   EXPECT_EQ(vbe->VBProjects()->Count(), 0);
   EXPECT_TRUE(vbe->GroupFileName().empty());
   EXPECT_FALSE(vbe->ActiveVBProject());
+}
+
+// A project that names its files by climbing out of its folder and back in ("..\P\Form1.frm" in
+// P, "..\..\A\t\Form1.frm" in A\t, a form's "..\P\Form1.frx":0000, a group's "..\G\P\P.vbp"):
+// the copy of the open projects is laid out from the folder those references pass through, so
+// that each, kept byte for byte, finds the copy of its file, and the copy opens whole.
+TEST(VbideFiles, ACopyKeepsReferencesThatClimbOutOfTheirFolderAndBackIn) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon            =   \"..\\P\\Form1.frx\":0000\r\n"
+      "   Begin VB.CommandButton Command1 \r\n   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  const std::string plainForm =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  const std::string module = "Attribute VB_Name = \"mOne\"\r\nSub A()\r\nEnd Sub\r\n";
+  struct Shape {
+    const char* name;
+    std::map<std::string, std::string> files;  // below the source folder
+    const char* opened;
+    const char* layoutRoot;  // below the source folder: what the copy's tree starts from
+  };
+  const Shape shapes[] = {
+      {"climbing into its own folder",
+       {{"P/P.vbp",
+         "Type=Exe\r\nForm=..\\P\\Form1.frm\r\nModule=mOne; ..\\P\\m.bas\r\n"
+         "Name=\"P\"\r\n"},
+        {"P/Form1.frm", form},
+        {"P/Form1.frx", std::string("\x01\x00\xFF", 3)},
+        {"P/m.bas", module}},
+       "P/P.vbp",
+       ""},
+      {"climbing two folders",
+       {{"A/t/P.vbp", "Type=Exe\r\nForm=..\\..\\A\\t\\Form1.frm\r\nName=\"P\"\r\n"},
+        {"A/t/Form1.frm", plainForm}},
+       "A/t/P.vbp",
+       ""},
+      {"a companion named through the folder above",
+       {{"x/P/P.vbp", "Type=Exe\r\nForm=Form1.frm\r\nName=\"P\"\r\n"},
+        {"x/P/Form1.frm", form},
+        {"x/P/Form1.frx", "frx"}},
+       "x/P/P.vbp",
+       "x"},
+      {"a group naming its project so",
+       {{"G/All.vbg", "VBGROUP 5.0\r\nStartupProject=..\\G\\P\\P.vbp\r\n"},
+        {"G/P/P.vbp", "Type=Exe\r\nForm=Form1.frm\r\nName=\"P\"\r\n"},
+        {"G/P/Form1.frm", plainForm}},
+       "G/All.vbg",
+       ""},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    TempDir dir;
+    const fs::path src = dir.path() / "src", out = dir.path() / "out";
+    for (const auto& [name, bytes] : shape.files)
+      WriteFileBytes(src / name, bytes);
+    auto vbe = VBE::Create();
+    vbe->OpenProject(src / shape.opened);
+    ASSERT_TRUE(vbe->ActiveVBProject());
+    // What the source opens to: each component's name with its number of files.
+    auto opened = [](const VBE& ide) {
+      std::map<std::string, int16_t> found;
+      for (const auto& c : *ide.ActiveVBProject()->VBComponents())
+        found[c->Name()] = c->FileCount();
+      return found;
+    };
+    const auto components = opened(*vbe);
+    const auto copies = ProjectFileCopies(*vbe, out);
+    WriteProjectFiles(*vbe, out);
+    // Every file at its place below the folder the references reach, with its bytes.
+    const fs::path root = src / shape.layoutRoot;
+    std::map<std::string, std::string> expected, written;
+    for (const auto& [name, bytes] : shape.files)
+      expected[(src / name).lexically_relative(root).generic_string()] = bytes;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+      if (e.is_regular_file())
+        written[e.path().lexically_relative(out).generic_string()] = ReadFileBytes(e.path());
+    EXPECT_EQ(written, expected);
+    ASSERT_EQ(copies.size(), shape.files.size());
+    for (const auto& [file, copy] : copies)
+      EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(file)) << copy;
+
+    // The copy opens whole from its own files, the source gone.
+    fs::remove_all(src);
+    const fs::path copied = out / (src / shape.opened).lexically_relative(root);
+    if (!fs::is_regular_file(copied)) {
+      ADD_FAILURE() << copied << " is not there";
+      continue;
+    }
+    auto again = VBE::Create();
+    again->OpenProject(copied);
+    EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(again->ActiveVBProject());
+    EXPECT_EQ(again->ActiveVBProject()->LoadErrors(), std::vector<std::string>{});
+    EXPECT_EQ(opened(*again), components);
+  }
 }
 
 TEST(VbideFiles, ReferencesResolveAsOnWindows) {
