@@ -378,6 +378,9 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   size_t pos = 0;
   int lineNo = 0;
   std::string_view body, raw;
+  if (HoldsNoLine(text))
+    loadErrors_.push_back(PathForMessage(file) +
+                          "(1): the group file is empty: it names no project");
   while (NextProjectLine(text, pos, body, raw)) {
     ++lineNo;
     const std::string line(body);
