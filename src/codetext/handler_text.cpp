@@ -996,6 +996,9 @@ struct Layout {
   std::vector<size_t> numbered;  // the lines that take a number, in order
   size_t endLine = 0;
   bool placeable = false;  // the declaration heads the text, and one End line stands alone
+  // A second declaration after a directive: the procedure is declared in each branch of an #If
+  // (the IDE reads it as one procedure), and a header would stand in one branch only.
+  bool declaredInBranches = false;
 };
 
 Layout Classes(const Cleaner& c) {
@@ -1004,11 +1007,12 @@ Layout Classes(const Cleaner& c) {
   l.cls.assign(count, kClassUnnumbered);
   l.endLine = count;
   l.numbered.reserve(count);
-  bool afterSelectCase = false, endSeen = false, misplaced = false;
+  bool afterSelectCase = false, endSeen = false, misplaced = false, directive = false;
   int32_t current = kClassUnnumbered;
   for (size_t i = 0; i < count; ++i) {
     const KeptLine& k = c.kept[i];
     const std::string_view body = k.Body();
+    if (k.statementStart && k.f.first < body.size() && body[k.f.first] == '#') directive = true;
     if (k.statementStart && endSeen) {
       // After the End line nothing is numbered: a line number there does not compile. Nor does
       // a stray End statement there take the number column: the cleaning leaves it where it
@@ -1019,6 +1023,7 @@ Layout Classes(const Cleaner& c) {
     } else if (k.statementStart) {
       current = Classify(body, k.f, afterSelectCase);
       if ((current == kClassDeclaration) != (i == 0)) misplaced = true;
+      if (current == kClassDeclaration && i > 0 && directive) l.declaredInBranches = true;
       if (current == kClassEnd) endSeen = true, l.endLine = i;
     }
     l.cls[i] = current;
@@ -1204,7 +1209,10 @@ Rewrite Insert(std::string_view text, Cleaner& c, const PreparedScheme& scheme,
     return result;
   };
   const Layout layout = Classes(c);
-  if (!layout.placeable) return unchanged(Outcome{Unchanged::kNoPlaceForBlocks, ""});
+  if (!layout.placeable)
+    return unchanged(Outcome{
+        layout.declaredInBranches ? Unchanged::kDeclaredInBranches : Unchanged::kNoPlaceForBlocks,
+        ""});
   const std::string headerText = scheme.headerTemplate.Expand(v);
   const std::string footerText = scheme.footerTemplate.Expand(v);
   std::vector<std::string> blockLabels;
@@ -1344,6 +1352,8 @@ std::string DescribeOutcome(const Outcome& o) {
       return "it jumps to the label " + o.label + ", which only the removed code defines";
     case Unchanged::kNoPlaceForBlocks:
       return "its declaration or End line shares a line with other statements";
+    case Unchanged::kDeclaredInBranches:
+      return "its declaration stands twice, under #If and #Else";
     case Unchanged::kBadLabel:
       return "the scheme's label " + o.label + " is not a name";
     case Unchanged::kLineTooLong:

@@ -63,8 +63,10 @@ std::optional<ComponentText> SplitComponentText(std::string_view text, std::stri
   if (marker.empty()) return std::nullopt;
   const size_t m = vb::FindNoCaseAscii(text, marker);
   if (m == std::string_view::npos) return std::nullopt;
-  const size_t q = text.find("\r\n", m + kBreakSearchOffset);
-  if (q == std::string_view::npos) return std::nullopt;
+  // The marker's line ends in CR LF, as VB ends every line. Lines that end in a CR or a LF alone
+  // (a class the IDE read so exports them as they are) would run the head on past the marker.
+  const size_t q = text.find_first_of("\r\n", m + kBreakSearchOffset);
+  if (q == std::string_view::npos || text.substr(q, 2) != "\r\n") return std::nullopt;
   return ComponentText{std::string(text.substr(0, q + 2)), std::string(text.substr(q + 2))};
 }
 

@@ -47,9 +47,9 @@ struct ComponentText {
 };
 
 // Splits a component file's text: the marker is found without regard to letter case, then the
-// first CR LF from 17 characters past the marker's start (17 is the length of
-// "Attribute VB_Name"); the head runs through that line feed. Nothing when the text holds no
-// marker or no CR LF after it.
+// first line break from 17 characters past the marker's start (17 is the length of
+// "Attribute VB_Name"); the head runs through that line break. Nothing when the text holds no
+// marker, no line break after it, or that break is a CR or a LF alone.
 std::optional<ComponentText> SplitComponentText(std::string_view text, std::string_view marker);
 // Why the text of a file of this kind does not split at the kind's marker, as the person reads it
 // after the file's name: no marker line, no line break after it, or lines that end otherwise

@@ -987,8 +987,10 @@ void frmFragmentBuilder::btmInsertObject_Click() {
   if (!tag || tag->kind != 0) return;
   std::string failure;
   if (!proc.Step(10, [&] {
-        failure = mFunctions::InsertObjectInUserProject(
-            *Trees, tag->connection, VBInstance, vb::CLng(fgTree.RowData(fgTree.Row())), true);
+        const int32_t row = fgTree.Row();
+        failure = mFunctions::InsertObjectInUserProject(*Trees, tag->connection, VBInstance,
+                                                        vb::CLng(fgTree.RowData(row)), true,
+                                                        fgTree.TextMatrix(row, 0));
       }))
     return;
   if (!failure.empty())

@@ -222,7 +222,7 @@ void frmGetFromNerlix::btmRun_Click() {
   ProcGuard proc(kObject, "btmRun_Click");
   for (int32_t row = 1;; ++row) {
     bool more = false, taken = false;
-    std::string nameConnect;
+    std::string nameConnect, snippet;
     int32_t id = 0;
     if (!proc.Step(10, [&] {
           more = row < fgTree.Rows();
@@ -231,6 +231,7 @@ void frmGetFromNerlix::btmRun_Click() {
           taken = Selectable(row) && !check.IsEmpty() && check.GetBoolean();
           if (!taken) return;
           nameConnect = vb::TextOf(fgTree.CellData(row, kColTree));
+          snippet = fgTree.TextMatrix(row, kColTree);
           id = vb::CLng(fgTree.RowData(row));
         }))
       return;
@@ -238,8 +239,8 @@ void frmGetFromNerlix::btmRun_Click() {
     if (!taken) continue;
     std::string answer;
     if (!proc.Step(20, [&] {
-          answer =
-              mFunctions::InsertObjectInUserProject(*Trees, nameConnect, VBInstance, id, false);
+          answer = mFunctions::InsertObjectInUserProject(*Trees, nameConnect, VBInstance, id, false,
+                                                         snippet);
         }))
       return;
     if (answer.empty()) continue;

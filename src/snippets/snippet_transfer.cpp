@@ -99,12 +99,30 @@ struct Record {
   std::string Text, TitleObj, TextObj, CompObj, NameObj, ClassObj, TextUserNotes;
 };
 
-// The import step's failure, as the user reads it.
-std::string ImportFailureText(const std::string& name, const vb::VbError& e) {
+// The import step's failure, as the user reads it. The import names the file it read: the
+// private work copy (`workCopy`) under the temporary folder, which the person never saw. The text
+// names the snippet and its component there instead, with the line ("<file>(<line>): ").
+std::string ImportFailureText(const std::string& name, const vb::VbError& e,
+                              const std::string& workCopy, const std::string& snippet) {
   std::string text = "Object : " + name + "\r\n";
   if (e.Number() != 50058 && e.Number() != 59999)
     text += "Number : " + std::to_string(e.Number()) + "\r\n";
-  return text + e.Description();
+  std::string description = e.Description();
+  const std::string shown = "Snippet \"" + snippet + "\", component " + name;
+  for (const std::string& path : {vb::NativePath(workCopy), workCopy}) {
+    for (size_t at; (at = description.find(path)) != std::string::npos;) {
+      size_t end = at + path.size();
+      std::string replacement = shown;
+      const size_t close = description.find(')', end);
+      if (end < description.size() && description[end] == '(' && close != std::string::npos &&
+          close > end + 1 && description.find_first_not_of("0123456789", end + 1) == close) {
+        replacement += ", line " + description.substr(end + 1, close - end - 1);
+        end = close + 1;
+      }
+      description.replace(at, end - at, replacement);
+    }
+  }
+  return text + description;
 }
 
 // Points the head at the companion file written under `name`, and answers that file's
@@ -258,7 +276,7 @@ bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string
 
 std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string& connectionName,
                                       const std::shared_ptr<vbide::VBE>& vbe, int32_t id,
-                                      bool interactive) {
+                                      bool interactive, const std::string& snippetName) {
   ProcGuard proc("mFunctions", "InsertObjectInUserProject");
   std::string result;
   Record r;
@@ -328,7 +346,10 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
         vbide::Need(component).Activate();
         vbide::Need(vbide::Need(component->CodeModule()).CodePane()).Show();
       },
-      [&](const vb::VbError& e) { result = ImportFailureText(newName, e); });
+      [&](const vb::VbError& e) {
+        result =
+            ImportFailureText(newName, e, mainFile, snippetName.empty() ? r.NameObj : snippetName);
+      });
   return result;
 }
 

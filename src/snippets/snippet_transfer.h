@@ -130,10 +130,13 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
 //   "Object : <name>\r\n<description>"      the import step failed with error 50058 or 59999
 //   "Object : <name>\r\nNumber : <n>\r\n<description>"   it failed with any other error
 // The import step is the import, the lookup by the new name, the activation and the code pane.
+// Where its description names the file it imported, the work copy, it names the snippet
+// `snippetName` (the record's row as the person sees it; NameObj when "") and the component
+// instead: 'Snippet "<snippet>", component <name>, line <n>: ...'.
 // Every work folder is removed before the answer.
 std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string& connectionName,
                                       const std::shared_ptr<vbide::VBE>& vbe, int32_t id,
-                                      bool interactive);
+                                      bool interactive, const std::string& snippetName = {});
 
 // True when the IDE's active project has a component of that name (letter case ignored).
 bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);

@@ -438,6 +438,17 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
        "20"},
       {"one-line procedure", Text({"Sub A(): End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
       {"End after a colon", Text({"Sub A()", "a = 1: End Sub"}), Unchanged::kNoPlaceForBlocks, ""},
+      // The IDE reads one procedure from the first declaration to the one End line.
+      {"declared under #If and again under #Else",
+       Text({"Public Function Handle(ByVal h As LongPtr) As Long", "#Else",
+             "Public Function Handle(ByVal h As Long) As Long", "#End If", "    Handle = 1",
+             "End Function"}),
+       Unchanged::kDeclaredInBranches, ""},
+      {"declared under #If, #ElseIf and #Else, with a continued declaration",
+       Text({"Private Sub Go(ByVal a As Long, _", "    ByVal b As Long)", "  #ElseIf Win16 Then",
+             "Private Sub Go(ByVal a As Integer)", "#Else", "Private Sub Go()", "#End If",
+             "End Sub"}),
+       Unchanged::kDeclaredInBranches, ""},
       // The number makes the name a call; turned into spaces it would make the name a label.
       {"a line number before a name and a colon", Text({"Sub A()", "10 Beep: a = 1", "End Sub"}),
        Unchanged::kNumberBeforeLabel, "Beep"},
@@ -478,6 +489,32 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
   const Rewrite r = WorkTextComponentMember(Text({"Sub A()", "End Sub"}), &bad, Values());
   EXPECT_EQ(r.outcome.reason, Unchanged::kBadLabel);
   EXPECT_EQ(r.outcome.label, "Err 10:20:30");
+}
+
+// A line number before a statement that a colon ends is the line's label: the statement is no
+// name before ":" (as "10 Beep: a = 1" is), so the procedure gets its handlers, and the number
+// goes as any other. A first statement without blanks reads as a label to the formatter, and
+// stays unnumbered.
+TEST(ProcedureRewrite, ALineNumberBeforeAStatementWithAColon) {
+  const struct Case {
+    const char* line;     // after "10 "
+    const char* written;  // the line the insertion writes
+    const char* cleaned;  // the line the removal gives
+  } cases[] = {
+      {"a=1: b=2", "a=1: b=2", "a=1: b=2"},
+      {"a = 1: b = 2", "20 a = 1: b = 2", "a = 1: b = 2"},
+      {"x(1)=2: Beep", "x(1)=2: Beep", "x(1)=2: Beep"},
+      {"Debug.Print 1: Beep", "20 Debug.Print 1: Beep", "Debug.Print 1: Beep"},
+  };
+  const Scheme s{.header = "", .footer = ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = Text({"Sub A()", "   c = 0", "10 " + std::string(c.line), "End Sub"});
+    const std::string once = Text({"Sub A()", "", "", "10 c = 0", c.written, "", "End Sub"});
+    VerifyInsert(s, text, once);
+    VerifyInsert(s, once, once);
+    VerifyRemove(text, "L", Text({"Sub A()", "c = 0", c.cleaned, "End Sub"}));
+  }
 }
 
 // VB refuses a line longer than 1023 characters: a procedure where a line, numbered or padded,

@@ -645,7 +645,11 @@ TEST_F(RunTest, TheClosingReportNamesEveryProcedureLeftAsItWasAndWhy) {
                     "Sub OneLine(): End Sub\n\n"
                     "Sub Fine()\n    x = 1\nEnd Sub\n\n"
                     "Sub Leaver()\n    If x Then GoTo "
-                    "ExitProc\n'<errFooter>\nExitProc:\n'</errFooter>\nEnd Sub\n"}});
+                    "ExitProc\n'<errFooter>\nExitProc:\n'</errFooter>\nEnd Sub\n\n"
+                    "#If Win64 Then\nFunction Twice(ByVal h As LongPtr) As Long\n#Else\n"
+                    "Function Twice(ByVal h As Long) As Long\n#End If\n    Twice = h\n"
+                    "End Function\n"}});
+  const std::string twice = Proc(p, "mOdd", "Twice");
   Insert(p, Scope(kScopeComponent, "mOdd"), "Standard");
   auto boxes = person->EventsOfKind("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
@@ -654,9 +658,12 @@ TEST_F(RunTest, TheClosingReportNamesEveryProcedureLeftAsItWasAndWhy) {
   EXPECT_THAT(text, HasSubstr("mOdd.Jumper: it jumps to its line number 10"));
   EXPECT_THAT(text, HasSubstr("mOdd.Owner: it already defines or uses the label ErrHandler"));
   EXPECT_THAT(text, HasSubstr("mOdd.OneLine: its declaration or End line shares a line"));
+  EXPECT_THAT(text, HasSubstr("mOdd.Twice: its declaration stands twice, under #If and #Else"));
+  EXPECT_THAT(text, Not(HasSubstr("Twice: its declaration or End line")));
+  EXPECT_EQ(Proc(p, "mOdd", "Twice"), twice);
   EXPECT_THAT(text, Not(HasSubstr("Fine")));
   EXPECT_THAT(text, Not(HasSubstr("Leaver")));  // the new footer defines ExitProc again
-  ASSERT_EQ(eh::LastRunLeftAsItWas().size(), 3u);
+  ASSERT_EQ(eh::LastRunLeftAsItWas().size(), 4u);
 
   // The removal: the jump into the removed footer.
   Remove(p, Scope(kScopeComponent, "mOdd"));

@@ -2,9 +2,9 @@
 // is the file, read in a folder that also holds a few good component files and a second project
 // for it to refer to. Loading never fails for the project's own lines: each bad line becomes a
 // load error naming the file and the line, and an unchanged project writes back byte for byte.
-// An empty project file holds no line to keep: it opens as a project with nothing in it and is
-// written as the project file of one, which loads as such. "%FOLDER%" in the file stands for the
-// folder's absolute path, which changes from run to run, so that a reference by absolute path
+// An empty project file (a byte-order mark alone too) opens as a project with nothing in it and
+// the one load error that says so, and is written back as it was. "%FOLDER%" in the file stands for
+// the folder's absolute path, which changes from run to run, so that a reference by absolute path
 // reaches its files.
 
 #include <stdlib.h>
@@ -89,17 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!group) {
     FUZZ_CHECK(project);
     const std::string saved = project->SerializeProjectFile(folder.path);
-    if (bytes.empty()) {
-      FUZZ_CHECK(project->LoadErrors().empty() && project->VBComponents()->Count() == 0);
-      const fs::path again = folder.path / "Again.vbp";
-      Put(again, saved);
-      auto reread = vbide::VBE::Create()->OpenProject(again);
-      FUZZ_CHECK(reread->LoadErrors().empty() && reread->VBComponents()->Count() == 0);
-      FUZZ_CHECK(reread->Name() == project->Name() && reread->Type() == project->Type());
-      FUZZ_CHECK(reread->SerializeProjectFile(folder.path) == saved);
-    } else {
-      FUZZ_CHECK(saved == bytes);
-    }
+    if (vbide::HoldsNoLine(bytes))
+      FUZZ_CHECK(project->LoadErrors().size() == 1 &&
+                 project->LoadErrors()[0].find("): the project file is empty") !=
+                     std::string::npos &&
+                 project->VBComponents()->Count() == 0);
+    FUZZ_CHECK(saved == bytes);
     // A copy of the project is written whole, or not at all. Its project file names the copies of
     // the files the project names by an absolute path, and it opens as the project it copies.
     const fs::path out = folder.path / "out";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The setup scripts as a person who is not root meets them: install-deps names the missing
 # packages and how to install them instead of failing in apt-get, and scripts/test and scripts/run
-# name them again when the build then fails. dpkg-query, id, apt-get and cmake are faked on PATH.
+# name them again when the build then fails; both build and test with the number of jobs asked.
+# dpkg-query, id, apt-get, cmake, ctest and nproc are faked on PATH.
 # Usage: install_deps_test.sh <source folder>
 # Each check below is "conditions || fail": any condition that fails counts.
 # shellcheck disable=SC2015
@@ -27,10 +28,22 @@ echo "apt-get $*" >>"$FAKE_LOG"
 echo "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)" >&2
 exit 100
 FAKE
+# cmake fails for want of a package unless FAKE_BUILDS is set; cmake and ctest log their
+# arguments, and the machine has 7 cores.
 cat >"$work/bin/cmake" <<'FAKE'
 #!/usr/bin/env bash
+echo "cmake $*" >>"$FAKE_LOG"
+[ -n "${FAKE_BUILDS:-}" ] && exit 0
 echo "CMake Error: Could NOT find GTest" >&2
 exit 1
+FAKE
+cat >"$work/bin/ctest" <<'FAKE'
+#!/usr/bin/env bash
+echo "ctest $*" >>"$FAKE_LOG"
+FAKE
+cat >"$work/bin/nproc" <<'FAKE'
+#!/usr/bin/env bash
+echo 7
 FAKE
 chmod +x "$work/bin/"*
 export PATH="$work/bin:$PATH" FAKE_LOG="$work/apt.log"
@@ -77,6 +90,31 @@ for script in test run; do
   run 1000 "" env BUILD_DIR="$work/build" bash "$src/scripts/$script" "$work/build"
   [ $status -ne 0 ] && ! grep -q "missing" <<<"$err" ||
     fail "$script: a failed build with nothing missing names no package"
+done
+
+# The number of parallel jobs: every core, or ZAZAV_JOBS; a value that is no number builds nothing.
+mkdir -p "$work/build/src/host"
+cat >"$work/build/src/host/zazav-host" <<'FAKE'
+#!/usr/bin/env bash
+echo "host $*" >>"$FAKE_LOG"
+FAKE
+chmod +x "$work/build/src/host/zazav-host"
+for script in test run; do
+  for jobs in "" 3; do
+    run 1000 "" env FAKE_BUILDS=1 ${jobs:+ZAZAV_JOBS=$jobs} BUILD_DIR="$work/build" \
+      QT_QPA_PLATFORM=offscreen bash "$src/scripts/$script" "$work/build"
+    want=${jobs:-7}
+    [ $status -eq 0 ] && grep -q "^cmake --build $work/build --parallel $want\$" "$FAKE_LOG" ||
+      fail "$script with ZAZAV_JOBS='$jobs': builds with $want jobs"
+    [ $script = run ] || grep -q "^ctest .* --parallel $want " "$FAKE_LOG" ||
+      fail "$script with ZAZAV_JOBS='$jobs': tests with $want jobs"
+  done
+  for jobs in 0 three -2; do
+    run 1000 "" env FAKE_BUILDS=1 ZAZAV_JOBS=$jobs BUILD_DIR="$work/build" \
+      bash "$src/scripts/$script" "$work/build"
+    [ $status -eq 2 ] && [ "$err" = "$script: ZAZAV_JOBS is '$jobs': give it a number of jobs, 1 or more" ] &&
+      ! grep -q "^c" "$FAKE_LOG" || fail "$script with ZAZAV_JOBS='$jobs': refused, nothing built"
+  done
 done
 
 [ $failures -eq 0 ] && echo "all passed"

@@ -37,6 +37,13 @@ TEST(ComponentRecord, SplitTable) {
        std::nullopt},
       {"a lone line feed is no line break", "Attribute VB_Name = \"m\"\nSub X()\n",
        "Attribute VB_Name", std::nullopt},
+      // As the IDE exports a class it read with CR line ends: the name line it adds ends in CR LF.
+      {"a lone carriage return ends the marker's line, a CR LF comes later",
+       "VERSION 1.0 CLASS\rAttribute VB_Exposed = False\rOption Explicit\r"
+       "Attribute VB_Name = \"c\"\r\n",
+       "Attribute VB_Exposed", std::nullopt},
+      {"a lone line feed ends the marker's line, a CR LF comes later",
+       "Attribute VB_Name = \"m\"\nSub X()\r\n", "Attribute VB_Name", std::nullopt},
       {"an empty text", "", "Attribute VB_Name", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -69,6 +76,11 @@ TEST(ComponentRecord, SplitProblemTable) {
        "carriage return and line feed"},
       {"FRM", "VERSION 5.00\rAttribute VB_Exposed = False\rOption Explicit\r",
        "its lines end in a carriage return alone, where VB ends every line of a .frm file with a "
+       "carriage return and line feed"},
+      {"CLS",
+       "VERSION 1.0 CLASS\rAttribute VB_Exposed = False\rOption Explicit\r"
+       "Attribute VB_Name = \"c\"\r\n",
+       "its lines end in a carriage return alone, where VB ends every line of a .cls file with a "
        "carriage return and line feed"},
       {"CTL", "Attribute VB_Name = \"u\"\r\nAttribute VB_Exposed = False",
        "nothing follows its \"Attribute VB_Exposed\" line, not even a line break"},

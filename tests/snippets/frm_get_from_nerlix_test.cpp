@@ -273,6 +273,22 @@ TEST_F(GetFromNerlixTest, RunInsertsCheckedRowsAndAsksOnlyOnAnAnswer) {
   EXPECT_TRUE(WorkFolders().empty());
 }
 
+// The import's refusal names the snippet and its component, never the private work copy it
+// imported.
+TEST_F(GetFromNerlixTest, AFormTheImportRefusesIsNamedBySnippetAndComponent) {
+  PutComponent(main, 8, ConflictedForm("frmConflict"));
+  OpenDatabase("ViduzAZI", main);
+  f.Load();
+  f.fgTree.UserToggleCheck(RowOf("Broken"), 1);
+  person->AnswerMsgBox(vb::vbNo);
+  f.btmRun.UserClick();
+  EXPECT_TRUE(ComponentNames().empty());
+  const auto boxes = MsgBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, kConflictRefused);
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
 TEST_F(GetFromNerlixTest, RunWithoutAnswersAsksNothing) {
   OpenDatabase("ViduzAZI", main);
   OpenDatabase("UserConnect1", user);

@@ -643,6 +643,8 @@ TEST_F(StoreRunTest, ARefusalNamesTheComponentsOwnFileAndWhy) {
   bare.text = "Option Explicit\r\n\r\nPublic Count As Long\r\n";
   ComponentFiles lf = ClassModule("cLf");
   lf.text = endingIn(lf.text, "\n");
+  ComponentFiles cr = ClassModule("cCr");  // as the IDE exports a class it read so
+  cr.text = endingIn(cr.text, "\r");
   ComponentFiles last = ClassModule("cLast");
   last.text = last.text.substr(0, last.text.find("Attribute VB_Exposed = False") + 28);
   ComponentFiles form = Form("frmPlain", false);
@@ -661,6 +663,9 @@ TEST_F(StoreRunTest, ARefusalNamesTheComponentsOwnFileAndWhy) {
       {lf, "File: \"" + (dir / "cLf.cls").string() +
                "\" holds no component to store: its lines end in a line feed alone, where VB ends "
                "every line of a .cls file with a carriage return and line feed"},
+      {cr, "File: \"" + (dir / "cCr.cls").string() +
+               "\" holds no component to store: its lines end in a carriage return alone, where VB "
+               "ends every line of a .cls file with a carriage return and line feed"},
       {last, "File: \"" + (dir / "cLast.cls").string() +
                  "\" holds no component to store: nothing follows its \"Attribute VB_Exposed\" "
                  "line, not even a line break"},

@@ -600,19 +600,36 @@ TEST_F(InsertTest, AppendOfAStoredComponentAsksBeforeARename) {
   EXPECT_EQ(Refreshes(), 2);
 }
 
+// A failure is shown in a critical box. The import's refusal names the snippet and its component,
+// never the private work copy it imported.
 TEST_F(InsertTest, AFailureTextIsShownInACriticalBox) {
-  PutRecord(main, 8, "Attribute VB_Name = \"9bad\"\r\n", "Sub X()\r\nEnd Sub\r\n", "", "9bad",
-            "BAS");
-  f.Load();
-  f.fgTree.SetRow(RowOf("Broken"));
-  person->AnswerMsgBox(vb::vbOK);
-  f.btmInsertObject.UserClick();
-  ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_EQ(MsgBoxes()[0].buttons, vb::vbCritical);
-  EXPECT_EQ(MsgBoxes()[0].title, "ZazavUV6");
-  EXPECT_EQ(MsgBoxes()[0].text.rfind("Object : ", 0), 0u);
-  EXPECT_TRUE(ComponentNames().empty());
-  EXPECT_EQ(Refreshes(), 1);
+  const struct Case {
+    std::function<void()> put;  // into record 8, "Broken"
+    std::string text;           // the box's text, or its start
+  } cases[] = {
+      {[&] {
+         PutRecord(main, 8, "Attribute VB_Name = \"9bad\"\r\n", "Sub X()\r\nEnd Sub\r\n", "",
+                   "9bad", "BAS");
+       },
+       "Object : 9bad\r\nNot a valid component: "},
+      {[&] { PutComponent(main, 8, ConflictedForm("frmConflict")); }, kConflictRefused},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].text);
+    cases[k].put();
+    f.Load();
+    f.fgTree.SetRow(RowOf("Broken"));
+    person->AnswerMsgBox(vb::vbOK);
+    f.btmInsertObject.UserClick();
+    ASSERT_EQ(MsgBoxes().size(), k + 1);
+    EXPECT_EQ(MsgBoxes()[k].buttons, vb::vbCritical);
+    EXPECT_EQ(MsgBoxes()[k].title, "ZazavUV6");
+    EXPECT_EQ(MsgBoxes()[k].text.substr(0, cases[k].text.size()), cases[k].text);
+    EXPECT_TRUE(ComponentNames().empty());
+    EXPECT_EQ(Refreshes(), static_cast<int>(k + 1));
+    EXPECT_TRUE(WorkFolders().empty());
+    f.Unload();
+  }
 }
 
 // --- Load ---

@@ -89,6 +89,23 @@ ComponentFiles Form(const std::string& name, bool withFrx) {
           withFrx ? BinaryBytes() : ""};
 }
 
+ComponentFiles ConflictedForm(const std::string& name) {
+  return {name,
+          "FRM",
+          name + ".frm",
+          Lines({"VERSION 5.00", "Begin VB.Form " + name + " ", "<<<<<<< HEAD",
+                 "   Caption         =   \"Ours\"", "   Begin VB.CommandButton cmdOK ",
+                 "=======", "   Caption         =   \"Theirs\"", "   Begin VB.CommandButton cmdGo ",
+                 ">>>>>>> theirs", "   End", "End"}) +
+              Attributes(name, false, true, false) + Lines({"Option Explicit"}),
+          "",
+          ""};
+}
+
+const char* const kConflictRefused =
+    "Object : frmConflict\r\nNumber : 5\r\nSnippet \"Broken\", component frmConflict, line 3: "
+    "unexpected line in the designer block: '<<<<<<< HEAD'";
+
 ComponentFiles MdiForm(const std::string& name) {
   return {
       name,

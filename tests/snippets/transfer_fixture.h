@@ -38,6 +38,10 @@ ComponentFiles Module(const std::string& name);
 ComponentFiles ClassModule(const std::string& name);
 ComponentFiles Form(const std::string& name, bool withFrx);
 ComponentFiles MdiForm(const std::string& name);
+// A form a merge left with its conflict markers in the designer block: the IDE's import refuses it.
+ComponentFiles ConflictedForm(const std::string& name);
+// What inserting ConflictedForm("frmConflict") from the record "Broken" tells the person.
+extern const char* const kConflictRefused;
 ComponentFiles UserDocument(const std::string& name, bool withDox);
 ComponentFiles UserControl(const std::string& name);
 ComponentFiles PropertyPage(const std::string& name);

@@ -307,6 +307,13 @@ void VBProject::LoadFromFile(const fs::path& path) {
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
   std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
+  // Nothing to open. The file keeps one line of no bytes, so that it is written back as it was
+  // read (a byte-order mark is a line of its own), never as a new project's file made up from
+  // nothing.
+  if (HoldsNoLine(text)) {
+    loadErrors_.push_back(Describe(file, 1, "the project file is empty: it holds no project"));
+    if (text.empty()) lines_.emplace_back();
+  }
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
     Line line;
@@ -487,6 +494,12 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool fo
   }
   size_t at = lastComponentLine == std::string::npos ? std::min<size_t>(1, out.size())
                                                      : lastComponentLine + 1;
+  // A last line written without a break (by hand) gets one before the lines added after it, or
+  // the first of them would run on in it.
+  if (at > 0 && !added.empty()) {
+    std::string& before = out[at - 1].raw;
+    if (!before.empty() && before.back() != '\n' && before.back() != '\r') before += "\r\n";
+  }
   out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
              std::make_move_iterator(added.end()));
   return out;

@@ -396,6 +396,9 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   fs::path file = fs::absolute(path).lexically_normal();
   std::string text = ReadBytes(file);
   std::shared_ptr<VBProject> startup;
+  if (HoldsNoLine(text))
+    loadErrors_.push_back(PathForMessage(file) +
+                          "(1): the group file is empty: it names no project");
   ForEachGroupProject(text, [&](int lineNo, bool isStartup, const std::string& ref) {
     if (HasControlCharacter(ref)) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +

@@ -521,6 +521,12 @@ static bool NeedsDesigner(vbext_ComponentType t) {
 
 std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type,
                                                     const std::string& givenName) {
+  // VB source holds no NUL byte: such a file is binary, and read as code it would be written back
+  // changed (its blanks and line breaks, a name attribute added).
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos)
+    throw FileFormatError(
+        1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+        "a NUL byte stands in the line: this is a binary file, not VB source");
   auto f = std::make_unique<ComponentFile>();
   f->type_ = type;
   LineReader r(bytes);
@@ -1047,6 +1053,11 @@ std::string FileNotFoundText(const fs::path& p) {
   return "File not found: '" + PathForMessage(p) + "'";
 }
 
+namespace {
+// What an editor that saves UTF-8 puts before the first line (Notepad does).
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw) {
   if (pos >= text.size()) return false;
@@ -1055,13 +1066,19 @@ bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
   if (end == std::string_view::npos) {
     pos = text.size();
     body = raw = text.substr(begin);
-    return true;
+  } else {
+    pos = end + 1;
+    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    body = text.substr(begin, end - begin);
+    raw = text.substr(begin, pos - begin);
   }
-  pos = end + 1;
-  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-  body = text.substr(begin, end - begin);
-  raw = text.substr(begin, pos - begin);
+  // The mark belongs to the file, not to the first line's text: it stays in the line's bytes.
+  if (begin == 0 && body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
   return true;
+}
+
+bool HoldsNoLine(std::string_view text) {
+  return text.empty() || text == kByteOrderMark;
 }
 
 fs::path ResolveReference(const fs::path& baseDir, const std::string& ref) {

@@ -254,8 +254,11 @@ std::string FileNotFoundText(const std::filesystem::path& p);
 
 // One line of a project or group file, from pos: VB ends a line at CR LF, at a lone CR and at a
 // lone LF. body is the line without its end, raw with it; pos moves past it. False at the end.
+// A UTF-8 byte-order mark before the first line is in that line's raw bytes, not in its body.
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw);
+// A project or group file without a line: no byte at all, or a byte-order mark alone.
+bool HoldsNoLine(std::string_view text);
 // The reference a project file uses for file, relative to dir when it lies below it or beside
 // it (with ..\), with backslashes, as ANSI text.
 std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);

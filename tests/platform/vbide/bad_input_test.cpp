@@ -17,6 +17,7 @@ namespace vbide {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
@@ -154,6 +155,31 @@ std::vector<Case> Cases() {
        {"mCr.bas(1): a carriage return without a line feed ends a line: 'Attribute VB_Name = "
         "\"mCr\" Option Explicit Public...'"},
        {}},
+      // A binary file listed as a module, and a form whose code holds a NUL: no VB source. A
+      // form's companion is binary by nature.
+      {"a binary file as a module, a NUL in a form's code, a binary companion",
+       {{"P.vbp", "Type=Exe\r\nModule=mBin; mBin.bas\r\nForm=frmNul.frm\r\nForm=frmIcon.frm\r\n"},
+        {"mBin.bas", "MZ\x90\0\x03\0\0\0\x04\0\r\n\xff\xff\0\0 \r\r\n\n"s},
+        {"frmNul.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmNul \r\nEnd\r\n"
+         "Attribute VB_Name = \"frmNul\"\r\nOption Explicit\r\n"
+         "Private Sub Form_Load()\r\n    x = \"a\0b\"\r\nEnd Sub\r\n"s},
+        {"frmIcon.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmIcon \r\n   Icon = \"frmIcon.frx\":0000\r\nEnd\r\n"
+         "Attribute VB_Name = \"frmIcon\"\r\n"},
+        {"frmIcon.frx", "\0\1\2\0"s}},
+       {"mBin.bas(1): a NUL byte stands in the line: this is a binary file, not VB source",
+        "frmNul.frm(7): a NUL byte stands in the line: this is a binary file, not VB source"},
+       {"frmIcon"}},
+      // Nothing to open; written back as it was, not as a project made up from nothing.
+      {"an empty project file",
+       {{"P.vbp", ""}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
+      {"a project file of a byte-order mark alone",
+       {{"P.vbp", "\xEF\xBB\xBF"}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
   };
 }
 
@@ -243,6 +269,112 @@ TEST(VbideBadInput, GroupFilesReadEveryKindOfLineEnd) {
   TempDir out;
   vbe->SaveGroup(out.path() / "G.vbg");
   EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
+}
+
+// A byte-order mark before the first line (Notepad's UTF-8) is no part of that line's key, and
+// stays in the file's bytes.
+TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct Case {
+    const char* name;
+    std::string project;
+    vbext_ProjectType type;
+  } cases[] = {
+      {"before Type", bom + "Type=OleDll\r\nModule=Module1; Module1.bas\r\n", vbext_pt_ActiveXDll},
+      {"before a component line", bom + "Module=Module1; Module1.bas\r\nType=Control\r\n",
+       vbext_pt_ActiveXControl},
+      {"before a line that ends in a lone CR", bom + "Type=OleExe\rModule=Module1; Module1.bas\r",
+       vbext_pt_ActiveXExe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFileBytes(dir.path() / "Module1.bas", kModule);
+    WriteFileBytes(dir.path() / "P.vbp", c.project);
+    auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+    EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+    EXPECT_EQ(p->Type(), c.type);
+    EXPECT_EQ(p->VBComponents()->Count(), 1);
+    EXPECT_EQ(p->SerializeProjectFile(dir.path()), c.project);
+    // A module added goes after the last component line; the mark stays first.
+    p->VBComponents()->Add(vbext_ct_StdModule);
+    p->Save();
+    const std::string saved = ReadFileBytes(dir.path() / "P.vbp");
+    EXPECT_EQ(saved.rfind(bom, 0), 0u) << saved;
+    EXPECT_NE(saved.find("Module=Module1; Module1.bas"), std::string::npos) << saved;
+    EXPECT_EQ(VBE::Create()->OpenProject(dir.path() / "P.vbp")->VBComponents()->Count(), 2);
+  }
+
+  // A group file: the same reader. Empty, it names no project, and says so.
+  TempDir dir;
+  WriteFileBytes(dir.path() / "Module1.bas", kModule);
+  WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"A\"\r\n");
+  const std::string group = bom + "StartupProject=A.vbp\r\n";
+  WriteFileBytes(dir.path() / "G.vbg", group);
+  auto vbe = VBE::Create();
+  auto startup = vbe->OpenProject(dir.path() / "G.vbg");
+  ASSERT_TRUE(startup);
+  EXPECT_EQ(startup->Name(), "A");
+  EXPECT_EQ(vbe->LoadErrors(), std::vector<std::string>{});
+  TempDir out;
+  vbe->SaveGroup(out.path() / "G.vbg");
+  EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
+  for (const std::string& empty : {std::string(), bom}) {
+    WriteFileBytes(dir.path() / "Empty.vbg", empty);
+    auto none = VBE::Create();
+    EXPECT_EQ(none->OpenProject(dir.path() / "Empty.vbg"), nullptr);
+    ASSERT_EQ(none->LoadErrors().size(), 1u);
+    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() +
+                                         "(1): the group file is empty: it names no project");
+  }
+}
+
+// A project file written by hand may end without a line break: a module added goes on a line of
+// its own, and the project opens with it.
+TEST(VbideBadInput, AModuleAddedAfterALastLineWithoutABreak) {
+  const struct Case {
+    std::string project;
+    std::string saved;
+  } cases[] = {
+      {"Type=Exe", "Type=Exe\r\nModule=Module2; Module2.bas\r\n"},
+      {"Type=Exe\r\nModule=Module1; Module1.bas",
+       "Type=Exe\r\nModule=Module1; Module1.bas\r\nModule=Module2; Module2.bas\r\n"},
+      {"Type=Exe\rModule=Module1; Module1.bas\rName=\"P\"",
+       "Type=Exe\rModule=Module1; Module1.bas\rModule=Module2; Module2.bas\r\nName=\"P\""},
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF\r\nModule=Module2; Module2.bas\r\n"},
+      {"", "Module=Module2; Module2.bas\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    TempDir dir;
+    WriteFileBytes(dir.path() / "Module1.bas", kModule);
+    WriteFileBytes(dir.path() / "P.vbp", c.project);
+    auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+    const int32_t count = p->VBComponents()->Count();
+    p->VBComponents()->Add(vbext_ct_StdModule)->SetName("Module2");
+    p->Save();
+    EXPECT_EQ(ReadFileBytes(dir.path() / "P.vbp"), c.saved);
+    auto again = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+    EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+    EXPECT_EQ(again->VBComponents()->Count(), count + 1);
+  }
+}
+
+// A binary file imported as a module is refused with its name and line, and nothing is added.
+TEST(VbideBadInput, ABinaryFileIsNoModuleToImport) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "Tool.bas", "Attribute VB_Name = \"Tool\"\r\n\0\1\2"s);
+  auto p = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+  try {
+    p->VBComponents()->Import((dir.path() / "Tool.bas").string());
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number(), 5);
+    EXPECT_EQ(e.Description(), (dir.path() / "Tool.bas").string() +
+                                   "(2): a NUL byte stands in the line: this is a binary file, "
+                                   "not VB source");
+  }
+  EXPECT_EQ(p->VBComponents()->Count(), 0);
 }
 
 TEST(VbideBadInput, ReferencesResolveInOneListingPerFolder) {
