@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -59,7 +60,11 @@ DesignerView::DesignerView(std::shared_ptr<vbide::VBComponent> component, QWidge
   row->addWidget(remove);
   layout->addLayout(row);
 
+  // The dialogs and the model's events behind each button may let the loop run (the add-ins'
+  // handlers do), and the designer may close meanwhile: what the button needs of it is read
+  // first, and nothing of it is used once it has gone.
   connect(add, &QPushButton::clicked, this, [this] {
+    const QPointer<DesignerView> alive(this);
     frmAddControl chooser;
     chooser.Classes = ControlClasses();
     try {
@@ -69,22 +74,24 @@ DesignerView::DesignerView(std::shared_ptr<vbide::VBComponent> component, QWidge
       return;
     }
     std::string error;
-    if (!chooser.Chosen.empty() && !AddControl(chooser.Chosen, &error)) Warn(error, "Add Control");
+    if (alive && !chooser.Chosen.empty() && !AddControl(chooser.Chosen, &error))
+      Warn(error, "Add Control");
   });
   connect(rename, &QPushButton::clicked, this, [this] {
     auto* item = list_->currentItem();
     if (!item) return;
+    const std::string shown = forms::FromQt(item->text());
+    const std::string current = forms::FromQt(item->data(Qt::UserRole).toString());
+    const QPointer<DesignerView> alive(this);
     std::optional<std::string> name;
     try {
-      name = vb::person().InputBox("Name:", "Rename Control",
-                                   forms::FromQt(item->data(Qt::UserRole).toString()));
+      name = vb::person().InputBox("Name:", "Rename Control", current);
     } catch (const std::exception& e) {
       Warn(e.what(), "Rename Control");
       return;
     }
     std::string error;
-    if (name && !RenameControl(forms::FromQt(item->text()), *name, &error))
-      Warn(error, "Rename Control");
+    if (alive && name && !RenameControl(shown, *name, &error)) Warn(error, "Rename Control");
   });
   connect(remove, &QPushButton::clicked, this, [this] {
     auto* item = list_->currentItem();
@@ -107,41 +114,50 @@ void DesignerView::Reload() {
   }
 }
 
+// The model raises the control's event, whose handlers (the add-ins') may let the loop run and
+// close this designer: the list is reloaded only while the designer is still there.
 bool DesignerView::AddControl(const std::string& progId, std::string* error) {
+  const QPointer<DesignerView> alive(this);
+  const std::shared_ptr<vbide::VBComponent> component = component_;
+  bool added = true;
   try {
-    vbide::Need(component_->Designer()).VBControls()->Add(progId);
-    Reload();
-    return true;
+    vbide::Need(component->Designer()).VBControls()->Add(progId);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
-    Reload();
-    return false;
+    added = false;
   }
+  if (alive) Reload();
+  return added;
 }
 
 bool DesignerView::RenameControl(const std::string& oldName, const std::string& newName,
                                  std::string* error) {
+  const QPointer<DesignerView> alive(this);
+  const std::shared_ptr<vbide::VBComponent> component = component_;
   try {
-    auto control = FindControl(vbide::Need(component_->Designer()), oldName);
+    auto control = FindControl(vbide::Need(component->Designer()), oldName);
     control->Properties()->Item("Name")->SetValue(newName);
-    Reload();
-    return true;
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
+  if (alive) Reload();
+  return true;
 }
 
 bool DesignerView::DeleteControl(const std::string& name, std::string* error) {
+  const QPointer<DesignerView> alive(this);
+  const std::shared_ptr<vbide::VBComponent> component = component_;
   try {
-    auto& form = vbide::Need(component_->Designer());
-    form.VBControls()->Remove(FindControl(form, name));
-    Reload();
-    return true;
+    const std::shared_ptr<vbide::VBForm> form = component->Designer();
+    vbide::VBForm& designer = vbide::Need(form);
+    designer.VBControls()->Remove(FindControl(designer, name));
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
+  if (alive) Reload();
+  return true;
 }
 
 }  // namespace host

@@ -664,7 +664,7 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
         auto it = docks_.find(w.get());
         if (it != docks_.end() && it->second == dock) closed = w;
       }
-      if (closed) closed->SetVisible(false);
+      if (closed) ShowToolWindowLater(closed, false);
     }
   }
   if (event->type() == QEvent::Close && !closingFromModel_) {
@@ -810,8 +810,8 @@ void HostWindow::SyncToolWindows() {
       // Ticking the entry shows the tool window, as its add-in's own command does.
       dock->installEventFilter(this);
       connect(dock->toggleViewAction(), &QAction::triggered, this,
-              [w = std::weak_ptr(w)](bool checked) {
-                if (auto window = w.lock()) window->SetVisible(checked);
+              [this, w = std::weak_ptr(w)](bool checked) {
+                if (auto window = w.lock()) ShowToolWindowLater(window, checked);
               });
       // Always explicit: a dock the layout has not shown yet would otherwise be shown by it.
       dock->setVisible(w->Visible());
@@ -831,6 +831,22 @@ void HostWindow::SyncToolWindows() {
       ++it;
     }
   }
+}
+
+void HostWindow::ShowToolWindowLater(const std::shared_ptr<vbide::Window>& window, bool visible) {
+  // The window's document runs the add-in's Show or Hide, which may let the loop run (the
+  // explorer builds its outline). Qt is still inside the menu's trigger or the dock's close here,
+  // and the menu of docks deletes itself once it has closed: the call waits for the next turn.
+  QTimer::singleShot(0, this, [this, weak = std::weak_ptr(window), visible] {
+    const std::shared_ptr<vbide::Window> w = weak.lock();
+    if (!w) return;
+    w->SetVisible(visible);
+    // The dock and its tick follow what the window became, whatever the add-in made of it. Found
+    // after the call, which may have changed the docks.
+    auto it = docks_.find(w.get());
+    if (it != docks_.end() && it->second && it->second->isVisible() != w->Visible())
+      it->second->setVisible(w->Visible());
+  });
 }
 
 QDockWidget* HostWindow::DockOf(const std::string& caption) const {

@@ -147,6 +147,9 @@ class HostWindow : public QMainWindow {
   std::shared_ptr<vbide::Window> DocumentOf(const QObject* sub) const;
   void SyncDocuments();
   void SyncToolWindows();
+  // The person ticked or unticked a tool window (its dock's entry in the menu of docks, its close
+  // button): the window takes that on the next turn of the loop, and its dock follows it.
+  void ShowToolWindowLater(const std::shared_ptr<vbide::Window>& window, bool visible);
   void SyncBars();
   void BarChanged(const win::CommandBarChange& change);
   void RebuildMenuBar();

@@ -47,6 +47,18 @@ forms::FileAnswer Picked(const fs::path& path) {
   return a;
 }
 
+void Turn(HostWindow& window) {
+  QApplication::processEvents();
+  window.SyncWithModel();
+  QApplication::processEvents();
+}
+
+std::shared_ptr<vbide::Window> ToolWindowOf(vbide::VBE& vbe, const std::string& caption) {
+  for (const auto& w : *vbe.Windows())
+    if (w->Caption() == caption) return w;
+  return nullptr;
+}
+
 void HostFixture::SetUp() {
   forms::EnsureApp();
   person = std::make_shared<forms::ScriptedFormsPerson>();
@@ -125,6 +137,13 @@ void HostFixture::StartWithAddin(HostWindow& window) {
   ASSERT_EQ(RegisterLibrary(Library().string(), false, &error), vbide::S_OK) << error;
   ASSERT_TRUE(window.StartUp(ExampleCopy(), &error)) << error;
   ASSERT_TRUE(window.Addins().Errors().empty()) << window.Addins().Errors().front();
+}
+
+void HostFixture::ShowWithAddin(HostWindow& window) {
+  ASSERT_NO_FATAL_FAILURE(StartWithAddin(window));
+  window.resize(1100, 720);
+  window.show();
+  Turn(window);
 }
 
 }  // namespace host::test

@@ -20,6 +20,7 @@ namespace vbide {
 class VBE;
 class VBComponent;
 class CodePane;
+class Window;
 }  // namespace vbide
 
 namespace host {
@@ -38,6 +39,10 @@ std::filesystem::path ExampleCopy(const std::string& folder = "example");
 std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder);
 // An answer of the file chooser: the path as the person picked it.
 forms::FileAnswer Picked(const std::filesystem::path& path);
+// A turn of the host: its timer brings the widgets in step with the model.
+void Turn(HostWindow& window);
+// The tool window of that caption in the object model; nullptr for none.
+std::shared_ptr<vbide::Window> ToolWindowOf(vbide::VBE& vbe, const std::string& caption);
 
 class HostFixture : public ::testing::Test {
  protected:
@@ -60,6 +65,8 @@ class HostFixture : public ::testing::Test {
   // The add-in library registered, and the host started on a copy of the example project as the
   // README's run command starts it: the add-ins registered for start-up load, then it opens.
   void StartWithAddin(HostWindow& window);
+  // The same, then the main window shown at its usual size, after a turn.
+  void ShowWithAddin(HostWindow& window);
 
   std::shared_ptr<forms::ScriptedFormsPerson> person;
   std::shared_ptr<vbide::VBE> vbe;

@@ -556,9 +556,12 @@ TEST_F(HostTest, AToolWindowIsADockThatFollowsItsVisibility) {
   tool->SetVisible(true);
   window.SyncWithModel();
   EXPECT_TRUE(dock->isVisible());
-  // The person closing the dock hides the tool window.
+  // The person closing the dock hides the tool window, on the next turn of the loop: not inside
+  // the dock's own close.
   dock->close();
+  QApplication::processEvents();
   EXPECT_FALSE(tool->Visible());
+  EXPECT_FALSE(dock->isVisible());
   vbide::Windows::UnregisterToolWindowClass("Test.Document");
 }
 

@@ -1,23 +1,32 @@
 // Code windows closed by the person while what their close runs lets the loop run (DoEvents): the
 // add-in's hooks do so as a code window goes, and the host's sync timer fires there, bringing
 // the host's own lists in step with the model under the close. Each close, and every close after
-// it, must still find its window; sanitized builds catch a list walked after it changed.
+// it, must still find its window; sanitized builds catch a list walked after it changed. A
+// designer closed while a change made on it lets the loop run must not be used after it went.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/designer_view.h"
 #include "host/host_window.h"
 #include "host/project_window.h"
 #include "host_fixture.h"
+#include "platform/forms/form.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "platform/win/windows.h"
@@ -201,6 +210,112 @@ TEST_F(LoopInClose, AProjectRemovedWhileItsActivationLetsTheLoopRun) {
   EXPECT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_FALSE(tree->RowOf(removed.get()));
 }
+
+// A button of a form's designer whose change raises a control event: what the person answers,
+// the event, and what the designer's controls are afterwards.
+struct DesignerCase {
+  const char* name;
+  const char* button;
+  std::function<void(forms::ScriptedFormsPerson&)> answer;
+  std::function<void(vbide::VBControlsEvents&, std::function<void()>)> hear;
+  const char* gone;     // a control no longer there afterwards; "" for none
+  const char* present;  // a control there afterwards; "" for none
+};
+
+void PrintTo(const DesignerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const DesignerCase kDesignerCases[] = {
+    {"Add", "Add",
+     [](forms::ScriptedFormsPerson& person) {
+       person.OnShowModal("frmAddControl", [](forms::Form& f) {
+         for (forms::Control* c : f.Controls())
+           if (c->Name() == "btmOK") c->UserClick();
+       });
+     },
+     [](vbide::VBControlsEvents& sink, std::function<void()> pump) {
+       sink.ItemAdded = [pump](const std::shared_ptr<vbide::VBControl>&) { pump(); };
+     },
+     "", "Command1"},
+    {"Rename", "Rename", [](forms::ScriptedFormsPerson& person) { person.AnswerInputBox("cmdGo"); },
+     [](vbide::VBControlsEvents& sink, std::function<void()> pump) {
+       sink.ItemRenamed = [pump](const std::shared_ptr<vbide::VBControl>&, const std::string&,
+                                 int32_t) { pump(); };
+     },
+     "cmdAdd", "cmdGo"},
+    {"Delete", "Delete", [](forms::ScriptedFormsPerson&) {},
+     [](vbide::VBControlsEvents& sink, std::function<void()> pump) {
+       sink.ItemRemoved = [pump](const std::shared_ptr<vbide::VBControl>&) { pump(); };
+     },
+     "cmdAdd", ""},
+};
+
+class DesignerLoop : public LoopInClose, public ::testing::WithParamInterface<DesignerCase> {};
+
+// The person clicks a button of a form's designer, and closes the designer while an add-in's
+// handler of the change lets the loop run (the add-in's own naming and rename do so once their
+// question is answered). The click runs in the loop, as the person's does: the designer goes
+// inside it, and the button's work must not go on with it.
+TEST_P(DesignerLoop, ADesignerClosedWhileItsChangeLetsTheLoopRun) {
+  const DesignerCase& c = GetParam();
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.show();
+  auto form = Component("frmMain");
+  const QPointer<DesignerView> designer = window.OpenDesigner(form);
+  ASSERT_TRUE(designer);
+  const std::shared_ptr<vbide::Window> closing = form->Designer()->Window();
+  const QPointer<QMdiSubWindow> sub = window.SubWindowOf(closing);
+  ASSERT_TRUE(sub);
+  const auto rows = designer->List()->findItems("cmdAdd", Qt::MatchExactly);
+  ASSERT_EQ(rows.size(), 1);
+  designer->List()->setCurrentItem(rows.front());
+  auto* button = designer->findChild<QPushButton*>(c.button);
+  ASSERT_TRUE(button);
+
+  // The handler lets the loop run a few times, as the explorer's build does after each component.
+  bool goneInside = false;
+  auto sink = vbe->Events()->VBControlsEvents();
+  c.hear(*sink, [&] {
+    for (int i = 0; i < 3; ++i)
+      win::DoEvents();
+    goneInside = !designer;
+  });
+  c.answer(*person);
+  // The person's click on the designer's close box is waiting: the loop delivers it.
+  timers->loop = [&] {
+    if (sub && sub->isVisible())
+      QMetaObject::invokeMethod(sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    QApplication::processEvents();
+  };
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {
+    QTest::mouseClick(button, Qt::LeftButton);
+    loop.quit();
+  });
+  loop.exec();
+  timers->loop = nullptr;
+  EXPECT_TRUE(goneInside);
+  QApplication::processEvents();
+  window.SyncWithModel();
+  EXPECT_TRUE(closing->Closed());
+  EXPECT_FALSE(sub);
+  bool gone = true, present = false;
+  for (const auto& control : form->Designer()->VBControls()->All()) {
+    gone = gone && control->Name() != c.gone;
+    present = present || control->Name() == c.present;
+  }
+  EXPECT_TRUE(gone) << c.gone;
+  if (*c.present) {
+    EXPECT_TRUE(present) << c.present;
+  }
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DesignerLoop, ::testing::ValuesIn(kDesignerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace host

@@ -10,13 +10,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
+#include <QObject>
+#include <QString>
 #include <QTableView>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "host/addin_loader.h"
 #include "host/code_editor.h"
@@ -28,6 +32,8 @@
 
 namespace host {
 namespace {
+
+using test::Turn;
 
 constexpr const char* kExplorer = "ZazavUV6 Project Explorer";
 constexpr const char* kSettings = "Software\\RurivUR\\ZazavUV6\\Settings";
@@ -48,18 +54,11 @@ void PrintTo(const WindowStateCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// The explorer's tool window in the object model.
-std::shared_ptr<vbide::Window> ExplorerWindowOf(vbide::VBE& vbe) {
-  for (const auto& w : *vbe.Windows())
-    if (w->Caption() == kExplorer) return w;
-  return nullptr;
-}
-
 // The explorer as the person sees it open: its dock shown, its tool window visible, and the
 // example project's outline in its grid. Answers the grid; nullptr when there is none.
 QTableView* ShownExplorerGrid(HostWindow& window, vbide::VBE& vbe) {
   QDockWidget* dock = window.DockOf(kExplorer);
-  const std::shared_ptr<vbide::Window> tool = ExplorerWindowOf(vbe);
+  const std::shared_ptr<vbide::Window> tool = test::ToolWindowOf(vbe, kExplorer);
   EXPECT_TRUE(dock && dock->isVisible());
   EXPECT_TRUE(tool && tool->Visible());
   auto* grid = dock ? dock->findChild<QTableView*>() : nullptr;
@@ -69,13 +68,6 @@ QTableView* ShownExplorerGrid(HostWindow& window, vbide::VBE& vbe) {
     EXPECT_EQ(grid->model()->index(0, 0).data().toString().toStdString(), "Example[Example.vbp]");
   }
   return grid;
-}
-
-// A turn of the host: its timer brings the widgets in step with the model.
-void Turn(HostWindow& window) {
-  QApplication::processEvents();
-  window.SyncWithModel();
-  QApplication::processEvents();
 }
 
 void MinimiseAndRestore(HostWindow& window) {
@@ -203,15 +195,12 @@ class HostExplorerDock : public ExplorerFixture,
 TEST_P(HostExplorerDock, OnlyThePersonClosingTheDockClosesTheExplorer) {
   const WindowStateCase& c = GetParam();
   HostWindow window(vbe);
-  StartWithAddin(window);
-  window.resize(1100, 720);
-  window.show();
-  Turn(window);
+  ShowWithAddin(window);
   ClickProjectExplorer(window);
   QDockWidget* dock = window.DockOf(kExplorer);
   ASSERT_TRUE(dock);
   ASSERT_TRUE(dock->isVisible());
-  const std::shared_ptr<vbide::Window> tool = ExplorerWindowOf(*vbe);
+  const std::shared_ptr<vbide::Window> tool = test::ToolWindowOf(*vbe, kExplorer);
   ASSERT_TRUE(tool);
   ASSERT_TRUE(tool->Visible());
 
@@ -250,10 +239,7 @@ TEST_P(ExplorerTicked, InTheMenuOfDocksTheExplorerOpensAsItsCommandOpensIt) {
   auto timers = std::make_shared<win::ManualTimerService>();
   win::SetTimerService(timers);
   HostWindow window(vbe);
-  StartWithAddin(window);
-  window.resize(1100, 720);
-  window.show();
-  Turn(window);
+  ShowWithAddin(window);
   QDockWidget* dock = window.DockOf(kExplorer);
   ASSERT_TRUE(dock);
   ASSERT_FALSE(dock->isVisible());
@@ -289,6 +275,72 @@ TEST_P(ExplorerTicked, InTheMenuOfDocksTheExplorerOpensAsItsCommandOpensIt) {
 const TickCase kTickCases[] = {{"NeverShownBefore", false}, {"ClosedByItsButtonBefore", true}};
 
 INSTANTIATE_TEST_SUITE_P(WindowStates, ExplorerTicked, ::testing::ValuesIn(kTickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the times a dock of that title is shown, from before it is made.
+class DockShows : public QObject {
+ public:
+  explicit DockShows(QString title) : title_(std::move(title)) { qApp->installEventFilter(this); }
+  ~DockShows() override { qApp->removeEventFilter(this); }
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dock = event->type() == QEvent::Show ? qobject_cast<QDockWidget*>(watched) : nullptr;
+    if (dock && dock->windowTitle() == title_) ++shows;
+    return false;
+  }
+
+ private:
+  QString title_;
+};
+
+struct HiddenDockCase {
+  const char* name;
+  bool connectsAfterTheWindowShows;
+};
+
+void PrintTo(const HiddenDockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExplorerHidden : public ExplorerFixture,
+                       public ::testing::WithParamInterface<HiddenDockCase> {};
+
+// The explorer is closed when the add-in connects: its dock is hidden as it is made, and the
+// person never sees it come and go, whether the main window is already up or shows later.
+TEST_P(ExplorerHidden, TheDockOfAHiddenToolWindowIsNeverShown) {
+  const DockShows watch(kExplorer);
+  HostWindow window(vbe);
+  window.resize(1100, 720);
+  if (GetParam().connectsAfterTheWindowShows) {
+    window.show();
+    Turn(window);
+  }
+  StartWithAddin(window);
+  window.show();
+  Turn(window);
+  Turn(window);
+  QDockWidget* dock = window.DockOf(kExplorer);
+  ASSERT_TRUE(dock);
+  const std::shared_ptr<vbide::Window> tool = test::ToolWindowOf(*vbe, kExplorer);
+  ASSERT_TRUE(tool);
+  EXPECT_FALSE(tool->Visible());
+  EXPECT_FALSE(dock->isVisible());
+  EXPECT_FALSE(dock->toggleViewAction()->isChecked());
+  EXPECT_EQ(watch.shows, 0);
+
+  // It shows when the person opens it, and the watch sees that.
+  ClickProjectExplorer(window);
+  EXPECT_TRUE(dock->isVisible());
+  EXPECT_GT(watch.shows, 0);
+  window.ShutDownAddins();
+}
+
+const HiddenDockCase kHiddenDockCases[] = {{"ConnectedBeforeTheWindowShows", false},
+                                           {"ConnectedAfterTheWindowShows", true}};
+
+INSTANTIATE_TEST_SUITE_P(WindowStates, ExplorerHidden, ::testing::ValuesIn(kHiddenDockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // How the host starts again after a run that left the explorer open: with the project on its
