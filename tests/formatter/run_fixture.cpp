@@ -38,6 +38,15 @@ std::string RuleRowsSql() {
   return sql + ";";
 }
 
+std::string SqlModuleText() {
+  const std::string text = zazav::test::ReadFileBytes(zazav::test::SourceDir() / "tests" /
+                                                      "codetext" / "format_fixtures" / "mSql.bas");
+  std::string lf;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text.compare(i, 2, "\r\n") != 0) lf += text[i];
+  return lf;
+}
+
 void RunTest::SetUp() {
   person = std::make_shared<forms::ScriptedFormsPerson>();
   vb::SetPerson(person);

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/scope_list.h"
-#include "formatter/format_text.h"
 #include "format_fixture.h"
+#include "formatter/format_text.h"
 #include "platform/vbide/code_text.h"
 #include "run_fixture.h"
 
