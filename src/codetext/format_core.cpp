@@ -545,7 +545,6 @@ class Emitter {
     out_.push_back('\n');
     lastLineStart_ = lineStart_;
     lineStart_ = out_.size();
-    ++lines_;
   }
   // Ends the line of a statement or a comment. Its text may end in a blank and "_" where a
   // continuation onto an empty line left them ("' see _ _", then an empty line): as it stands it
@@ -564,31 +563,46 @@ class Emitter {
   // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
   // line as the rest of that line's comment, and the next run would join them.
   void BlankLines(int32_t n) {
-    if (n <= 0 || LastLineContinues()) return;
-    for (int32_t i = 0; i < n; ++i)
-      EndLine();
+    if (n > 0) AddBlankLines(n);
   }
-  // Whether a line written so far, the one being written included, is longer than the IDE holds.
-  bool TooLong() const { return tooLong_ || out_.size() - lineStart_ > kMaxLineLength; }
+  // Whether a line ended so far is longer than the IDE holds.
+  bool TooLong() const { return tooLong_; }
+  // The same, or the line being written is.
+  bool TooLongHere() const { return tooLong_ || out_.size() - lineStart_ > kMaxLineLength; }
 
   // A point of the output to go back to, with no line too long before it.
   struct Mark {
-    size_t size, lineStart, lastLineStart, lines, notes;
+    size_t size, lineStart, lastLineStart, notes;
   };
-  Mark Here() const { return {out_.size(), lineStart_, lastLineStart_, lines_, wrapped_.size()}; }
+  Mark Here() const { return {out_.size(), lineStart_, lastLineStart_, wrapped_.size()}; }
   void Back(const Mark& m) {
     out_.resize(m.size);
     lineStart_ = m.lineStart;
     lastLineStart_ = m.lastLineStart;
-    lines_ = m.lines;
     wrapped_.resize(m.notes);
     tooLong_ = false;
   }
   // Notes that the statement starting on the line being written is wrapped to fit.
-  void NoteWrapped() { wrapped_.push_back(static_cast<uint32_t>(lines_)); }
-  std::vector<uint32_t> TakeWrapped() { return std::move(wrapped_); }
+  void NoteWrapped() { wrapped_.push_back(lineStart_); }
+  // The lines (from 0) noted, in order. Few blocks have any: the lines are counted only then.
+  std::vector<uint32_t> WrappedLines() const {
+    std::vector<uint32_t> lines;
+    uint32_t line = 0;
+    size_t at = 0;
+    for (const size_t start : wrapped_) {
+      for (; at < start; ++at)
+        if (out_[at] == '\n') ++line;
+      lines.push_back(line);
+    }
+    return lines;
+  }
 
  private:
+  void AddBlankLines(int32_t n) {
+    if (LastLineContinues()) return;
+    for (int32_t i = 0; i < n; ++i)
+      EndLine();
+  }
   bool LastLineContinues() const {
     if (lineStart_ < 2) return false;
     const std::string_view last(out_.data() + lastLineStart_, lineStart_ - 2 - lastLineStart_);
@@ -596,10 +610,9 @@ class Emitter {
   }
   std::string& out_;
   size_t lineStart_ = 0, lastLineStart_ = 0;
-  size_t lines_ = 0;  // the lines ended so far
   bool tooLong_ = false;
   bool openEnd_ = false;
-  std::vector<uint32_t> wrapped_;
+  std::vector<size_t> wrapped_;  // where the lines noted start
 };
 
 // Blanks for a level (the space option wins). Raises 6 when it overflows.
@@ -722,19 +735,36 @@ inline int MostContinuations(std::string_view last) {
 
 // One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
 // comment one blank after it, the line end, after-lines.
-inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t level,
-                          std::string_view comment, std::vector<uint32_t>& points,
-                          Fit fit = Fit::kAsAsked) {
+inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
+                          std::string_view comment, std::vector<uint32_t>& points) {
+  if (st.text.empty()) {
+    e.Append(st.label);
+  } else {
+    e.BlankLines(st.before);
+    const size_t ind = AppendIndent(e, width, st.label);
+    WrapStatement(ctx.options, e, ind, st.text, points,
+                  MostContinuations(comment.empty() ? st.text : comment));
+  }
+  if (!comment.empty()) {
+    e.Append(" ");
+    e.Append(comment);
+  }
+  e.EndText();
+  if (!st.text.empty()) e.BlankLines(st.after);
+}
+
+// The same, wrapped to fit: the statement as the wrap option wraps it and its comment after it,
+// or (kAll) the statement and its comment wrapped as one line.
+void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
+                        std::string_view comment, std::vector<uint32_t>& points, Fit fit) {
   const int most = MostContinuations(comment.empty() ? st.text : comment);
   size_t ind = st.label.size() + 1;
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
     e.BlankLines(st.before);
-    ind = AppendIndent(e, IndentOf(ctx, level), st.label);
-    if (fit == Fit::kAsAsked) {
-      WrapStatement(ctx.options, e, ind, st.text, points, most);
-    } else if (fit == Fit::kStatement) {
+    ind = AppendIndent(e, width, st.label);
+    if (fit == Fit::kStatement) {
       e.NoteWrapped();
       WrapStatement(Wrapping(ctx.options), e, ind, st.text, points, most);
     }
@@ -760,11 +790,34 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
 template <class Emit>
 void EmitFitting(Emitter& e, const Emit& emit) {
   const Emitter::Mark mark = e.Here();
-  for (const Fit fit : {Fit::kAsAsked, Fit::kStatement, Fit::kAll}) {
-    if (fit != Fit::kAsAsked) e.Back(mark);
+  emit(Fit::kAsAsked);
+  for (const Fit fit : {Fit::kStatement, Fit::kAll}) {
+    if (!e.TooLongHere()) return;
+    e.Back(mark);
     emit(fit);
-    if (!e.TooLong()) return;
   }
+}
+
+// A statement's lines (EmitStatement), wrapped to fit where they would be too long. Most
+// statements are far too short for that to be asked: their indentation, text and comment on one
+// line, with room for the continuation that a comment may add, fit.
+inline void EmitStatementFitting(const Context& ctx, Emitter& e, const StatementStep& st,
+                                 int32_t level, std::string_view comment,
+                                 std::vector<uint32_t>& points) {
+  // A label alone stands at column 1: its level is none of its business.
+  const int32_t width = st.text.empty() ? 0 : IndentOf(ctx, level);
+  const size_t longest = std::max(static_cast<size_t>(width), st.label.size() + 1) +
+                         st.text.size() + 1 + comment.size() + 2;
+  if (longest <= kMaxLineLength) {
+    EmitStatement(ctx, e, st, width, comment, points);
+    return;
+  }
+  EmitFitting(e, [&](Fit fit) {
+    if (fit == Fit::kAsAsked)
+      EmitStatement(ctx, e, st, width, comment, points);
+    else
+      EmitStatementToFit(ctx, e, st, width, comment, points, fit);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1304,8 +1357,15 @@ int32_t MarkerBlankLines(BlockFormat& f) {
 // A line without statements: its comment alone, at the current level.
 void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
+  const int32_t width = IndentOf(f.ctx, std::max(f.lv.current, 0));
+  if (static_cast<size_t>(width) + comment.size() + 2 <= kMaxLineLength) {
+    AppendIndent(f.e, width, {});
+    f.e.Append(comment);
+    f.e.EndText();
+    return;
+  }
   EmitFitting(f.e, [&](Fit fit) {
-    const size_t ind = AppendIndent(f.e, IndentOf(f.ctx, std::max(f.lv.current, 0)), {});
+    const size_t ind = AppendIndent(f.e, width, {});
     if (fit != Fit::kAsAsked)
       WrapToFit(f.ctx.options, f.e, ind, comment, 0, false, MostContinuations(comment), f.points);
     else
@@ -1371,8 +1431,7 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
       continue;
     }
     const StatementStep st = Classify(f.ctx, f.marker, f.pieces[i], f.lv);
-    EmitFitting(f.e,
-                [&](Fit fit) { EmitStatement(f.ctx, f.e, st, f.lv.current, pc, f.points, fit); });
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, pc, f.points);
     f.lv.current = f.lv.next;
   }
 }
@@ -1393,8 +1452,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   if (f.scan.separators.empty() && !f.scan.remComment && !code.empty()) {
     // Most lines hold one statement.
     const StatementStep st = Classify(f.ctx, f.marker, code, f.lv);
-    EmitFitting(
-        f.e, [&](Fit fit) { EmitStatement(f.ctx, f.e, st, f.lv.current, comment, f.points, fit); });
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, comment, f.points);
     f.lv.current = f.lv.next;
   } else if (const Pieces kind = PiecesOf(line, f.scan, codeEnd, f.pieces); kind == Pieces::kNull) {
     if (split) f.e.BlankLines(markerLines);
@@ -1422,7 +1480,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
     FormatLine(f, line);
     if (e.TooLong()) return {Result::kTooLong, {}, {}};
   } while (lines.Next(line));
-  result.wrapped = e.TakeWrapped();
+  result.wrapped = e.WrappedLines();
   return result;
 }
 
