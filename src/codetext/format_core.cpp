@@ -570,17 +570,19 @@ class Emitter {
   // The same, or the line being written is.
   bool TooLongHere() const { return tooLong_ || out_.size() - lineStart_ > kMaxLineLength; }
 
-  // A point of the output to go back to, with no line too long before it.
+  // A point of the output to go back to. A line too long before it (another statement of the
+  // same line) stays too long.
   struct Mark {
     size_t size, lineStart, lastLineStart, notes;
+    bool tooLong;
   };
-  Mark Here() const { return {out_.size(), lineStart_, lastLineStart_, wrapped_.size()}; }
+  Mark Here() const { return {out_.size(), lineStart_, lastLineStart_, wrapped_.size(), tooLong_}; }
   void Back(const Mark& m) {
     out_.resize(m.size);
     lineStart_ = m.lineStart;
     lastLineStart_ = m.lastLineStart;
     wrapped_.resize(m.notes);
-    tooLong_ = false;
+    tooLong_ = m.tooLong;
   }
   // Notes that the statement starting on the line being written is wrapped to fit.
   void NoteWrapped() { wrapped_.push_back(lineStart_); }

@@ -851,6 +851,8 @@ TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
       {"a run without blanks", noBlanks, 90, Result::kTooLong},
       {"a comment without blanks", "x = 1 '" + std::string(1030, 'c'), 90, Result::kTooLong},
       {"too many continuations at 40 characters", operands, 40, Result::kTooLong},
+      {"a statement wrapped to fit after one too long on its line",
+       "s = \"" + std::string(1030, 'a') + "\": t = " + Words(200), 90, Result::kTooLong},
       {"and enough at 140", operands, 140, Result::kFormatted},
   };
   for (const Case& c : cases) {
