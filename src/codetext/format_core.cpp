@@ -1145,8 +1145,9 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
+    // Ended as lines, so that the statement's own line is measured from its start.
     for (int32_t i = 0; i < st.before; ++i)
-      e.Append("\r\n");
+      e.EndLine();
     std::vector<uint32_t> points;
     EmitFitting(e, [&](Fit fit) {
       const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);

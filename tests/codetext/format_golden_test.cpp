@@ -919,20 +919,22 @@ TEST(FormatGolden, CheckTextInKeyAnswers) {
     EXPECT_EQ(marker.PendingBlankLines, c.pending);
   }
   // Compacting, a statement that on one line would pass 1023 characters is wrapped at the wrap
-  // length, as the block wraps it.
+  // length, as the block wraps it; one of 1023 with its rule's blank line before it is not.
   Compact(o);
   const Context compact = Context::Make(o, rules, 4);
-  for (const std::string& statement : {"s = " + Words(200), "s = " + Words(169)}) {
+  const std::string over = "s = " + Words(200);
+  const std::string longest = "For i = 1 To " + std::string(1006, 'x');
+  for (const std::string& statement : {over, longest}) {
     MarkerState marker;
     Levels lv{1, 1};
     std::string s = statement;
     const std::string text = zazav::fmt::CheckTextInKey(compact, marker, s, lv);
     EXPECT_EQ(s, statement);
-    EXPECT_EQ(zazav::fmt::JoinContinuations(text), "    " + statement);
-    if (statement.size() + 4 > 1023) {
+    if (statement == over) {
+      EXPECT_EQ(zazav::fmt::JoinContinuations(text), "    " + statement);
       EXPECT_LT(fmttest::LongestLine(text), 100u);
     } else {
-      EXPECT_EQ(text, "    " + statement);  // 1,021 characters: one line
+      EXPECT_EQ(text, "\r\n    " + statement + "\r\n\r\n");
     }
   }
 }
