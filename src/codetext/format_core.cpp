@@ -563,13 +563,48 @@ class Emitter {
   // Empty lines. None after a line that ends in a continuation: the IDE would take the empty
   // line as the rest of that line's comment, and the next run would join them.
   void BlankLines(int32_t n) {
-    if (n <= 0 || LastLineContinues()) return;
+    if (n > 0) AddBlankLines(n);
+  }
+  // Whether a line ended so far is longer than the IDE holds.
+  bool TooLong() const { return tooLong_; }
+  // The same, or the line being written is.
+  bool TooLongHere() const { return tooLong_ || out_.size() - lineStart_ > kMaxLineLength; }
+
+  // A point of the output to go back to. A line too long before it (another statement of the
+  // same line) stays too long.
+  struct Mark {
+    size_t size, lineStart, lastLineStart, notes;
+    bool tooLong;
+  };
+  Mark Here() const { return {out_.size(), lineStart_, lastLineStart_, wrapped_.size(), tooLong_}; }
+  void Back(const Mark& m) {
+    out_.resize(m.size);
+    lineStart_ = m.lineStart;
+    lastLineStart_ = m.lastLineStart;
+    wrapped_.resize(m.notes);
+    tooLong_ = m.tooLong;
+  }
+  // Notes that the statement starting on the line being written is wrapped to fit.
+  void NoteWrapped() { wrapped_.push_back(lineStart_); }
+  // The lines (from 0) noted, in order. Few blocks have any: the lines are counted only then.
+  std::vector<uint32_t> WrappedLines() const {
+    std::vector<uint32_t> lines;
+    uint32_t line = 0;
+    size_t at = 0;
+    for (const size_t start : wrapped_) {
+      for (; at < start; ++at)
+        if (out_[at] == '\n') ++line;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  void AddBlankLines(int32_t n) {
+    if (LastLineContinues()) return;
     for (int32_t i = 0; i < n; ++i)
       EndLine();
   }
-  bool TooLong() const { return tooLong_; }
-
- private:
   bool LastLineContinues() const {
     if (lineStart_ < 2) return false;
     const std::string_view last(out_.data() + lastLineStart_, lineStart_ - 2 - lastLineStart_);
@@ -579,6 +614,7 @@ class Emitter {
   size_t lineStart_ = 0, lastLineStart_ = 0;
   bool tooLong_ = false;
   bool openEnd_ = false;
+  std::vector<size_t> wrapped_;  // where the lines noted start
 };
 
 // Blanks for a level (the space option wins). Raises 6 when it overflows.
@@ -620,13 +656,12 @@ size_t LastFittingPoint(const std::vector<uint32_t>& points, size_t k, size_t fr
   return chosen;
 }
 
-// The statement wrapped after its indentation of `indentLength` characters (already appended):
-// each line as long as the wrap length allows, the next one indented the same plus the extra tabs.
-// After `most` continuations the rest stays on the last line.
-void WrapLong(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
-              std::vector<uint32_t>& points, int most) {
+// The statement wrapped at its break points after its indentation of `indentLength` characters
+// (already appended): each line as long as the wrap length allows, the next one indented the same
+// plus the extra tabs. After `most` continuations the rest stays on the last line.
+void WrapAtPoints(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
+                  const std::vector<uint32_t>& points, int most) {
   if (o.AdditionalTabs < 0) vb::Raise(vb::err::kInvalidProcedureCall);
-  BreakPoints(s, points);
   size_t from = 0, k = 0;
   for (int continuations = 0; k < points.size() && continuations < most; ++continuations) {
     const size_t chosen =
@@ -652,22 +687,65 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
     e.Append(s);
     return;
   }
-  WrapLong(o, e, indentLength, s, points, most);
+  BreakPoints(s, points);
+  WrapAtPoints(o, e, indentLength, s, points, most);
+}
+
+// How a statement or a comment is laid out. Where a line as the options lay it out would be
+// longer than the IDE holds, the statement is wrapped at the wrap length as the wrap option wraps
+// it, whatever the options say of wrapping; where that is not enough, its comment is wrapped too.
+enum class Fit {
+  kAsAsked,    // as the options ask
+  kStatement,  // the statement wrapped, its comment after it
+  kAll,        // the statement and its comment wrapped as one line
+};
+
+// The options of the wrap option, at the options' wrap length and extra tabs.
+inline Options Wrapping(const Options& o) {
+  Options wrap = o;
+  wrap.EnableCodeLines = true;
+  wrap.CompactWrapped = false;
+  return wrap;
+}
+
+// A line wrapped to fit: its code (up to `commentAt`) at its break points, its comment at each
+// blank before a word, where the comment goes on on the next line. A "#" line and code that is
+// not `codeBreaks` do not break. The join of the next run gives the same line back, so it is
+// wrapped the same way again.
+void WrapToFit(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
+               size_t commentAt, bool codeBreaks, int most, std::vector<uint32_t>& points) {
+  e.NoteWrapped();
+  points.clear();
+  if (codeBreaks && !s.empty() && s[0] != '#') BreakPoints(s.substr(0, commentAt), points);
+  // A comment that goes on past its line keeps its own continuation at its end, and a "_" alone
+  // never starts a line, where it would be read as a continuation.
+  size_t end = ContinuationAt(s);
+  if (end == npos || end < commentAt) end = s.size();
+  for (size_t i = commentAt + 1; i < end && i + 1 < s.size(); ++i) {
+    if (s[i] != ' ' || IsBlankOrTab(s[i + 1])) continue;
+    if (s[i + 1] == '_' && (i + 2 == s.size() || IsBlankOrTab(s[i + 2]))) continue;
+    points.push_back(static_cast<uint32_t>(i));
+  }
+  WrapAtPoints(Wrapping(o), e, indentLength, s, points, most);
+}
+
+// The continuations a line may have: one fewer when its text ends in a continuation (a comment
+// ending in " _"), which goes on once more, onto the empty line that ends it or past the block.
+inline int MostContinuations(std::string_view last) {
+  return kMaxContinuations - (ContinuationAt(last) != npos ? 1 : 0);
 }
 
 // One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
 // comment one blank after it, the line end, after-lines.
-inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t level,
+inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
                           std::string_view comment, std::vector<uint32_t>& points) {
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
     e.BlankLines(st.before);
-    const size_t ind = AppendIndent(e, IndentOf(ctx, level), st.label);
-    // A last line that ends in a continuation (a comment ending in " _") goes on once more,
-    // onto the empty line that ends it or past the block: that takes one of the statement's.
-    const bool goesOn = ContinuationAt(comment.empty() ? st.text : comment) != npos;
-    WrapStatement(ctx.options, e, ind, st.text, points, kMaxContinuations - (goesOn ? 1 : 0));
+    const size_t ind = AppendIndent(e, width, st.label);
+    WrapStatement(ctx.options, e, ind, st.text, points,
+                  MostContinuations(comment.empty() ? st.text : comment));
   }
   if (!comment.empty()) {
     e.Append(" ");
@@ -675,6 +753,73 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
   }
   e.EndText();
   if (!st.text.empty()) e.BlankLines(st.after);
+}
+
+// The same, wrapped to fit: the statement as the wrap option wraps it and its comment after it,
+// or (kAll) the statement and its comment wrapped as one line.
+void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
+                        std::string_view comment, std::vector<uint32_t>& points, Fit fit) {
+  const int most = MostContinuations(comment.empty() ? st.text : comment);
+  size_t ind = st.label.size() + 1;
+  if (st.text.empty()) {
+    e.Append(st.label);
+  } else {
+    e.BlankLines(st.before);
+    ind = AppendIndent(e, width, st.label);
+    if (fit == Fit::kStatement) {
+      e.NoteWrapped();
+      WrapStatement(Wrapping(ctx.options), e, ind, st.text, points, most);
+    }
+  }
+  if (fit == Fit::kAll) {
+    if (st.text.empty() && !comment.empty()) e.Append(" ");
+    std::string line(st.text);
+    if (!line.empty() && !comment.empty()) line += ' ';
+    const size_t commentAt = line.size();
+    line.append(comment);
+    WrapToFit(ctx.options, e, ind, line, commentAt, true, most, points);
+  } else if (!comment.empty()) {
+    e.Append(" ");
+    e.Append(comment);
+  }
+  e.EndText();
+  if (!st.text.empty()) e.BlankLines(st.after);
+}
+
+// Emits one statement's or one comment's lines with `emit(fit)`: as the options lay them out,
+// and where a line of them would be longer than the IDE holds, again wrapped to fit, rather than
+// the block being left as it is for one line.
+template <class Emit>
+void EmitFitting(Emitter& e, const Emit& emit) {
+  const Emitter::Mark mark = e.Here();
+  emit(Fit::kAsAsked);
+  for (const Fit fit : {Fit::kStatement, Fit::kAll}) {
+    if (!e.TooLongHere()) return;
+    e.Back(mark);
+    emit(fit);
+  }
+}
+
+// A statement's lines (EmitStatement), wrapped to fit where they would be too long. Most
+// statements are far too short for that to be asked: their indentation, text and comment on one
+// line, with room for the continuation that a comment may add, fit.
+inline void EmitStatementFitting(const Context& ctx, Emitter& e, const StatementStep& st,
+                                 int32_t level, std::string_view comment,
+                                 std::vector<uint32_t>& points) {
+  // A label alone stands at column 1: its level is none of its business.
+  const int32_t width = st.text.empty() ? 0 : IndentOf(ctx, level);
+  const size_t longest = std::max(static_cast<size_t>(width), st.label.size() + 1) +
+                         st.text.size() + 1 + comment.size() + 2;
+  if (longest <= kMaxLineLength) {
+    EmitStatement(ctx, e, st, width, comment, points);
+    return;
+  }
+  EmitFitting(e, [&](Fit fit) {
+    if (fit == Fit::kAsAsked)
+      EmitStatement(ctx, e, st, width, comment, points);
+    else
+      EmitStatementToFit(ctx, e, st, width, comment, points, fit);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1000,11 +1145,16 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
+    // Ended as lines, so that the statement's own line is measured from its start.
     for (int32_t i = 0; i < st.before; ++i)
-      e.Append("\r\n");
-    const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
+      e.EndLine();
     std::vector<uint32_t> points;
-    WrapStatement(ctx.options, e, ind, st.text, points);
+    EmitFitting(e, [&](Fit fit) {
+      const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
+      if (fit != Fit::kAsAsked) e.NoteWrapped();
+      WrapStatement(fit == Fit::kAsAsked ? ctx.options : Wrapping(ctx.options), e, ind, st.text,
+                    points);
+    });
     for (int32_t i = 0; i < st.after; ++i)
       e.Append("\r\n");
   }
@@ -1210,30 +1360,50 @@ int32_t MarkerBlankLines(BlockFormat& f) {
 // A line without statements: its comment alone, at the current level.
 void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
-  AppendIndent(f.e, IndentOf(f.ctx, std::max(f.lv.current, 0)), {});
-  f.e.Append(comment);
-  f.e.EndText();
+  const int32_t width = IndentOf(f.ctx, std::max(f.lv.current, 0));
+  if (static_cast<size_t>(width) + comment.size() + 2 <= kMaxLineLength) {
+    AppendIndent(f.e, width, {});
+    f.e.Append(comment);
+    f.e.EndText();
+    return;
+  }
+  EmitFitting(f.e, [&](Fit fit) {
+    const size_t ind = AppendIndent(f.e, width, {});
+    if (fit != Fit::kAsAsked)
+      WrapToFit(f.ctx.options, f.e, ind, comment, 0, false, MostContinuations(comment), f.points);
+    else
+      f.e.Append(comment);
+    f.e.EndText();
+  });
 }
 
 // Rem after code: the line stays as it stands; its first statement sets the indentation, the
-// levels and the blank lines.
+// levels and the blank lines. Too long, it is wrapped in its comment only.
 void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   const bool labelled = kind == Pieces::kMany && !LineLabel(line, f.scan).empty();
   StatementStep st;
   if (!labelled || f.pieces.size() > 1)
     st = Classify(f.ctx, f.marker, labelled ? f.pieces[1] : f.pieces[0], f.lv);
-  f.e.BlankLines(st.before);
   // A statement after a leading colon does not open the line: what stands before its label is
   // no label to cut off.
   const bool opens = f.pieces[0].data() == TrimBlanks(line).data();
-  if (labelled || st.text.empty() || !opens) {
-    f.e.Append(line);
-  } else {
-    AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
-    f.e.Append(TrimBlanks(line.substr(st.label.size())));
-  }
-  f.e.EndText();
-  f.e.BlankLines(st.after);
+  EmitFitting(f.e, [&](Fit fit) {
+    f.e.BlankLines(st.before);
+    std::string_view text = line;
+    size_t ind = 0;
+    if (!labelled && !st.text.empty() && opens) {
+      ind = AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
+      text = TrimBlanks(line.substr(st.label.size()));
+    }
+    if (fit != Fit::kAsAsked) {
+      const size_t remAt = f.scan.commentAt - static_cast<size_t>(text.data() - line.data());
+      WrapToFit(f.ctx.options, f.e, ind, text, remAt, false, MostContinuations(text), f.points);
+    } else {
+      f.e.Append(text);
+    }
+    f.e.EndText();
+    f.e.BlankLines(st.after);
+  });
   f.lv.current = f.lv.next;
 }
 
@@ -1248,17 +1418,23 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
     const std::string_view pc = last ? comment : std::string_view();
     if (last) f.e.BlankLines(markerLines);
     if (i == 0 && labelled) {
-      f.e.Append(first);
-      f.e.Append(":");
-      if (!pc.empty()) {
-        f.e.Append(" ");
-        f.e.Append(pc);
-      }
-      f.e.EndText();
+      EmitFitting(f.e, [&](Fit fit) {
+        f.e.Append(first);
+        f.e.Append(":");
+        if (!pc.empty()) {
+          f.e.Append(" ");
+          if (fit != Fit::kAsAsked)
+            WrapToFit(f.ctx.options, f.e, first.size() + 2, pc, 0, false, MostContinuations(pc),
+                      f.points);
+          else
+            f.e.Append(pc);
+        }
+        f.e.EndText();
+      });
       continue;
     }
     const StatementStep st = Classify(f.ctx, f.marker, f.pieces[i], f.lv);
-    EmitStatement(f.ctx, f.e, st, f.lv.current, pc, f.points);
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, pc, f.points);
     f.lv.current = f.lv.next;
   }
 }
@@ -1279,7 +1455,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   if (f.scan.separators.empty() && !f.scan.remComment && !code.empty()) {
     // Most lines hold one statement.
     const StatementStep st = Classify(f.ctx, f.marker, code, f.lv);
-    EmitStatement(f.ctx, f.e, st, f.lv.current, comment, f.points);
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, comment, f.points);
     f.lv.current = f.lv.next;
   } else if (const Pieces kind = PiecesOf(line, f.scan, codeEnd, f.pieces); kind == Pieces::kNull) {
     if (split) f.e.BlankLines(markerLines);
@@ -1297,7 +1473,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text) {
   LogicalLines lines(text);
   std::string_view line;
-  if (!lines.Next(line)) return {Result::kBlankOnly, JoinContinuations(text)};
+  if (!lines.Next(line)) return {Result::kBlankOnly, JoinContinuations(text), {}};
 
   Result result;
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
@@ -1305,8 +1481,9 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
   do {
     e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);
-    if (e.TooLong()) return {Result::kTooLong, {}};
+    if (e.TooLong()) return {Result::kTooLong, {}, {}};
   } while (lines.Next(line));
+  result.wrapped = e.WrappedLines();
   return result;
 }
 

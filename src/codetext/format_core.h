@@ -209,6 +209,8 @@ std::string RunLineWrapping(const Options& options, std::string_view indentation
                             std::string_view statement);
 
 // The text of CheckTextInKey: before-lines, the indented (and wrapped) statement, after-lines.
+// A statement that on one line would be longer than 1023 characters is wrapped at the wrap length
+// whatever the options say, as the block does.
 std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string& statement,
                            Levels& levels);
 
@@ -218,10 +220,14 @@ struct Result {
   enum Outcome {
     kFormatted,  // text holds the formatted lines, each ending in CR LF
     kBlankOnly,  // nothing but blank lines: text is the joined input, to be left as it is
-    kTooLong,    // a line of the output would be longer than 1023 characters: leave the block
+    kTooLong,    // a line would be longer than 1023 characters even wrapped: leave the block
   };
   Outcome outcome = kFormatted;
   std::string text;
+  // The lines of `text` (from 0) where a statement or a comment starts that is wrapped at the
+  // wrap length because, laid out as the options ask (joined onto one line), it would be longer
+  // than 1023 characters.
+  std::vector<uint32_t> wrapped;
 };
 
 // The longest line the IDE holds.
@@ -232,7 +238,11 @@ bool HoldsLineTooLong(std::string_view text);
 inline constexpr int kMaxContinuations = 24;
 
 // FormatTextComponent: joins continued lines, drops blank lines, splits statements, indents,
-// adds the rules' blank lines, keeps markers glued to their headers and wraps.
+// adds the rules' blank lines, keeps markers glued to their headers and wraps. A statement or a
+// comment that as the options lay it out would make a line longer than 1023 characters is wrapped
+// at the wrap length instead (noted in Result::wrapped); the block is left only where even that
+// leaves such a line: a literal or a run without blanks that long, or more than the continuations
+// a statement may have.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
 // Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into

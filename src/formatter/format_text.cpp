@@ -24,6 +24,14 @@ std::unique_ptr<ProgressBarWindow> gProgress;
 // The components the last run left as they were.
 std::vector<std::string> gLeft;
 constexpr char kTooLongWhy[] = "a line of the formatted code would be longer than 1023 characters";
+// Where the last run wrapped a statement or a comment that on one line would have been too long:
+// the component, the procedure ("" outside any) and the line, as the module holds it after the run.
+struct WrappedStatement {
+  std::string component;
+  std::string procedure;
+  int32_t line = 0;
+};
+std::vector<WrappedStatement> gWrapped;
 
 // The context of a block. A run formats hundreds of blocks with the same options and rules: the
 // rule of every keyword is looked up again only when the options, the rule list or the tab width
@@ -360,6 +368,18 @@ bool WriteBack(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, int
   return proc.Step(230, [&] { m->DeleteLines(start + lines, count); });
 }
 
+// Notes the statements of a block that were wrapped to fit, the block's line `first` being line
+// `start` of the module written back.
+void NoteWrapped(const std::shared_ptr<vbide::CodeModule>& m, const fmt::Result& r, int32_t start,
+                 int32_t first = 0) {
+  for (const uint32_t at : r.wrapped) {
+    const int32_t line = start + static_cast<int32_t>(at) - first;
+    std::string procedure;
+    ResumeNext([&] { procedure = m->ProcOfLine(line); });
+    gWrapped.push_back({m->Name(), std::move(procedure), line});
+  }
+}
+
 // Formats the lines after a module's declarations. Answers false when an abandoned error ends
 // the run; `formatted` tells whether the formatting gave text, `top` the line the caret goes to.
 bool FormatModule(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, bool& formatted,
@@ -384,7 +404,9 @@ bool FormatModule(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, 
   }
   formatted = true;
   if (r->outcome != fmt::Result::kFormatted) return true;  // blank lines only: never rewritten
-  return WriteBack(proc, m, d + 1, n - d, text, r->text);
+  if (!WriteBack(proc, m, d + 1, n - d, text, r->text)) return false;
+  NoteWrapped(m, *r, d + 1);
+  return true;
 }
 
 void ProjectScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponents>& components,
@@ -538,6 +560,8 @@ void MethodScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponents>& co
     for (int32_t i = below; i < after; ++i)
       written += "\r\n";
     if (!WriteBack(proc, m, b, k, text, written)) return;
+    // The header's blank lines that stood there already were taken off the text written.
+    NoteWrapped(m, *r, b, std::min(before, above));
   }
   // A marker whose block held no End line: the header's blank lines go above the marker.
   if (gMarker.ErrMarkerFound && markerAbove && gMarker.PendingBlankLines > 0) {
@@ -565,6 +589,7 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
   ProcGuard proc("mFormatText", "RunFormatText");
   ProgressWindowScope windowScope;
   gLeft.clear();
+  gWrapped.clear();
   if (!proc.Step(10, [&] { Init_mRecord_FormatText(); })) return;
   std::string name;
   if (!proc.Step(20, [&] { name = ScopeNameOf(scope); })) return;
@@ -602,10 +627,21 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
 }
 
 std::string ClosingReport() {
-  if (gLeft.empty()) return "";
-  std::string text = "These components were left as they were:\r\n";
-  for (const std::string& what : gLeft)
-    text += "\r\n" + what + ": " + kTooLongWhy;
+  std::string text;
+  if (!gWrapped.empty()) {
+    text =
+        "These statements and comments were wrapped rather than joined onto one line, which would "
+        "be longer than 1023 characters:\r\n";
+    for (const WrappedStatement& w : gWrapped)
+      text += "\r\n" + w.component + (w.procedure.empty() ? "" : "." + w.procedure) + ", line " +
+              std::to_string(w.line);
+  }
+  if (!gLeft.empty()) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += "These components were left as they were:\r\n";
+    for (const std::string& what : gLeft)
+      text += "\r\n" + what + ": " + kTooLongWhy;
+  }
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "formatter/format_text.h"
 #include "formatter/sql_formating.h"
 #include "platform/vb/error.h"
+#include "platform/vb/person.h"
 #include "platform/vb/rounding.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
@@ -359,15 +360,17 @@ void frmFormatText::btmRun_Click() {
         win::DoEvents();
       }))
     return;
-  const bool ran =
-      proc.Step(40,
-                [&] {
-                  mFormatText::RunFormatText(
-                      vbide::Need(vbide::Need(VBInstance).ActiveVBProject()).VBComponents(),
-                      ComModule.Text());
-                }) &&
-      CloseRules(proc, 50) && proc.Step(60, [&] { SaveForm(); });
-  (void)ran;
+  const bool ran = proc.Step(40, [&] {
+    mFormatText::RunFormatText(
+        vbide::Need(vbide::Need(VBInstance).ActiveVBProject()).VBComponents(), ComModule.Text());
+  });
+  // The person learns which statements the run wrapped to fit and which components it left.
+  if (ran)
+    ResumeNext([&] {
+      if (const std::string report = mFormatText::ClosingReport(); !report.empty())
+        vb::person().MsgBox(report, vb::vbInformation, "ZazavUV6");
+    });
+  (void)(ran && CloseRules(proc, 50) && proc.Step(60, [&] { SaveForm(); }));
   // A hidden dialog left loaded would keep every command greyed: it closes on every way out
   // once hidden, with the options saved only after a run that went through.
   if (mConnect) ResumeNext([&] { mConnect->HideFormatText(); });

@@ -1008,13 +1008,13 @@ TEST(Batch, BinaryInputIsRefusedInAFewEscapedLines) {
   EXPECT_THAT(o.err, ::testing::ContainsRegex("zazav-batch: [0-9]+ more errors not shown\n$"));
 }
 
-// A component whose formatted code would hold a line over 1023 characters is left as it was, and
-// the run says so on standard error; the others are formatted.
+// A component whose formatted code would hold a line over 1023 characters, even wrapped, is left
+// as it was, and the run says so on standard error; the others are formatted.
 TEST(Batch, FormattingNamesTheComponentsItLeftAsTheyWere) {
   TempDir dir;
   const fs::path p = dir.path() / "p";
   const std::string longModule = "Attribute VB_Name = \"mLong\"\r\nSub A()\r\nx = \"" +
-                                 std::string(1015, 'a') + "\"\r\nEnd Sub\r\n";
+                                 std::string(1020, 'a') + "\"\r\nEnd Sub\r\n";
   WriteFileBytes(p / "P.vbp",
                  "Type=Exe\r\nModule=mLong; mLong.bas\r\nModule=mShort; mShort.bas\r\n");
   WriteFileBytes(p / "mLong.bas", longModule);

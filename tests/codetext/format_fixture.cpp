@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -14,9 +15,7 @@ using zazav::fmt::FormatTextRule;
 using zazav::fmt::Options;
 using zazav::fmt::RuleList;
 
-namespace {
-
-std::vector<std::string> SplitCrLf(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   size_t pos = 0;
   for (;;) {
@@ -30,10 +29,8 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
   }
 }
 
-}  // namespace
-
 std::string CodeOf(const std::string& file) {
-  std::vector<std::string> lines = SplitCrLf(file);
+  std::vector<std::string> lines = Lines(file);
   size_t i = 0;
   if (!lines.empty() && lines[0].rfind("VERSION ", 0) == 0) {
     while (i < lines.size() && lines[i] != "END")
@@ -195,6 +192,51 @@ class Generator {
     Line(depth, text);
   }
 
+  // Lines of at least 1,050 characters joined, over 20 to 25 lines: each of `lines` ends in a
+  // continuation after a blank; the last ones take more pieces when 25 are not enough.
+  std::string Continued(std::vector<std::string> lines, const std::function<std::string()>& more,
+                        const std::string& joint, int depth) {
+    const int least = 20 + Rand(6);
+    auto length = [&] {
+      size_t n = 0;
+      for (const auto& l : lines)
+        n += l.size() + 1;
+      return n;
+    };
+    while (static_cast<int>(lines.size()) < least || length() < 1050) {
+      if (lines.size() < 25)
+        lines.push_back(more());
+      else
+        lines.back() += joint + more();
+    }
+    std::string s;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) s += " _\r\n" + Indent(depth + 1) + (Chance(20) ? "\t" : "");
+      s += lines[i];
+    }
+    return s;
+  }
+
+  void LongSql(int depth) {
+    const std::string target = Chance(50) ? "sSQL = " : "sSQL = sSQL & ";
+    std::vector<std::string> lines = {target + Pick(sql_) + " &"};
+    std::string s = Continued(
+        lines, [&] { return Pick(sql_) + " &"; }, " ", depth);
+    s += " _\r\n" + Indent(depth + 1) + "\"\"";
+    Line(depth, s + (Chance(30) ? " " + Pick(comments_) : ""));
+  }
+
+  void LongComment(int depth) {
+    auto words = [&] {
+      std::string l = Pick(notes_);
+      while (l.size() < 40)
+        l += " " + Pick(notes_);
+      return l;
+    };
+    const std::string opening = Chance(70) ? "' " : Chance(50) ? "Rem " : "x = x + 1 ' ";
+    Line(depth, Continued({opening + words()}, words, " ", depth));
+  }
+
   // `budget` is shared by the whole procedure: it ends the nesting when it runs out.
   void Block(int depth, int& budget) {
     const int count = 1 + Rand(4);
@@ -274,6 +316,18 @@ class Generator {
           break;
         case 9:
           Line(depth, "Rem " + Pick(remarks_));
+          break;
+        case 10:
+          // Now and then SQL text or a note continued over 20 to 25 lines, longer than 1023
+          // characters once joined.
+          if (Chance(25)) {
+            if (Chance(60))
+              LongSql(depth);
+            else
+              LongComment(depth);
+            break;
+          }
+          StatementLine(depth);
           break;
         default:
           StatementLine(depth);
@@ -366,6 +420,28 @@ class Generator {
       "' and on \t_  \r\n\t\tEnd If",
   };
   const std::vector<std::string> remarks_ = {"remark", "with: a colon", "x = 1: y = 2", ""};
+  // Pieces of SQL text as code builds it, each a term of a concatenation.
+  const std::vector<std::string> sql_ = {
+      "\"SELECT o.OrderID, o.OrderDate, o.ShippedDate, o.Freight, \"",
+      "\"c.CompanyName, c.ContactName, c.City, c.Country \"",
+      "\"FROM Orders AS o INNER JOIN Customers AS c \"",
+      "\"ON o.CustomerID = c.CustomerID \"",
+      "\"WHERE o.OrderDate >= #1/1/1996# AND o.Freight > 0 \"",
+      "\"AND o.ShipCity = '\" & Replace$(sCity, \"'\", \"''\") & \"' \"",
+      "\"AND [Order Details].Quantity > 0: \"",
+      "Format$(d, \"mm/dd/yyyy hh:nn\")",
+      "CStr(x)",
+      "#1/1/2000 10:00:00 AM#",
+      "[My Field]",
+      "\"ORDER BY c.CompanyName, o.OrderDate DESC;\"",
+  };
+  // Words of a long note.
+  const std::vector<std::string> notes_ = {
+      "the",        "query",         "reads",         "orders",
+      "of",         "one customer,", "newest first;", "Jet's",
+      "\"quoted\"", "'apostrophes'", "colons: here",  "#1/1/2000#",
+      "Rem",        "and",           "with",          "_x",
+  };
 };
 
 }  // namespace
@@ -513,7 +589,7 @@ struct LogicalLine {
 // Logical lines: a line ending in a blank or a tab, "_" and nothing but blanks or tabs goes on in
 // the next line, whose leading blanks and tabs go.
 std::vector<LogicalLine> LogicalLines(const std::string& code) {
-  std::vector<std::string> physical = SplitCrLf(code);
+  std::vector<std::string> physical = Lines(code);
   std::vector<LogicalLine> out;
   LogicalLine pending;
   bool continuing = false;
@@ -735,7 +811,7 @@ std::vector<std::string> DatesOnLines(const std::string& code) {
 
 int MostContinuations(const std::string& code) {
   int most = 0, run = 0;
-  for (const auto& line : SplitCrLf(code)) {
+  for (const auto& line : Lines(code)) {
     if (std::regex_match(line, ContinuedLine())) {
       most = std::max(most, ++run);
     } else {
@@ -747,7 +823,7 @@ int MostContinuations(const std::string& code) {
 
 size_t LongestLine(const std::string& code) {
   size_t most = 0;
-  for (const auto& line : SplitCrLf(code))
+  for (const auto& line : Lines(code))
     most = std::max(most, line.size());
   return most;
 }

@@ -15,6 +15,8 @@ namespace fmttest {
 
 // Text with LF for CR LF, so that tables read as code.
 std::string Crlf(const std::string& s);
+// The lines of a text split at every CR LF (the text after the last one is a line too).
+std::vector<std::string> Lines(const std::string& text);
 
 // ---- inputs ----
 

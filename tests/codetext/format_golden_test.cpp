@@ -544,26 +544,25 @@ TEST(FormatGolden, BlocksLeftAsTheyAre) {
   EXPECT_EQ(r.outcome, Result::kBlankOnly);
   EXPECT_EQ(r.text, "  \r\n\r\n   ");
 
-  // A statement that compacts to more than 1023 characters.
+  // A statement that compacts to more than 1023 characters is wrapped instead.
   std::string text =
       "s = \"" + std::string(600, 'a') + "\" & _\r\n    \"" + std::string(600, 'b') + "\"";
   r = zazav::fmt::FormatTextComponent(ctx, marker, text);
-  EXPECT_EQ(r.outcome, Result::kTooLong);
-  EXPECT_EQ(r.text, "");
-  // Wrapped, it fits.
-  Options o = Base();
-  o.EnableCodeLines = true;
-  o.WrapLength = 140;
-  r = zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, text);
   EXPECT_EQ(r.outcome, Result::kFormatted);
-  // A comment that the indentation pushes past 1023 characters.
+  // As the wrap option wraps it: the literals, too long for the wrap length, each on a line.
+  EXPECT_EQ(r.text, "s = _\r\n\t\"" + std::string(600, 'a') + "\" _\r\n\t& _\r\n\t\"" +
+                        std::string(600, 'b') + "\"\r\n");
+  EXPECT_EQ(r.wrapped, std::vector<uint32_t>{0});
+  // A comment that the indentation pushes past 1023 characters, its one blank right after the
+  // apostrophe: wrapped there, the rest is still too long.
   r = zazav::fmt::FormatTextComponent(ctx, marker, "Sub A()\r\n' " + std::string(1020, 'c'));
   EXPECT_EQ(r.outcome, Result::kTooLong);
+  EXPECT_EQ(r.text, "");
 }
 
-// The IDE holds lines of up to 1023 characters: a block whose formatted lines all fit is
-// formatted, one with a line of 1024 is left as it is. The line's length comes from the text, the
-// indentation the formatter gives it and a trailing comment.
+// The IDE holds lines of up to 1023 characters: a statement or a comment whose line is 1023
+// characters long stays on one line, one of 1024 is wrapped at the wrap length. The line's length
+// comes from the text, the indentation the formatter gives it and a trailing comment.
 TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
   const Context ctx = Context::Make(Base(), Rules(), 4);
   // A statement at level 0 of `length` characters; in a body (4 blanks before it); a comment
@@ -572,7 +571,7 @@ TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
       {"a statement", [](size_t n) { return "s = \"" + std::string(n - 6, 'a') + "\""; }},
       {"an indented statement",
        [](size_t n) { return "Sub A()\r\ns = \"" + std::string(n - 10, 'a') + "\""; }},
-      {"an indented comment", [](size_t n) { return "Sub A()\r\n' " + std::string(n - 6, 'c'); }},
+      {"an indented comment", [](size_t n) { return "Sub A()\r\n' c " + std::string(n - 8, 'c'); }},
       {"a trailing comment", [](size_t n) { return "x = 1      ' " + std::string(n - 8, 'c'); }},
   };
   for (const auto& [name, code] : shapes) {
@@ -581,9 +580,292 @@ TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
     const Result fits = zazav::fmt::FormatTextComponent(ctx, marker, code(1023));
     ASSERT_EQ(fits.outcome, Result::kFormatted);
     EXPECT_EQ(fmttest::LongestLine(fits.text), 1023u);
+    EXPECT_EQ(fits.wrapped, std::vector<uint32_t>{});
     const Result over = zazav::fmt::FormatTextComponent(ctx, marker, code(1024));
-    EXPECT_EQ(over.outcome, Result::kTooLong);
-    EXPECT_EQ(over.text, "");
+    ASSERT_EQ(over.outcome, Result::kFormatted);
+    EXPECT_LT(fmttest::LongestLine(over.text), 1023u);
+    EXPECT_EQ(fmttest::MostContinuations(over.text), 1);
+    EXPECT_EQ(over.wrapped.size(), 1u);
+    EXPECT_EQ(fmttest::Difference(fmttest::Read(code(1024)), fmttest::Read(over.text)), "");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A statement or a comment that joined onto one line would pass 1023 characters.
+
+// The SQL text of a query built over 25 continued lines, as real code builds it. Joined, with its
+// comment, it is 1,173 characters long.
+const char* const kLongSql =
+    "Public Function CustomerOrdersSql(ByVal lCustomerID As Long, ByVal bCancelled As Boolean) As "
+    "String\n"
+    "Dim sSQL As String\n"
+    "      sSQL = \"SELECT o.OrderID, o.OrderDate, o.RequiredDate, o.ShippedDate, \" & _\n"
+    "             \"o.Freight, o.ShipName, o.ShipAddress, o.ShipCity, o.ShipCountry, \" & _\n"
+    "             \"o.ShipRegion, o.ShipPostalCode, \" & _\n"
+    "             \"s.CompanyName AS ShipperName, s.Phone AS ShipperPhone, \" & _\n"
+    "             \"e.LastName & ', ' & e.FirstName AS EmployeeName, \" & _\n"
+    "             \"Sum(CCur(d.UnitPrice * d.Quantity * (1 - d.Discount))) AS OrderTotal \" & _\n"
+    "             \"FROM ((Orders AS o \" & _\n"
+    "             \"LEFT JOIN Shippers AS s ON o.ShipVia = s.ShipperID) \" & _\n"
+    "             \"INNER JOIN Employees AS e ON o.EmployeeID = e.EmployeeID) \" & _\n"
+    "             \"INNER JOIN [Order Details] AS d ON o.OrderID = d.OrderID \" & _\n"
+    "             \"WHERE o.OrderDate >= #01/01/1996# \" & _\n"
+    "             \"AND o.OrderDate < Date() + 1 \" & _\n"
+    "             \"AND (o.CustomerID = \" & CStr(lCustomerID) & \" OR \" & _\n"
+    "             CStr(lCustomerID) & \" = 0) \" & _\n"
+    "             \"AND (o.Cancelled = False OR \" & _\n"
+    "             IIf(bCancelled, \"True\", \"False\") & \") \" & _\n"
+    "             \"AND o.ShipCountry Is Not Null \" & _\n"
+    "             \"GROUP BY o.OrderID, o.OrderDate, o.RequiredDate, \" & _\n"
+    "             \"o.ShippedDate, o.Freight, o.ShipName, o.ShipAddress, \" & _\n"
+    "             \"o.ShipRegion, o.ShipPostalCode, \" & _\n"
+    "             \"o.ShipCity, o.ShipCountry, \" & _\n"
+    "             \"s.CompanyName, s.Phone, e.LastName, e.FirstName \" & _\n"
+    "             \"HAVING Sum(d.Quantity) > 0 \" & _\n"
+    "             \"ORDER BY o.OrderDate DESC, \" & _\n"
+    "             \"o.OrderID DESC;\" ' newest first\n"
+    "    CustomerOrdersSql = _\n"
+    "        sSQL\n"
+    "End Function\n";
+
+// A note on the query continued over 25 lines; joined, 1,150 characters.
+const char* const kLongComment =
+    "' CustomerOrdersSql builds the query of the _\n"
+    "  customer's order history, as the Orders form _\n"
+    "  shows it: one row per order, newest first, with _\n"
+    "  the shipper's name, the employee who took the _\n"
+    "  order and the order's total after discounts. _\n"
+    "  The total is computed by Jet from the lines, _\n"
+    "  so the form needs no second query. Cancelled _\n"
+    "  orders are left out unless the caller asks for _\n"
+    "  them. The text of the query is built piece by _\n"
+    "  piece below so that a clause can be read on its _\n"
+    "  own; keep a blank at the end of every piece, or _\n"
+    "  two words run together and Jet answers with a _\n"
+    "  syntax error that names no place. The dates are _\n"
+    "  passed in the US form that Jet's # literals _\n"
+    "  expect, whatever the regional settings say. A _\n"
+    "  customer identifier of zero means every one of _\n"
+    "  them, which the managers' report relies on. The _\n"
+    "  columns are read by name on the form, so keep _\n"
+    "  their names when changing the query. The query _\n"
+    "  runs against the local copy of the database when _\n"
+    "  the user works offline, where the Shippers table _\n"
+    "  may be empty: hence the LEFT JOIN on Shippers. _\n"
+    "  Amounts are rounded by CCur, as the invoices _\n"
+    "  round them, so that the form's totals and the _\n"
+    "  printed invoices agree to the cent.\n"
+    "x = 1\n";
+
+void Compact(Options& o) {
+  o.EnableCodeLines = true;
+  o.CompactWrapped = true;
+}
+
+// Compacting, or with wrapping off, which joins too: the statement that would pass 1023
+// characters is wrapped at the wrap length as the wrap option wraps it, its trailing comment
+// after it, and the rest is laid out as asked: the short continued statement is joined, the
+// indentation mended. A continued comment is wrapped the same way, at the blanks between its
+// words. The output formats to itself.
+TEST(FormatGolden, WhatWouldPass1023CharactersJoinedIsWrappedAtTheWrapLength) {
+  const std::string sql =
+      "Public Function CustomerOrdersSql(ByVal lCustomerID As Long, ByVal bCancelled As Boolean) "
+      "As String\n"
+      "    Dim sSQL As String\n"
+      "    sSQL = \"SELECT o.OrderID, o.OrderDate, o.RequiredDate, o.ShippedDate, \" & _\n"
+      "    \t\"o.Freight, o.ShipName, o.ShipAddress, o.ShipCity, o.ShipCountry, \" & _\n"
+      "    \t\"o.ShipRegion, o.ShipPostalCode, \" & _\n"
+      "    \t\"s.CompanyName AS ShipperName, s.Phone AS ShipperPhone, \" & _\n"
+      "    \t\"e.LastName & ', ' & e.FirstName AS EmployeeName, \" & _\n"
+      "    \t\"Sum(CCur(d.UnitPrice * d.Quantity * (1 - d.Discount))) AS OrderTotal \" & _\n"
+      "    \t\"FROM ((Orders AS o \" & \"LEFT JOIN Shippers AS s ON o.ShipVia = s.ShipperID) \" & "
+      "_\n"
+      "    \t\"INNER JOIN Employees AS e ON o.EmployeeID = e.EmployeeID) \" & _\n"
+      "    \t\"INNER JOIN [Order Details] AS d ON o.OrderID = d.OrderID \" & _\n"
+      "    \t\"WHERE o.OrderDate >= #01/01/1996# \" & \"AND o.OrderDate < Date() + 1 \" & _\n"
+      "    \t\"AND (o.CustomerID = \" & CStr(lCustomerID) & \" OR \" & CStr(lCustomerID) & \" = 0) "
+      "\" _\n"
+      "    \t& \"AND (o.Cancelled = False OR \" & IIf(bCancelled, \"True\", \"False\") & \") \" & "
+      "_\n"
+      "    \t\"AND o.ShipCountry Is Not Null \" & _\n"
+      "    \t\"GROUP BY o.OrderID, o.OrderDate, o.RequiredDate, \" & _\n"
+      "    \t\"o.ShippedDate, o.Freight, o.ShipName, o.ShipAddress, \" & _\n"
+      "    \t\"o.ShipRegion, o.ShipPostalCode, \" & \"o.ShipCity, o.ShipCountry, \" & _\n"
+      "    \t\"s.CompanyName, s.Phone, e.LastName, e.FirstName \" & \"HAVING Sum(d.Quantity) > 0 "
+      "\" _\n"
+      "    \t& \"ORDER BY o.OrderDate DESC, \" & _\n"
+      "    \t\"o.OrderID DESC;\" ' newest first\n"
+      "    CustomerOrdersSql = sSQL\n"
+      "End Function\n";
+  const std::string comment =
+      "' CustomerOrdersSql builds the query of the customer's order history, as the Orders _\n"
+      "\tform shows it: one row per order, newest first, with the shipper's name, the employee _\n"
+      "\twho took the order and the order's total after discounts. The total is computed by Jet _\n"
+      "\tfrom the lines, so the form needs no second query. Cancelled orders are left out unless "
+      "_\n"
+      "\tthe caller asks for them. The text of the query is built piece by piece below so that a "
+      "_\n"
+      "\tclause can be read on its own; keep a blank at the end of every piece, or two words run "
+      "_\n"
+      "\ttogether and Jet answers with a syntax error that names no place. The dates are passed _\n"
+      "\tin the US form that Jet's # literals expect, whatever the regional settings say. A _\n"
+      "\tcustomer identifier of zero means every one of them, which the managers' report relies _\n"
+      "\ton. The columns are read by name on the form, so keep their names when changing the _\n"
+      "\tquery. The query runs against the local copy of the database when the user works _\n"
+      "\toffline, where the Shippers table may be empty: hence the LEFT JOIN on Shippers. _\n"
+      "\tAmounts are rounded by CCur, as the invoices round them, so that the form's totals and _\n"
+      "\tthe printed invoices agree to the _\n"
+      "\tcent.\n"
+      "x = 1\n";
+  VerifyAll({
+      {"a 25-line SQL concatenation, compacting", kLongSql, sql, Compact},
+      {"a 25-line SQL concatenation, wrapping off", kLongSql, sql},
+      {"a 25-line continued comment, compacting", kLongComment, comment, Compact},
+      {"a 25-line continued comment, wrapping off", kLongComment, comment},
+  });
+  // What was wrapped rather than joined is noted by its first line.
+  Options o = Base();
+  Compact(o);
+  const Context ctx = Context::Make(o, Rules(), 4);
+  MarkerState marker;
+  EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, marker, Crlf(kLongSql)).wrapped,
+            std::vector<uint32_t>{2});
+  EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, marker, Crlf(kLongComment)).wrapped,
+            std::vector<uint32_t>{0});
+  // The wrap option wraps the statement the same way, and nothing is noted: it is what it asks.
+  o.CompactWrapped = false;
+  const Result asked =
+      zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, Crlf(kLongSql));
+  EXPECT_EQ(asked.wrapped, std::vector<uint32_t>{});
+  EXPECT_EQ(asked.text.substr(asked.text.find("    Dim")), Crlf(sql.substr(sql.find("    Dim"))));
+}
+
+// `n` words of five characters, a blank before each but the first.
+std::string Words(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) {
+    const std::string number = std::to_string(i);
+    s += (i > 1 ? " w" : "w") + std::string(4 - number.size(), '0') + number;
+  }
+  return s;
+}
+
+// Each kind of line that joined would pass 1023 characters is wrapped to fit, whatever holds the
+// long text: a trailing comment goes on after its statement, a label's or a line number's
+// comment after them, a Rem after the code it follows, which stays whole. Only that line is
+// wrapped: the statements split from it at its colons and the rules' blank lines are as before.
+TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
+  const std::string words = Words(200);  // 1,199 characters
+  std::string continued = "' " + words.substr(0, 300);
+  for (size_t at = 300; at < words.size(); at += 300)
+    continued += " _\r\n    " + words.substr(at, 300);
+  const RuleList forRules = Rules({{true, "FOR", 1, 1}});
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> noted;  // how each line noted as wrapped starts
+    RuleList rules = Rules();
+  };
+  const Case cases[] = {
+      {"a statement's trailing comment", "x = 1 ' " + words, {"x = 1 ' w0001 w0002"}},
+      {"a continued trailing comment", "x = 1 " + continued, {"x = 1 ' w0001 w0002"}},
+      {"a label's comment", "Sub A()\r\nL1: ' " + words + "\r\nEnd Sub", {"L1: ' w0001 w0002"}},
+      {"a line number's comment",
+       "Sub A()\r\n100 ' " + words + "\r\nEnd Sub",
+       {"100 ' w0001 w0002"}},
+      {"a Rem after code",
+       "Sub A()\r\nx = 1: y = \"a b\": Rem " + words + "\r\nEnd Sub",
+       {"    x = 1: y = \"a b\": Rem w0001"}},
+      {"a Rem line", "Rem " + words, {"Rem w0001 w0002"}},
+      {"a #If line's comment",
+       "#If Win32 Then ' " + words + "\r\n#End If",
+       {"#If Win32 Then ' w0001"}},
+      {"a comment continued onto an empty line",
+       continued + " _ _\r\n\r\nx = 1",
+       {"' w0001 w0002"}},
+      {"a comment going on past the block", continued + " _ _", {"' w0001 w0002"}},
+      {"statements split at colons",
+       "x = 1: s = \"a\" & " + words + ": y = 2 ' c",
+       {"s = \"a\" & w0001"}},
+      {"two long comments",
+       "' " + words + "\r\nx = 1\r\n' " + words,
+       {"' w0001 w0002", "' w0001 w0002"}},
+      {"a statement with the rule's blank lines",
+       "Sub A()\r\nx = 1\r\nFor i = 1 To " + words + "\r\nNext\r\nEnd Sub",
+       {"    For i = 1 To w0001"},
+       forRules},
+  };
+  Options o = Base();
+  Compact(o);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Context ctx = Context::Make(o, c.rules, 4);
+    MarkerState marker;
+    const Result r = zazav::fmt::FormatTextComponent(ctx, marker, c.input);
+    ASSERT_EQ(r.outcome, Result::kFormatted);
+    const std::vector<std::string> lines = fmttest::Lines(r.text);
+    ASSERT_EQ(r.wrapped.size(), c.noted.size());
+    for (size_t i = 0; i < c.noted.size(); ++i) {
+      ASSERT_LT(r.wrapped[i], lines.size());
+      EXPECT_EQ(lines[r.wrapped[i]].substr(0, c.noted[i].size()), c.noted[i]);
+      EXPECT_LT(lines[r.wrapped[i]].size(), 100u);
+    }
+    // As the IDE hands the lines back: without a line break after the last.
+    const std::string once = r.text.substr(0, r.text.size() - 2);
+    EXPECT_LE(fmttest::LongestLine(once), 100u);
+    EXPECT_LE(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
+    EXPECT_EQ(fmttest::Difference(fmttest::Read(c.input), fmttest::Read(once)), "");
+    // The next run joins the lines again, finds them too long again, and wraps them the same way.
+    MarkerState again;
+    const Result second = zazav::fmt::FormatTextComponent(ctx, again, once);
+    EXPECT_EQ(second.text, r.text);
+    EXPECT_EQ(second.wrapped, r.wrapped);
+  }
+  // The rule's blank lines stand around the wrapped statement, not inside it.
+  MarkerState marker;
+  const Result r = zazav::fmt::FormatTextComponent(Context::Make(o, forRules, 4), marker,
+                                                   std::end(cases)[-1].input);
+  const std::vector<std::string> lines = fmttest::Lines(r.text);
+  EXPECT_EQ(lines[r.wrapped[0] - 1], "");
+  EXPECT_EQ(lines[r.wrapped[0] - 2], "    x = 1");
+}
+
+// The block is left as it is only where even wrapping leaves a line over 1023 characters: a
+// literal that long, a run without blanks, a comment without blanks, or a statement that needs
+// more continuations than the 24 VB takes, the rest standing on the last line.
+TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
+  std::string noBlanks = "s=\"a\"";
+  while (noBlanks.size() < 1030)
+    noBlanks += "&\"a b\"";
+  std::string operands = "x = operand001";
+  for (int i = 2; i <= 170; ++i)
+    operands += " + operand" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::string input;
+    int16_t wrapLength;
+    Result::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"a literal over 1023", "s = \"" + std::string(1030, 'a') + "\"", 90, Result::kTooLong},
+      {"a run without blanks", noBlanks, 90, Result::kTooLong},
+      {"a comment without blanks", "x = 1 '" + std::string(1030, 'c'), 90, Result::kTooLong},
+      {"too many continuations at 40 characters", operands, 40, Result::kTooLong},
+      {"a statement wrapped to fit after one too long on its line",
+       "s = \"" + std::string(1030, 'a') + "\": t = " + Words(200), 90, Result::kTooLong},
+      {"and enough at 140", operands, 140, Result::kFormatted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o = Base();
+    Compact(o);
+    o.WrapLength = c.wrapLength;
+    MarkerState marker;
+    const Result r = zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, c.input);
+    EXPECT_EQ(r.outcome, c.outcome);
+    if (r.outcome == Result::kFormatted) {
+      EXPECT_LE(fmttest::LongestLine(r.text), 1023u);
+    }
   }
 }
 
@@ -635,6 +917,25 @@ TEST(FormatGolden, CheckTextInKeyAnswers) {
     EXPECT_EQ(lv.current, c.after.current);
     EXPECT_EQ(lv.next, c.after.next);
     EXPECT_EQ(marker.PendingBlankLines, c.pending);
+  }
+  // Compacting, a statement that on one line would pass 1023 characters is wrapped at the wrap
+  // length, as the block wraps it; one of 1023 with its rule's blank line before it is not.
+  Compact(o);
+  const Context compact = Context::Make(o, rules, 4);
+  const std::string over = "s = " + Words(200);
+  const std::string longest = "For i = 1 To " + std::string(1006, 'x');
+  for (const std::string& statement : {over, longest}) {
+    MarkerState marker;
+    Levels lv{1, 1};
+    std::string s = statement;
+    const std::string text = zazav::fmt::CheckTextInKey(compact, marker, s, lv);
+    EXPECT_EQ(s, statement);
+    if (statement == over) {
+      EXPECT_EQ(zazav::fmt::JoinContinuations(text), "    " + statement);
+      EXPECT_LT(fmttest::LongestLine(text), 100u);
+    } else {
+      EXPECT_EQ(text, "\r\n    " + statement + "\r\n\r\n");
+    }
   }
 }
 

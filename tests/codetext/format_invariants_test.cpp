@@ -61,10 +61,10 @@ TEST(FormatInvariants, HoldForTheHardCaseFixtures) {
     for (const auto& rules : sets)
       for (const auto& c : combos)
         CheckInvariants(f.name, f.code, c, rules, tally);
-  // Only the module whose continued statement compacts past 1023 characters is left as it is,
-  // under the combinations that join it into one line.
+  // The continued statements and comments that pass 1023 characters joined are wrapped to fit
+  // (mLong, mSql): no module is left as it is.
   EXPECT_GT(tally.formatted, 0);
-  EXPECT_LE(tally.leftAsItIs, 2 * 96);
+  EXPECT_EQ(tally.leftAsItIs, 0);
 }
 
 TEST(FormatInvariants, HoldForGeneratedProcedures) {

@@ -632,6 +632,51 @@ TEST_F(FormatDialogTest, CompactWrappedGoesOverWhateverTheWrappingCheckBoxSays) 
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
 }
 
+// After a run the person is told which statements it wrapped to fit rather than joining them
+// onto a line too long for the IDE, and which components it left as they were; a run with
+// nothing to tell tells nothing.
+TEST_F(FormatDialogTest, TheRunTellsWhatItWrappedToFitAndWhatItLeft) {
+  auto p = OpenProject(
+      {{"mSql.bas", SqlModuleText()},
+       {"mLong.bas", "Attribute VB_Name = \"mLong\"\nSub A()\nx = \"" + std::string(1030, 'a') +
+                         "\"\nEnd Sub\n"},
+       {"mShort.bas", "Attribute VB_Name = \"mShort\"\nSub B()\nx = _\n  1\nEnd Sub\n"}});
+  vbe->SetActiveVBProject(p);
+  const auto before = zazav::test::ModuleTexts(p);
+  auto run = [&](int entry) {
+    PutCaret(p, entry == 1 ? "mShort" : "mSql", entry == 1 ? 2 : 28);
+    Open([&](frmFormatText& f) {
+      f.chkEnableCodeLines.SetValue(forms::vbChecked);
+      f.OptCompactWrapped.SetValue(true);
+      f.ComModule.UserSelect(entry);
+      f.btmRun.UserClick();
+    });
+  };
+  auto told = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : person->EventsOfKind("MsgBox"))
+      if (e.text.rfind("These ", 0) == 0) out.push_back(e.text);
+    return out;
+  };
+  run(2);  // the project
+  ASSERT_EQ(told().size(), 1u);
+  EXPECT_EQ(
+      told()[0],
+      "These statements and comments were wrapped rather than joined onto one line, which would be "
+      "longer than 1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 4\r\nmSql.BuildOrderReport, line 24\r\n"
+      "mSql.LogQuery, line 57\r\nmSql.LogQuery, line 75\r\n\r\n"
+      "These components were left as they were:\r\n\r\n"
+      "mLong: a line of the formatted code would be longer than 1023 characters");
+  const auto after = zazav::test::ModuleTexts(p);
+  EXPECT_NE(after.at("mSql"), before.at("mSql"));
+  EXPECT_EQ(after.at("mLong"), before.at("mLong"));
+  EXPECT_EQ(after.at("mShort"), "\r\n\r\nSub B()\r\n    x = 1\r\nEnd Sub\r\n");
+  run(1);  // the component mShort: nothing to tell
+  EXPECT_EQ(told().size(), 1u);
+  EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
 TEST_F(FormatDialogTest, ScreenshotsOfTheThreeTabs) {
   auto p = Example(vbe);
   PutCaret(p, "mStrings", 13);

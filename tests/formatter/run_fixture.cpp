@@ -38,6 +38,18 @@ std::string RuleRowsSql() {
   return sql + ";";
 }
 
+std::string Lf(const std::string& text) {
+  std::string lf;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text.compare(i, 2, "\r\n") != 0) lf += text[i];
+  return lf;
+}
+
+std::string SqlModuleText() {
+  return Lf(zazav::test::ReadFileBytes(zazav::test::SourceDir() / "tests" / "codetext" /
+                                       "format_fixtures" / "mSql.bas"));
+}
+
 void RunTest::SetUp() {
   person = std::make_shared<forms::ScriptedFormsPerson>();
   vb::SetPerson(person);

@@ -29,6 +29,14 @@ zazav::fmt::Options RunOptions();
 // before a procedure header and one after its End line.
 std::string RuleRowsSql();
 
+// Text with LF for each CR LF, as the project writer of these tests takes it.
+std::string Lf(const std::string& text);
+
+// The hard-case module of real SQL building code (mSql.bas of the formatter's fixtures), with LF
+// for CR LF: a note, SQL text, a trailing comment and a Rem, each continued over many lines and
+// longer than 1023 characters once joined.
+std::string SqlModuleText();
+
 class RunTest : public zazav::test::IdeProjectTest {
  protected:
   void SetUp() override;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/scope_list.h"
-#include "formatter/format_text.h"
 #include "format_fixture.h"
+#include "formatter/format_text.h"
 #include "platform/vbide/code_text.h"
 #include "run_fixture.h"
 
@@ -24,19 +24,13 @@ std::map<std::string, std::string> Files() {
                                                                "codetext" / "format_fixtures")) {
     const auto ext = entry.path().extension().string();
     if (ext != ".bas" && ext != ".cls") continue;
-    std::string text = zazav::test::ReadFileBytes(entry.path());
     // The fixture files have CR LF already; the project writer adds CR to LF.
-    std::string lf;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
-    files[entry.path().filename().string()] = lf;
+    files[entry.path().filename().string()] = fmttest::Lf(zazav::test::ReadFileBytes(entry.path()));
   }
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     const std::string name = "mGen" + std::to_string(seed);
-    std::string code = fmttest::GenerateModule(seed * 7919, 4), lf;
-    for (size_t i = 0; i < code.size(); ++i)
-      if (!(code[i] == '\r' && i + 1 < code.size() && code[i + 1] == '\n')) lf += code[i];
-    files[name + ".bas"] = "Attribute VB_Name = \"" + name + "\"\nOption Explicit\n" + lf + "\n";
+    files[name + ".bas"] = "Attribute VB_Name = \"" + name + "\"\nOption Explicit\n" +
+                           fmttest::Lf(fmttest::GenerateModule(seed * 7919, 4)) + "\n";
   }
   return files;
 }

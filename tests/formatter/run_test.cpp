@@ -13,6 +13,7 @@ namespace {
 
 using fmttest::Crlf;
 using fmttest::RunTest;
+using fmttest::SqlModuleText;
 using zazav::kScopeComponent;
 using zazav::kScopeMethod;
 using zazav::kScopeProject;
@@ -353,6 +354,83 @@ TEST_F(RunTest, TheClosingReportNamesOnlyTheLastRunsComponents) {
   EXPECT_EQ(mFormatText::ClosingReport(), "");
   Run(p, Scope(kScopeComponent, "mLong"));
   EXPECT_EQ(mFormatText::ClosingReport(), leftLong);
+}
+
+// Compacting joins each continued statement; one that would pass 1023 characters is wrapped at
+// the wrap length instead and the rest of the component is formatted. The report names where,
+// by component, procedure and line of the module as the run leaves it, before the components left
+// as they were. A second run changes nothing and names the same lines.
+TEST_F(RunTest, WhatWouldPass1023CharactersJoinedIsWrappedAndNamed) {
+  mFormatText::SetOptions(mFormatText::DialogDefaults());
+  auto p = OpenProject({{"mSql.bas", SqlModuleText()},
+                        {"mLong.bas", Module("mLong", "Sub A()\nx = \"" + std::string(1030, 'a') +
+                                                          "\"\nEnd Sub\n")}});
+  const std::string original = Text(p, "mSql");
+  const std::string wrapped =
+      "These statements and comments were wrapped rather than joined onto one line, which would be "
+      "longer than 1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 4\r\n"
+      "mSql.BuildOrderReport, line 24\r\n"
+      "mSql.LogQuery, line 57\r\n"
+      "mSql.LogQuery, line 75";
+  const std::string left =
+      "These components were left as they were:\r\n\r\n"
+      "mLong: a line of the formatted code would be longer than 1023 characters";
+  Run(p, Scope(kScopeComponent, "mSql"));
+  const std::string once = Text(p, "mSql");
+  EXPECT_EQ(mFormatText::ClosingReport(), wrapped);
+  auto m = p->VBComponents()->Item("mSql")->CodeModule();
+  const std::pair<int32_t, const char*> named[] = {
+      {4,
+       "' BuildOrderReport returns the query behind the order report of one customer. It "
+       "lists _"},
+      {24,
+       "    sSQL = \"SELECT c.CustomerID, c.CompanyName, c.ContactName, c.City, c.Country, \" "
+       "& _"},
+      {57, "    Print #iFile, Now; sSQL ' the query as sent to Jet; it may be long, so the log _"},
+      {75,
+       "    Rem the log is closed at once, so that the viewer sees every line as soon as it is "
+       "_"},
+  };
+  for (const auto& [line, text] : named)
+    EXPECT_EQ(m->Lines(line, 1), text);
+  // The rest as the options ask: joined, indented, the rules' blank lines.
+  EXPECT_NE(once.find("\r\n    Debug.Print \"Query: \" & Left$(sSQL, 40)\r\n"), std::string::npos);
+  EXPECT_NE(once.find("\r\nPublic Function BuildOrderReport(ByVal lCustomerID As Long, ByVal "
+                      "dFrom As Date, ByVal dTo As Date) As String\r\n    Dim sSQL As String\r\n"),
+            std::string::npos);
+  EXPECT_EQ(fmttest::LongestLine(once), 109u);  // the function's header, joined
+  EXPECT_EQ(fmttest::Difference(fmttest::Read(original), fmttest::Read(once)), "");
+
+  Run(p, Scope(kScopeComponent, "mSql"));
+  EXPECT_EQ(Text(p, "mSql"), once);
+  EXPECT_EQ(mFormatText::ClosingReport(), wrapped);
+  Run(p, Scope(kScopeProject, p->Name()));
+  EXPECT_EQ(Text(p, "mSql"), once);
+  EXPECT_EQ(mFormatText::ClosingReport(), wrapped + "\r\n\r\n" + left);
+
+  // With wrapping off the statement is joined all the same, and so wrapped to fit the same way.
+  auto off = OpenProject({{"mSql.bas", SqlModuleText()}}, false, "Off");
+  zazav::fmt::Options o = mFormatText::DialogDefaults();
+  o.EnableCodeLines = false;
+  mFormatText::SetOptions(o);
+  Run(off, Scope(kScopeComponent, "mSql"));
+  EXPECT_EQ(Text(off, "mSql"), once);
+  EXPECT_EQ(mFormatText::ClosingReport(), wrapped);
+
+  // A method run names the lines of the module too: the blank line above the header stays, and
+  // only the second of the two the rule asks for is added.
+  auto method = OpenProject({{"mSql.bas", SqlModuleText()}}, false, "Method");
+  mFormatText::SetOptions(mFormatText::DialogDefaults());
+  PutCaret(method, "mSql", 54);
+  mFormatText::GetProjectForFormated(vbe);
+  Run(method, Scope(kScopeMethod, "LogQuery"));
+  EXPECT_EQ(mFormatText::ClosingReport(), wrapped.substr(0, wrapped.find("mSql.")) +
+                                              "mSql.LogQuery, line 57\r\nmSql.LogQuery, line 75");
+  auto mm = method->VBComponents()->Item("mSql")->CodeModule();
+  EXPECT_EQ(mm->Lines(51, 3), "\r\n\r\nPublic Sub LogQuery(ByVal sSQL As String)");
+  EXPECT_EQ(mm->Lines(57, 1), named[2].second);
+  EXPECT_EQ(mm->Lines(75, 1), named[3].second);
 }
 
 TEST_F(RunTest, ScopeListTable) {

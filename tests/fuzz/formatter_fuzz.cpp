@@ -2,7 +2,8 @@
 // block it formats formats again to the same text, keeps every statement's tokens and every
 // comment's text, keeps each date literal on one line, and writes no statement of more than 24
 // continuations and no line longer than 1023 characters. A block it leaves as it is holds them
-// all. Text with a "_" alone in a statement, which VB rejects, is left out.
+// all, and is left only where even wrapping leaves a line that long: the wrap option at the same
+// wrap length leaves it too. Text with a "_" alone in a statement, which VB rejects, is left out.
 
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (token == "_") return 0;
 
   const zazav::fmt::Result first = fmttest::Format(c, rules, code);
+  if (first.outcome == zazav::fmt::Result::kTooLong) {
+    // Too long for the IDE however it is laid out: wrapped as the wrap option wraps, too.
+    fmttest::Combination wrapping = c;
+    wrapping.options.EnableCodeLines = true;
+    wrapping.options.CompactWrapped = false;
+    FUZZ_CHECK(fmttest::Format(wrapping, rules, code).outcome == zazav::fmt::Result::kTooLong);
+  }
   if (first.outcome != zazav::fmt::Result::kFormatted) return 0;
   const std::string once = WithoutLastBreak(first.text);
   const zazav::fmt::Result second = fmttest::Format(c, rules, once);

@@ -1,0 +1,75 @@
+// zazav-batch --format, run as a program, over real SQL building code: the statements and comments
+// too long to join onto one line are wrapped at the wrap length, the rest of the component is
+// formatted, and standard error names each of them. A second run over the output changes nothing.
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "format_fixture.h"
+#include "run_fixture.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zazav::test::ReadFileBytes;
+using zazav::test::WriteFileBytes;
+
+// Runs the program over a project into a folder; answers its exit status and standard error.
+std::pair<int, std::string> FormatInto(const fs::path& vbp, const fs::path& out,
+                                       const fs::path& scratch) {
+  const fs::path program = zazav::test::BuildDir() / "addin" / "zazav-batch";
+  const fs::path err = scratch / "stderr.txt";
+  const std::string command = "'" + program.string() + "' '" + vbp.string() + "' --format --out '" +
+                              out.string() + "' 2> '" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
+}
+
+TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
+  zazav::test::TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mSql; mSql.bas\r\nModule=mShort; mShort.bas\r\n");
+  WriteFileBytes(p / "mSql.bas", fmttest::Crlf(fmttest::SqlModuleText()));
+  WriteFileBytes(p / "mShort.bas",
+                 "Attribute VB_Name = \"mShort\"\r\nSub B()\r\ny = _\r\n  1\r\nEnd Sub\r\n");
+  const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / "one", dir.path());
+  ASSERT_EQ(status, 0) << err;
+  const std::string report =
+      "zazav-batch: These statements and comments were wrapped rather than joined onto one line, "
+      "which would be longer than 1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 4\r\nmSql.BuildOrderReport, line 22\r\n"
+      "mSql.LogQuery, line 53\r\nmSql.LogQuery, line 71\n";
+  EXPECT_EQ(err, report);
+  const std::string formatted = ReadFileBytes(dir.path() / "one" / "mSql.bas");
+  const std::string code = fmttest::CodeOf(formatted);
+  const std::vector<std::string> lines = fmttest::Lines(code);
+  // The lines named, in the module as written (its line 1 is the first after the attributes).
+  ASSERT_GT(lines.size(), 71u);
+  EXPECT_THAT(lines[3], ::testing::StartsWith("' BuildOrderReport returns the query"));
+  EXPECT_EQ(lines[21],
+            "    sSQL = \"SELECT c.CustomerID, c.CompanyName, c.ContactName, c.City, c.Country, \" "
+            "& _");
+  EXPECT_EQ(lines[22],
+            "    \t\"o.OrderID, o.OrderDate, o.RequiredDate, o.ShippedDate, o.Freight, \" & _");
+  EXPECT_THAT(lines[52], ::testing::StartsWith("    Print #iFile, Now; sSQL ' the query"));
+  EXPECT_THAT(lines[70], ::testing::StartsWith("    Rem the log is closed at once"));
+  EXPECT_THAT(code, ::testing::HasSubstr("\r\n    Debug.Print \"Query: \" & Left$(sSQL, 40)\r\n"));
+  EXPECT_EQ(fmttest::Difference(fmttest::Read(fmttest::CodeOf(ReadFileBytes(p / "mSql.bas"))),
+                                fmttest::Read(code)),
+            "");
+  EXPECT_THAT(ReadFileBytes(dir.path() / "one" / "mShort.bas"),
+              ::testing::HasSubstr("\r\nSub B()\r\n    y = 1\r\nEnd Sub\r\n"));
+
+  const auto [again, errAgain] =
+      FormatInto(dir.path() / "one" / "P.vbp", dir.path() / "two", dir.path());
+  ASSERT_EQ(again, 0) << errAgain;
+  EXPECT_EQ(errAgain, report);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "mSql.bas"), formatted);
+}
+
+}  // namespace
