@@ -694,17 +694,24 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
 // How a statement or a comment is laid out. Where a line as the options lay it out would be
 // longer than the IDE holds, the statement is wrapped at the wrap length as the wrap option wraps
 // it, whatever the options say of wrapping; where that is not enough, its comment is wrapped too.
-enum class Fit {
-  kAsAsked,    // as the options ask
-  kStatement,  // the statement wrapped, its comment after it
-  kAll,        // the statement and its comment wrapped as one line
+// Where VB's limit on continuations leaves the rest of it too long on its last line, it is wrapped
+// at the narrowest greater length at which it fits.
+struct Fit {
+  enum Stage {
+    kAsAsked,    // as the options ask
+    kStatement,  // the statement wrapped, its comment after it
+    kAll,        // the statement and its comment wrapped as one line
+  };
+  Stage stage = kAsAsked;
+  int16_t wrapLength = 0;  // of kStatement and kAll
 };
 
-// The options of the wrap option, at the options' wrap length and extra tabs.
-inline Options Wrapping(const Options& o) {
+// The options of the wrap option, at the wrap length of `fit` and the options' extra tabs.
+inline Options Wrapping(const Options& o, const Fit& fit) {
   Options wrap = o;
   wrap.EnableCodeLines = true;
   wrap.CompactWrapped = false;
+  wrap.WrapLength = fit.wrapLength;
   return wrap;
 }
 
@@ -712,8 +719,9 @@ inline Options Wrapping(const Options& o) {
 // blank before a word, where the comment goes on on the next line. A "#" line and code that is
 // not `codeBreaks` do not break. The join of the next run gives the same line back, so it is
 // wrapped the same way again.
-void WrapToFit(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
-               size_t commentAt, bool codeBreaks, int most, std::vector<uint32_t>& points) {
+void WrapToFit(const Options& o, const Fit& fit, Emitter& e, size_t indentLength,
+               std::string_view s, size_t commentAt, bool codeBreaks, int most,
+               std::vector<uint32_t>& points) {
   e.NoteWrapped();
   points.clear();
   if (codeBreaks && !s.empty() && s[0] != '#') BreakPoints(s.substr(0, commentAt), points);
@@ -726,7 +734,7 @@ void WrapToFit(const Options& o, Emitter& e, size_t indentLength, std::string_vi
     if (s[i + 1] == '_' && (i + 2 == s.size() || IsBlankOrTab(s[i + 2]))) continue;
     points.push_back(static_cast<uint32_t>(i));
   }
-  WrapAtPoints(Wrapping(o), e, indentLength, s, points, most);
+  WrapAtPoints(Wrapping(o, fit), e, indentLength, s, points, most);
 }
 
 // The continuations a line may have: one fewer when its text ends in a continuation (a comment
@@ -758,7 +766,7 @@ inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& s
 // The same, wrapped to fit: the statement as the wrap option wraps it and its comment after it,
 // or (kAll) the statement and its comment wrapped as one line.
 void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
-                        std::string_view comment, std::vector<uint32_t>& points, Fit fit) {
+                        std::string_view comment, std::vector<uint32_t>& points, const Fit& fit) {
   const int most = MostContinuations(comment.empty() ? st.text : comment);
   size_t ind = st.label.size() + 1;
   if (st.text.empty()) {
@@ -766,18 +774,18 @@ void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st,
   } else {
     e.BlankLines(st.before);
     ind = AppendIndent(e, width, st.label);
-    if (fit == Fit::kStatement) {
+    if (fit.stage == Fit::kStatement) {
       e.NoteWrapped();
-      WrapStatement(Wrapping(ctx.options), e, ind, st.text, points, most);
+      WrapStatement(Wrapping(ctx.options, fit), e, ind, st.text, points, most);
     }
   }
-  if (fit == Fit::kAll) {
+  if (fit.stage == Fit::kAll) {
     if (st.text.empty() && !comment.empty()) e.Append(" ");
     std::string line(st.text);
     if (!line.empty() && !comment.empty()) line += ' ';
     const size_t commentAt = line.size();
     line.append(comment);
-    WrapToFit(ctx.options, e, ind, line, commentAt, true, most, points);
+    WrapToFit(ctx.options, fit, e, ind, line, commentAt, true, most, points);
   } else if (!comment.empty()) {
     e.Append(" ");
     e.Append(comment);
@@ -790,13 +798,33 @@ void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st,
 // and where a line of them would be longer than the IDE holds, again wrapped to fit, rather than
 // the block being left as it is for one line.
 template <class Emit>
-void EmitFitting(Emitter& e, const Emit& emit) {
+void EmitFitting(const Options& o, Emitter& e, const Emit& emit) {
   const Emitter::Mark mark = e.Here();
-  emit(Fit::kAsAsked);
-  for (const Fit fit : {Fit::kStatement, Fit::kAll}) {
-    if (!e.TooLongHere()) return;
+  emit(Fit{});
+  if (!e.TooLongHere()) return;
+  auto tooLongAt = [&](Fit::Stage stage, int16_t wrapLength) {
     e.Back(mark);
-    emit(fit);
+    emit(Fit{stage, wrapLength});
+    return e.TooLongHere();
+  };
+  // At the widest, a line with the extra tabs in front of it still fits; a wider line ends only
+  // where no break point is. A greater length moves every break as far or further on, so the
+  // lengths that fit are those from the narrowest on.
+  const auto widest =
+      static_cast<int16_t>(kMaxLineLength + 1 - std::max<int16_t>(o.AdditionalTabs, 0));
+  for (const Fit::Stage stage : {Fit::kStatement, Fit::kAll}) {
+    if (!tooLongAt(stage, o.WrapLength)) return;
+    if (o.WrapLength >= widest || tooLongAt(stage, widest)) continue;
+    int16_t low = static_cast<int16_t>(o.WrapLength + 1), high = widest;
+    while (low < high) {
+      const auto mid = static_cast<int16_t>(low + (high - low) / 2);
+      if (tooLongAt(stage, mid))
+        low = static_cast<int16_t>(mid + 1);
+      else
+        high = mid;
+    }
+    tooLongAt(stage, high);
+    return;
   }
 }
 
@@ -814,8 +842,8 @@ inline void EmitStatementFitting(const Context& ctx, Emitter& e, const Statement
     EmitStatement(ctx, e, st, width, comment, points);
     return;
   }
-  EmitFitting(e, [&](Fit fit) {
-    if (fit == Fit::kAsAsked)
+  EmitFitting(ctx.options, e, [&](const Fit& fit) {
+    if (fit.stage == Fit::kAsAsked)
       EmitStatement(ctx, e, st, width, comment, points);
     else
       EmitStatementToFit(ctx, e, st, width, comment, points, fit);
@@ -1149,11 +1177,11 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
     for (int32_t i = 0; i < st.before; ++i)
       e.EndLine();
     std::vector<uint32_t> points;
-    EmitFitting(e, [&](Fit fit) {
+    EmitFitting(ctx.options, e, [&](const Fit& fit) {
       const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
-      if (fit != Fit::kAsAsked) e.NoteWrapped();
-      WrapStatement(fit == Fit::kAsAsked ? ctx.options : Wrapping(ctx.options), e, ind, st.text,
-                    points);
+      if (fit.stage != Fit::kAsAsked) e.NoteWrapped();
+      WrapStatement(fit.stage == Fit::kAsAsked ? ctx.options : Wrapping(ctx.options, fit), e, ind,
+                    st.text, points);
     });
     for (int32_t i = 0; i < st.after; ++i)
       e.Append("\r\n");
@@ -1367,10 +1395,11 @@ void EmitCommentLine(BlockFormat& f, std::string_view comment) {
     f.e.EndText();
     return;
   }
-  EmitFitting(f.e, [&](Fit fit) {
+  EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
     const size_t ind = AppendIndent(f.e, width, {});
-    if (fit != Fit::kAsAsked)
-      WrapToFit(f.ctx.options, f.e, ind, comment, 0, false, MostContinuations(comment), f.points);
+    if (fit.stage != Fit::kAsAsked)
+      WrapToFit(f.ctx.options, fit, f.e, ind, comment, 0, false, MostContinuations(comment),
+                f.points);
     else
       f.e.Append(comment);
     f.e.EndText();
@@ -1387,7 +1416,7 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   // A statement after a leading colon does not open the line: what stands before its label is
   // no label to cut off.
   const bool opens = f.pieces[0].data() == TrimBlanks(line).data();
-  EmitFitting(f.e, [&](Fit fit) {
+  EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
     f.e.BlankLines(st.before);
     std::string_view text = line;
     size_t ind = 0;
@@ -1395,9 +1424,10 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
       ind = AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
       text = TrimBlanks(line.substr(st.label.size()));
     }
-    if (fit != Fit::kAsAsked) {
+    if (fit.stage != Fit::kAsAsked) {
       const size_t remAt = f.scan.commentAt - static_cast<size_t>(text.data() - line.data());
-      WrapToFit(f.ctx.options, f.e, ind, text, remAt, false, MostContinuations(text), f.points);
+      WrapToFit(f.ctx.options, fit, f.e, ind, text, remAt, false, MostContinuations(text),
+                f.points);
     } else {
       f.e.Append(text);
     }
@@ -1418,14 +1448,14 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
     const std::string_view pc = last ? comment : std::string_view();
     if (last) f.e.BlankLines(markerLines);
     if (i == 0 && labelled) {
-      EmitFitting(f.e, [&](Fit fit) {
+      EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
         f.e.Append(first);
         f.e.Append(":");
         if (!pc.empty()) {
           f.e.Append(" ");
-          if (fit != Fit::kAsAsked)
-            WrapToFit(f.ctx.options, f.e, first.size() + 2, pc, 0, false, MostContinuations(pc),
-                      f.points);
+          if (fit.stage != Fit::kAsAsked)
+            WrapToFit(f.ctx.options, fit, f.e, first.size() + 2, pc, 0, false,
+                      MostContinuations(pc), f.points);
           else
             f.e.Append(pc);
         }

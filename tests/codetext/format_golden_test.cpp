@@ -832,7 +832,7 @@ TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
 
 // The block is left as it is only where even wrapping leaves a line over 1023 characters: a
 // literal that long, a run without blanks, a comment without blanks, or a statement that needs
-// more continuations than the 24 VB takes, the rest standing on the last line.
+// more continuations than the 24 VB takes even with lines of 1023 characters.
 TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
   std::string noBlanks = "s=\"a\"";
   while (noBlanks.size() < 1030)
@@ -840,6 +840,10 @@ TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
   std::string operands = "x = operand001";
   for (int i = 2; i <= 170; ++i)
     operands += " + operand" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+  // 26 literals of 1,000 characters: a line each, at the most.
+  std::string literals = "s = \"" + std::string(1000, 'a') + "\"";
+  for (int i = 2; i <= 26; ++i)
+    literals += " & \"" + std::string(1000, 'a') + "\"";
   struct Case {
     const char* name;
     std::string input;
@@ -850,7 +854,8 @@ TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
       {"a literal over 1023", "s = \"" + std::string(1030, 'a') + "\"", 90, Result::kTooLong},
       {"a run without blanks", noBlanks, 90, Result::kTooLong},
       {"a comment without blanks", "x = 1 '" + std::string(1030, 'c'), 90, Result::kTooLong},
-      {"too many continuations at 40 characters", operands, 40, Result::kTooLong},
+      {"more than 25 lines even of 1023 characters", literals, 140, Result::kTooLong},
+      {"more continuations than VB takes at 40 characters", operands, 40, Result::kFormatted},
       {"a statement wrapped to fit after one too long on its line",
        "s = \"" + std::string(1030, 'a') + "\": t = " + Words(200), 90, Result::kTooLong},
       {"and enough at 140", operands, 140, Result::kFormatted},
@@ -866,6 +871,42 @@ TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
     if (r.outcome == Result::kFormatted) {
       EXPECT_LE(fmttest::LongestLine(r.text), 1023u);
     }
+  }
+}
+
+// A statement that at the wrap length would need more continuations than the 24 VB takes, the rest
+// too long on its last line (a query built of pieces longer than the wrap length, as real code has
+// them), is wrapped at the narrowest greater length at which it fits: as RunLineWrapping wraps it
+// there, the first length that leaves no line over 1023 characters.
+TEST(FormatGolden, WhatNeedsMoreContinuationsThanVbTakesIsWrappedAtTheNarrowestLengthThatFits) {
+  std::string sql = "s = \"SELECT o.OrderID, o.CustomerID, o.EmployeeID, o.OrderDate \" & _\r\n";
+  for (int i = 0; i < 23; ++i)
+    sql += "    \"  , c.CompanyName" + std::to_string(i) +
+           ", c.ContactName, c.ContactTitle, c.Address, c.City, c.Region, c.PostalCode \" & _\r\n";
+  sql += "    \"WHERE o.OrderID = \" & CStr(lOrderID)";
+  const std::string joined = zazav::fmt::JoinContinuations(sql);
+  for (const bool compact : {true, false}) {
+    SCOPED_TRACE(compact ? "compacting" : "the wrap option");
+    Options o = Base();
+    Compact(o);
+    o.CompactWrapped = compact;
+    MarkerState marker;
+    const Result r = zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, sql);
+    ASSERT_EQ(r.outcome, Result::kFormatted);
+    std::string expected;
+    for (int16_t length = o.WrapLength; expected.empty() && length <= 1023; ++length) {
+      Options at = o;
+      at.CompactWrapped = false;
+      at.WrapLength = length;
+      const std::string wrapped = zazav::fmt::RunLineWrapping(at, "", joined) + "\r\n";
+      if (fmttest::LongestLine(wrapped) <= 1023) expected = wrapped;
+    }
+    EXPECT_EQ(r.text, expected);
+    EXPECT_EQ(fmttest::MostContinuations(r.text), 24);
+    EXPECT_EQ(r.wrapped, std::vector<uint32_t>{0});
+    const Result again =
+        zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, r.text);
+    EXPECT_EQ(again.text, r.text);
   }
 }
 
