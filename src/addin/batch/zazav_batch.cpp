@@ -7,9 +7,10 @@
 //
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
-//               options or those of the options file. The components it left as they were (a
-//               line of their code formatted would be longer than 1023 characters) are listed
-//               on standard error.
+//               options or those of the options file. The statements and comments it wrapped
+//               because joined onto one line they would be longer than 1023 characters, and the
+//               components it left as they were (a line of their code would be that long even
+//               wrapped), are listed on standard error.
 //   --insert-handlers SCHEME
 //               the insertion of error-handling code (mInsertErrorHandlerCode's run, as the
 //               Insert dialog starts it), SCHEME being every kind's default scheme and the scheme
@@ -135,9 +136,10 @@ const char kHelp[] =
     "                      TabCharacters (4 when not set), is read from the saved settings:\n"
     "                      HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common, TabWidth,\n"
     "                      in HKEY_CURRENT_USER.reg of $ZAZAV_HOME, else of\n"
-    "                      $XDG_CONFIG_HOME/zazavuv6 or ~/.config/zazavuv6. The components\n"
-    "                      left as they were (a formatted line over 1023 characters) are\n"
-    "                      listed on standard error\n"
+    "                      $XDG_CONFIG_HOME/zazavuv6 or ~/.config/zazavuv6. Listed on\n"
+    "                      standard error: the statements wrapped because on one line they\n"
+    "                      would pass 1023 characters, and the components left as they were\n"
+    "                      (a line over 1023 characters even wrapped)\n"
     "  --insert-handlers SCHEME\n"
     "                      inserts error-handling code of SCHEME, a scheme of\n"
     "                      Data/Personal.MDB beside the program\n"
