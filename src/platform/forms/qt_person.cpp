@@ -40,10 +40,24 @@ void Centre(QDialog& dlg,
   dlg.move(screen.left() + at.left, screen.top() + at.top);
 }
 
+// The lines of a prompt a box shows itself; a longer prompt (a closing report can name hundreds
+// of procedures) would make it taller than the screen, its buttons out of reach.
+constexpr qsizetype kShownLines = 24;
+
 int ShowMessageBox(const QString& prompt, int buttons, const QString& title) {
   QMessageBox box;
   box.setWindowTitle(title);
-  box.setText(prompt);
+  QStringList lines = QString(prompt).replace("\r\n", "\n").split('\n');
+  if (lines.size() > kShownLines) {
+    // The whole text stays there to read, in the box's details, which scroll.
+    box.setDetailedText(lines.join('\n'));
+    const qsizetype more = lines.size() - kShownLines;
+    lines.resize(kShownLines);
+    lines << "" << QString("... and %1 more lines: Show Details...").arg(more);
+    box.setText(lines.join('\n'));
+  } else {
+    box.setText(prompt);
+  }
   switch (buttons & 0x70) {
     case vb::vbCritical:
       box.setIcon(QMessageBox::Critical);

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <fstream>
 #include <map>
@@ -266,6 +270,36 @@ TEST(QtPersonAddresses, OtherThanWebAndMailAddressesRaise) {
       EXPECT_EQ(e.Number(), vb::err::kInvalidProcedureCall) << url;
     }
   }
+}
+
+// A closing report can name hundreds of procedures: the box still fits on the screen, its button
+// within reach, and the whole text is there to read, in the box's details.
+TEST(QtPersonMessages, AReportTallerThanTheScreenFitsAndKeepsEveryLine) {
+  QtPerson person;
+  std::string report = "These procedures were left as they were:\r\n";
+  for (int i = 1; i <= 400; ++i)
+    report += "\r\nModule" + std::to_string(i) + ".Proc: its line 3 would be too long";
+  QRect shown;
+  QString details;
+  bool buttonShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->frameGeometry();
+    details = box->detailedText();
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QAbstractButton* b : buttons)
+      if (b->text() == "OK") {
+        buttonShown = b->isVisible() && box->rect().contains(b->geometry());
+        b->click();
+      }
+  });
+  EXPECT_EQ(person.MsgBox(report, vb::vbInformation, "ZazavUV6"), vb::vbOK);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(shown.height(), screen.height());
+  EXPECT_TRUE(buttonShown);
+  EXPECT_TRUE(details.contains("Module1.Proc")) << details.left(80).toStdString();
+  EXPECT_TRUE(details.contains("Module400.Proc: its line 3 would be too long"));
 }
 
 // A help page that is not there is reported, not passed over in silence.
