@@ -110,6 +110,7 @@ std::string ImportFailureText(const std::string& name, const vb::VbError& e,
   std::string description = e.Description();
   const std::string shown = "Snippet \"" + snippet + "\", component " + name;
   for (const std::string& path : {vb::NativePath(workCopy), workCopy}) {
+    if (path.empty()) continue;  // no work copy was written: nothing names it
     for (size_t at; (at = description.find(path)) != std::string::npos;) {
       size_t end = at + path.size();
       std::string replacement = shown;

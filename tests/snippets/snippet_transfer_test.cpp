@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/vb/ansi.h"
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "runtime/error_handler.h"
@@ -207,6 +209,20 @@ TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {
             std::string::npos)
       << MsgBoxes()[0].text;
   EXPECT_TRUE(treetest::ListRows(db).empty());
+}
+
+// The work copy cannot be written and the person answers Ignore: the import that follows has no
+// file to read, and its failure is reported as any other (it names no work copy), nothing added.
+TEST_F(SnippetTransferTest, AnIgnoredFailureToWriteTheWorkCopyIsReported) {
+  WriteFileBytes(files / "mTool.bas", "Attribute VB_Name = \"mTool\"\r\nSub A()\r\nEnd Sub\r\n");
+  ASSERT_TRUE(Store((files / "mTool.bas").string()));
+  const int32_t before = project->VBComponents()->Count();
+  person->AnswerMsgBox(vb::vbIgnore);
+  vb::FailNextWrite(vb::WriteStep::Create, ENOSPC);
+  const std::string failure = Insert();
+  vb::FailNextWrite(vb::WriteStep::Create, 0);
+  EXPECT_EQ(failure.rfind("Object : mTool\r\n", 0), 0u) << failure;
+  EXPECT_EQ(project->VBComponents()->Count(), before);
 }
 
 // --- companions ---
