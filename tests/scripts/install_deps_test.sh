@@ -99,9 +99,10 @@ cat >"$work/build/src/host/zazav-host" <<'FAKE'
 echo "host $*" >>"$FAKE_LOG"
 FAKE
 chmod +x "$work/build/src/host/zazav-host"
+# A ZAZAV_JOBS of the caller's (the README's own advice) does not reach the case without one.
 for script in test run; do
   for jobs in "" 3; do
-    run 1000 "" env FAKE_BUILDS=1 ${jobs:+ZAZAV_JOBS=$jobs} BUILD_DIR="$work/build" \
+    run 1000 "" env -u ZAZAV_JOBS FAKE_BUILDS=1 ${jobs:+ZAZAV_JOBS=$jobs} BUILD_DIR="$work/build" \
       QT_QPA_PLATFORM=offscreen bash "$src/scripts/$script" "$work/build"
     want=${jobs:-7}
     [ $status -eq 0 ] && grep -q "^cmake --build $work/build --parallel $want\$" "$FAKE_LOG" ||
