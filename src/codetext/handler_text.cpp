@@ -997,7 +997,8 @@ struct Layout {
   size_t endLine = 0;
   bool placeable = false;  // the declaration heads the text, and one End line stands alone
   // A second declaration after a directive: the procedure is declared in each branch of an #If
-  // (the IDE reads it as one procedure), and a header would stand in one branch only.
+  // (the IDE reads it as one procedure), or written whole in each, and a header would stand in
+  // one branch only.
   bool declaredInBranches = false;
 };
 
@@ -1020,6 +1021,12 @@ Layout Classes(const Cleaner& c) {
       current = IsLabelLine(k.f)            ? kClassLabel
                 : IsEndStatement(body, k.f) ? kClassEnd
                                             : kClassUnnumbered;
+      // The whole procedure again in another branch of an #If, which the text holds when the
+      // IDE gives both copies as one range: blocks in the first copy alone would leave the
+      // other, which may be the one that compiles, without them.
+      bool ignored = false;
+      if (directive && ClassifyHead(body, k.f, ignored) == kClassDeclaration)
+        misplaced = true, l.declaredInBranches = true;
     } else if (k.statementStart) {
       current = Classify(body, k.f, afterSelectCase);
       if ((current == kClassDeclaration) != (i == 0)) misplaced = true;

@@ -103,7 +103,7 @@ enum class Unchanged : int32_t {
   kBadLabel,            // the scheme's label, placeholders expanded, is no name VB accepts
   kNumberBeforeLabel,   // a line number of its own keeps a name before ":" from being a label
   kLineTooLong,         // a line it would be written with is longer than the IDE holds
-  kDeclaredInBranches,  // declared twice, in the branches of an #If: one procedure to the IDE
+  kDeclaredInBranches,  // declared in two branches of an #If that the IDE gives as one range
 };
 struct Outcome {
   Unchanged reason = Unchanged::kNo;

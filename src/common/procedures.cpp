@@ -39,6 +39,17 @@ KindLines LinesOfKind(vbide::CodeModule& module, const std::string& name, int32_
   return k;
 }
 
+// The line lies in a procedure of that name and kind, any copy of it (see ProcedureAtLine).
+bool HoldsLine(vbide::CodeModule& module, const std::string& name, int32_t kind, int32_t line) {
+  try {
+    const ProcedurePlace at = ProcedureAtLine(module, name, kind, line);
+    return KindLines{at.start, at.count}.Holds(line);
+  } catch (const vb::VbError& e) {
+    if (!IsProcedureMissing(e)) throw;
+    return false;
+  }
+}
+
 std::vector<std::string> ControlNames(const std::shared_ptr<vbide::CodeModule>& module) {
   std::vector<std::string> names;
   vb::Variant list = VBAArrayControlName(module);
@@ -58,6 +69,25 @@ bool IsEventOfAny(const std::string& name, const std::vector<std::string>& objec
 }
 
 }  // namespace
+
+ProcedurePlace ProcedureAtLine(vbide::CodeModule& module, const std::string& name, int32_t kind,
+                               int32_t line) {
+  const auto k = static_cast<vbide::vbext_ProcKind>(kind);
+  ProcedurePlace at;
+  at.count = module.ProcCountLines(name, k);
+  at.start = module.ProcStartLine(name, k);
+  at.body = module.ProcBodyLine(name, k);
+  if (at.start <= line && line < at.start + at.count) return at;
+  // Another copy: the queries by name answer only the first.
+  const vbide::ProcIndex& index = module.Index();
+  const std::vector<int> copies = index.FindAll(name, k);
+  for (size_t c = 1; c < copies.size(); ++c) {
+    const vbide::ProcIndex::Lines l = index.LinesOf(static_cast<size_t>(copies[c]));
+    if (l.start <= line && line < l.start + l.count)
+      return ProcedurePlace{l.start, l.body, l.count, static_cast<int32_t>(c)};
+  }
+  return at;
+}
 
 bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName) {
   const size_t underscore = procedureName.rfind('_');
@@ -86,7 +116,7 @@ int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,
     vbide::CodeModule& cm = vbide::Need(module);
     for (int32_t kind :
          {kProcSubOrFunction, kProcPropertySet, kProcPropertyGet, kProcPropertyLet}) {
-      if (!LinesOfKind(cm, name, kind).Holds(line)) continue;
+      if (!HoldsLine(cm, name, kind, line)) continue;
       if (kind != kProcSubOrFunction || !eventTest) return kind;
       if (name.find('_') == std::string::npos) return answer;
       if (IsEventOfAny(name, ControlNames(module))) answer = kProcControlEvent;

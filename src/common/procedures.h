@@ -71,6 +71,21 @@ struct ProcedureRow {
 std::vector<ProcedureRow> ProcedureRows(const std::shared_ptr<vbide::CodeModule>& module,
                                         const std::string& extraObjectName);
 
+// Where a procedure stands: its first line (the comments above its header included), its header
+// line, its line count, and which copy it is (from 0, in module order). A procedure written whole
+// in more than one branch of an #If stands once per branch under one name and kind; the IDE's
+// queries by name answer the first copy.
+struct ProcedurePlace {
+  int32_t start = 0;
+  int32_t body = 0;
+  int32_t count = 0;
+  int32_t copy = 0;
+};
+// The copy of procedure `name` of that kind whose lines hold `line`; the first when none does.
+// Error 35 when the module has no procedure of that name and kind.
+ProcedurePlace ProcedureAtLine(vbide::CodeModule& module, const std::string& name, int32_t kind,
+                               int32_t line);
+
 // The kind of procedure `name` whose lines hold `line` (0 when none does). With `eventTest`, a
 // Sub or Function that is the event procedure of a control of the designer answers 99.
 int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,

@@ -54,12 +54,11 @@ int32_t TemplateLine(const std::shared_ptr<vbide::CodeModule>& module, int32_t c
   const std::string name = cm.ProcOfLine(caretLine);
   if (name.empty()) return 0;
   procKind = mFunctions::ReturnTypeProcedure(module, name, caretLine, false);
-  const auto kind = static_cast<vbide::vbext_ProcKind>(procKind);
-  const int32_t body = cm.ProcBodyLine(name, kind);
-  const int32_t count = cm.ProcCountLines(name, kind);
-  const int32_t start = cm.ProcStartLine(name, kind);
+  // The copy the caret is in, of a procedure written in more than one #If branch.
+  const mFunctions::ProcedurePlace at = mFunctions::ProcedureAtLine(cm, name, procKind, caretLine);
+  const int32_t body = at.body;
   if (caretLine <= declarations || caretLine <= body || body <= 0) return 0;
-  const std::string text = cm.Lines(body, start + count - body);
+  const std::string text = cm.Lines(body, at.start + at.count - body);
   return TemplateLineInProcedure(text, body, mFunctions::DopLine(text), caretLine);
 }
 
@@ -74,7 +73,7 @@ MarkerPlace MarkerLine(const std::shared_ptr<vbide::CodeModule>& module, int32_t
     if (!proc.empty()) {
       procKind = mFunctions::ReturnTypeProcedure(module, proc, caretLine, false);
       const int32_t body =
-          std::max(1, cm.ProcBodyLine(proc, static_cast<vbide::vbext_ProcKind>(procKind)));
+          std::max(1, mFunctions::ProcedureAtLine(cm, proc, procKind, caretLine).body);
       if (body > 1 && StartsWithMarker(cm.Lines(body - 1, 1))) return {body - 1, true};
       return {body, false};
     }

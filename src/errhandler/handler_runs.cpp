@@ -15,6 +15,7 @@
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
+#include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
 #include "runtime/proc_guard.h"
@@ -91,31 +92,84 @@ bool WriteBack(ProcGuard& proc, int32_t line, const std::shared_ptr<vbide::CodeM
   return proc.Step(line + 10, [&] { m->DeleteLines(start + written, count); });
 }
 
+// A procedure written whole (declaration, body and End) in more than one branch of an #If stands
+// in the module once per branch, under one name and kind, and the IDE's queries by name answer
+// the first copy only. Each copy is a whole procedure and any of them may be the one that
+// compiles: each is handled as a procedure of its own, with its own marker, numbers and blocks.
+struct Copy {
+  int32_t at = 0;  // from 0, in module order
+  int32_t of = 0;  // how many the module holds; 0 until counted
+};
+
+// The copies of a procedure of that name and kind, in module order.
+std::vector<int> CopiesOf(const vbide::CodeModule& m, const std::string& name, int32_t kind) {
+  return m.Index().FindAll(name, static_cast<vbide::vbext_ProcKind>(kind));
+}
+
+// The lines of copy `at` of a procedure; error 35, as the IDE's queries by name give it, when the
+// module no longer holds that copy.
+vbide::ProcIndex::Lines CopyLines(const vbide::CodeModule& m, const std::string& name, int32_t kind,
+                                  int32_t at) {
+  const std::vector<int> copies = CopiesOf(m, name, kind);
+  if (at < 0 || static_cast<size_t>(at) >= copies.size())
+    vb::Raise(vb::err::kSubOrFunctionNotDefined, "VBIDE", "Sub or Function not defined");
+  return m.Index().LinesOf(static_cast<size_t>(copies[static_cast<size_t>(at)]));
+}
+
+// The copy of a procedure whose lines hold `line`; 0 (the first) when none does. A name the
+// module lacks is left to the run, which reports it.
+int32_t CopyAtLine(vbide::CodeModule& m, const std::string& name, int32_t kind, int32_t line) {
+  if (CopiesOf(m, name, kind).size() < 2) return 0;
+  return mFunctions::ProcedureAtLine(m, name, kind, line).copy;
+}
+
+// The name of a procedure in the closing report: a copy says which one it is.
+std::string ReportedName(const std::string& name, const Copy& copy) {
+  if (copy.of <= 1) return name;
+  return name + " (copy " + std::to_string(copy.at + 1) + " of " + std::to_string(copy.of) + ")";
+}
+
 void Remember(const std::shared_ptr<vbide::CodeModule>& m, const std::string& procedure,
-              const Outcome& outcome) {
+              const Copy& copy, const Outcome& outcome) {
   if (outcome.reason == Unchanged::kNo) return;
   std::string component;
   ResumeNext([&] { component = m->Name(); });
-  gLeft.push_back({component, procedure, outcome});
+  gLeft.push_back({component, ReportedName(procedure, copy), outcome});
 }
 
 std::string Marker(const std::string& scheme) {
   return mFunctions::kMarkerPrefix + scheme;
 }
 
-// Where a procedure of the kind in hand stands: its declaration line and its line count from
-// there on.
+// Where a copy of a procedure of the kind in hand stands: its declaration line and its line
+// count from there on. The copies are counted with the first when their number is not known.
 bool Locate(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, const std::string& name,
-            int32_t& body, int32_t& lines) {
+            Copy& copy, int32_t& body, int32_t& lines) {
   body = lines = 0;
   return proc.Step(10, [&] {
     const auto kind = static_cast<vbide::vbext_ProcKind>(CurrentProcKind());
     vbide::CodeModule& cm = vbide::Need(m);
+    if (copy.at > 0) {
+      const vbide::ProcIndex::Lines l = CopyLines(cm, name, kind, copy.at);
+      body = l.body;
+      lines = l.start + l.count - l.body;
+      return;
+    }
     body = cm.ProcBodyLine(name, kind);
     const int32_t count = cm.ProcCountLines(name, kind);
     const int32_t start = cm.ProcStartLine(name, kind);
     lines = start + count - body;
+    if (copy.of == 0) copy.of = static_cast<int32_t>(CopiesOf(cm, name, kind).size());
   }) && body > 0;  // a failure passed over leaves nothing to work on
+}
+
+// Runs `one(copy)` over every copy of a procedure; `copies` 0 counts them with the first.
+template <class One>
+void ForEachCopy(int32_t copies, One&& one) {
+  Copy copy{0, copies};
+  do {
+    one(copy);
+  } while (++copy.at < copy.of);
 }
 
 // The default scheme of a component's kind in a project run.
@@ -150,8 +204,27 @@ constexpr KindColumn kKinds[] = {{mFunctions::kColSetLine, vbide::vbext_pk_Set},
                                  {mFunctions::kColProcLine, vbide::vbext_pk_Proc},
                                  {mFunctions::kColEventLine, vbide::vbext_pk_Proc}};
 
-// Walks the procedure table of a module: progress, then `each` for every kind of every row;
-// `stop` after a row ends the walk. False when the module has no procedures.
+// How many copies (see Copy) the procedures of a module's table have, by row and kind column
+// (kKinds); empty when each has one, as the table then names every procedure of the module.
+std::vector<int32_t> CountCopies(const vbide::CodeModule& m, const vb::Array& t) {
+  const int32_t rows = t.UBound(1);
+  size_t named = 0;
+  for (int32_t row = 1; row <= rows; ++row)
+    for (const KindColumn& k : kKinds)
+      named += !t(row, k.column).IsEmpty();
+  if (m.Index().Size() <= named) return {};
+  std::vector<int32_t> copies;
+  for (int32_t row = 1; row <= rows; ++row) {
+    const std::string name = vb::TextOf(t(row, mFunctions::kColName));
+    for (const KindColumn& k : kKinds)
+      copies.push_back(
+          t(row, k.column).IsEmpty() ? 0 : static_cast<int32_t>(CopiesOf(m, name, k.kind).size()));
+  }
+  return copies;
+}
+
+// Walks the procedure table of a module: progress, then `each(name, copies)` for every kind of
+// every row; `stop` after a row ends the walk. False when the module has no procedures.
 template <class Each, class Stop>
 bool ForEachProcedure(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, Each&& each,
                       Stop&& stop) {
@@ -160,6 +233,9 @@ bool ForEachProcedure(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>&
   if (!table.IsArray()) return false;
   const vb::Array& t = table.GetArray();
   const int32_t rows = t.UBound(1);
+  // Counted before any procedure is written back: the index as the table was read.
+  std::vector<int32_t> copies;
+  if (!proc.Step(15, [&] { copies = CountCopies(vbide::Need(m), t); })) return false;
   if (!proc.Step(20, [&] {
         Window().PRBCount2(rows);
         Pump();
@@ -173,10 +249,11 @@ bool ForEachProcedure(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>&
           Pump();
         }))
       return false;
-    for (const KindColumn& k : kKinds) {
+    for (size_t c = 0; c < std::size(kKinds); ++c) {
+      const KindColumn& k = kKinds[c];
       if (t(row, k.column).IsEmpty()) continue;
       CurrentProcKind(k.kind);
-      each(name);
+      each(name, copies.empty() ? 1 : copies[static_cast<size_t>(row - 1) * std::size(kKinds) + c]);
     }
     if (stop()) return false;
   }
@@ -307,11 +384,17 @@ void MethodScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponents>& co
         CurrentProcKind(mFunctions::ReturnTypeProcedure(m, name, line, false));
       }))
     return;
+  // The run does every copy of the procedure (see Copy); the caret goes back to the one it is in.
+  int32_t caretCopy = 0;
+  if (m && !proc.Step(325, [&] { caretCopy = CopyAtLine(*m, name, CurrentProcKind(), line); }))
+    return;
   runProcedure(m);
   if (!m) return;
   int32_t body = 0;
   if (!proc.Step(330, [&] {
-        body = m->ProcBodyLine(name, static_cast<vbide::vbext_ProcKind>(CurrentProcKind()));
+        body = caretCopy > 0
+                   ? CopyLines(*m, name, CurrentProcKind(), caretCopy).body
+                   : m->ProcBodyLine(name, static_cast<vbide::vbext_ProcKind>(CurrentProcKind()));
       }))
     return;
   const int32_t caret = body + 1;
@@ -340,12 +423,14 @@ std::string ClosingReport(const std::vector<LeftAsItWas>& left) {
 // ---------------------------------------------------------------------------------------------
 // One procedure.
 
-void RunMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
-                        const std::string& sProcName, const std::string& sSchemeName,
-                        int32_t nRunMode) {
+namespace {
+
+void InsertIntoCopy(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                    const std::string& sProcName, const std::string& sSchemeName, int32_t nRunMode,
+                    Copy& copy) {
   ProcGuard proc(kModule, "RunMemberProcedure");
   int32_t body = 0, lines = 0;
-  if (!Locate(proc, pCodeModule, sProcName, body, lines)) return;
+  if (!Locate(proc, pCodeModule, sProcName, copy, body, lines)) return;
   bool hasMarker = false;
   std::string procMarker, componentMarker;
   if (!proc.Step(20, [&] { hasMarker = mFunctions::GetKEYDeclare(pCodeModule, body, procMarker); }))
@@ -371,7 +456,7 @@ void RunMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
       }))
     return;
   CurrentMemberType(rewrite.memberType);
-  Remember(pCodeModule, sProcName, rewrite.outcome);
+  Remember(pCodeModule, sProcName, copy, rewrite.outcome);
   if (rewrite.text && !rewrite.text->empty() && *rewrite.text != text &&
       !WriteBack(proc, 60, pCodeModule, body, lines, *rewrite.text))
     return;
@@ -386,12 +471,12 @@ void RunMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
     proc.Step(90, [&] { pCodeModule->InsertLines(body, Marker(sSchemeName)); });
 }
 
-void RunRemoveMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
-                              const std::string& sProcName, const std::string& sSchemeName,
-                              int32_t nRunMode) {
+void RemoveFromCopy(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                    const std::string& sProcName, const std::string& sSchemeName, int32_t nRunMode,
+                    Copy& copy) {
   ProcGuard proc(kModule, "RunRemoveMemberProcedure");
   int32_t body = 0, lines = 0;
-  if (!Locate(proc, pCodeModule, sProcName, body, lines)) return;
+  if (!Locate(proc, pCodeModule, sProcName, copy, body, lines)) return;
   std::string procMarker;
   if (!proc.Step(20, [&] { mFunctions::GetKEYDeclare(pCodeModule, body, procMarker); })) return;
   CurrentMemberName(sProcName);
@@ -417,9 +502,40 @@ void RunRemoveMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeMod
         cleaned = RemoveErrorHandlerScheme(text, label, &outcome);
       }))
     return;
-  Remember(pCodeModule, sProcName, outcome);
+  Remember(pCodeModule, sProcName, copy, outcome);
   if (cleaned && !cleaned->empty() && *cleaned != text)
     WriteBack(proc, 60, pCodeModule, body, lines, *cleaned);
+}
+
+// Every copy of a procedure; `copies` 0 counts them.
+void InsertIntoCopies(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                      const std::string& sProcName, const std::string& sSchemeName,
+                      int32_t nRunMode, int32_t copies) {
+  ForEachCopy(copies, [&](Copy& copy) {
+    InsertIntoCopy(pCodeModule, sProcName, sSchemeName, nRunMode, copy);
+  });
+}
+
+void RemoveFromCopies(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                      const std::string& sProcName, const std::string& sSchemeName,
+                      int32_t nRunMode, int32_t copies) {
+  ForEachCopy(copies, [&](Copy& copy) {
+    RemoveFromCopy(pCodeModule, sProcName, sSchemeName, nRunMode, copy);
+  });
+}
+
+}  // namespace
+
+void RunMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                        const std::string& sProcName, const std::string& sSchemeName,
+                        int32_t nRunMode) {
+  InsertIntoCopies(pCodeModule, sProcName, sSchemeName, nRunMode, 0);
+}
+
+void RunRemoveMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
+                              const std::string& sProcName, const std::string& sSchemeName,
+                              int32_t nRunMode) {
+  RemoveFromCopies(pCodeModule, sProcName, sSchemeName, nRunMode, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,8 +546,8 @@ void RunComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
   ProcGuard proc(kModule, "RunComponentModule");
   const bool completed = ForEachProcedure(
       proc, pCodeModule,
-      [&](const std::string& name) {
-        RunMemberProcedure(pCodeModule, name, sSchemeName, nRunMode);
+      [&](const std::string& name, int32_t copies) {
+        InsertIntoCopies(pCodeModule, name, sSchemeName, nRunMode, copies);
       },
       [&] { return Window().ProgressBarStop(); });
   if (!completed || !IsWritableSchemeName(sSchemeName)) return;
@@ -467,8 +583,8 @@ void RunRemoveComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeMod
   if (lines == 0) return;
   ForEachProcedure(
       proc, pCodeModule,
-      [&](const std::string& name) {
-        RunRemoveMemberProcedure(pCodeModule, name, componentMarker, kComponentRun);
+      [&](const std::string& name, int32_t copies) {
+        RemoveFromCopies(pCodeModule, name, componentMarker, kComponentRun, copies);
       },
       [] { return false; });
 }

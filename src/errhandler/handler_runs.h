@@ -11,7 +11,10 @@
 // above its declaration), else the component's marker (line 1), else the default of the
 // component's kind; in a component run its marker, else the run's scheme; in a method run the
 // run's scheme. "Skip" (exactly so) leaves a procedure or component untouched. Each procedure is
-// written back with one InsertLines and one DeleteLines, only when its text changed.
+// written back with one InsertLines and one DeleteLines, only when its text changed. A procedure
+// written whole in more than one branch of an #If is handled in each copy, as a procedure of its
+// own (its own marker, numbers and blocks); the closing report names a copy it leaves as
+// "Name (copy 2 of 3)".
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +56,7 @@ void RunComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
                         const std::string& sSchemeName, int32_t nRunMode);
 void RunRemoveComponentModule(const std::shared_ptr<vbide::CodeModule>& pCodeModule);
 
-// One procedure: sProcName of the kind CurrentProcKind.
+// One procedure: sProcName of the kind CurrentProcKind, every copy of it.
 void RunMemberProcedure(const std::shared_ptr<vbide::CodeModule>& pCodeModule,
                         const std::string& sProcName, const std::string& sSchemeName,
                         int32_t nRunMode);

@@ -1,8 +1,8 @@
 // zazav-batch, run as a program, on input that is no VB source or no project: a binary file listed
 // as a module, a lone binary module, an empty project or group file. Each is refused with the
 // file named and nothing written. A project file that begins with a byte-order mark is read and
-// written back byte for byte, and a procedure the handler insertion leaves is named with its
-// own reason.
+// written back byte for byte, a procedure the handler insertion leaves is named with its own
+// reason, and each copy of a procedure written in the branches of an #If is handled.
 
 #include <gmock/gmock.h>
 #include <stdio.h>
@@ -135,6 +135,49 @@ TEST(BatchInputs, AProcedureDeclaredUnderIfAndElseIsNamedWithItsReason) {
                              "Long\r\n#Else\r\nPublic Function Handle(ByVal h As Long) As Long\r\n"
                              "#End If\r\n    Handle = h\r\nEnd Function\r\n"));
   EXPECT_THAT(out, HasSubstr("Public Sub Plain()\r\n   '<errHeader>"));
+}
+
+// A procedure written whole under #If 0 and again under #Else (or in three branches) is one
+// procedure per branch: the insertion gives each copy its blocks, the live one and the one never
+// compiled alike, names a copy it leaves with its reason, and the removal takes every copy back.
+TEST(BatchInputs, EveryCopyOfAProcedureWrittenUnderIfAndElseIsHandled) {
+  TempDir dir;
+  const std::string code =
+      "Option Explicit\r\n\r\n#If 0 Then\r\nPublic Sub Go()\r\nx = 1\r\nEnd Sub\r\n#Else\r\n"
+      "Public Sub Go()\r\nx = 2\r\ny = 3\r\nEnd Sub\r\n#End If\r\n\r\n#If Win32 Then\r\n"
+      "Private Function F() As Long\r\nF = 1\r\nEnd Function\r\n#ElseIf Win16 Then\r\n"
+      "Private Function F() As Long\r\nF = 2\r\nEnd Function\r\n#Else\r\n"
+      "Private Function F() As Long\r\nF = 3\r\nEnd Function\r\n#End If\r\n\r\n#If 0 Then\r\n"
+      "Sub Jump()\r\nx = 1\r\nEnd Sub\r\n#Else\r\nSub Jump()\r\n10 x = 1\r\n20 GoTo 10\r\n"
+      "End Sub\r\n#End If\r\n";
+  const std::string head = "Attribute VB_Name = \"mTwin\"\r\n";
+  WriteFileBytes(dir.path() / "in" / "mTwin.bas", head + code);
+  const Ran inserted = Batch({(dir.path() / "in" / "mTwin.bas").string(), "--insert-handlers",
+                              "Standard", "--out", (dir.path() / "ins").string()});
+  ASSERT_EQ(inserted.status, 0) << inserted.err;
+  EXPECT_THAT(inserted.err, HasSubstr("mTwin.Jump (copy 2 of 2): it jumps to its line number 10"));
+  EXPECT_THAT(inserted.err, ::testing::Not(HasSubstr("mTwin.Go")));
+  EXPECT_THAT(inserted.err, ::testing::Not(HasSubstr("mTwin.F")));
+  const std::string out = ReadFileBytes(dir.path() / "ins" / "mTwin.bas");
+  for (const char* copy :
+       {"#If 0 Then\r\nPublic Sub Go()\r\n   '<errHeader>\r\n",
+        "#Else\r\nPublic Sub Go()\r\n   '<errHeader>\r\n",
+        "#If Win32 Then\r\nPrivate Function F() As Long\r\n   '<errHeader>\r\n",
+        "#ElseIf Win16 Then\r\nPrivate Function F() As Long\r\n   '<errHeader>\r\n",
+        "#Else\r\nPrivate Function F() As Long\r\n   '<errHeader>\r\n",
+        "#If 0 Then\r\nSub Jump()\r\n   '<errHeader>\r\n",
+        "#Else\r\nSub Jump()\r\n10 x = 1\r\n20 GoTo 10\r\nEnd Sub\r\n"})
+    EXPECT_THAT(out, HasSubstr(copy));
+  // Each copy numbered from the scheme's first number.
+  EXPECT_THAT(out, HasSubstr("\r\n10 x = 2\r\n20 y = 3\r\n"));
+  EXPECT_THAT(out, HasSubstr("\r\n10 F = 3\r\n"));
+
+  const Ran removed = Batch({(dir.path() / "ins" / "mTwin.bas").string(), "--remove-handlers",
+                             "--out", (dir.path() / "rem").string()});
+  ASSERT_EQ(removed.status, 0) << removed.err;
+  EXPECT_THAT(removed.err, HasSubstr("mTwin.Jump (copy 2 of 2): it jumps to its line number 10"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "rem" / "mTwin.bas"),
+            head + "'errMarker: Standard\r\n" + code);
 }
 
 }  // namespace

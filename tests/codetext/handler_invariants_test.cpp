@@ -102,18 +102,24 @@ struct Engine {
   }
 };
 
-// Runs `check` over generated procedures; a failure names the seed and the procedure.
+// Runs `check` over generated procedures; a failure names the seed and the procedure. Now and
+// then a procedure is a copy of the one before, as written whole in another branch of an #If:
+// the IDE gives each copy as a procedure of its own, the last one with the #If's end after it.
 template <class Check>
 void ForEachProcedure(const char* test, Check&& check) {
   const uint64_t seed = SeedFor(test);
   VbCodeGen g(seed);
   g.WithLongLines();
+  g.WithTwins();
+  VbCodeGen::Proc before;
   for (int i = 0; i < kProcedures; ++i) {
-    const VbCodeGen::Proc p = g.Procedure(g.Chance(0.2));
+    const VbCodeGen::Proc p = i > 0 && g.Chance(0.15) ? g.Procedure(g.Chance(0.5), -1, &before)
+                                                      : g.Procedure(g.Chance(0.2));
     SCOPED_TRACE("seed " + std::to_string(seed) + ", procedure " + std::to_string(i) + ":\n" +
                  p.text);
     check(g, p);
     if (::testing::Test::HasFatalFailure()) return;
+    before = p;
   }
 }
 
@@ -212,6 +218,29 @@ TEST(HandlerInvariants, NoRemovalLeavesADanglingJump) {
       }
     }
   });
+}
+
+// Two copies of a procedure given as one text (an IDE that reads them as one range): the
+// insertion leaves them as they are rather than give the blocks to the first copy alone.
+TEST(HandlerInvariants, NoInsertionHandlesOneCopyAlone) {
+  Engine e;
+  int checked = 0;
+  VbCodeGen::Proc before;
+  ForEachProcedure("NoInsertionHandlesOneCopyAlone", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+    if (before.name != p.name) {
+      before = p;
+      return;
+    }
+    const std::string text = before.text + "\r\n" +
+                             g.Pick<std::string>({"#Else", "#ElseIf Win16 Then", "  #Else"}) +
+                             "\r\n" + p.text;
+    const PreparedScheme s = PrepareScheme(MakeScheme(g, true), RtfToPlainText);
+    Outcome why;
+    ASSERT_EQ(e.Insert(text, s, p.name, &why), text);
+    ASSERT_NE(why.reason, Unchanged::kNo);
+    ++checked;
+  });
+  EXPECT_GT(checked, kProcedures / 20);
 }
 
 TEST(HandlerInvariants, NoInsertionBreaksTheCompile) {

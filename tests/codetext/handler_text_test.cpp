@@ -449,6 +449,17 @@ TEST(ProcedureRewrite, ProceduresLeftAsTheyAre) {
              "Private Sub Go(ByVal a As Integer)", "#Else", "Private Sub Go()", "#End If",
              "End Sub"}),
        Unchanged::kDeclaredInBranches, ""},
+      // Written whole in each branch, and given as one text: a header in the first copy alone
+      // would leave the other without one.
+      {"written whole under #If 0 and again under #Else",
+       Text({"Public Sub Go()", "    x = 1", "End Sub", "#Else", "Public Sub Go()", "    x = 2",
+             "    y = 3", "End Sub", "#End If"}),
+       Unchanged::kDeclaredInBranches, ""},
+      {"written whole under #If, #ElseIf and #Else",
+       Text({"Property Get Value() As Long", "    Value = 1", "End Property", "#ElseIf Win16 Then",
+             "' the 16-bit one", "Property Get Value() As Long", "    Value = 2", "End Property",
+             "  #Else", "Property Get Value() As Long", "End Property"}),
+       Unchanged::kDeclaredInBranches, ""},
       // The number makes the name a call; turned into spaces it would make the name a label.
       {"a line number before a name and a colon", Text({"Sub A()", "10 Beep: a = 1", "End Sub"}),
        Unchanged::kNumberBeforeLabel, "Beep"},

@@ -358,6 +358,45 @@ TEST_F(ProceduresTest, AnEventOfAControlAndOfTheExtraObjectKeepsItsLines) {
   FAIL() << "no row cmdOK_Whatever";
 }
 
+// A procedure written whole under #If and again under #Else stands twice under one name: the
+// line of either copy is that procedure's, of its kind, and the place is the copy's own.
+TEST_F(ProceduresTest, TheCopyOfAProcedureUnderElseIsFoundAtItsLines) {
+  auto m = Module(vbide::vbext_ct_ClassModule,
+                  "Option Explicit\r\n"            // 1
+                  "#If 0 Then\r\n"                 // 2
+                  "Property Get X() As Long\r\n"   // 3
+                  "End Property\r\n"               // 4
+                  "#ElseIf Win16 Then\r\n"         // 5
+                  "Property Get X() As Long\r\n"   // 6
+                  "End Property\r\n"               // 7
+                  "#Else\r\n"                      // 8
+                  "' the one that compiles\r\n"    // 9
+                  "Property Get X() As Long\r\n"   // 10
+                  "    X = 1\r\n"                  // 11
+                  "End Property\r\n"               // 12
+                  "#End If\r\n"                    // 13
+                  "Property Let X(v As Long)\r\n"  // 14
+                  "End Property\r\n");             // 15
+  const struct {
+    int32_t line, kind, start, body, copy;
+  } cases[] = {{3, kProcPropertyGet, 3, 3, 0},
+               {6, kProcPropertyGet, 5, 6, 1},
+               {11, kProcPropertyGet, 8, 10, 2},
+               {9, kProcPropertyGet, 8, 10, 2},
+               {14, kProcPropertyLet, 13, 14, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ReturnTypeProcedure(m, "X", c.line, false), c.kind);
+    const ProcedurePlace at = ProcedureAtLine(*m, "X", c.kind, c.line);
+    EXPECT_EQ(at.start, c.start);
+    EXPECT_EQ(at.body, c.body);
+    EXPECT_EQ(at.copy, c.copy);
+    EXPECT_TRUE(at.start <= c.line && c.line < at.start + at.count);
+  }
+  // A line of no copy: the first, as the IDE's queries by name give it.
+  EXPECT_EQ(ProcedureAtLine(*m, "X", kProcPropertyLet, 3).body, 14);
+}
+
 TEST_F(ProceduresTest, StartEndLineProcClearsItsOutputs) {
   auto m = Module(vbide::vbext_ct_StdModule, "Sub A()\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
   int32_t first = 7, second = 7, header = 7, count = 7;

@@ -320,6 +320,20 @@ TEST_F(CaretInsertionTest, APropertyAndAControlEventGetTheirBlocks) {
   EXPECT_EQ(connect->CurrentProcKind(), 0);
 }
 
+// A procedure written whole under #If and again under #Else: the block goes into the copy that
+// holds the caret, and the kind is that copy's.
+TEST_F(CaretInsertionTest, TheCopyUnderElseTakesTheBlock) {
+  const std::string get = "Public Property Get Size() As Long\r\n    Size = ";
+  auto cls = Show("Option Explicit\r\n\r\n#If 0 Then\r\n" + get + "1\r\nEnd Property\r\n#Else\r\n" +
+                      get + "2\r\nEnd Property\r\n#End If",
+                  {9, 5, 9, 5}, vbide::vbext_ct_ClassModule);
+  connect->Control(RowOf("MenuComBarOnErr0"))->Execute();
+  EXPECT_EQ(Text(cls), "Option Explicit\r\n\r\n#If 0 Then\r\n" + get +
+                           "1\r\nEnd Property\r\n#Else\r\n" + get.substr(0, get.find("\r\n")) +
+                           "\r\n     On Error GoTo 0\r\n    Size = 2\r\nEnd Property\r\n#End If");
+  EXPECT_EQ(connect->CurrentProcKind(), 3);  // Property Get
+}
+
 // VB refuses a line longer than 1023 characters: a template indented so far that one of its
 // lines would pass that goes nowhere, and a message names the component and the line. The caret
 // stands inside a long statement or a long comment.
@@ -506,6 +520,13 @@ TEST_F(CaretInsertionTest, MarkersGoAboveTheProcedureOrOnLineOne) {
        " Silent ",
        work + "\r\n'errMarker:  Silent \r\n" + sub,
        {7, 1, 7, 1}},
+      // Each copy of a procedure written in more than one #If branch has its own marker.
+      {"the copy under #Else that holds the caret",
+       work + "#If 0 Then\r\n" + sub + "\r\n#Else\r\n" + sub + "\r\n#End If",
+       {10, 1, 10, 1},
+       "Skip",
+       work + "#If 0 Then\r\n" + sub + "\r\n#Else\r\n'errMarker: Skip\r\n" + sub + "\r\n#End If",
+       {11, 1, 11, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

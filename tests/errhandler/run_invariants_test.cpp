@@ -1,13 +1,16 @@
 // The engine's promises at run level, through the IDE stand-in: over the example project and
-// a generated one, in each of the three scopes, an insertion then a removal leaves every
-// procedure as its cleaned text, and each module differs from its cleaned self only by marker
-// lines. The generated project prints its seed; ZAZAV_SEED=<n> replays one.
+// a generated one, in each of the three scopes, an insertion gives every procedure its blocks
+// or names it with its reason, each copy of one written whole in each branch of an #If alike,
+// then a removal leaves every procedure as its cleaned text, and each module differs from its
+// cleaned self only by marker lines. The generated project prints its seed; ZAZAV_SEED=<n>
+// replays one.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
+#include "platform/vbide/code_text.h"
 #include "runs_fixture.h"
 #include "vb_code_gen.h"
 
@@ -38,32 +42,51 @@ class RunInvariants : public RunTest {
     eh::DefaultSchemeDocument(scheme);
     eh::DefaultSchemeActiveX(scheme);
     const auto before = Texts(p);
+    std::set<std::string> left;  // as the closing reports name them
     for (bool insert : {true, false}) {
       if (!insert) {
-        // The insertion wrote into every module that has procedures.
         for (const auto& [name, text] : Texts(p)) {
-          if (!Procedures(p->VBComponents()->Item(name)->CodeModule()).empty()) {
+          auto m = p->VBComponents()->Item(name)->CodeModule();
+          // The insertion wrote into every module that has procedures,
+          if (!Procedures(m).empty()) {
             EXPECT_NE(text, before.at(name)) << name;
+          }
+          // and gave each procedure, each copy, its blocks or named it.
+          std::map<std::pair<std::string, int>, int> seen;
+          for (const ProcedureRange& r : ProcedureRanges(m)) {
+            const int copies = static_cast<int>(m->Index().FindAll(r.name, r.kind).size());
+            const int copy = ++seen[{r.name, r.kind}];
+            const std::string reported = name + "." + r.name +
+                                         (copies > 1 ? " (copy " + std::to_string(copy) + " of " +
+                                                           std::to_string(copies) + ")"
+                                                     : "");
+            const std::string procedure = m->Lines(r.body, r.last - r.body + 1);
+            EXPECT_TRUE(procedure.find("'<errHeader>") != std::string::npos || left.count(reported))
+                << reported << ":\n"
+                << procedure;
           }
         }
       }
+      const auto run = [&](const std::string& entry, const std::string& schemeName) {
+        if (!insert) return Remove(p, entry);
+        Insert(p, entry, schemeName);
+        for (const eh::LeftAsItWas& l : eh::LastRunLeftAsItWas())
+          left.insert(l.component + "." + l.procedure);
+      };
       if (scope == zazav::ScopeKind::kProject) {
-        insert ? Insert(p, Scope(zazav::kScopeProject, p->Name()), "")
-               : Remove(p, Scope(zazav::kScopeProject, p->Name()));
+        run(Scope(zazav::kScopeProject, p->Name()), "");
         continue;
       }
       for (const auto& c : *p->VBComponents()) {
         auto m = c->CodeModule();
         if (!m) continue;
         if (scope == zazav::ScopeKind::kComponent) {
-          insert ? Insert(p, Scope(zazav::kScopeComponent, c->Name()), scheme)
-                 : Remove(p, Scope(zazav::kScopeComponent, c->Name()));
+          run(Scope(zazav::kScopeComponent, c->Name()), scheme);
           continue;
         }
         for (const auto& [name, kind] : Procedures(m)) {
           PutCaret(p, c->Name(), m->ProcBodyLine(name, kind));
-          insert ? Insert(p, Scope(zazav::kScopeMethod, name), scheme)
-                 : Remove(p, Scope(zazav::kScopeMethod, name));
+          run(Scope(zazav::kScopeMethod, name), scheme);
         }
       }
     }
@@ -73,13 +96,9 @@ class RunInvariants : public RunTest {
       SCOPED_TRACE(c->Name());
       const std::string now = Text(p, c->Name());
       ASSERT_EQ(WithoutMarkers(now), expected[c->Name()]) << "now:\n" << now;
-      // Every procedure equals its cleaned text.
-      for (const auto& [name, kind] : Procedures(m)) {
-        const int32_t body = m->ProcBodyLine(name, kind);
-        const int32_t start = m->ProcStartLine(name, kind);
-        const std::string text = m->Lines(body, start + m->ProcCountLines(name, kind) - body);
-        EXPECT_EQ(eh::RemoveErrorHandlerScheme(text, "").value_or(text), text) << name;
-      }
+      // Every procedure equals its cleaned text, each copy of one written in #If branches too.
+      for (const std::string& text : ProcedureTexts(m))
+        EXPECT_EQ(eh::RemoveErrorHandlerScheme(text, "").value_or(text), text) << text;
     }
   }
 };
@@ -106,6 +125,7 @@ TEST_F(RunInvariants, AGeneratedProjectInEachScope) {
     for (const char* scheme : {"Standard", "Typed", "A"}) {
       SCOPED_TRACE(std::string(scheme) + " in scope " + std::to_string(static_cast<int>(scope)));
       zazav::test::VbCodeGen g(seed + static_cast<uint64_t>(round));
+      g.WithTwins();
       const int procedures = scope == zazav::ScopeKind::kMethod ? 12 : 40;
       auto p = OpenProject({{"mOne.bas", g.Module(procedures)},
                             {"mTwo.bas", g.Module(procedures)},

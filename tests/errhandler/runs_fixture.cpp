@@ -7,6 +7,7 @@
 #include "errhandler/handler_runs.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/person.h"
+#include "platform/vbide/code_text.h"
 #include "runtime/error_handler.h"
 
 namespace ehtest {
@@ -192,37 +193,44 @@ void RunTest::EveryPump(std::function<void(zazav::ProgressBarWindow&)> f) {
   });
 }
 
-std::vector<std::pair<std::string, vbide::vbext_ProcKind>> Procedures(
-    const std::shared_ptr<vbide::CodeModule>& m) {
-  std::vector<std::pair<std::string, vbide::vbext_ProcKind>> out;
-  const int32_t n = m->CountOfLines();
-  for (int32_t line = m->CountOfDeclarationLines() + 1; line <= n;) {
-    vbide::vbext_ProcKind kind;
-    const std::string name = m->ProcOfLine(line, kind);
-    if (name.empty()) {
-      ++line;
-      continue;
-    }
-    out.emplace_back(name, kind);
-    line = m->ProcStartLine(name, kind) + m->ProcCountLines(name, kind);
+std::vector<ProcedureRange> ProcedureRanges(const std::shared_ptr<vbide::CodeModule>& m) {
+  // From the IDE's index: its queries by name find only the first copy of a procedure.
+  std::vector<ProcedureRange> out;
+  const vbide::ProcIndex& index = m->Index();
+  for (size_t k = 0; k < index.Size(); ++k) {
+    const vbide::ProcIndex::Lines l = index.LinesOf(k);
+    out.push_back({index.ProcAt(k).name, index.ProcAt(k).kind, l.body, l.start + l.count - 1});
   }
   return out;
 }
 
-std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m) {
+std::vector<std::pair<std::string, vbide::vbext_ProcKind>> Procedures(
+    const std::shared_ptr<vbide::CodeModule>& m) {
+  std::vector<std::pair<std::string, vbide::vbext_ProcKind>> out;
+  for (const ProcedureRange& r : ProcedureRanges(m))
+    out.emplace_back(r.name, r.kind);
+  return out;
+}
+
+std::vector<std::string> ProcedureTexts(const std::shared_ptr<vbide::CodeModule>& m) {
+  std::vector<std::string> out;
+  for (const ProcedureRange& r : ProcedureRanges(m))
+    out.push_back(m->Lines(r.body, r.last - r.body + 1));
+  return out;
+}
+
+namespace {
+
+template <class Wanted>
+std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m, Wanted&& wanted) {
   std::vector<std::string> lines;
   const int32_t n = m->CountOfLines();
   for (int32_t i = 1; i <= n; ++i)
     lines.push_back(m->Lines(i, 1));
   // Every procedure from its declaration to its last line, bottom up so that lines above stay.
-  struct Range {
-    int32_t body, last;
-  };
-  std::vector<Range> ranges;
-  for (const auto& [name, kind] : Procedures(m))
-    ranges.push_back({m->ProcBodyLine(name, kind),
-                      m->ProcStartLine(name, kind) + m->ProcCountLines(name, kind) - 1});
+  const std::vector<ProcedureRange> ranges = ProcedureRanges(m);
   for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+    if (!wanted(*r)) continue;
     std::string text;
     for (int32_t i = r->body; i <= r->last; ++i)
       text += (i > r->body ? "\r\n" : "") + lines[static_cast<size_t>(i - 1)];
@@ -247,6 +255,18 @@ std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m) {
   for (size_t i = 0; i < lines.size(); ++i)
     out += (i ? "\r\n" : "") + lines[i];
   return out;
+}
+
+}  // namespace
+
+std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m) {
+  return CleanedModule(m, [](const ProcedureRange&) { return true; });
+}
+
+std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m, const std::string& name,
+                          vbide::vbext_ProcKind kind) {
+  return CleanedModule(m,
+                       [&](const ProcedureRange& r) { return r.name == name && r.kind == kind; });
 }
 
 std::string WithoutMarkers(const std::string& text) {

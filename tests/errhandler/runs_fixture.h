@@ -72,13 +72,27 @@ class RunTest : public zazav::test::IdeProjectTest {
   zazav::test::TempDir dir;
 };
 
-// Every procedure of a module, by name and kind, in module order.
+// Every procedure of a module, by name and kind, in module order; a procedure written whole in
+// more than one branch of an #If once per copy.
 std::vector<std::pair<std::string, vbide::vbext_ProcKind>> Procedures(
     const std::shared_ptr<vbide::CodeModule>& m);
 
+// Where every procedure of a module stands (copies included), in module order: from its
+// declaration to the last line of its range.
+struct ProcedureRange {
+  std::string name;
+  vbide::vbext_ProcKind kind;
+  int32_t body, last;
+};
+std::vector<ProcedureRange> ProcedureRanges(const std::shared_ptr<vbide::CodeModule>& m);
+// The text of each of them.
+std::vector<std::string> ProcedureTexts(const std::shared_ptr<vbide::CodeModule>& m);
+
 // The text of a module with every procedure cleaned (the removal with no label), procedure by
-// procedure as the IDE delimits them.
+// procedure as the IDE delimits them; or only every copy of the procedure of that name and kind.
 std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m);
+std::string CleanedModule(const std::shared_ptr<vbide::CodeModule>& m, const std::string& name,
+                          vbide::vbext_ProcKind kind);
 // A text without its marker lines.
 std::string WithoutMarkers(const std::string& text);
 

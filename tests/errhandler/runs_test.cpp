@@ -396,6 +396,122 @@ TEST_F(RunTest, ADeclarationSplitByIfIsOneProcedure) {
   EXPECT_EQ(Text(p, "mIf"), "'errMarker: Standard\r\n" + code);
 }
 
+// A procedure written whole in more than one branch of an #If stands in the module once per
+// branch, under one name. Each copy is a procedure of its own, and any of them may be the one
+// that compiles: every scope gives each copy its blocks and its own numbers from the scheme's
+// first, each with its marker in a method run, and the removal takes them from each again.
+TEST_F(RunTest, EveryCopyOfAProcedureWrittenInBranchesIsHandled) {
+  using vbide::vbext_pk_Get;
+  using vbide::vbext_pk_Proc;
+  const struct Case {
+    const char* name;
+    const char* code;
+    const char* procedure;  // the one of the method run
+    vbide::vbext_ProcKind kind;
+    size_t copies;
+  } cases[] = {
+      {"#If 0 and #Else, copies that differ, a procedure after them",
+       "Option Explicit\n\n#If 0 Then\nPublic Sub Go()\n    x = 1\nEnd Sub\n#Else\n"
+       "Public Sub Go()\n    x = 2\n    If x Then\n        y = 3\n    End If\nEnd Sub\n"
+       "#End If\n\nPublic Sub Other()\n    z = 1\nEnd Sub\n",
+       "Go", vbext_pk_Proc, 2},
+      {"#If, #ElseIf and #Else: three Functions, the last one's range to the module's end",
+       "#If Win32 Then\nPrivate Function F(ByVal h As Long) As Long\n    F = h\nEnd Function\n"
+       "#ElseIf Win16 Then\nPrivate Function F(ByVal h As Integer) As Long\n    F = h * 2\n"
+       "End Function\n#Else\nPrivate Function F() As Long\n    F = 0\nEnd Function\n#End If\n",
+       "F", vbext_pk_Proc, 3},
+      {"Property Get twice beside one Property Let",
+       "Private mValue As Long\n\n#If VBA7 Then\nPublic Property Get Value() As Long\n"
+       "    Value = mValue\nEnd Property\n#Else\nPublic Property Get Value() As Long\n"
+       "    Value = mValue + 0\nEnd Property\n#End If\n\n"
+       "Public Property Let Value(ByVal v As Long)\n    mValue = v\nEnd Property\n",
+       "Value", vbext_pk_Get, 2},
+      {"two procedures in each branch",
+       "#If Win32 Then\nSub A()\n    a = 1\nEnd Sub\nSub B()\n    b = 1\nEnd Sub\n#Else\n"
+       "Sub A()\n    a = 2\nEnd Sub\nSub B()\n    b = 2\n    b = 3\nEnd Sub\n#End If\n",
+       "B", vbext_pk_Proc, 2},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    for (const char* scope : {kScopeProject, kScopeComponent, kScopeMethod}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + scope);
+      auto p = OpenProject({{"mTwin.bas", c.code}}, "Twin" + std::to_string(++round));
+      auto m = p->VBComponents()->Item("mTwin")->CodeModule();
+      const bool method = scope == std::string(kScopeMethod);
+      // What the removal gives: in a method run, only the copies of its procedure are cleaned.
+      const std::string cleaned =
+          WithoutMarkers(method ? CleanedModule(m, c.procedure, c.kind) : CleanedModule(m));
+      // The copies of the method run's procedure, and the caret in the last of them.
+      std::vector<ProcedureRange> copies;
+      for (const ProcedureRange& r : ProcedureRanges(m))
+        if (r.name == c.procedure && r.kind == c.kind) copies.push_back(r);
+      ASSERT_EQ(copies.size(), c.copies);
+      if (method) PutCaret(p, "mTwin", copies.back().body + 1);
+      eh::DefaultSchemeModule("Standard");
+      Insert(p,
+             Scope(scope, method                                ? c.procedure
+                          : scope == std::string(kScopeProject) ? p->Name()
+                                                                : "mTwin"),
+             "Standard");
+      EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());  // no procedure left as it was
+      const std::string inserted = Text(p, "mTwin");
+      size_t handled = 0;
+      int32_t lastCopyBody = 0;
+      for (const ProcedureRange& r : ProcedureRanges(m)) {
+        const std::string text = m->Lines(r.body, r.last - r.body + 1);
+        const bool copy = r.name == c.procedure && r.kind == c.kind;
+        if (!copy && method) {
+          EXPECT_EQ(test::Occurrences(text, "'<errHeader>"), 0) << text;
+          continue;
+        }
+        ++handled;
+        // Its blocks once, its own numbers from the first, its own name in the footer.
+        EXPECT_EQ(test::Occurrences(text, "'<errHeader>"), 1) << inserted;
+        EXPECT_EQ(test::Occurrences(text, "'<errFooter>"), 1) << inserted;
+        EXPECT_THAT(text, HasSubstr("\r\n10 ")) << text;
+        EXPECT_THAT(text, HasSubstr(" in mTwin." + r.name + "\"")) << text;
+        if (method) {
+          EXPECT_EQ(m->Lines(r.body - 1, 1), "'errMarker: Standard") << inserted;
+          lastCopyBody = r.body;
+        }
+      }
+      EXPECT_EQ(handled, method ? c.copies : ProcedureRanges(m).size());
+      if (method) {  // the caret goes back to the copy it was in
+        int32_t sl, sc, el, ec;
+        m->CodePane()->GetSelection(sl, sc, el, ec);
+        EXPECT_EQ(sl, lastCopyBody + 1);
+      }
+      Remove(p, Scope(scope, method                                ? c.procedure
+                             : scope == std::string(kScopeProject) ? p->Name()
+                                                                   : "mTwin"));
+      EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
+      EXPECT_EQ(WithoutMarkers(Text(p, "mTwin")), cleaned) << "inserted:\n" << inserted;
+      vbe->VBProjects()->Remove(p);
+    }
+  }
+}
+
+// A copy left as it was is named in the closing report with the copy it is; the others are done.
+TEST_F(RunTest, TheClosingReportNamesTheCopyLeftAsItWas) {
+  auto p = OpenProject({{"mTwin.bas",
+                         "#If 0 Then\nSub Go()\n    x = 1\nEnd Sub\n#Else\nSub Go()\n10 x = 2\n"
+                         "20 If x Then GoTo 10\nEnd Sub\n#End If\n"}});
+  auto m = p->VBComponents()->Item("mTwin")->CodeModule();
+  const std::string second = ProcedureTexts(m)[1];
+  for (bool insert : {true, false}) {
+    insert ? Insert(p, Scope(kScopeComponent, "mTwin"), "Standard")
+           : Remove(p, Scope(kScopeComponent, "mTwin"));
+    const auto boxes = person->EventsOfKind("MsgBox");
+    ASSERT_EQ(boxes.size(), insert ? 1u : 2u);
+    EXPECT_EQ(boxes.back().text,
+              "These procedures were left as they were:\r\n\r\nmTwin.Go (copy 2 of 2): it jumps "
+              "to its line number 10");
+    ASSERT_EQ(ProcedureTexts(m).size(), 2u);
+    EXPECT_EQ(test::Occurrences(ProcedureTexts(m)[0], "'<errHeader>"), insert ? 1 : 0);
+    EXPECT_EQ(ProcedureTexts(m)[1], second);
+  }
+}
+
 // A component without code (a form whose code module is empty) is passed by in every run.
 TEST_F(RunTest, AComponentWithoutCodeIsPassedBy) {
   auto p = OpenProject({{"frmEmpty.frm", ""},

@@ -11,8 +11,8 @@
 // ":", Rem comments with colons, comments that name a fence tag or hold letters of the code page,
 // "Else: x = 2", indented labels, "Case(1)", "Case\"a\"" and "Select Case(x)", and continued
 // statements and declarations that go on through a line of "_" alone (at the margin, after
-// blanks or a tab); on request, lines of 1,016 to 1,023 characters, the longest VB holds.
-// Everything a seed decides is reproducible.
+// blanks or a tab); on request, lines of 1,016 to 1,023 characters, the longest VB holds, and
+// procedures written whole in each branch of an #If. Everything a seed decides is reproducible.
 
 #include <cstdint>
 #include <random>
@@ -27,11 +27,15 @@ class VbCodeGen {
       : rng_(seed),
         extra_(seed ^ 0x9e3779b97f4a7c15ull),
         lone_(seed ^ 0x5851f42d4c957f2dull),
-        long_(seed ^ 0x2545f4914f6cdd1dull) {}
+        long_(seed ^ 0x2545f4914f6cdd1dull),
+        twin_(seed ^ 0x6a09e667f3bcc909ull) {}
 
   // Now and then a statement or a comment as long as VB holds, or nearly: the numbers or the
   // padding an insertion adds can take it past that.
   void WithLongLines() { longLines_ = true; }
+  // Now and then procedures written whole in each branch of an #If (#If 0, #ElseIf, #Else; two
+  // or three copies of one name and kind whose bodies differ, one or two procedures a branch).
+  void WithTwins() { twins_ = true; }
 
   struct Proc {
     std::string text;  // declaration line to last line, CR LF between lines
@@ -39,10 +43,13 @@ class VbCodeGen {
     std::string memberType;    // "Sub", "Function" or "Property"
     bool oneLine = false;      // "Sub X(): End Sub"
     bool numberJumps = false;  // jumps to its own line numbers
+    std::string head;          // "Sub ", "Function ", "Property Get " ...
   };
 
   // One procedure. `trailing`: lines after the End line (the last procedure of a module).
-  Proc Procedure(bool trailing = false, int size = -1) {
+  // `copyOf`: a copy of that procedure, as written in another branch of an #If: its name and
+  // kind, a body of its own.
+  Proc Procedure(bool trailing = false, int size = -1, const Proc* copyOf = nullptr) {
     Proc p;
     indent_ = Pick<std::string>({"    ", "    ", "    ", "  ", "\t", "   "});
     out_.clear();
@@ -52,12 +59,16 @@ class VbCodeGen {
     numbered_ = Chance(0.15);
     numberJumps_ = numbered_ && Chance(0.4);
     p.numberJumps = numberJumps_;
-    const int kind = R(10);
+    int kind = R(10);
     std::string mods = Pick<std::string>({"", "Public ", "Private ", "Private ", "Friend ",
                                           "Public Static ", "Private Static ", "Static "});
     p.name = NewName(Pick<std::string>({"Do", "Get", "Load", "cmd", "Calc", "txt", "Item"}));
     if (p.name.rfind("cmd", 0) == 0 || p.name.rfind("txt", 0) == 0)
       p.name += Pick<std::string>({"_Click", "_Change", "_KeyPress"});
+    if (copyOf) {
+      p.name = copyOf->name;
+      kind = copyOf->memberType == "Sub" ? 0 : (copyOf->memberType == "Function" ? 5 : 8);
+    }
     std::string head, params, tail;
     if (kind < 5) {
       p.memberType = "Sub";
@@ -71,13 +82,16 @@ class VbCodeGen {
       tail = Pick<std::string>({" As Long", " As String", " As Variant", ""});
     } else {
       p.memberType = "Property";
-      const int pk = R(3);
+      int pk = R(3);
+      if (copyOf)
+        pk = copyOf->head == "Property Get " ? 0 : (copyOf->head == "Property Let " ? 1 : 2);
       head = pk == 0 ? "Property Get " : (pk == 1 ? "Property Let " : "Property Set ");
       params = pk == 0 ? "" : (pk == 1 ? "ByVal vNew As Long" : "ByVal oNew As Object");
       tail = pk == 0 ? " As Long" : "";
       if (mods.find("Static") != std::string::npos && Chance(0.5)) mods = "Public ";
     }
     kindWord_ = p.memberType;
+    p.head = head;
     std::string decl = mods + head + p.name + "(" + params + ")" + tail;
     if (Chance(0.05)) {  // a one-line procedure
       p.oneLine = true;
@@ -116,6 +130,8 @@ class VbCodeGen {
     if (R(20) == 0) out_.push_back("");
     out_.push_back("End " + p.memberType + (Chance(0.05) ? " ' done" : ""));
     if (trailing) {
+      // The last copy of a procedure written in #If branches: the #If ends after it.
+      if (copyOf && Twin(0.7)) out_.push_back(std::string(Twin(0.3) ? "  " : "") + "#End If");
       for (int i = R(3); i > 0; --i)
         out_.push_back(Pick<std::string>({"", "' after the end", "    ' indented note", "'"}));
     }
@@ -130,10 +146,34 @@ class VbCodeGen {
     for (int i = 0; i < procedures; ++i) {
       text += "\r\n";
       if (withMarkers && R(6) == 0) text += "'errMarker: Skip\r\n";
+      if (twins_ && Twin(0.15)) {
+        text += Twins(withMarkers);
+        continue;
+      }
       Proc p = Procedure(i + 1 == procedures);
       text += p.text + "\r\n";
     }
     return text;
+  }
+
+  // One or two procedures written whole in each branch of an #If: two or three copies of each,
+  // of one name and kind, with bodies of their own; now and then a marker above a copy.
+  std::string Twins(bool withMarkers = false) {
+    const int branches = Twin(0.3) ? 3 : 2;
+    const int perBranch = Twin(0.25) ? 2 : 1;
+    std::vector<Proc> firsts;
+    std::string text =
+        "#If " + std::string(Twin(0.5) ? "0" : (Twin(0.5) ? "Win32" : "VBA7")) + " Then\r\n";
+    for (int b = 0; b < branches; ++b) {
+      if (b > 0) text += b + 1 < branches ? "#ElseIf Win16 Then\r\n" : "#Else\r\n";
+      for (int k = 0; k < perBranch; ++k) {
+        if (withMarkers && Twin(0.15)) text += "'errMarker: Skip\r\n";
+        const Proc p = Procedure(false, -1, b > 0 ? &firsts[static_cast<size_t>(k)] : nullptr);
+        if (b == 0) firsts.push_back(p);
+        text += p.text + "\r\n";
+      }
+    }
+    return text + "#End If\r\n";
   }
 
   int R(int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
@@ -441,8 +481,11 @@ class VbCodeGen {
     }
   }
 
-  std::mt19937_64 rng_, extra_, lone_, long_;
-  bool longLines_ = false;
+  // The twins' choices, from a stream of their own, as the extra shapes are.
+  bool Twin(double p) { return std::uniform_real_distribution<double>(0, 1)(twin_) < p; }
+
+  std::mt19937_64 rng_, extra_, lone_, long_, twin_;
+  bool longLines_ = false, twins_ = false;
   std::string indent_;
   std::string kindWord_;
   std::vector<std::string> out_;
