@@ -522,11 +522,16 @@ static bool NeedsDesigner(vbext_ComponentType t) {
 std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type,
                                                     const std::string& givenName) {
   // VB source holds no NUL byte: such a file is binary, and read as code it would be written back
-  // changed (its blanks and line breaks, a name attribute added).
-  if (const size_t nul = bytes.find('\0'); nul != std::string::npos)
-    throw FileFormatError(
-        1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
-        "a NUL byte stands in the line: this is a binary file, not VB source");
+  // changed (its blanks and line breaks, a name attribute added). Only lines of NUL bytes and
+  // blanks after the last line of text, as some tools pad a file, are kept as code lines.
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    const size_t lastText = bytes.find_last_not_of(std::string_view("\0 \t\r\n", 5));
+    const size_t padding = lastText == std::string::npos ? 0 : bytes.find('\n', lastText);
+    if (lastText == std::string::npos || padding == std::string::npos || nul < padding)
+      throw FileFormatError(
+          1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+          "a NUL byte stands in the line: this is a binary file, not VB source");
+  }
   auto f = std::make_unique<ComponentFile>();
   f->type_ = type;
   LineReader r(bytes);

@@ -171,6 +171,35 @@ std::vector<Case> Cases() {
        {"mBin.bas(1): a NUL byte stands in the line: this is a binary file, not VB source",
         "frmNul.frm(7): a NUL byte stands in the line: this is a binary file, not VB source"},
        {"frmIcon"}},
+      // Some tools pad a file with a line of NUL bytes after its last line: the file is source
+      // all the same, read and written back as it is. A NUL on a line of text, or before one,
+      // still makes it binary, and so does a file of NUL bytes and blanks alone.
+      {"NUL bytes after the last line of text",
+       {{"P.vbp",
+         "Type=Exe\r\nClass=cPad; cPad.cls\r\nForm=frmPad.frm\r\nModule=mPad; mPad.bas\r\n"},
+        {"cPad.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+         "Attribute VB_Name = \"cPad\"\r\nPublic Sub Go()\r\nEnd Sub\r\n" +
+             std::string(8, '\0') + "\r\n\r\n"},
+        {"frmPad.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmPad \r\nEnd\r\n"
+         "Attribute VB_Name = \"frmPad\"\r\nOption Explicit\r\n \0\t\0\r\n\0\0"s},
+        {"mPad.bas", "Attribute VB_Name = \"mPad\"\r\n" + std::string(637, '\0') + "\r\n"}},
+       {},
+       {"cPad", "frmPad", "mPad"}},
+      {"NUL bytes on a line of text, before one, in the attributes, alone",
+       {{"P.vbp",
+         "Type=Exe\r\nModule=mEnd; mEnd.bas\r\nModule=mMid; mMid.bas\r\n"
+         "Module=mHead; mHead.bas\r\nModule=mZero; mZero.bas\r\n"},
+        {"mEnd.bas", "Attribute VB_Name = \"mEnd\"\r\nOption Explicit\0\0\r\n\0\r\n"s},
+        {"mMid.bas", "Attribute VB_Name = \"mMid\"\r\n\0\0\r\n' more\r\n"s},
+        {"mHead.bas",
+         "Attribute VB_Name = \"mHead\"\r\n\0\r\nAttribute VB_Description = \"x\"\r\n"s},
+        {"mZero.bas", "\r\n\0\0\0\0 \r\n\0\0"s}},
+       {"mEnd.bas(2): a NUL byte stands in the line: this is a binary file, not VB source",
+        "mMid.bas(2): a NUL byte stands in the line", "mHead.bas(2): a NUL byte stands in the line",
+        "mZero.bas(2): a NUL byte stands in the line"},
+       {}},
       // Nothing to open; written back as it was, not as a project made up from nothing.
       {"an empty project file",
        {{"P.vbp", ""}},
