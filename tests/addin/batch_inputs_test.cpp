@@ -2,7 +2,8 @@
 // as a module, a lone binary module, an empty project or group file. Each is refused with the
 // file named and nothing written. A project file that begins with a byte-order mark is read and
 // written back byte for byte, and a procedure the handler insertion leaves is named with its
-// own reason. Source padded with NUL bytes after its last line goes through every action.
+// own reason. Source padded with NUL bytes after its last line goes through every action, and a
+// module whose name attribute stands below comment lines keeps its one name line.
 
 #include <gmock/gmock.h>
 #include <stdio.h>
@@ -211,6 +212,37 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   EXPECT_THAT(ReadFileBytes(dir.path() / "rename" / "frmPad.frm"),
               HasSubstr("Private Sub cmdRun_Click()\r\n    Beep\r\nEnd Sub\r\n" +
                         std::string(637, '\0') + "\r\n"));
+}
+
+// A module whose name attribute stands below comment lines: a project run and a run of the lone
+// file give the same module, its lines where they stood and one name line, for every action.
+TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
+  const std::string module =
+      "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\nPublic Sub Go()\r\n"
+      "    Beep\r\nEnd Sub\r\n";
+  TempDir dir;
+  // Named as the lone run names the project it makes, which the handlers name.
+  WriteFileBytes(dir.path() / "in" / "P.vbp",
+                 "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
+  WriteFileBytes(dir.path() / "in" / "Lead.bas", module);
+  for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
+           {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
+    SCOPED_TRACE(action.front());
+    std::string outputs[2];
+    for (const char* input : {"P.vbp", "Lead.bas"}) {
+      const fs::path out = dir.path() / (action.front() + input);
+      std::vector<std::string> args = {(dir.path() / "in" / input).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", out.string()});
+      const Ran run = Batch(args);
+      ASSERT_EQ(run.status, 0) << input << ": " << run.err;
+      outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0].rfind("' Lead: the first module\r\n", 0), 0u) << outputs[0];
+    EXPECT_EQ(outputs[0].find("Attribute VB_Name"), outputs[0].rfind("Attribute VB_Name"))
+        << outputs[0];
+  }
 }
 
 }  // namespace

@@ -232,6 +232,19 @@ TEST_F(SnippetTransferTest, AClassPaddedWithNulBytesIsStoredAndInsertedWhole) {
   EXPECT_TRUE(MsgBoxes().empty());
 }
 
+// Comment lines above the name attribute: the IDE names the module by that line, so the module is
+// stored, its head running through it, and inserted whole under that name.
+TEST_F(SnippetTransferTest, AModuleWithCommentLinesAboveItsNameIsStoredAndInsertedWhole) {
+  const std::string head = "' Lead: the first module\r\n\r\nAttribute VB_Name = \"Lead\"\r\n";
+  const std::string module = head + "Public Sub Go()\r\nEnd Sub\r\n";
+  WriteFileBytes(files / "Lead.bas", module);
+  ASSERT_TRUE(Store((files / "Lead.bas").string()));
+  EXPECT_EQ(*Row()[1], head);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Lead.BAS", module}}));
+  EXPECT_EQ(project->VBComponents()->Item("Lead")->Serialize(), module);
+}
+
 TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {
   // The record has no node: the database refuses the write.
   WriteFileBytes(files / "m.bas", "Attribute VB_Name = \"m\"\r\nX\r\n");

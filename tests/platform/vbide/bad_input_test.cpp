@@ -406,6 +406,56 @@ TEST(VbideBadInput, ABinaryFileIsNoModuleToImport) {
   EXPECT_EQ(p->VBComponents()->Count(), 0);
 }
 
+// Comment lines above the name attribute (a licence, a history) stay where they stand, and the
+// attribute below them names the file: in a project and imported alone, edited, renamed, never
+// given a second name line.
+TEST(VbideBadInput, CommentLinesAboveTheNameAttributeStayAndTheFileKeepsItsOwnName) {
+  const std::string code = "Public Sub Go()\r\nEnd Sub\r\n";
+  const struct Case {
+    const char* name;
+    std::string head;  // down to the name attribute, which the tail renames
+    std::string tail;
+    vbext_ComponentType type;
+  } cases[] = {
+      {"one comment line", "' Lead: the first module\r\nAttribute VB_Name = \"",
+       "Lead\"\r\n" + code, vbext_ct_StdModule},
+      {"blank, Rem and continued comment lines, an attribute after the name",
+       "\r\nRem Licence\r\n' History: _\r\n  End\r\n\r\nAttribute VB_Name = \"",
+       "Lead\"\r\nAttribute VB_Description = \"x\"\r\n" + code, vbext_ct_StdModule},
+      {"a class",
+       "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n' A class\r\n"
+       "Attribute VB_Name = \"",
+       "Lead\"\r\nAttribute VB_Exposed = False\r\n" + code, vbext_ct_ClassModule},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.type == vbext_ct_StdModule ? "Lead.bas" : "Lead.cls";
+    TempDir dir;
+    WriteFileBytes(dir.path() / file, c.head + c.tail);
+    WriteFileBytes(dir.path() / "P.vbp", std::string("Type=Exe\r\n") +
+                                             (c.type == vbext_ct_StdModule ? "Module=" : "Class=") +
+                                             "Lead; " + file + "\r\n");
+    auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+    EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+    auto lead = p->VBComponents()->Item("Lead");
+    auto m = lead->CodeModule();
+    EXPECT_EQ(m->Lines(1, m->CountOfLines()), "Public Sub Go()\r\nEnd Sub");
+    m->InsertLines(m->CountOfLines() + 1, "' added");
+    p->Save();
+    EXPECT_EQ(ReadFileBytes(dir.path() / file), c.head + c.tail + "' added\r\n");
+    lead->SetName("Led");
+    p->Save();
+    EXPECT_EQ(ReadFileBytes(dir.path() / file), c.head + "Led" + c.tail.substr(4) + "' added\r\n");
+
+    // Imported alone, with no project line to name it.
+    WriteFileBytes(dir.path() / "Alone" / file, c.head + c.tail);
+    auto q = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+    auto alone = q->VBComponents()->Import((dir.path() / "Alone" / file).string());
+    EXPECT_EQ(alone->Name(), "Lead");
+    EXPECT_EQ(alone->Serialize(), c.head + c.tail);
+  }
+}
+
 TEST(VbideBadInput, ReferencesResolveInOneListingPerFolder) {
   TempDir dir;
   fs::create_directories(dir.path() / "Sub" / "Deeper");
