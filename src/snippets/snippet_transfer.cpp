@@ -71,6 +71,17 @@ std::string CompanionReferenceIn(const ComponentKind& kind, const std::string& t
   return reference;
 }
 
+// Why the IDE's import refuses a file of this kind holding the text, with the line, as the person
+// reads it after the file's name; "" when it takes it.
+std::string ImportProblem(const ComponentKind& kind, const std::string& text) {
+  try {
+    vbide::ComponentFile::Parse(text, vbide::ComponentFile::TypeOfExtension(kind.extension));
+  } catch (const vbide::FileFormatError& e) {
+    return "VB's import refuses it at line " + std::to_string(e.Line()) + ": " + e.what();
+  }
+  return "";
+}
+
 // The companion stored with the component file `file` (the person's `shownPath`, whose head is
 // `head`): its own, the file of its title with the companion extension its head uses, or, when
 // that is absent, the one its head names in the same folder; "" when neither is there and the
@@ -232,6 +243,9 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path, std::
   if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(text) == 2) kind = KindOfCode("FRD");
   auto parts = SplitComponentText(text, kind->marker);
   if (!parts) return nothing(SplitProblem(text, *kind));
+  // Inserting imports these bytes: what the import refuses is never stored.
+  if (std::string problem = ImportProblem(*kind, text); !problem.empty())
+    return nothing(std::move(problem));
 
   SnippetRecordUpdate record;
   record.CompObj =

@@ -67,7 +67,8 @@ namespace mFunctions {
 // CompObj, NameObj the file's title (its first 50 characters, CSQLTree::FitNameObj), ClassObj
 // the kind's code: "FRD" for a .frm holding an MDI form); a .txt file gives the code text
 // (column Text), even when empty. Nothing when the file has another extension, or is a component
-// file without its marker or without a line break after it.
+// file without its marker or without a line break after it, or one the IDE's import refuses (a
+// NUL byte among its lines, a name line it does not read): no insertion could bring that back.
 // CompObj is the component's own companion, the path with only the final extension replaced
 // (.frx .dox .ctx .pgx .dca, or the .dsx a designer's head names), letter case ignored; when
 // that is absent, the companion the head names in the same folder (a Task(Main).frm naming

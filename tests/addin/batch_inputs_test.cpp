@@ -2,7 +2,9 @@
 // as a module, a lone binary module, an empty project or group file. Each is refused with the
 // file named and nothing written. A project file that begins with a byte-order mark is read and
 // written back byte for byte, a procedure the handler insertion leaves is named with its own
-// reason, and each copy of a procedure written in the branches of an #If is handled.
+// reason, and each copy of a procedure written in the branches of an #If is handled. Source
+// padded with NUL bytes after its last line goes through every action, and a module whose name
+// attribute stands below comment lines keeps its one name line.
 
 #include <gmock/gmock.h>
 #include <stdio.h>
@@ -67,6 +69,13 @@ TEST(BatchInputs, WhatIsNoSourceOrNoProjectIsRefusedWithNothingWritten) {
       {"a lone binary module",
        {{"mBin.bas", binary}},
        "mBin.bas(1): a NUL byte stands in the line: this is a binary file, not VB source"},
+      {"a class whose NUL line stands before a line of code",
+       {{"P.vbp", "Type=Exe\r\nClass=cMid; cMid.cls\r\n"},
+        {"cMid.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+         "Attribute VB_Name = \"cMid\"\r\nPublic Sub A()\r\nEnd Sub\r\n\0\0\0\0\r\n"
+         "Public Sub B()\r\nEnd Sub\r\n"s}},
+       "cMid.cls(8): a NUL byte stands in the line: this is a binary file, not VB source"},
       {"a lone class with a NUL in its code",
        {{"cNul.cls",
          "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
@@ -178,6 +187,106 @@ TEST(BatchInputs, EveryCopyOfAProcedureWrittenUnderIfAndElseIsHandled) {
   EXPECT_THAT(removed.err, HasSubstr("mTwin.Jump (copy 2 of 2): it jumps to its line number 10"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "rem" / "mTwin.bas"),
             head + "'errMarker: Standard\r\n" + code);
+}
+
+// Some tools pad a file with a line of NUL bytes after its last line. Every action reads such a
+// class and form, and the NUL line comes back in each output; what the run leaves unchanged
+// keeps every byte, and the removal gives back the line the insertion numbered around.
+TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
+  const std::string nul(8, '\0');
+  const std::string head =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Name = \"Pad\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+      "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
+      "Attribute VB_Exposed = False\r\n";
+  const std::string cls =
+      head + "Public Sub Hello()\r\nDebug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n\r\n";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmPad \r\n   Caption         =   \"Pad\"\r\n"
+      "   Begin VB.CommandButton cmdGo \r\n      Caption         =   \"Go\"\r\n   End\r\nEnd\r\n"
+      "Attribute VB_Name = \"frmPad\"\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n"
+      "Private Sub cmdGo_Click()\r\n    Beep\r\nEnd Sub\r\n" +
+      std::string(637, '\0') + "\r\n";
+  TempDir dir;
+  const fs::path in = dir.path() / "in";
+  WriteFileBytes(in / "P.vbp", "Type=Exe\r\nClass=Pad; Pad.cls\r\nForm=frmPad.frm\r\n");
+  WriteFileBytes(in / "Pad.cls", cls);
+  WriteFileBytes(in / "frmPad.frm", form);
+  const auto run = [&](const fs::path& input, std::vector<std::string> action,
+                       const std::string& out) {
+    std::vector<std::string> args = {input.string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", (dir.path() / out).string()});
+    const Ran ran = Batch(args);
+    EXPECT_EQ(ran.status, 0) << out << ": " << ran.err;
+  };
+  // The NUL line, indented or not, is the file's last but for blank lines.
+  const auto endsInNulLine = [](const std::string& text, size_t nuls) {
+    const size_t end = text.find_last_not_of("\r\n") + 1;
+    const size_t line = text.find_last_not_of(" ", end - nuls - 1);
+    return text.substr(end - nuls, nuls + 2) == std::string(nuls, '\0') + "\r\n" &&
+           text[line] == '\n';
+  };
+  run(in / "P.vbp", {"--format"}, "format");
+  run(in / "P.vbp", {"--insert-handlers", "Standard"}, "insert");
+  run(in / "P.vbp", {"--remove-handlers"}, "remove");
+  run(in / "P.vbp", {"--rename-control", "frmPad", "cmdGo", "cmdRun"}, "rename");
+  run(in / "Pad.cls", {"--format"}, "lone");
+  run(dir.path() / "insert" / "P.vbp", {"--remove-handlers"}, "removed");
+  run(dir.path() / "format" / "P.vbp", {"--format"}, "again");
+  for (const char* out : {"format", "insert", "remove", "rename", "removed", "again"}) {
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(endsInNulLine(ReadFileBytes(dir.path() / out / "Pad.cls"), 8));
+    EXPECT_TRUE(endsInNulLine(ReadFileBytes(dir.path() / out / "frmPad.frm"), 637));
+  }
+  EXPECT_TRUE(endsInNulLine(ReadFileBytes(dir.path() / "lone" / "Pad.cls"), 8));
+  // The formatted class: the code indented, the NUL line apart from the procedure as any line
+  // after it would be; a second run changes nothing.
+  const std::string formatted = ReadFileBytes(dir.path() / "format" / "Pad.cls");
+  EXPECT_THAT(formatted, HasSubstr("    Debug.Print \"x\"\r\nEnd Sub\r\n\r\n" + nul + "\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "lone" / "Pad.cls"), formatted);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "again" / "Pad.cls"), formatted);
+  // The handlers go inside the procedures; their removal gives back the NUL lines as read.
+  EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "Pad.cls"),
+              HasSubstr("'</errFooter>\r\nEnd Sub\r\n   " + nul + "\r\n"));
+  EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "Pad.cls"),
+              HasSubstr("End Sub\r\n" + nul + "\r\n"));
+  // The rename changes the form's code; the class keeps every byte.
+  EXPECT_EQ(ReadFileBytes(dir.path() / "rename" / "Pad.cls"), cls);
+  EXPECT_THAT(ReadFileBytes(dir.path() / "rename" / "frmPad.frm"),
+              HasSubstr("Private Sub cmdRun_Click()\r\n    Beep\r\nEnd Sub\r\n" +
+                        std::string(637, '\0') + "\r\n"));
+}
+
+// A module whose name attribute stands below comment lines: a project run and a run of the lone
+// file give the same module, its lines where they stood and one name line, for every action.
+TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
+  const std::string module =
+      "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\nPublic Sub Go()\r\n"
+      "    Beep\r\nEnd Sub\r\n";
+  TempDir dir;
+  // Named as the lone run names the project it makes, which the handlers name.
+  WriteFileBytes(dir.path() / "in" / "P.vbp",
+                 "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
+  WriteFileBytes(dir.path() / "in" / "Lead.bas", module);
+  for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
+           {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
+    SCOPED_TRACE(action.front());
+    std::string outputs[2];
+    for (const char* input : {"P.vbp", "Lead.bas"}) {
+      const fs::path out = dir.path() / (action.front() + input);
+      std::vector<std::string> args = {(dir.path() / "in" / input).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", out.string()});
+      const Ran run = Batch(args);
+      ASSERT_EQ(run.status, 0) << input << ": " << run.err;
+      outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0].rfind("' Lead: the first module\r\n", 0), 0u) << outputs[0];
+    EXPECT_EQ(outputs[0].find("Attribute VB_Name"), outputs[0].rfind("Attribute VB_Name"))
+        << outputs[0];
+  }
 }
 
 }  // namespace

@@ -498,6 +498,23 @@ TEST(FormatGolden, BlankLineRules) {
   });
 }
 
+// Some tools pad a file with a line of NUL bytes after its last line. The blank-line rules and the
+// indentation take it as any line at the module's level; its NUL bytes stay, none cut.
+TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
+  const std::string nul(8, '\0');
+  const std::string blanks = std::string("\0\t", 2) + nul;
+  VerifyAll({
+      {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
+       "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
+      {"after the declarations, blank lines between", "Option Explicit\nDim a As Long\n\n\n" + nul,
+       "Option Explicit\nDim a As Long\n" + nul + "\n"},
+      {"blanks among the NUL bytes, and before them", "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul,
+       "Sub A()\nEnd Sub\n" + blanks + "\n" + nul + "\n"},
+      {"a blank line before it, as the rule for Sub asks", "Sub A()\nEnd Sub\n" + nul + "\n" + nul,
+       "Sub A()\nEnd Sub\n\n" + nul + "\n" + nul + "\n", nullptr, Rules({{true, "END SUB", 0, 1}})},
+  });
+}
+
 TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
   const RuleList rules = Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "END SUB", 0, 1}});
   VerifyAll({

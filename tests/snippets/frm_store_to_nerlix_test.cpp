@@ -701,6 +701,34 @@ TEST_F(StoreRunTest, ARefusalNamesTheComponentsOwnFileAndWhy) {
   EXPECT_TRUE(WorkFolders().empty());
 }
 
+// Some tools pad a file with a line of NUL bytes after its last line: such a class is stored
+// whole. Code added after that line puts the NUL among the code, where the import refuses it:
+// the run says so at once, naming the class's own file and the line, and stores nothing of it.
+TEST_F(StoreRunTest, APaddedClassIsStoredAndCodeAfterItsPaddingIsRefusedAtOnce) {
+  ComponentFiles padded = ClassModule("cPad");
+  padded.text += std::string(8, '\0') + "\r\n\r\n";
+  ComponentFiles after = ClassModule("cAfter");
+  after.text += std::string(8, '\0') + "\r\n\r\n";
+  const auto delta = LoadProject("Delta", {padded, after});
+  ASSERT_EQ(delta->LoadErrors(), std::vector<std::string>{});
+  const auto code = delta->VBComponents()->Item("cAfter")->CodeModule();
+  code->InsertLines(code->CountOfLines() + 1, "Public Sub Later()\r\nEnd Sub");
+  f.Load();
+  person->AnswerMsgBox(vb::vbIgnore);
+  Run({"cPad", "cAfter"}, "Other", false);
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_NE(MsgBoxes()[0].text.find("(File: \"" + (root / "project_3" / "cAfter.cls").string() +
+                                    "\" holds no component to store: VB's import refuses it at "
+                                    "line 18: a NUL byte stands in the line: this is a binary "
+                                    "file, not VB source)\r\n"),
+            std::string::npos)
+      << MsgBoxes()[0].text;
+  EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  Deep", "    Deeper", "  Old",
+                                                     "Other", "  cPad"}));
+  EXPECT_EQ(*Record("cPad")[1] + *Record("cPad")[2], padded.text);
+  EXPECT_TRUE(WorkFolders().empty());
+}
+
 // The person picks the target folder by pressing on its name, at any depth, and Run stores into
 // that folder; only a press on a folder's drawn mark closes it, and a Run then still stores
 // into the folder selected.

@@ -702,6 +702,38 @@ TEST_F(LoadTest, AComponentFileWithoutItsMarkerStoresNothing) {
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM List WHERE Id = 4"), 0);
 }
 
+// Some tools pad a file with a line of NUL bytes after its last line: Load stores it and Append
+// inserts it whole. A NUL among the code is refused at once, with the file and the line, since
+// no Append could ever insert it.
+TEST_F(LoadTest, APaddedClassIsStoredAndAppendedAndANulInTheCodeIsRefusedAtOnce) {
+  ComponentFiles padded = ClassModule("cPad");
+  padded.text += std::string(8, '\0') + "\r\n\r\n";
+  f.fgTree.SetRow(RowOf("Reading list"));
+  Choose(WriteComponent(root / "files", padded));
+  f.btmImportObject.UserClick();
+  EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj, padded.text);
+  f.fgTree.SetRow(RowOf("Start-up"));
+  f.fgTree.SetRow(RowOf("Reading list"));
+  ASSERT_TRUE(f.btmInsertObject.Enabled());
+  f.btmInsertObject.UserClick();
+  EXPECT_TRUE(MsgBoxes().empty());
+  EXPECT_EQ(ComponentNames(), std::vector<std::string>{"cPad"});
+  EXPECT_EQ(project->VBComponents()->Item("cPad")->Serialize(), padded.text);
+
+  ComponentFiles nul = ClassModule("cNul");
+  nul.text.insert(nul.text.find("    Text = mText"), std::string("' \0\r\n", 5));
+  const std::string path = WriteComponent(root / "files", nul);
+  Choose(path);
+  person->AnswerMsgBox(vb::vbOK);
+  f.btmImportObject.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "File: \"" + path +
+                                    "\" holds no component to store: VB's import refuses it at "
+                                    "line 16: a NUL byte stands in the line: this is a binary "
+                                    "file, not VB source");
+  EXPECT_EQ(f.ShownRecord.TitleObj + f.ShownRecord.TextObj, padded.text);
+}
+
 TEST_F(LoadTest, ACancelledDialogChangesNothing) {
   f.fgTree.SetRow(RowOf("Reading list"));
   const auto rows = Grid();

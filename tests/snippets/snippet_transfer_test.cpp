@@ -81,15 +81,18 @@ TEST_F(SnippetTransferTest, SplitTableFileToFields) {
   };
   const std::string nameLine = "Attribute VB_Name = \"mMain\"\r\n";
   const std::string body = "Option Explicit\r\nSub A()\r\nEnd Sub\r\n";
+  const std::string classHead =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"c\"\r\n";
   const std::vector<Case> cases = {
       {"a module with its name line first", "mMain.bas", nameLine + body,
        std::vector<std::optional<std::string>>{nameLine, body, "", "mMain", "BAS", std::nullopt}},
-      {"the marker found whatever its case", "mLow.BAS", "attribute vb_name = \"mLow\"\r\nX\r\n",
-       std::vector<std::optional<std::string>>{"attribute vb_name = \"mLow\"\r\n", "X\r\n", "",
-                                               "mLow", "BAS", std::nullopt}},
-      {"the line break searched from m + 17", "m17.bas", "Attribute VB_Name\r\nrest",
-       std::vector<std::optional<std::string>>{"Attribute VB_Name\r\n", "rest", "", "m17", "BAS",
-                                               std::nullopt}},
+      {"the marker found whatever its case", "cLow.CLS",
+       classHead + "attribute vb_exposed\r\nX\r\n",
+       std::vector<std::optional<std::string>>{classHead + "attribute vb_exposed\r\n", "X\r\n", "",
+                                               "cLow", "CLS", std::nullopt}},
+      {"the line break searched from m + 17", "c17.cls", classHead + "Attribute VB_Exposed\r\nrest",
+       std::vector<std::optional<std::string>>{classHead + "Attribute VB_Exposed\r\n", "rest", "",
+                                               "c17", "CLS", std::nullopt}},
       {"a text file", "notes.txt", "Dim a\r\n",
        std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, std::nullopt,
                                                std::nullopt, std::nullopt, "Dim a\r\n"}},
@@ -169,14 +172,32 @@ TEST_F(SnippetTransferTest, StoringWritesEveryComponentFieldAndATextFileOnlyItsT
   EXPECT_FALSE(Row()[0].has_value());
 }
 
+// What the IDE's import refuses is never stored, for no insertion could bring it back: the
+// reason names the line.
 TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
+  using namespace std::string_literals;
   WriteFileBytes(files / "mNo.bas", "Option Explicit\r\n");
+  std::string nulInCode = ClassModule("cNul").text;
+  nulInCode.insert(nulInCode.find("    Text = mText"), "' \0\r\n"s);
+  WriteFileBytes(files / "cNul.cls", nulInCode);
+  WriteFileBytes(files / "mIndented.bas", "  Attribute VB_Name = \"mIndented\"\r\nSub A()\r\n");
+  WriteFileBytes(files / "mLow.bas", "Option Explicit\r\nattribute vb_name = \"mLow\"\r\n");
+  WriteFileBytes(files / "mUnnamed.bas", "Attribute VB_Name\r\nSub A()\r\nEnd Sub\r\n");
   const struct {
     fs::path file;
     std::string why;
   } cases[] = {
       {files / "mNo.bas",
        "it has no \"Attribute VB_Name\" line, with which VB ends the header of every .bas file"},
+      {files / "cNul.cls",
+       "VB's import refuses it at line 16: a NUL byte stands in the line: this is a binary file, "
+       "not VB source"},
+      {files / "mIndented.bas",
+       "VB's import refuses it at line 1: 'Attribute VB_Name' is missing before the code"},
+      {files / "mLow.bas",
+       "VB's import refuses it at line 1: 'Attribute VB_Name' is missing before the code"},
+      {files / "mUnnamed.bas",
+       "VB's import refuses it at line 1: the name in 'Attribute VB_Name' is not quoted"},
       {files / "a.xyz",
        "a snippet is stored from a .bas, .cls, .frm, .ctl, .pag, .dob, .dsr or .txt file"},
       {files / "noext",
@@ -194,6 +215,34 @@ TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
   }
   EXPECT_TRUE(treetest::ListRows(db).empty());
   EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// Some tools pad a file with a line of NUL bytes after its last line: stored and inserted, the
+// class comes back byte for byte, and the project saves it so.
+TEST_F(SnippetTransferTest, AClassPaddedWithNulBytesIsStoredAndInsertedWhole) {
+  const std::string cls = ClassModule("cPad").text + std::string(8, '\0') + "\r\n\r\n";
+  WriteFileBytes(files / "cPad.cls", cls);
+  mFunctions::StoreOutcome outcome{};
+  ASSERT_TRUE(Store((files / "cPad.cls").string(), &outcome));
+  EXPECT_EQ(outcome, mFunctions::StoreOutcome::Stored);
+  EXPECT_EQ(*Row()[1] + *Row()[2], cls);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"cPad.CLS", cls}}));
+  EXPECT_EQ(project->VBComponents()->Item("cPad")->Serialize(), cls);
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
+// Comment lines above the name attribute: the IDE names the module by that line, so the module is
+// stored, its head running through it, and inserted whole under that name.
+TEST_F(SnippetTransferTest, AModuleWithCommentLinesAboveItsNameIsStoredAndInsertedWhole) {
+  const std::string head = "' Lead: the first module\r\n\r\nAttribute VB_Name = \"Lead\"\r\n";
+  const std::string module = head + "Public Sub Go()\r\nEnd Sub\r\n";
+  WriteFileBytes(files / "Lead.bas", module);
+  ASSERT_TRUE(Store((files / "Lead.bas").string()));
+  EXPECT_EQ(*Row()[1], head);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Lead.BAS", module}}));
+  EXPECT_EQ(project->VBComponents()->Item("Lead")->Serialize(), module);
 }
 
 TEST_F(SnippetTransferTest, ARefusedWriteIsReportedAndAnswersRefused) {

@@ -514,6 +514,31 @@ std::string ComponentFile::CompanionExtensionOf(const std::string& mainExt,
   return ext;
 }
 
+namespace {
+
+// The line that gives the component its name: "Attribute VB_Name", at the start of its line.
+bool IsNameAttributeLine(std::string_view text) {
+  return StartsWith(text, "Attribute ") && StartsWith(TrimLeft(text.substr(10)), "VB_Name");
+}
+
+// Where comment lines above the name attribute end: from the line just read (`text`, r past it),
+// comment and blank lines alone lead down to an Attribute VB_Name line, whose line this answers;
+// 0 when they lead elsewhere. A comment continued with " _" takes its next line, whatever it holds.
+int NameBelowComments(LineReader r, std::string_view text) {
+  bool inComment = false;
+  for (;;) {
+    const scan::LineClass c = scan::Classify(text);
+    if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment)
+      return IsNameAttributeLine(text) ? r.LineNo() : 0;
+    inComment = (inComment || c.kind == scan::kComment) && (c.flags & scan::kContinued);
+    if (!r.More()) return 0;
+    std::string_view raw;
+    r.Next(text, raw);
+  }
+}
+
+}  // namespace
+
 static bool NeedsDesigner(vbext_ComponentType t) {
   return t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm || t == vbext_ct_PropPage ||
          t == vbext_ct_UserControl || t == vbext_ct_DocObject || t == vbext_ct_ActiveXDesigner;
@@ -522,11 +547,16 @@ static bool NeedsDesigner(vbext_ComponentType t) {
 std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_ComponentType type,
                                                     const std::string& givenName) {
   // VB source holds no NUL byte: such a file is binary, and read as code it would be written back
-  // changed (its blanks and line breaks, a name attribute added).
-  if (const size_t nul = bytes.find('\0'); nul != std::string::npos)
-    throw FileFormatError(
-        1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
-        "a NUL byte stands in the line: this is a binary file, not VB source");
+  // changed (its blanks and line breaks, a name attribute added). Only lines of NUL bytes and
+  // blanks after the last line of text, as some tools pad a file, are kept as code lines.
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    const size_t lastText = bytes.find_last_not_of(std::string_view("\0 \t\r\n", 5));
+    const size_t padding = lastText == std::string::npos ? 0 : bytes.find('\n', lastText);
+    if (lastText == std::string::npos || padding == std::string::npos || nul < padding)
+      throw FileFormatError(
+          1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+          "a NUL byte stands in the line: this is a binary file, not VB source");
+  }
   auto f = std::make_unique<ComponentFile>();
   f->type_ = type;
   LineReader r(bytes);
@@ -535,13 +565,16 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
   size_t codeStart = bytes.size();
   int codeLine = 0;
   int designerEnd = 0;  // the line of the designer block's End
+  int nameBelow = 0;    // the name attribute's line, below comment lines that stand above it
   while (r.More()) {
     size_t at = r.Pos();
     std::string_view text, raw;
     r.Next(text, raw);
     int ln = r.LineNo();
     std::string_view t = TrimLeft(text);
-    if (ln == 1 && StartsWith(t, "VERSION ")) {
+    if (ln < nameBelow) {
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
+    } else if (ln == 1 && StartsWith(t, "VERSION ")) {
       f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else if (!sawName && StartsWithText(t, "Object") && t.find('=') != std::string_view::npos &&
                Trim(t.substr(6)).substr(0, 1) == "=") {
@@ -564,7 +597,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
                                     std::to_string(designerEnd));
     } else if (StartsWith(text, "Attribute ")) {
       std::string_view rest = TrimLeft(text.substr(10));
-      if (StartsWith(rest, "VB_Name") && !sawName) {
+      if (IsNameAttributeLine(text) && !sawName) {
         if (text.find('\r') != std::string_view::npos)
           throw FileFormatError(
               ln, "a carriage return without a line feed ends a line: '" + Excerpt(text) + "'");
@@ -581,6 +614,10 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
       } else {
         f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
       }
+    } else if (!sawName && (nameBelow = NameBelowComments(r, text)) > 0) {
+      // Comment lines above the name attribute (a licence, a history) stay where they stand, and
+      // so does the attribute: the file is named by it, never given a second one.
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else {
       codeStart = at;
       codeLine = ln;

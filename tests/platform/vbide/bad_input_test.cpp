@@ -171,6 +171,35 @@ std::vector<Case> Cases() {
        {"mBin.bas(1): a NUL byte stands in the line: this is a binary file, not VB source",
         "frmNul.frm(7): a NUL byte stands in the line: this is a binary file, not VB source"},
        {"frmIcon"}},
+      // Some tools pad a file with a line of NUL bytes after its last line: the file is source
+      // all the same, read and written back as it is. A NUL on a line of text, or before one,
+      // still makes it binary, and so does a file of NUL bytes and blanks alone.
+      {"NUL bytes after the last line of text",
+       {{"P.vbp",
+         "Type=Exe\r\nClass=cPad; cPad.cls\r\nForm=frmPad.frm\r\nModule=mPad; mPad.bas\r\n"},
+        {"cPad.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+         "Attribute VB_Name = \"cPad\"\r\nPublic Sub Go()\r\nEnd Sub\r\n" +
+             std::string(8, '\0') + "\r\n\r\n"},
+        {"frmPad.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmPad \r\nEnd\r\n"
+         "Attribute VB_Name = \"frmPad\"\r\nOption Explicit\r\n \0\t\0\r\n\0\0"s},
+        {"mPad.bas", "Attribute VB_Name = \"mPad\"\r\n" + std::string(637, '\0') + "\r\n"}},
+       {},
+       {"cPad", "frmPad", "mPad"}},
+      {"NUL bytes on a line of text, before one, in the attributes, alone",
+       {{"P.vbp",
+         "Type=Exe\r\nModule=mEnd; mEnd.bas\r\nModule=mMid; mMid.bas\r\n"
+         "Module=mHead; mHead.bas\r\nModule=mZero; mZero.bas\r\n"},
+        {"mEnd.bas", "Attribute VB_Name = \"mEnd\"\r\nOption Explicit\0\0\r\n\0\r\n"s},
+        {"mMid.bas", "Attribute VB_Name = \"mMid\"\r\n\0\0\r\n' more\r\n"s},
+        {"mHead.bas",
+         "Attribute VB_Name = \"mHead\"\r\n\0\r\nAttribute VB_Description = \"x\"\r\n"s},
+        {"mZero.bas", "\r\n\0\0\0\0 \r\n\0\0"s}},
+       {"mEnd.bas(2): a NUL byte stands in the line: this is a binary file, not VB source",
+        "mMid.bas(2): a NUL byte stands in the line", "mHead.bas(2): a NUL byte stands in the line",
+        "mZero.bas(2): a NUL byte stands in the line"},
+       {}},
       // Nothing to open; written back as it was, not as a project made up from nothing.
       {"an empty project file",
        {{"P.vbp", ""}},
@@ -375,6 +404,56 @@ TEST(VbideBadInput, ABinaryFileIsNoModuleToImport) {
                                    "not VB source");
   }
   EXPECT_EQ(p->VBComponents()->Count(), 0);
+}
+
+// Comment lines above the name attribute (a licence, a history) stay where they stand, and the
+// attribute below them names the file: in a project and imported alone, edited, renamed, never
+// given a second name line.
+TEST(VbideBadInput, CommentLinesAboveTheNameAttributeStayAndTheFileKeepsItsOwnName) {
+  const std::string code = "Public Sub Go()\r\nEnd Sub\r\n";
+  const struct Case {
+    const char* name;
+    std::string head;  // down to the name attribute, which the tail renames
+    std::string tail;
+    vbext_ComponentType type;
+  } cases[] = {
+      {"one comment line", "' Lead: the first module\r\nAttribute VB_Name = \"",
+       "Lead\"\r\n" + code, vbext_ct_StdModule},
+      {"blank, Rem and continued comment lines, an attribute after the name",
+       "\r\nRem Licence\r\n' History: _\r\n  End\r\n\r\nAttribute VB_Name = \"",
+       "Lead\"\r\nAttribute VB_Description = \"x\"\r\n" + code, vbext_ct_StdModule},
+      {"a class",
+       "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n' A class\r\n"
+       "Attribute VB_Name = \"",
+       "Lead\"\r\nAttribute VB_Exposed = False\r\n" + code, vbext_ct_ClassModule},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.type == vbext_ct_StdModule ? "Lead.bas" : "Lead.cls";
+    TempDir dir;
+    WriteFileBytes(dir.path() / file, c.head + c.tail);
+    WriteFileBytes(dir.path() / "P.vbp", std::string("Type=Exe\r\n") +
+                                             (c.type == vbext_ct_StdModule ? "Module=" : "Class=") +
+                                             "Lead; " + file + "\r\n");
+    auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+    EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+    auto lead = p->VBComponents()->Item("Lead");
+    auto m = lead->CodeModule();
+    EXPECT_EQ(m->Lines(1, m->CountOfLines()), "Public Sub Go()\r\nEnd Sub");
+    m->InsertLines(m->CountOfLines() + 1, "' added");
+    p->Save();
+    EXPECT_EQ(ReadFileBytes(dir.path() / file), c.head + c.tail + "' added\r\n");
+    lead->SetName("Led");
+    p->Save();
+    EXPECT_EQ(ReadFileBytes(dir.path() / file), c.head + "Led" + c.tail.substr(4) + "' added\r\n");
+
+    // Imported alone, with no project line to name it.
+    WriteFileBytes(dir.path() / "Alone" / file, c.head + c.tail);
+    auto q = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+    auto alone = q->VBComponents()->Import((dir.path() / "Alone" / file).string());
+    EXPECT_EQ(alone->Name(), "Lead");
+    EXPECT_EQ(alone->Serialize(), c.head + c.tail);
+  }
 }
 
 TEST(VbideBadInput, ReferencesResolveInOneListingPerFolder) {
