@@ -20,7 +20,11 @@ namespace zazav {
 namespace {
 
 constexpr const char* kObject = "frmRemoveErrorHandlerCode";
-constexpr int32_t kDesignWidth = 5640, kDesignHeight = 1440;
+// The scope box takes an entry whose name has 40 characters, as long as a component's name can
+// be, whole in its fixed-pitch font: 60 characters. A narrower box scrolls the entry's start, its
+// scope, out of sight.
+constexpr int32_t kBoxLeft = 1575, kBoxWidth = 7050;
+constexpr int32_t kDesignWidth = kBoxLeft + kBoxWidth + 90, kDesignHeight = 1440;
 
 }  // namespace
 
@@ -41,7 +45,7 @@ void frmRemoveErrorHandlerCode::Design() {
   SetClientSize(kDesignWidth, kDesignHeight);
   C1EAll.Move(0, 0, kDesignWidth, kDesignHeight);
   ComRemoveFrom.SetStyle(forms::vbComboDropdown);
-  ComRemoveFrom.Move(1575, 360, 3975, 345);
+  ComRemoveFrom.Move(kBoxLeft, 360, kBoxWidth, 345);
   ComRemoveFrom.SetTag("Remove From");
   ComRemoveFrom.SetFont(forms::StdFont("Courier New", 9));
   const forms::StdFont buttons = forms::StdFont("MS Sans Serif", 8.25);
@@ -51,7 +55,7 @@ void frmRemoveErrorHandlerCode::Design() {
     const char* caption;
   } layout[] = {{&btmCancel, 90, 1425, "Cancel"},
                 {&btmBegin, 1575, 2490, "Begin >>"},
-                {&btmHelp, 4125, 1425, "Help"}};
+                {&btmHelp, kBoxLeft + kBoxWidth - 1425, 1425, "Help"}};
   for (const auto& b : layout) {
     b.button->Move(b.left, 990, b.width, 360);
     b.button->SetCaption(b.caption);

@@ -53,6 +53,7 @@ const std::pair<const char*, int32_t> kAddCommands[] = {
 const char* const kMissingCommands[] = {"Add Data Report", "Add Data Environment", "References...",
                                         "Components...", "Project Properties..."};
 
+constexpr const char* kDesignTitle = "Microsoft Visual Basic [design]";
 constexpr const char* kProjectFilter = "Project Files (*.vbp;*.vbg)|*.vbp;*.vbg";
 constexpr const char* kVbpFilter = "Project Files (*.vbp)|*.vbp";
 constexpr const char* kComponentFilter =
@@ -181,7 +182,7 @@ struct HostWindow::DocumentView {
 
 HostWindow::HostWindow(std::shared_ptr<vbide::VBE> vbe, QWidget* parent)
     : QMainWindow(parent), vbe_(std::move(vbe)), addins_(vbe_) {
-  setWindowTitle("Microsoft Visual Basic [design]");
+  setWindowTitle(kDesignTitle);
   setObjectName("HostWindow");
   resize(1100, 720);
   // The main window owns the add-in's modeless forms (the Snippet Manager), as the IDE's does:
@@ -507,6 +508,7 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
   vbe_->CloseProjects();
   try {
     auto project = vbe_->OpenProject(path);
+    titled_ = project;
     std::string problems;
     for (const auto& e : vbe_->LoadErrors())
       problems += e + "\n";
@@ -522,7 +524,6 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
     }
     // A project that opened with some files missing says so.
     if (!problems.empty()) statusBar()->showMessage(Q(problems));
-    setWindowTitle(Q(project->Name()) + " - Microsoft Visual Basic [design]");
     return true;
   } catch (const std::exception& e) {
     if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
@@ -712,9 +713,20 @@ void HostWindow::SyncWithModel() {
   const SyncHold hold(*this);
   SyncDocuments();
   SyncToolWindows();
+  SyncTitle();
   UpdateCommandStates();
   SyncBars();
   tree_->RefreshRows();
+}
+
+void HostWindow::SyncTitle() {
+  std::shared_ptr<vbide::VBProject> named = titled_.lock();
+  const auto& projects = *vbe_->VBProjects();
+  if (!named || std::find(projects.begin(), projects.end(), named) == projects.end()) {
+    named = vbe_->ActiveVBProject();
+    titled_ = named;
+  }
+  setWindowTitle(named ? Q(named->Name()) + " - " + kDesignTitle : QString(kDesignTitle));
 }
 
 void HostWindow::SyncDocuments() {

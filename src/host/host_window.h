@@ -147,6 +147,9 @@ class HostWindow : public QMainWindow {
   std::shared_ptr<vbide::Window> DocumentOf(const QObject* sub) const;
   void SyncDocuments();
   void SyncToolWindows();
+  // The title names the project it named while that one stays open; once it has gone, the
+  // active project, or none.
+  void SyncTitle();
   // The person ticked or unticked a tool window (its dock's entry in the menu of docks, its close
   // button): the window takes that on the next turn of the loop, and its dock follows it.
   void ShowToolWindowLater(const std::shared_ptr<vbide::Window>& window, bool visible);
@@ -181,6 +184,8 @@ class HostWindow : public QMainWindow {
   int running_ = 0;  // commands of the bars' widgets running, nested
   int syncHolds_ = 0;
   bool syncAsked_ = false;  // a sync came while they were held
+  // The project the title names.
+  std::weak_ptr<vbide::VBProject> titled_;
   std::map<const win::CommandBar*, std::unique_ptr<BarView>> bars_;
   std::map<const vbide::Window*, std::unique_ptr<DocumentView>> documents_;
   std::map<const vbide::Window*, QPointer<QDockWidget>> docks_;

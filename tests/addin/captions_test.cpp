@@ -1,8 +1,8 @@
 // Every form of the add-in, opened as the add-in opens it, with every page of its tab panels and
 // wizards turned, shows each caption whole: a label, button, check box, option button, frame,
-// tab or field caption that does not fit the room its control has on screen (its rectangle
-// clipped by every container up to the form's client area) in the font it is drawn with is named
-// with its form. Each form and page is also saved as a screenshot.
+// tab or field caption, or a combo box's text, that does not fit the room its control has on
+// screen (its rectangle clipped by every container up to the form's client area) in the font it
+// is drawn with is named with its form. Each form and page is also saved as a screenshot.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@
 #include "runtime/frm_error_message.h"
 #include "shell/com_server.h"
 #include "shell/connect.h"
+#include "shown_whole.h"
 #include "snippets/frm_fragment_builder.h"
 #include "snippets/frm_store_to_nerlix.h"
 #include "test_support.h"
@@ -64,33 +65,6 @@ std::string Plain(const QString& text) {
   QString t = text;
   t.remove(QRegularExpression("&(?=[^&])"));
   return forms::FromQt(t);
-}
-
-// A widget's rectangle in the form's client area.
-QRect InWindow(QWidget* w, QWidget* window, const QRect& r) {
-  return QRect(w->mapTo(window, r.topLeft()), r.size());
-}
-
-// Where a widget can be seen: its rectangle clipped by every widget that holds it, up to the
-// form's client area.
-QRect VisibleRect(QWidget* w, QWidget* window) {
-  QRect r = InWindow(w, window, w->rect());
-  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-    r &= InWindow(p, window, p->rect());
-  return r & window->rect();
-}
-
-// The text laid out in `box` (the widget's own coordinates) as the widget draws it: its lines
-// (wrapped where `flags` say so) times the line height, and its widest line. It is shown whole
-// when it lies inside the box and inside the part of the widget that can be seen.
-bool ShownWhole(QWidget* w, QWidget* window, const QFont& font, const QRect& box, int flags,
-                const QString& text) {
-  const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
-  // A pixel of slack sideways and two upwards and downwards: the blank rows of a font's ascent
-  // and descent may be cut without cutting a letter.
-  const QMargins slack(1, 2, 1, 2);
-  return (box + slack).contains(needed) &&
-         (VisibleRect(w, window) + slack).contains(InWindow(w, window, needed));
 }
 
 // The captions of one form as it now stands that are not shown whole: "form.control: text".
@@ -135,6 +109,9 @@ void CutCaptions(forms::Form& form, std::set<std::string>& cut) {
     } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
       check(w, QRect(6, 0, w->width() - 12, QFontMetrics(w->font()).height()),
             Qt::AlignLeft | Qt::AlignTop | mnemonic, frame->title());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (!combo->currentText().isEmpty() && !ComboTextShownWhole(combo, window))
+        cut.insert(name(w, combo->currentText()));
     } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
       for (int i = 0; i < bar->count(); ++i)
         check(w, bar->tabRect(i) & bar->rect(), Qt::AlignCenter | mnemonic, bar->tabText(i));

@@ -589,6 +589,42 @@ TEST_F(HostIde, OpenProjectReplacesTheProjectsAndAddProjectAddsOne) {
   EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 0);
 }
 
+// File/Remove Project: the main window's title stops naming the project removed; it names the
+// project the IDE makes active next, or none when none is left.
+TEST_F(HostIde, RemoveProjectTakesTheRemovedProjectOutOfTheTitle) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  for (const std::string name : {"Second", "Third"}) {
+    const fs::path vbp = ExampleCopy(name);
+    std::string text = zazav::test::ReadFileBytes(vbp);
+    text.replace(text.find("Name=\"Example\""), 14, "Name=\"" + name + "\"");
+    zazav::test::WriteFileBytes(vbp, text);
+    person->AnswerFileDialog(test::Picked(vbp));
+    Click("File", "Add Project...");
+  }
+  ASSERT_EQ(vbe->VBProjects()->Count(), 3);
+  const std::string ide = "Microsoft Visual Basic [design]";
+  EXPECT_EQ(window.windowTitle().toStdString(), "Example - " + ide);
+  const struct {
+    const char* removed;
+    std::string title;
+  } steps[] = {
+      {"Second", "Example - " + ide},  // not the one named
+      {"Example", "Third - " + ide},
+      {"Third", ide},
+  };
+  int32_t left = 3;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.removed);
+    vbe->SetActiveVBProject(vbe->VBProjects()->Item(step.removed));
+    Click("File", "Remove Project");
+    EXPECT_EQ(vbe->VBProjects()->Count(), --left);
+    EXPECT_EQ(window.windowTitle().toStdString(), step.title);
+  }
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
+}
+
 TEST_F(HostIde, ScreenshotOfTwoCodeWindowsAndTheGroupedProjectWindow) {
   HostWindow window(vbe);
   std::string error;

@@ -1,9 +1,9 @@
 // The host's own menus, run as Qt runs them, where what they start lets the loop run: the add-in's
 // explorer shows itself (its outline build lets the loop run after each component) when the person
 // ticks it in the main window's menu of docks, a popup that deletes itself once it closes. The
-// host's loop runs in each DoEvents here, as it does in the host. Sanitized builds catch a menu
-// used after it was freed; each tick and untick must leave the explorer, its dock and the tick in
-// the menu in step.
+// host's loop runs in each DoEvents here, as it does in the host. The explorer must not change
+// inside the menu's trigger (the menu is still on the stack there), only on the next turn; each
+// tick and untick must then leave the explorer, its dock and the tick in the menu in step.
 
 #include <gtest/gtest.h>
 
@@ -100,15 +100,24 @@ class LoopInMenus : public test::HostFixture {
   }
 
   // Right-click, then a click on the explorer's entry, each on its own turn of the loop.
-  static void ClickTheExplorersEntry(HostWindow& window) {
+  // `inTrigger` runs inside the menu's trigger of the entry, right after the host's own handler
+  // of it; `nextTurn` on the turn after the click.
+  static void ClickTheExplorersEntry(HostWindow& window, const std::function<void()>& inTrigger,
+                                     const std::function<void()>& nextTurn) {
     QMenu* menu = nullptr;
     InTheLoop({[&] { menu = RightClickTheToolBarsEnd(window); },
                [&] {
                  QAction* entry = menu ? EntryOf(*menu, kExplorer) : nullptr;
                  if (!entry) return;
                  const QPoint at = menu->actionGeometry(entry).center();
+                 // Connected after the host's handler, so called after it; the window, not the
+                 // menu, holds the connection, as the menu may be gone by then.
+                 const QMetaObject::Connection hook =
+                     QObject::connect(entry, &QAction::triggered, &window, inTrigger);
                  QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, at);
-               }});
+                 QObject::disconnect(hook);
+               },
+               nextTurn});
   }
 
   // The tick as the person sees it in the menu of docks opened again, which Escape then closes.
@@ -142,7 +151,18 @@ TEST_F(LoopInMenus, TheExplorerTickedAndUntickedInTheMenuOfDocksFollowsEachClick
     const bool open = click % 2 == 1;  // ticked, then unticked, three times each
     const std::string what = (open ? "tick " : "untick ") + std::to_string((click + 1) / 2);
     const int turns = timers->turns;
-    ClickTheExplorersEntry(window);
+    // The add-in's Show or Hide lets the loop run: inside the trigger it would free the menu
+    // still in use. It is queued: the tool window has not changed when the trigger is over, and
+    // has on the next turn.
+    int triggers = 0;
+    ClickTheExplorersEntry(
+        window,
+        [&] {
+          ++triggers;
+          EXPECT_EQ(tool->Visible(), !open) << what << ": changed inside the menu's trigger";
+        },
+        [&] { EXPECT_EQ(tool->Visible(), open) << what << ": not changed on the next turn"; });
+    EXPECT_EQ(triggers, 1) << what;
     Turn(window);
     EXPECT_EQ(tool->Visible(), open) << what;
     EXPECT_EQ(dock->isVisible(), open) << what;

@@ -53,7 +53,10 @@ int ShowMessageBox(const QString& prompt, int buttons, const QString& title) {
     box.setDetailedText(lines.join('\n'));
     const qsizetype more = lines.size() - kShownLines;
     lines.resize(kShownLines);
-    lines << "" << QString("... and %1 more lines: Show Details...").arg(more);
+    lines << ""
+          << QString("... and %1 more %2: Show Details...")
+                 .arg(more)
+                 .arg(more == 1 ? "line" : "lines");
     box.setText(lines.join('\n'));
   } else {
     box.setText(prompt);

@@ -302,6 +302,43 @@ TEST(QtPersonMessages, AReportTallerThanTheScreenFitsAndKeepsEveryLine) {
   EXPECT_TRUE(details.contains("Module400.Proc: its line 3 would be too long"));
 }
 
+// Up to 24 lines a box shows the whole prompt and has no details; past that it shows the first 24
+// and counts the rest, every line in its details.
+TEST(QtPersonMessages, APromptPast24LinesShowsTheFirst24AndCountsTheRest) {
+  const struct {
+    int lines;
+    int shown;
+    const char* more;  // the line after the shown ones and a blank; "" for none
+  } cases[] = {
+      {23, 23, ""},
+      {24, 24, ""},
+      {25, 24, "... and 1 more line: Show Details..."},
+      {26, 24, "... and 2 more lines: Show Details..."},
+  };
+  QtPerson person;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines");
+    QStringList lines;
+    for (int i = 1; i <= c.lines; ++i)
+      lines << QString("Module%1.Proc was left as it was").arg(i);
+    QString text = "(not shown)", details = "(not shown)";
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      text = box->text();
+      details = box->detailedText();
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == "OK") b->click();
+    });
+    EXPECT_EQ(person.MsgBox(lines.join("\r\n").toStdString(), vb::vbInformation, "ZazavUV6"),
+              vb::vbOK);
+    QStringList expected = lines.mid(0, c.shown);
+    if (*c.more) expected << "" << c.more;
+    EXPECT_EQ(text.remove('\r').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(details.toStdString(), *c.more ? lines.join('\n').toStdString() : "");
+  }
+}
+
 // A help page that is not there is reported, not passed over in silence.
 TEST(QtPersonHelp, AMissingHelpPageRaisesFileNotFound) {
   QtPerson person;
