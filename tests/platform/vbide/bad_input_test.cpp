@@ -180,6 +180,14 @@ std::vector<Case> Cases() {
        {{"P.vbp", "\xEF\xBB\xBF"}},
        {"P.vbp(1): the project file is empty: it holds no project"},
        {}},
+      {"a project file of blank lines, each line end VB knows",
+       {{"P.vbp", "\r\n  \r\n\t\n \r\r\n"}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
+      {"a project file of a byte-order mark and line ends",
+       {{"P.vbp", "\xEF\xBB\xBF\r\n\r\n"}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
   };
 }
 
@@ -305,7 +313,8 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
     EXPECT_EQ(VBE::Create()->OpenProject(dir.path() / "P.vbp")->VBComponents()->Count(), 2);
   }
 
-  // A group file: the same reader. Empty, it names no project, and says so.
+  // A group file: the same reader. Empty or blank, it names no project, says so, and is written
+  // back as it was.
   TempDir dir;
   WriteFileBytes(dir.path() / "Module1.bas", kModule);
   WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"A\"\r\n");
@@ -319,13 +328,15 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
   TempDir out;
   vbe->SaveGroup(out.path() / "G.vbg");
   EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
-  for (const std::string& empty : {std::string(), bom}) {
+  for (const std::string& empty : {std::string(), bom, " \r\n\t\n\r"s, bom + "\r\n"}) {
     WriteFileBytes(dir.path() / "Empty.vbg", empty);
     auto none = VBE::Create();
     EXPECT_EQ(none->OpenProject(dir.path() / "Empty.vbg"), nullptr);
     ASSERT_EQ(none->LoadErrors().size(), 1u);
     EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() +
                                          "(1): the group file is empty: it names no project");
+    none->SaveGroup(out.path() / "Empty.vbg");
+    EXPECT_EQ(ReadFileBytes(out.path() / "Empty.vbg"), empty);
   }
 }
 
