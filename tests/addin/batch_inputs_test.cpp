@@ -87,6 +87,9 @@ TEST(BatchInputs, WhatIsNoSourceOrNoProjectIsRefusedWithNothingWritten) {
       {"a group file of blank lines",
        {{"G.vbg", "\r\n\r\n"}},
        "G.vbg(1): the group file is empty: it names no project"},
+      {"a group file naming no project",
+       {{"G.vbg", "VBGROUP 5.0\r\n"}},
+       "G.vbg(1): the group file names no project"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

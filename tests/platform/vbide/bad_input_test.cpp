@@ -313,8 +313,8 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
     EXPECT_EQ(VBE::Create()->OpenProject(dir.path() / "P.vbp")->VBComponents()->Count(), 2);
   }
 
-  // A group file: the same reader. Empty or blank, it names no project, says so, and is written
-  // back as it was.
+  // A group file: the same reader. Empty, blank or naming no project, it opens none, says so, and
+  // is written back as it was.
   TempDir dir;
   WriteFileBytes(dir.path() / "Module1.bas", kModule);
   WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"A\"\r\n");
@@ -328,15 +328,23 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
   TempDir out;
   vbe->SaveGroup(out.path() / "G.vbg");
   EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
-  for (const std::string& empty : {std::string(), bom, " \r\n\t\n\r"s, bom + "\r\n"}) {
-    WriteFileBytes(dir.path() / "Empty.vbg", empty);
+  const std::string empty = "(1): the group file is empty: it names no project";
+  const std::pair<std::string, std::string> groups[] = {
+      {"", empty},
+      {bom, empty},
+      {" \r\n\t\n\r", empty},
+      {bom + "\r\n", empty},
+      {"VBGROUP 5.0\r\n", "(1): the group file names no project"},
+  };
+  for (const auto& [bytes, said] : groups) {
+    SCOPED_TRACE(bytes);
+    WriteFileBytes(dir.path() / "Empty.vbg", bytes);
     auto none = VBE::Create();
     EXPECT_EQ(none->OpenProject(dir.path() / "Empty.vbg"), nullptr);
     ASSERT_EQ(none->LoadErrors().size(), 1u);
-    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() +
-                                         "(1): the group file is empty: it names no project");
+    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() + said);
     none->SaveGroup(out.path() / "Empty.vbg");
-    EXPECT_EQ(ReadFileBytes(out.path() / "Empty.vbg"), empty);
+    EXPECT_EQ(ReadFileBytes(out.path() / "Empty.vbg"), bytes);
   }
 }
 
