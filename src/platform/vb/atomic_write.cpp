@@ -71,11 +71,14 @@ std::string RandomName(const std::string& target) {
   return name + ".tmp";
 }
 
-[[noreturn]] void Fail(int error, const fs::path& file) {
-  const std::string name = "'" + file.string() + "'";
-  if (error == ENOSPC || error == EDQUOT) Raise(61, "", "Disk full: cannot write " + name);
-  if (error == ENOENT || error == ENOTDIR) Raise(err::kPathNotFound, "", "Path not found: " + name);
-  Raise(err::kPathFileAccessError, "", "Path/File access error: cannot write " + name);
+// A name too long may be the temporary's alone (the target's path fits, the temporary's longer
+// name beside it does not): the message names it.
+[[noreturn]] void Fail(int error, const fs::path& file, const fs::path& temporary = {}) {
+  const FileFailure failure = FileFailureOf(error);
+  std::string text = failure.text + ": cannot write '" + file.string() + "'";
+  if (error == ENAMETOOLONG && !temporary.empty())
+    text += " through the temporary file '" + temporary.filename().string() + "' beside it";
+  Raise(failure.number, "", text);
 }
 
 WrittenFile StampOf(const struct stat& st) {
@@ -151,9 +154,9 @@ WrittenFile WriteFileAtomically(const fs::path& file, std::string_view bytes, Ne
   fs::path tmp;
   for (int attempt = 0; fd < 0; ++attempt) {
     tmp = folder / RandomName(file.filename().string());
-    if (const int e = InjectedError(fault, WriteStep::Create)) Fail(e, file);
+    if (const int e = InjectedError(fault, WriteStep::Create)) Fail(e, file, tmp);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file, tmp);
   }
   Temporary temp(fd, tmp);
   // An existing file keeps its owner and permissions (a regular file only: a link's are not the

@@ -34,9 +34,11 @@ enum class Durability { Lasting, Transient };
 // owner and group where this process may give them (root may; another user may keep a group
 // of theirs), so that a save as root does not take a person's file away from them.
 //
-// Errors: 76 "Path not found" when the folder does not exist; 61 "Disk full" when the disk or
-// quota is full; 75 "Path/File access error" for any other failure (no right to write there,
-// the target is a folder). The description names the file.
+// Errors (FileFailureOf, error.h): 76 "Path not found" when the folder does not exist; 61 "Disk
+// full" when the disk or quota is full; 75 for any other failure, "Path/File access error" (no
+// right to write there, the target is a folder) or the system's words where they tell more:
+// "File name too long", also when only the temporary's name beside the file is too long. The
+// description names the file.
 //
 // It answers what it left at the target, for StillHolds.
 struct WrittenFile {

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zazav::test::ErrorNumberOf;
+using zazav::test::RaisedError;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
@@ -63,12 +64,15 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
     WriteStep step;
     int error;
     int32_t number;
+    std::string text;  // the description's start
   } cases[] = {
-      {"create refused", WriteStep::Create, EACCES, 75},
-      {"disk full while writing", WriteStep::Write, ENOSPC, 61},
-      {"quota full while writing", WriteStep::Write, EDQUOT, 61},
-      {"flush fails", WriteStep::Flush, EIO, 75},
-      {"rename fails", WriteStep::Rename, EXDEV, 75},
+      {"create refused", WriteStep::Create, EACCES, 75, "Path/File access error: cannot write '"},
+      {"temporary's name too long", WriteStep::Create, ENAMETOOLONG, 75,
+       "File name too long: cannot write '"},
+      {"disk full while writing", WriteStep::Write, ENOSPC, 61, "Disk full: cannot write '"},
+      {"quota full while writing", WriteStep::Write, EDQUOT, 61, "Disk full: cannot write '"},
+      {"flush fails", WriteStep::Flush, EIO, 75, "Path/File access error: cannot write '"},
+      {"rename fails", WriteStep::Rename, EXDEV, 75, "Path/File access error: cannot write '"},
   };
   // A transient file skips the flushes to disk, but is no less whole.
   for (const Durability durability : {Durability::Lasting, Durability::Transient})
@@ -79,11 +83,12 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
       const fs::path file = dir.path() / "Project1.vbp";
       WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
       FailNextWrite(c.step, c.error);
-      EXPECT_EQ(ErrorNumberOf([&] {
-                  WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared,
-                                      durability);
-                }),
-                c.number);
+      const VbError e = RaisedError([&] {
+        WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared,
+                            durability);
+      });
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_EQ(e.Description().rfind(c.text + file.string() + "'", 0), 0u) << e.Description();
       EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
       EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
       // The fault was used up: the next write goes through.
@@ -110,6 +115,44 @@ TEST(AtomicWrite, RealFailuresRaiseTheirNumbers) {
     ASSERT_EQ(::chmod((dir.path() / "closed").c_str(), 0500), 0);
     EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "closed" / "a.txt", "x"); }),
               75);
+  }
+}
+
+// A name too long is told as such, whether it is the file's own or only its temporary's: the
+// temporary's name is longer, and a file's path may fit where its temporary's beside it does not.
+TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
+  TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() + 101 < 4000)
+    deep /= std::string(100, 'd');
+  fs::create_directories(deep);
+  const fs::path shallow = dir.path() / "shallow";
+  fs::create_directory(shallow);
+  const struct Case {
+    const char* what;
+    fs::path file;
+    bool fits;  // the file's own path: then the temporary's is the one too long
+  } cases[] = {
+      {"the temporary's path alone too long",
+       deep / (std::string(4089 - deep.string().size() - 4, 'm') + ".bas"), true},
+      {"the file's own name too long", shallow / (std::string(NAME_MAX - 3, 'm') + ".bas"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fits) WriteFileBytes(c.file, "old");
+    const VbError e = RaisedError([&] { WriteFileAtomically(c.file, "new"); });
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(
+        e.Description().rfind("File name too long: cannot write '" + c.file.string() + "'", 0), 0u)
+        << e.Description();
+    const std::string temporary =
+        "through the temporary file '." + c.file.filename().string() + ".";
+    EXPECT_EQ(e.Description().find(temporary) != std::string::npos, c.fits);
+    if (c.fits) {
+      EXPECT_EQ(ReadFileBytes(c.file), "old");
+    }
+    EXPECT_EQ(Names(c.file.parent_path()),
+              c.fits ? std::set<std::string>{c.file.filename().string()} : std::set<std::string>{});
   }
 }
 
