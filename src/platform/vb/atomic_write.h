@@ -37,8 +37,9 @@ enum class Durability { Lasting, Transient };
 // Errors (FileFailureOf, error.h): 76 "Path not found" when the folder does not exist; 61 "Disk
 // full" when the disk or quota is full; 75 for any other failure, "Path/File access error" (no
 // right to write there, the target is a folder) or the system's words where they tell more:
-// "File name too long", also when only the temporary's name beside the file is too long. The
-// description names the file.
+// "File name too long", also when only the temporary's name beside the file is too long;
+// "Operation not permitted" for an immutable or append-only file or folder; "Read-only file
+// system". The description names the file.
 //
 // It answers what it left at the target, for StillHolds.
 struct WrittenFile {

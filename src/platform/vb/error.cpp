@@ -76,6 +76,10 @@ FileFailure FileFailureOf(int error) {
       return {err::kPathNotFound, ErrorText(err::kPathNotFound)};
     case ENAMETOOLONG:
       return {err::kPathFileAccessError, "File name too long"};
+    case EPERM:
+      return {err::kPathFileAccessError, "Operation not permitted"};
+    case EROFS:
+      return {err::kPathFileAccessError, "Read-only file system"};
     default:
       return {err::kPathFileAccessError, ErrorText(err::kPathFileAccessError)};
   }

@@ -65,7 +65,8 @@ class VbError : public std::exception {
 // A failed file operation's system error (an errno value) as the error it raises: 61 "Disk full"
 // for a full disk or quota, 76 "Path not found" for a missing folder, 75 for any other. The text
 // is VB's, but where VB's "Path/File access error" would hide what went wrong the system's own
-// words stand: "File name too long".
+// words stand: "File name too long", "Operation not permitted" (an immutable or append-only
+// file), "Read-only file system".
 struct FileFailure {
   int32_t number;
   std::string text;

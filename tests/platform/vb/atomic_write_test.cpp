@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -73,6 +76,10 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
       {"quota full while writing", WriteStep::Write, EDQUOT, 61, "Disk full: cannot write '"},
       {"flush fails", WriteStep::Flush, EIO, 75, "Path/File access error: cannot write '"},
       {"rename fails", WriteStep::Rename, EXDEV, 75, "Path/File access error: cannot write '"},
+      {"an immutable file", WriteStep::Rename, EPERM, 75,
+       "Operation not permitted: cannot write '"},
+      {"a read-only file system", WriteStep::Create, EROFS, 75,
+       "Read-only file system: cannot write '"},
   };
   // A transient file skips the flushes to disk, but is no less whole.
   for (const Durability durability : {Durability::Lasting, Durability::Transient})
@@ -153,6 +160,50 @@ TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
     }
     EXPECT_EQ(Names(c.file.parent_path()),
               c.fits ? std::set<std::string>{c.file.filename().string()} : std::set<std::string>{});
+  }
+}
+
+// Sets or clears an inode flag (FS_IMMUTABLE_FL ...); false, with errno, where the file system
+// has no such flag or this process may not set it (only root may).
+bool SetInodeFlag(const fs::path& p, int flag, bool on) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | flag : flags & ~flag;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return done;
+}
+
+// A file that may not be replaced, or a folder where nothing may be made: the message says so.
+TEST(AtomicWrite, AnImmutableFileIsToldAsSo) {
+  const struct Case {
+    const char* what;
+    const char* flagged;  // in the folder
+    int flag;
+  } cases[] = {
+      {"an immutable file", "P.vbp", FS_IMMUTABLE_FL},
+      {"an append-only file", "P.vbp", FS_APPEND_FL},
+      {"an immutable folder", ".", FS_IMMUTABLE_FL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir.path() / "P.vbp", flagged = dir.path() / c.flagged;
+    WriteFileBytes(file, "old");
+    if (!SetInodeFlag(flagged, c.flag, true))
+      GTEST_SKIP() << "no immutable file here: " << std::strerror(errno);
+    const VbError e = RaisedError([&] { WriteFileAtomically(file, "new"); });
+    ASSERT_TRUE(SetInodeFlag(flagged, c.flag, false)) << std::strerror(errno);
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(e.Description(), "Operation not permitted: cannot write '" + file.string() + "'");
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"P.vbp"});
   }
 }
 
