@@ -32,7 +32,8 @@ enum class Durability { Lasting, Transient };
 // the old file is whole and no temporary is left behind. A symbolic link at the target itself
 // is replaced by the file, not followed. A file written over keeps its permissions, and its
 // owner and group where this process may give them (root may; another user may keep a group
-// of theirs), so that a save as root does not take a person's file away from them.
+// of theirs), so that a save as root does not take a person's file away from them. It keeps its
+// extended attributes and ACL too, each that this process may read and set there.
 //
 // Errors (FileFailureOf, error.h): 76 "Path not found" when the folder does not exist; 61 "Disk
 // full" when the disk or quota is full; 75 for any other failure, "Path/File access error" (no

@@ -7,13 +7,17 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -21,6 +25,7 @@ namespace vb {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using zazav::test::ErrorNumberOf;
 using zazav::test::RaisedError;
 using zazav::test::ReadFileBytes;
@@ -295,6 +300,87 @@ TEST(AtomicWrite, AFileWrittenOverKeepsItsOwnerAndGroup) {
   EXPECT_EQ(ReadFileBytes(foreign), "new");
   EXPECT_EQ(OwnerOf(foreign), (Owner{4321, 4321}));
   EXPECT_EQ(ModeOf(foreign), 0664u);
+}
+
+// An extended attribute's value; "" when the file has none.
+std::string AttributeOf(const fs::path& p, const char* name) {
+  char value[4096];
+  const ssize_t n = ::lgetxattr(p.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+// An access ACL as the system keeps it in system.posix_acl_access: a version, then entries of a
+// tag, permissions and an id (little-endian). Here the owner rw-, user 1234 r--, the owning group
+// r--, the mask r--, others ---.
+std::string AccessAcl() {
+  const auto put = [](std::string& to, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      to += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  constexpr uint32_t kNoId = 0xffffffff;
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {
+      {0x01, 6, kNoId}, {0x02, 4, 1234}, {0x04, 4, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}};
+  std::string acl;
+  put(acl, 2, 4);
+  for (const auto& e : entries) {
+    put(acl, e.tag, 2);
+    put(acl, e.perm, 2);
+    put(acl, e.id, 4);
+  }
+  return acl;
+}
+
+// A file written over keeps its extended attributes, whole (binary values too), and its ACL,
+// which is one of them.
+TEST(AtomicWrite, AFileWrittenOverKeepsItsExtendedAttributesAndAcl) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileBytes(file, "old");
+  const std::string origin = "from\0mail\xff"s + std::string(1000, 'v');
+  if (::setxattr(file.c_str(), "user.origin", origin.data(), origin.size(), 0) != 0)
+    GTEST_SKIP() << "no user attributes in " << dir.path() << ": " << std::strerror(errno);
+  ASSERT_EQ(::setxattr(file.c_str(), "user.empty", "", 0, 0), 0);
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(AttributeOf(file, "user.origin"), origin);
+  EXPECT_EQ(::lgetxattr(file.c_str(), "user.empty", nullptr, 0), 0);  // there, and empty
+
+  const std::string acl = AccessAcl();
+  if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no ACL in " << dir.path() << ": " << std::strerror(errno);
+  ASSERT_EQ(AttributeOf(file, "system.posix_acl_access"), acl);
+  const mode_t mode = ModeOf(file);
+  WriteFileAtomically(file, "newer");
+  EXPECT_EQ(ReadFileBytes(file), "newer");
+  EXPECT_EQ(AttributeOf(file, "system.posix_acl_access"), acl);
+  EXPECT_EQ(ModeOf(file), mode);
+  EXPECT_EQ(AttributeOf(file, "user.origin"), origin);
+}
+
+// An attribute that the writer may read but not set (security.* for another user than root) is
+// left behind; the save goes through, with the attributes it may set.
+TEST(AtomicWrite, AnAttributeThatCannotBeKeptNeverStopsASave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set a security attribute";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileBytes(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  if (::setxattr(file.c_str(), "user.origin", "mail", 4, 0) != 0 ||
+      ::setxattr(file.c_str(), "security.zazav", "label", 5, 0) != 0)
+    GTEST_SKIP() << "no such attributes in " << dir.path() << ": " << std::strerror(errno);
+  zazav::test::ChildProcess other([&] {
+    if (::setgid(4321) != 0 || ::setuid(4321) != 0) return 2;
+    WriteFileAtomically(file, "new");
+    return 0;
+  });
+  ASSERT_EQ(other.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(60)), 0);
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(AttributeOf(file, "user.origin"), "mail");
+  EXPECT_EQ(AttributeOf(file, "security.zazav"), "");
 }
 
 // What a write left is told apart from whatever another program put there since.
