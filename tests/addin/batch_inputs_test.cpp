@@ -90,6 +90,15 @@ TEST(BatchInputs, WhatIsNoSourceOrNoProjectIsRefusedWithNothingWritten) {
       {"an empty group file",
        {{"G.vbg", ""}},
        "G.vbg(1): the group file is empty: it names no project"},
+      {"a project file of blank lines",
+       {{"P.vbp", "\xEF\xBB\xBF\r\n \t\r\n\n"}},
+       "P.vbp(1): the project file is empty: it holds no project"},
+      {"a group file of blank lines",
+       {{"G.vbg", "\r\n\r\n"}},
+       "G.vbg(1): the group file is empty: it names no project"},
+      {"a group file naming no project",
+       {{"G.vbg", "VBGROUP 5.0\r\n"}},
+       "G.vbg(1): the group file names no project"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

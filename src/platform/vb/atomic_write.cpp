@@ -4,13 +4,16 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/vb/error.h"
 #include "platform/vb/read_file.h"
@@ -71,11 +74,14 @@ std::string RandomName(const std::string& target) {
   return name + ".tmp";
 }
 
-[[noreturn]] void Fail(int error, const fs::path& file) {
-  const std::string name = "'" + file.string() + "'";
-  if (error == ENOSPC || error == EDQUOT) Raise(61, "", "Disk full: cannot write " + name);
-  if (error == ENOENT || error == ENOTDIR) Raise(err::kPathNotFound, "", "Path not found: " + name);
-  Raise(err::kPathFileAccessError, "", "Path/File access error: cannot write " + name);
+// A name too long may be the temporary's alone (the target's path fits, the temporary's longer
+// name beside it does not): the message names it.
+[[noreturn]] void Fail(int error, const fs::path& file, const fs::path& temporary = {}) {
+  const FileFailure failure = FileFailureOf(error);
+  std::string text = failure.text + ": cannot write '" + file.string() + "'";
+  if (error == ENAMETOOLONG && !temporary.empty())
+    text += " through the temporary file '" + temporary.filename().string() + "' beside it";
+  Raise(failure.number, "", text);
 }
 
 WrittenFile StampOf(const struct stat& st) {
@@ -120,6 +126,42 @@ void KeepOwner(int fd, const struct stat& was, const fs::path& file) {
   if (::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0 && !refused()) Fail(errno, file);
 }
 
+// Whole bytes from a call that answers their size when given no room (listxattr, getxattr),
+// asked again while they grow between the two calls. False when the call fails.
+template <typename Call>
+bool ReadSized(Call call, std::vector<char>& out) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t size = call(nullptr, 0);
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    const ssize_t got = call(out.data(), out.size());
+    if (got >= 0) {
+      out.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+  return false;
+}
+
+// The extended attributes of the file written over, on its temporary: its ACL (an attribute
+// too, system.posix_acl_access) and whatever else its file system keeps. An attribute this
+// process may not read or set (security.* or trusted.* for another user than root), or that the
+// file system cannot hold, is passed over: none is worth a failed save.
+void KeepAttributes(int fd, const fs::path& file) {
+  std::vector<char> names, value;
+  if (!ReadSized([&](char* room, size_t size) { return ::llistxattr(file.c_str(), room, size); },
+                 names))
+    return;
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (ReadSized(
+            [&](char* room, size_t size) { return ::lgetxattr(file.c_str(), name, room, size); },
+            value))
+      ::fsetxattr(fd, name, value.data(), value.size(), 0);
+  }
+}
+
 }  // namespace
 
 WrittenFile WriteFileAtomically(const fs::path& file, std::string_view bytes, NewFileAccess access,
@@ -151,15 +193,17 @@ WrittenFile WriteFileAtomically(const fs::path& file, std::string_view bytes, Ne
   fs::path tmp;
   for (int attempt = 0; fd < 0; ++attempt) {
     tmp = folder / RandomName(file.filename().string());
-    if (const int e = InjectedError(fault, WriteStep::Create)) Fail(e, file);
+    if (const int e = InjectedError(fault, WriteStep::Create)) Fail(e, file, tmp);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) Fail(errno, file, tmp);
   }
   Temporary temp(fd, tmp);
-  // An existing file keeps its owner and permissions (a regular file only: a link's are not the
-  // file's). The owner first: a change of owner clears the set-ID bits that the mode puts back.
+  // An existing file keeps its owner, extended attributes and permissions (a regular file only:
+  // a link's are not the file's). The owner first: a change of owner clears the set-ID bits that
+  // the mode puts back, and a file capability (an attribute).
   if (exists && S_ISREG(targetStat.st_mode)) {
     KeepOwner(fd, targetStat, file);
+    KeepAttributes(fd, file);
     if (::fchmod(fd, targetStat.st_mode & 07777) != 0) Fail(errno, file);
   }
 

@@ -32,11 +32,15 @@ enum class Durability { Lasting, Transient };
 // the old file is whole and no temporary is left behind. A symbolic link at the target itself
 // is replaced by the file, not followed. A file written over keeps its permissions, and its
 // owner and group where this process may give them (root may; another user may keep a group
-// of theirs), so that a save as root does not take a person's file away from them.
+// of theirs), so that a save as root does not take a person's file away from them. It keeps its
+// extended attributes and ACL too, each that this process may read and set there.
 //
-// Errors: 76 "Path not found" when the folder does not exist; 61 "Disk full" when the disk or
-// quota is full; 75 "Path/File access error" for any other failure (no right to write there,
-// the target is a folder). The description names the file.
+// Errors (FileFailureOf, error.h): 76 "Path not found" when the folder does not exist; 61 "Disk
+// full" when the disk or quota is full; 75 for any other failure, "Path/File access error" (no
+// right to write there, the target is a folder) or the system's words where they tell more:
+// "File name too long", also when only the temporary's name beside the file is too long;
+// "Operation not permitted" for an immutable or append-only file or folder; "Read-only file
+// system". The description names the file.
 //
 // It answers what it left at the target, for StillHolds.
 struct WrittenFile {

@@ -1,5 +1,6 @@
 #include "platform/vb/error.h"
 
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -63,6 +64,25 @@ void Raise(int32_t number, const std::string& source, const std::string& descrip
 void RaiseClassError(uint32_t hresult, const std::string& className,
                      const std::string& description) {
   throw VbError(ClassError(hresult), "ZazavUV6." + className, description);
+}
+
+FileFailure FileFailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return {61, ErrorText(61)};
+    case ENOENT:
+    case ENOTDIR:
+      return {err::kPathNotFound, ErrorText(err::kPathNotFound)};
+    case ENAMETOOLONG:
+      return {err::kPathFileAccessError, "File name too long"};
+    case EPERM:
+      return {err::kPathFileAccessError, "Operation not permitted"};
+    case EROFS:
+      return {err::kPathFileAccessError, "Read-only file system"};
+    default:
+      return {err::kPathFileAccessError, ErrorText(err::kPathFileAccessError)};
+  }
 }
 
 VbError ToVbError(const std::exception& e) {

@@ -62,6 +62,17 @@ class VbError : public std::exception {
 [[noreturn]] void RaiseClassError(uint32_t hresult, const std::string& className,
                                   const std::string& description);
 
+// A failed file operation's system error (an errno value) as the error it raises: 61 "Disk full"
+// for a full disk or quota, 76 "Path not found" for a missing folder, 75 for any other. The text
+// is VB's, but where VB's "Path/File access error" would hide what went wrong the system's own
+// words stand: "File name too long", "Operation not permitted" (an immutable or append-only
+// file), "Read-only file system".
+struct FileFailure {
+  int32_t number;
+  std::string text;
+};
+FileFailure FileFailureOf(int error);
+
 // Any exception as the VbError it stands for: a VbError as it is, out of memory as 7,
 // anything else as a generic automation failure carrying its text.
 VbError ToVbError(const std::exception& e);

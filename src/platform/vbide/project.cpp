@@ -307,9 +307,9 @@ void VBProject::LoadFromFile(const fs::path& path) {
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
   std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
-  // Nothing to open. The file keeps one line of no bytes, so that it is written back as it was
-  // read (a byte-order mark is a line of its own), never as a new project's file made up from
-  // nothing.
+  // Nothing to open. An empty file keeps one line of no bytes, so that it is written back as it
+  // was read (a byte-order mark or a blank line is a line of its own), never as a new project's
+  // file made up from nothing.
   if (HoldsNoLine(text)) {
     loadErrors_.push_back(Describe(file, 1, "the project file is empty: it holds no project"));
     if (text.empty()) lines_.emplace_back();

@@ -396,10 +396,9 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   fs::path file = fs::absolute(path).lexically_normal();
   std::string text = ReadBytes(file);
   std::shared_ptr<VBProject> startup;
-  if (HoldsNoLine(text))
-    loadErrors_.push_back(PathForMessage(file) +
-                          "(1): the group file is empty: it names no project");
+  bool namesProject = false;
   ForEachGroupProject(text, [&](int lineNo, bool isStartup, const std::string& ref) {
+    namesProject = true;
     if (HasControlCharacter(ref)) {
       loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
                             "): the file name holds a control character");
@@ -415,6 +414,11 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
                             "): " + e.Description());
     }
   });
+  // A group of no project opens nothing, and a caller must not go on as if it had.
+  if (!namesProject)
+    loadErrors_.push_back(PathForMessage(file) +
+                          (HoldsNoLine(text) ? "(1): the group file is empty: it names no project"
+                                             : "(1): the group file names no project"));
   groupFile_ = file;
   groupText_ = text;
   groupStartup_ = startup;

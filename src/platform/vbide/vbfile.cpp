@@ -1115,7 +1115,8 @@ bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
 }
 
 bool HoldsNoLine(std::string_view text) {
-  return text.empty() || text == kByteOrderMark;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 fs::path ResolveReference(const fs::path& baseDir, const std::string& ref) {

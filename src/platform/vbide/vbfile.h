@@ -257,7 +257,8 @@ std::string FileNotFoundText(const std::filesystem::path& p);
 // A UTF-8 byte-order mark before the first line is in that line's raw bytes, not in its body.
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw);
-// A project or group file without a line: no byte at all, or a byte-order mark alone.
+// A project or group file without a line of text: no byte at all, or only blanks and line ends,
+// after a byte-order mark or not.
 bool HoldsNoLine(std::string_view text);
 // The reference a project file uses for file, relative to dir when it lies below it or beside
 // it (with ..\), with backslashes, as ANSI text.

@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -18,7 +25,9 @@ namespace vb {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using zazav::test::ErrorNumberOf;
+using zazav::test::RaisedError;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
@@ -63,12 +72,19 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
     WriteStep step;
     int error;
     int32_t number;
+    std::string text;  // the description's start
   } cases[] = {
-      {"create refused", WriteStep::Create, EACCES, 75},
-      {"disk full while writing", WriteStep::Write, ENOSPC, 61},
-      {"quota full while writing", WriteStep::Write, EDQUOT, 61},
-      {"flush fails", WriteStep::Flush, EIO, 75},
-      {"rename fails", WriteStep::Rename, EXDEV, 75},
+      {"create refused", WriteStep::Create, EACCES, 75, "Path/File access error: cannot write '"},
+      {"temporary's name too long", WriteStep::Create, ENAMETOOLONG, 75,
+       "File name too long: cannot write '"},
+      {"disk full while writing", WriteStep::Write, ENOSPC, 61, "Disk full: cannot write '"},
+      {"quota full while writing", WriteStep::Write, EDQUOT, 61, "Disk full: cannot write '"},
+      {"flush fails", WriteStep::Flush, EIO, 75, "Path/File access error: cannot write '"},
+      {"rename fails", WriteStep::Rename, EXDEV, 75, "Path/File access error: cannot write '"},
+      {"an immutable file", WriteStep::Rename, EPERM, 75,
+       "Operation not permitted: cannot write '"},
+      {"a read-only file system", WriteStep::Create, EROFS, 75,
+       "Read-only file system: cannot write '"},
   };
   // A transient file skips the flushes to disk, but is no less whole.
   for (const Durability durability : {Durability::Lasting, Durability::Transient})
@@ -79,11 +95,12 @@ TEST(AtomicWrite, AFailureAtEveryStepLeavesTheOldFileWholeAndNoTemporary) {
       const fs::path file = dir.path() / "Project1.vbp";
       WriteFileBytes(file, "Type=Exe\r\nName=\"Old\"\r\n");
       FailNextWrite(c.step, c.error);
-      EXPECT_EQ(ErrorNumberOf([&] {
-                  WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared,
-                                      durability);
-                }),
-                c.number);
+      const VbError e = RaisedError([&] {
+        WriteFileAtomically(file, "Type=Exe\r\nName=\"New\"\r\n", NewFileAccess::Shared,
+                            durability);
+      });
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_EQ(e.Description().rfind(c.text + file.string() + "'", 0), 0u) << e.Description();
       EXPECT_EQ(ReadFileBytes(file), "Type=Exe\r\nName=\"Old\"\r\n");
       EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Project1.vbp"});
       // The fault was used up: the next write goes through.
@@ -110,6 +127,88 @@ TEST(AtomicWrite, RealFailuresRaiseTheirNumbers) {
     ASSERT_EQ(::chmod((dir.path() / "closed").c_str(), 0500), 0);
     EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomically(dir.path() / "closed" / "a.txt", "x"); }),
               75);
+  }
+}
+
+// A name too long is told as such, whether it is the file's own or only its temporary's: the
+// temporary's name is longer, and a file's path may fit where its temporary's beside it does not.
+TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
+  TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() + 101 < 4000)
+    deep /= std::string(100, 'd');
+  fs::create_directories(deep);
+  const fs::path shallow = dir.path() / "shallow";
+  fs::create_directory(shallow);
+  const struct Case {
+    const char* what;
+    fs::path file;
+    bool fits;  // the file's own path: then the temporary's is the one too long
+  } cases[] = {
+      {"the temporary's path alone too long",
+       deep / (std::string(4089 - deep.string().size() - 4, 'm') + ".bas"), true},
+      {"the file's own name too long", shallow / (std::string(NAME_MAX - 3, 'm') + ".bas"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fits) WriteFileBytes(c.file, "old");
+    const VbError e = RaisedError([&] { WriteFileAtomically(c.file, "new"); });
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(
+        e.Description().rfind("File name too long: cannot write '" + c.file.string() + "'", 0), 0u)
+        << e.Description();
+    const std::string temporary =
+        "through the temporary file '." + c.file.filename().string() + ".";
+    EXPECT_EQ(e.Description().find(temporary) != std::string::npos, c.fits);
+    if (c.fits) {
+      EXPECT_EQ(ReadFileBytes(c.file), "old");
+    }
+    EXPECT_EQ(Names(c.file.parent_path()),
+              c.fits ? std::set<std::string>{c.file.filename().string()} : std::set<std::string>{});
+  }
+}
+
+// Sets or clears an inode flag (FS_IMMUTABLE_FL ...); false, with errno, where the file system
+// has no such flag or this process may not set it (only root may).
+bool SetInodeFlag(const fs::path& p, int flag, bool on) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | flag : flags & ~flag;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return done;
+}
+
+// A file that may not be replaced, or a folder where nothing may be made: the message says so.
+TEST(AtomicWrite, AnImmutableFileIsToldAsSo) {
+  const struct Case {
+    const char* what;
+    const char* flagged;  // in the folder
+    int flag;
+  } cases[] = {
+      {"an immutable file", "P.vbp", FS_IMMUTABLE_FL},
+      {"an append-only file", "P.vbp", FS_APPEND_FL},
+      {"an immutable folder", ".", FS_IMMUTABLE_FL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir.path() / "P.vbp", flagged = dir.path() / c.flagged;
+    WriteFileBytes(file, "old");
+    if (!SetInodeFlag(flagged, c.flag, true))
+      GTEST_SKIP() << "no immutable file here: " << std::strerror(errno);
+    const VbError e = RaisedError([&] { WriteFileAtomically(file, "new"); });
+    ASSERT_TRUE(SetInodeFlag(flagged, c.flag, false)) << std::strerror(errno);
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(e.Description(), "Operation not permitted: cannot write '" + file.string() + "'");
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"P.vbp"});
   }
 }
 
@@ -201,6 +300,87 @@ TEST(AtomicWrite, AFileWrittenOverKeepsItsOwnerAndGroup) {
   EXPECT_EQ(ReadFileBytes(foreign), "new");
   EXPECT_EQ(OwnerOf(foreign), (Owner{4321, 4321}));
   EXPECT_EQ(ModeOf(foreign), 0664u);
+}
+
+// An extended attribute's value; "" when the file has none.
+std::string AttributeOf(const fs::path& p, const char* name) {
+  char value[4096];
+  const ssize_t n = ::lgetxattr(p.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+// An access ACL as the system keeps it in system.posix_acl_access: a version, then entries of a
+// tag, permissions and an id (little-endian). Here the owner rw-, user 1234 r--, the owning group
+// r--, the mask r--, others ---.
+std::string AccessAcl() {
+  const auto put = [](std::string& to, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      to += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  constexpr uint32_t kNoId = 0xffffffff;
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {
+      {0x01, 6, kNoId}, {0x02, 4, 1234}, {0x04, 4, kNoId}, {0x10, 4, kNoId}, {0x20, 0, kNoId}};
+  std::string acl;
+  put(acl, 2, 4);
+  for (const auto& e : entries) {
+    put(acl, e.tag, 2);
+    put(acl, e.perm, 2);
+    put(acl, e.id, 4);
+  }
+  return acl;
+}
+
+// A file written over keeps its extended attributes, whole (binary values too), and its ACL,
+// which is one of them.
+TEST(AtomicWrite, AFileWrittenOverKeepsItsExtendedAttributesAndAcl) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileBytes(file, "old");
+  const std::string origin = "from\0mail\xff"s + std::string(1000, 'v');
+  if (::setxattr(file.c_str(), "user.origin", origin.data(), origin.size(), 0) != 0)
+    GTEST_SKIP() << "no user attributes in " << dir.path() << ": " << std::strerror(errno);
+  ASSERT_EQ(::setxattr(file.c_str(), "user.empty", "", 0, 0), 0);
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(AttributeOf(file, "user.origin"), origin);
+  EXPECT_EQ(::lgetxattr(file.c_str(), "user.empty", nullptr, 0), 0);  // there, and empty
+
+  const std::string acl = AccessAcl();
+  if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no ACL in " << dir.path() << ": " << std::strerror(errno);
+  ASSERT_EQ(AttributeOf(file, "system.posix_acl_access"), acl);
+  const mode_t mode = ModeOf(file);
+  WriteFileAtomically(file, "newer");
+  EXPECT_EQ(ReadFileBytes(file), "newer");
+  EXPECT_EQ(AttributeOf(file, "system.posix_acl_access"), acl);
+  EXPECT_EQ(ModeOf(file), mode);
+  EXPECT_EQ(AttributeOf(file, "user.origin"), origin);
+}
+
+// An attribute that the writer may read but not set (security.* for another user than root) is
+// left behind; the save goes through, with the attributes it may set.
+TEST(AtomicWrite, AnAttributeThatCannotBeKeptNeverStopsASave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set a security attribute";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const fs::path file = dir.path() / "Module1.bas";
+  WriteFileBytes(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  if (::setxattr(file.c_str(), "user.origin", "mail", 4, 0) != 0 ||
+      ::setxattr(file.c_str(), "security.zazav", "label", 5, 0) != 0)
+    GTEST_SKIP() << "no such attributes in " << dir.path() << ": " << std::strerror(errno);
+  zazav::test::ChildProcess other([&] {
+    if (::setgid(4321) != 0 || ::setuid(4321) != 0) return 2;
+    WriteFileAtomically(file, "new");
+    return 0;
+  });
+  ASSERT_EQ(other.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(60)), 0);
+  EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(AttributeOf(file, "user.origin"), "mail");
+  EXPECT_EQ(AttributeOf(file, "security.zazav"), "");
 }
 
 // What a write left is told apart from whatever another program put there since.

@@ -209,6 +209,14 @@ std::vector<Case> Cases() {
        {{"P.vbp", "\xEF\xBB\xBF"}},
        {"P.vbp(1): the project file is empty: it holds no project"},
        {}},
+      {"a project file of blank lines, each line end VB knows",
+       {{"P.vbp", "\r\n  \r\n\t\n \r\r\n"}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
+      {"a project file of a byte-order mark and line ends",
+       {{"P.vbp", "\xEF\xBB\xBF\r\n\r\n"}},
+       {"P.vbp(1): the project file is empty: it holds no project"},
+       {}},
   };
 }
 
@@ -334,7 +342,8 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
     EXPECT_EQ(VBE::Create()->OpenProject(dir.path() / "P.vbp")->VBComponents()->Count(), 2);
   }
 
-  // A group file: the same reader. Empty, it names no project, and says so.
+  // A group file: the same reader. Empty, blank or naming no project, it opens none, says so, and
+  // is written back as it was.
   TempDir dir;
   WriteFileBytes(dir.path() / "Module1.bas", kModule);
   WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"A\"\r\n");
@@ -348,13 +357,23 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
   TempDir out;
   vbe->SaveGroup(out.path() / "G.vbg");
   EXPECT_EQ(ReadFileBytes(out.path() / "G.vbg"), group);
-  for (const std::string& empty : {std::string(), bom}) {
-    WriteFileBytes(dir.path() / "Empty.vbg", empty);
+  const std::string empty = "(1): the group file is empty: it names no project";
+  const std::pair<std::string, std::string> groups[] = {
+      {"", empty},
+      {bom, empty},
+      {" \r\n\t\n\r", empty},
+      {bom + "\r\n", empty},
+      {"VBGROUP 5.0\r\n", "(1): the group file names no project"},
+  };
+  for (const auto& [bytes, said] : groups) {
+    SCOPED_TRACE(bytes);
+    WriteFileBytes(dir.path() / "Empty.vbg", bytes);
     auto none = VBE::Create();
     EXPECT_EQ(none->OpenProject(dir.path() / "Empty.vbg"), nullptr);
     ASSERT_EQ(none->LoadErrors().size(), 1u);
-    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() +
-                                         "(1): the group file is empty: it names no project");
+    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() + said);
+    none->SaveGroup(out.path() / "Empty.vbg");
+    EXPECT_EQ(ReadFileBytes(out.path() / "Empty.vbg"), bytes);
   }
 }
 
