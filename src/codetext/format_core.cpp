@@ -567,6 +567,8 @@ class Emitter {
   }
   // Whether a line ended so far is longer than the IDE holds.
   bool TooLong() const { return tooLong_; }
+  // Notes that what was written cannot stand in the IDE, as a line too long cannot.
+  void MarkTooLong() { tooLong_ = true; }
   // The same, or the line being written is.
   bool TooLongHere() const { return tooLong_ || out_.size() - lineStart_ > kMaxLineLength; }
 
@@ -691,19 +693,17 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
   WrapAtPoints(o, e, indentLength, s, points, most);
 }
 
-// How a statement or a comment is laid out. Where a line as the options lay it out would be
+// How a statement and its comment are laid out. Where a line as the options lay it out would be
 // longer than the IDE holds, the statement is wrapped at the wrap length as the wrap option wraps
-// it, whatever the options say of wrapping; where that is not enough, its comment is wrapped too.
-// Where VB's limit on continuations leaves the rest of it too long on its last line, it is wrapped
-// at the narrowest greater length at which it fits.
+// it, whatever the options say of wrapping, its comment joined after it; where that is not
+// enough, the comment stays on the lines the person broke it into, after the statement as asked
+// and then after the statement wrapped. Where VB's limit on continuations leaves the rest of a
+// wrapped statement too long on its last line, it is wrapped at the narrowest greater length at
+// which it fits. A comment's text is never broken where the person did not break it.
 struct Fit {
-  enum Stage {
-    kAsAsked,    // as the options ask
-    kStatement,  // the statement wrapped, its comment after it
-    kAll,        // the statement and its comment wrapped as one line
-  };
-  Stage stage = kAsAsked;
-  int16_t wrapLength = 0;  // of kStatement and kAll
+  bool wrap = false;       // the statement wrapped to fit, at wrapLength
+  bool keep = false;       // the comment on the lines the person broke it into
+  int16_t wrapLength = 0;  // of a statement wrapped to fit
 };
 
 // The options of the wrap option, at the wrap length of `fit` and the options' extra tabs.
@@ -715,26 +715,14 @@ inline Options Wrapping(const Options& o, const Fit& fit) {
   return wrap;
 }
 
-// A line wrapped to fit: its code (up to `commentAt`) at its break points, its comment at each
-// blank before a word, where the comment goes on on the next line. A "#" line and code that is
-// not `codeBreaks` do not break. The join of the next run gives the same line back, so it is
-// wrapped the same way again.
-void WrapToFit(const Options& o, const Fit& fit, Emitter& e, size_t indentLength,
-               std::string_view s, size_t commentAt, bool codeBreaks, int most,
-               std::vector<uint32_t>& points) {
-  e.NoteWrapped();
-  points.clear();
-  if (codeBreaks && !s.empty() && s[0] != '#') BreakPoints(s.substr(0, commentAt), points);
-  // A comment that goes on past its line keeps its own continuation at its end, and a "_" alone
-  // never starts a line, where it would be read as a continuation.
-  size_t end = ContinuationAt(s);
-  if (end == npos || end < commentAt) end = s.size();
-  for (size_t i = commentAt + 1; i < end && i + 1 < s.size(); ++i) {
-    if (s[i] != ' ' || IsBlankOrTab(s[i + 1])) continue;
-    if (s[i + 1] == '_' && (i + 2 == s.size() || IsBlankOrTab(s[i + 2]))) continue;
-    points.push_back(static_cast<uint32_t>(i));
-  }
-  WrapAtPoints(Wrapping(o, fit), e, indentLength, s, points, most);
+// Where the text of a comment (or of a line) goes on in a line the person began: the positions,
+// from the text's start, where each of its further lines begins.
+using Breaks = std::vector<uint32_t>;
+
+// The continuations of a text kept on its lines: one before each further line, and one more when
+// it ends in a continuation, which goes on onto the empty line that ends it or past the block.
+inline int KeptContinuations(std::string_view text, const Breaks& breaks) {
+  return static_cast<int>(breaks.size()) + (ContinuationAt(text) != npos ? 1 : 0);
 }
 
 // The continuations a line may have: one fewer when its text ends in a continuation (a comment
@@ -743,111 +731,130 @@ inline int MostContinuations(std::string_view last) {
   return kMaxContinuations - (ContinuationAt(last) != npos ? 1 : 0);
 }
 
-// One statement's lines: before-lines, indentation and the (wrapped) statement, the trailing
-// comment one blank after it, the line end, after-lines.
+// Whether a further line of a comment opens as a comment line would, with an apostrophe or Rem
+// (commented-out code chained with " _"), rather than going on with the text.
+inline bool OpensComment(std::string_view piece) {
+  return !piece.empty() && (piece[0] == '\'' || RemAt(piece, 0));
+}
+
+// A text on the lines the person broke it into, every character kept: after each line but the
+// last a "_" follows the blank or tab that ended it. A line that opens as a comment line stands at
+// `level`, one that goes on with the text a level in; each with no more blanks before it than
+// leave it within the longest line the IDE holds. The first line is indented only when
+// `indentFirst`. More continuations than VB takes cannot stand.
+void AppendKept(const Context& ctx, Emitter& e, std::string_view text, const Breaks& breaks,
+                int32_t level, bool indentFirst) {
+  size_t from = 0;
+  for (size_t k = 0; k <= breaks.size(); ++k) {
+    const bool last = k == breaks.size();
+    const std::string_view piece = text.substr(from, (last ? text.size() : breaks[k]) - from);
+    if (k > 0 || indentFirst) {
+      const size_t width =
+          static_cast<size_t>(IndentOf(ctx, k > 0 && !OpensComment(piece) ? level + 1 : level));
+      // Room for the "_" after it, or the " _" after a text that ends in a continuation.
+      const size_t length = piece.size() + (last ? (ContinuationAt(piece) != npos ? 2 : 0) : 1);
+      e.Append(length >= kMaxLineLength ? 0 : std::min(width, kMaxLineLength - length), ' ');
+    }
+    e.Append(piece);
+    if (!last) {
+      e.Append("_");
+      e.EndLine();
+    }
+    from += piece.size();
+  }
+  if (KeptContinuations(text, breaks) > kMaxContinuations) e.MarkTooLong();
+}
+
+// A statement's trailing comment, where the person broke it, and the level of its lines.
+struct Comment {
+  std::string_view text;
+  const Breaks& breaks;
+  int32_t level = 0;
+};
+
+// One statement's lines as `fit` lays them out: before-lines, indentation and the statement (as
+// the options wrap it, or wrapped to fit), the trailing comment one blank after it (joined, or on
+// its person's lines), the line end, after-lines.
 inline void EmitStatement(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
-                          std::string_view comment, std::vector<uint32_t>& points) {
+                          const Comment& comment, std::vector<uint32_t>& points,
+                          const Fit& fit = {}) {
   if (st.text.empty()) {
     e.Append(st.label);
   } else {
     e.BlankLines(st.before);
     const size_t ind = AppendIndent(e, width, st.label);
-    WrapStatement(ctx.options, e, ind, st.text, points,
-                  MostContinuations(comment.empty() ? st.text : comment));
+    const int most = fit.keep ? kMaxContinuations - KeptContinuations(comment.text, comment.breaks)
+                              : MostContinuations(comment.text.empty() ? st.text : comment.text);
+    if (fit.wrap) e.NoteWrapped();
+    WrapStatement(fit.wrap ? Wrapping(ctx.options, fit) : ctx.options, e, ind, st.text, points,
+                  most);
   }
-  if (!comment.empty()) {
+  if (!comment.text.empty()) {
     e.Append(" ");
-    e.Append(comment);
-  }
-  e.EndText();
-  if (!st.text.empty()) e.BlankLines(st.after);
-}
-
-// The same, wrapped to fit: the statement as the wrap option wraps it and its comment after it,
-// or (kAll) the statement and its comment wrapped as one line.
-void EmitStatementToFit(const Context& ctx, Emitter& e, const StatementStep& st, int32_t width,
-                        std::string_view comment, std::vector<uint32_t>& points, const Fit& fit) {
-  const int most = MostContinuations(comment.empty() ? st.text : comment);
-  size_t ind = st.label.size() + 1;
-  if (st.text.empty()) {
-    e.Append(st.label);
-  } else {
-    e.BlankLines(st.before);
-    ind = AppendIndent(e, width, st.label);
-    if (fit.stage == Fit::kStatement) {
-      e.NoteWrapped();
-      WrapStatement(Wrapping(ctx.options, fit), e, ind, st.text, points, most);
-    }
-  }
-  if (fit.stage == Fit::kAll) {
-    if (st.text.empty() && !comment.empty()) e.Append(" ");
-    std::string line(st.text);
-    if (!line.empty() && !comment.empty()) line += ' ';
-    const size_t commentAt = line.size();
-    line.append(comment);
-    WrapToFit(ctx.options, fit, e, ind, line, commentAt, true, most, points);
-  } else if (!comment.empty()) {
-    e.Append(" ");
-    e.Append(comment);
+    if (fit.keep)
+      AppendKept(ctx, e, comment.text, comment.breaks, comment.level, false);
+    else
+      e.Append(comment.text);
   }
   e.EndText();
   if (!st.text.empty()) e.BlankLines(st.after);
 }
 
 // Emits one statement's or one comment's lines with `emit(fit)`: as the options lay them out,
-// and where a line of them would be longer than the IDE holds, again wrapped to fit, rather than
-// the block being left as it is for one line.
+// and where a line of them would be longer than the IDE holds, again laid out to fit (`wraps`: a
+// statement may be wrapped; `keeps`: a comment may stay on its lines), rather than the block
+// being left as it is for one line.
 template <class Emit>
-void EmitFitting(const Options& o, Emitter& e, const Emit& emit) {
+void EmitFitting(const Options& o, Emitter& e, bool wraps, bool keeps, const Emit& emit) {
   const Emitter::Mark mark = e.Here();
   emit(Fit{});
   if (!e.TooLongHere()) return;
-  auto tooLongAt = [&](Fit::Stage stage, int16_t wrapLength) {
+  auto fits = [&](const Fit& fit) {
     e.Back(mark);
-    emit(Fit{stage, wrapLength});
-    return e.TooLongHere();
+    emit(fit);
+    return !e.TooLongHere();
   };
   // At the widest, a line with the extra tabs in front of it still fits; a wider line ends only
   // where no break point is. A greater length moves every break as far or further on, so the
   // lengths that fit are those from the narrowest on.
   const auto widest =
       static_cast<int16_t>(kMaxLineLength + 1 - std::max<int16_t>(o.AdditionalTabs, 0));
-  for (const Fit::Stage stage : {Fit::kStatement, Fit::kAll}) {
-    if (!tooLongAt(stage, o.WrapLength)) return;
-    if (o.WrapLength >= widest || tooLongAt(stage, widest)) continue;
+  auto wrapped = [&](bool keep) {
+    if (fits({true, keep, o.WrapLength})) return true;
+    if (o.WrapLength >= widest || !fits({true, keep, widest})) return false;
     int16_t low = static_cast<int16_t>(o.WrapLength + 1), high = widest;
     while (low < high) {
       const auto mid = static_cast<int16_t>(low + (high - low) / 2);
-      if (tooLongAt(stage, mid))
-        low = static_cast<int16_t>(mid + 1);
-      else
+      if (fits({true, keep, mid}))
         high = mid;
+      else
+        low = static_cast<int16_t>(mid + 1);
     }
-    tooLongAt(stage, high);
-    return;
-  }
+    fits({true, keep, high});
+    return true;
+  };
+  if (wraps && wrapped(false)) return;
+  if (keeps && fits({false, true, 0})) return;
+  if (wraps && keeps) wrapped(true);
 }
 
-// A statement's lines (EmitStatement), wrapped to fit where they would be too long. Most
+// A statement's lines (EmitStatement), laid out to fit where they would be too long. Most
 // statements are far too short for that to be asked: their indentation, text and comment on one
 // line, with room for the continuation that a comment may add, fit.
 inline void EmitStatementFitting(const Context& ctx, Emitter& e, const StatementStep& st,
-                                 int32_t level, std::string_view comment,
+                                 int32_t level, std::string_view comment, const Breaks& breaks,
                                  std::vector<uint32_t>& points) {
   // A label alone stands at column 1: its level is none of its business.
   const int32_t width = st.text.empty() ? 0 : IndentOf(ctx, level);
   const size_t longest = std::max(static_cast<size_t>(width), st.label.size() + 1) +
                          st.text.size() + 1 + comment.size() + 2;
+  const Comment c{comment, breaks, std::max(level, 0)};
   if (longest <= kMaxLineLength) {
-    EmitStatement(ctx, e, st, width, comment, points);
+    EmitStatement(ctx, e, st, width, c, points);
     return;
   }
-  EmitFitting(ctx.options, e, [&](const Fit& fit) {
-    if (fit.stage == Fit::kAsAsked)
-      EmitStatement(ctx, e, st, width, comment, points);
-    else
-      EmitStatementToFit(ctx, e, st, width, comment, points, fit);
-  });
+  EmitFitting(ctx.options, e, !st.text.empty(), !breaks.empty() && !comment.empty(),
+              [&](const Fit& fit) { EmitStatement(ctx, e, st, width, c, points, fit); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1177,11 +1184,10 @@ std::string CheckTextInKey(const Context& ctx, MarkerState& marker, std::string&
     for (int32_t i = 0; i < st.before; ++i)
       e.EndLine();
     std::vector<uint32_t> points;
-    EmitFitting(ctx.options, e, [&](const Fit& fit) {
+    EmitFitting(ctx.options, e, true, false, [&](const Fit& fit) {
       const size_t ind = AppendIndent(e, IndentOf(ctx, levels.current), st.label);
-      if (fit.stage != Fit::kAsAsked) e.NoteWrapped();
-      WrapStatement(fit.stage == Fit::kAsAsked ? ctx.options : Wrapping(ctx.options, fit), e, ind,
-                    st.text, points);
+      if (fit.wrap) e.NoteWrapped();
+      WrapStatement(fit.wrap ? Wrapping(ctx.options, fit) : ctx.options, e, ind, st.text, points);
     });
     for (int32_t i = 0; i < st.after; ++i)
       e.Append("\r\n");
@@ -1235,25 +1241,32 @@ class LogicalLines {
   // The next line, or false at the end.
   bool Next(std::string_view& line) {
     openEnd_ = false;
+    joins_.clear();
     if (NextPlain(line)) return true;
     while (pos_ <= text_.size()) {
       std::string_view l = PhysicalLine(pos_);
       const size_t cut = AtEnd(l) ? npos : ContinuationAt(l);
       joinedLine_ = cut != npos;
+      joins_.clear();
       if (joinedLine_) {
         l = Join(l, cut);
       } else {
         pos_ = After(l);
         openEnd_ = GoesOn(l);
       }
-      l = TrimBlanks(l);
-      if (!l.empty()) {
-        line = l;
+      const std::string_view trimmed = TrimBlanks(l);
+      if (!trimmed.empty()) {
+        if (!joins_.empty()) Trim(joins_, static_cast<size_t>(trimmed.data() - l.data()), trimmed);
+        line = trimmed;
         return true;
       }
     }
     return false;
   }
+
+  // Where the physical lines after the first of the current line begin in it, in order; a line
+  // that begins past its end (an empty one it went on to) is left out.
+  const std::vector<uint32_t>& Joins() const { return joins_; }
 
   // Whether the current line is the block's last and ends in a continuation, which went on past
   // the block.
@@ -1263,6 +1276,7 @@ class LogicalLines {
   bool Peek(std::string_view& line) {
     const size_t pos = pos_, size = joined_.size();
     const bool openEnd = openEnd_;
+    const std::vector<uint32_t> joins = joins_;
     const bool found = Next(line);
     if (found && joinedLine_) {
       // A joined line: keep a copy, as the joined text is taken back.
@@ -1272,6 +1286,7 @@ class LogicalLines {
     pos_ = pos;
     joined_.resize(size);
     openEnd_ = openEnd;
+    joins_ = joins;
     return found;
   }
 
@@ -1310,8 +1325,15 @@ class LogicalLines {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() + 2 - (AtEnd(l) ? 1 : 0);
   }
 
+  // Positions in a line before its blanks at `lead` were trimmed, as positions in `trimmed`.
+  static void Trim(std::vector<uint32_t>& joins, size_t lead, std::string_view trimmed) {
+    std::erase_if(joins, [&](uint32_t j) { return j <= lead || j - lead >= trimmed.size(); });
+    for (uint32_t& j : joins)
+      j -= static_cast<uint32_t>(lead);
+  }
+
   // The line `l`, continued at `cut`, joined with the lines it continues on: each without its
-  // leading blanks and tabs, after one blank.
+  // leading blanks and tabs, after one blank. Notes where each of those begins.
   std::string_view Join(std::string_view l, size_t cut) {
     if (joined_.capacity() < text_.size()) joined_.reserve(text_.size());
     const size_t start = joined_.size();
@@ -1320,6 +1342,7 @@ class LogicalLines {
       joined_.append(l.substr(0, cut));
       // The blank or tab before the "_" stays: in a continued comment it is the comment's text.
       if (!bare) joined_ += l[cut];
+      joins_.push_back(static_cast<uint32_t>(joined_.size() - start));
       pos_ = After(l);
       l = PhysicalLine(pos_);
       size_t b = 0;
@@ -1341,6 +1364,7 @@ class LogicalLines {
   size_t pos_ = 0;
   std::string joined_;
   std::string peeked_;
+  std::vector<uint32_t> joins_;
   bool joinedLine_ = false;
   bool openEnd_ = false;
 };
@@ -1354,8 +1378,16 @@ struct BlockFormat {
   LineScan scan;
   std::vector<std::string_view> pieces;
   std::vector<uint32_t> points;
+  Breaks breaks;  // where the person broke the comment of the line
   Levels lv;
 };
+
+// The lines of `line` from its position `from` on that the person began, as positions from `base`.
+void BreaksAfter(const LogicalLines& lines, size_t from, size_t base, Breaks& breaks) {
+  breaks.clear();
+  for (const uint32_t j : lines.Joins())
+    if (j > from) breaks.push_back(static_cast<uint32_t>(j - base));
+}
 
 // The blank lines a header asks for above the marker line `line` stands on, when the next line
 // is that header. The marker flag is as it was afterwards.
@@ -1388,26 +1420,28 @@ int32_t MarkerBlankLines(BlockFormat& f) {
 // A line without statements: its comment alone, at the current level.
 void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
-  const int32_t width = IndentOf(f.ctx, std::max(f.lv.current, 0));
+  const int32_t level = std::max(f.lv.current, 0);
+  const int32_t width = IndentOf(f.ctx, level);
   if (static_cast<size_t>(width) + comment.size() + 2 <= kMaxLineLength) {
     AppendIndent(f.e, width, {});
     f.e.Append(comment);
     f.e.EndText();
     return;
   }
-  EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
-    const size_t ind = AppendIndent(f.e, width, {});
-    if (fit.stage != Fit::kAsAsked)
-      WrapToFit(f.ctx.options, fit, f.e, ind, comment, 0, false, MostContinuations(comment),
-                f.points);
-    else
+  // Too long, it stays on its person's lines, each with no more blanks before it than fit.
+  EmitFitting(f.ctx.options, f.e, false, true, [&](const Fit& fit) {
+    if (fit.keep) {
+      AppendKept(f.ctx, f.e, comment, f.breaks, level, true);
+    } else {
+      AppendIndent(f.e, width, {});
       f.e.Append(comment);
+    }
     f.e.EndText();
   });
 }
 
 // Rem after code: the line stays as it stands; its first statement sets the indentation, the
-// levels and the blank lines. Too long, it is wrapped in its comment only.
+// levels and the blank lines. Too long, its Rem stays on the lines the person broke it into.
 void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   const bool labelled = kind == Pieces::kMany && !LineLabel(line, f.scan).empty();
   StatementStep st;
@@ -1416,21 +1450,16 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   // A statement after a leading colon does not open the line: what stands before its label is
   // no label to cut off.
   const bool opens = f.pieces[0].data() == TrimBlanks(line).data();
-  EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
+  const bool indented = !labelled && !st.text.empty() && opens;
+  const std::string_view text = indented ? TrimBlanks(line.substr(st.label.size())) : line;
+  BreaksAfter(f.lines, f.scan.commentAt, static_cast<size_t>(text.data() - line.data()), f.breaks);
+  EmitFitting(f.ctx.options, f.e, false, !f.breaks.empty(), [&](const Fit& fit) {
     f.e.BlankLines(st.before);
-    std::string_view text = line;
-    size_t ind = 0;
-    if (!labelled && !st.text.empty() && opens) {
-      ind = AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
-      text = TrimBlanks(line.substr(st.label.size()));
-    }
-    if (fit.stage != Fit::kAsAsked) {
-      const size_t remAt = f.scan.commentAt - static_cast<size_t>(text.data() - line.data());
-      WrapToFit(f.ctx.options, fit, f.e, ind, text, remAt, false, MostContinuations(text),
-                f.points);
-    } else {
+    if (indented) AppendIndent(f.e, IndentOf(f.ctx, f.lv.current), st.label);
+    if (fit.keep)
+      AppendKept(f.ctx, f.e, text, f.breaks, std::max(f.lv.current, 0), false);
+    else
       f.e.Append(text);
-    }
     f.e.EndText();
     f.e.BlankLines(st.after);
   });
@@ -1448,14 +1477,13 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
     const std::string_view pc = last ? comment : std::string_view();
     if (last) f.e.BlankLines(markerLines);
     if (i == 0 && labelled) {
-      EmitFitting(f.ctx.options, f.e, [&](const Fit& fit) {
+      EmitFitting(f.ctx.options, f.e, false, !pc.empty() && !f.breaks.empty(), [&](const Fit& fit) {
         f.e.Append(first);
         f.e.Append(":");
         if (!pc.empty()) {
           f.e.Append(" ");
-          if (fit.stage != Fit::kAsAsked)
-            WrapToFit(f.ctx.options, fit, f.e, first.size() + 2, pc, 0, false,
-                      MostContinuations(pc), f.points);
+          if (fit.keep)
+            AppendKept(f.ctx, f.e, pc, f.breaks, std::max(f.lv.current, 0), false);
           else
             f.e.Append(pc);
         }
@@ -1464,7 +1492,7 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
       continue;
     }
     const StatementStep st = Classify(f.ctx, f.marker, f.pieces[i], f.lv);
-    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, pc, f.points);
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, pc, f.breaks, f.points);
     f.lv.current = f.lv.next;
   }
 }
@@ -1475,6 +1503,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   const size_t c = f.scan.commentAt;
   const size_t codeEnd = c == npos ? line.size() : c;
   const std::string_view comment = c == npos ? std::string_view() : line.substr(c);
+  BreaksAfter(f.lines, c, c, f.breaks);
   const bool markerLine = c != npos && !f.scan.remComment && IsMarkerComment(line, c);
   const int32_t markerLines = markerLine ? MarkerBlankLines(f) : 0;
   // The blank lines go right above the line that will hold the marker comment: the last one of
@@ -1485,7 +1514,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   if (f.scan.separators.empty() && !f.scan.remComment && !code.empty()) {
     // Most lines hold one statement.
     const StatementStep st = Classify(f.ctx, f.marker, code, f.lv);
-    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, comment, f.points);
+    EmitStatementFitting(f.ctx, f.e, st, f.lv.current, comment, f.breaks, f.points);
     f.lv.current = f.lv.next;
   } else if (const Pieces kind = PiecesOf(line, f.scan, codeEnd, f.pieces); kind == Pieces::kNull) {
     if (split) f.e.BlankLines(markerLines);
@@ -1507,7 +1536,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
 
   Result result;
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
-  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}};
+  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}};
   do {
     e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);

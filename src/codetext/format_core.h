@@ -224,9 +224,9 @@ struct Result {
   };
   Outcome outcome = kFormatted;
   std::string text;
-  // The lines of `text` (from 0) where a statement or a comment starts that is wrapped at the
-  // wrap length because, laid out as the options ask (joined onto one line), it would be longer
-  // than 1023 characters.
+  // The lines of `text` (from 0) where a statement starts that is wrapped at the wrap length
+  // because, laid out as the options ask (joined onto one line), it would be longer than 1023
+  // characters. A comment that long stays on its lines and is not noted.
   std::vector<uint32_t> wrapped;
 };
 
@@ -238,11 +238,13 @@ bool HoldsLineTooLong(std::string_view text);
 inline constexpr int kMaxContinuations = 24;
 
 // FormatTextComponent: joins continued lines, drops blank lines, splits statements, indents,
-// adds the rules' blank lines, keeps markers glued to their headers and wraps. A statement or a
-// comment that as the options lay it out would make a line longer than 1023 characters is wrapped
-// at the wrap length instead (noted in Result::wrapped); the block is left only where even that
-// leaves such a line: a literal or a run without blanks that long, or more than the continuations
-// a statement may have.
+// adds the rules' blank lines, keeps markers glued to their headers and wraps. A statement that as
+// the options lay it out would make a line longer than 1023 characters is wrapped at the wrap
+// length instead (noted in Result::wrapped). A comment's text is never changed: one that joined
+// would make such a line stays on the lines the person broke it into, only their indentation
+// changed (a line as long as the IDE holds gets fewer blanks before it). The block is left only
+// where even that leaves such a line: a literal or a run without blanks that long, a comment line
+// that long, or more than the continuations a line may have.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
 // Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into

@@ -24,8 +24,8 @@ std::unique_ptr<ProgressBarWindow> gProgress;
 // The components the last run left as they were.
 std::vector<std::string> gLeft;
 constexpr char kTooLongWhy[] = "a line of the formatted code would be longer than 1023 characters";
-// Where the last run wrapped a statement or a comment that on one line would have been too long:
-// the component, the procedure ("" outside any) and the line, as the module holds it after the run.
+// Where the last run wrapped a statement that on one line would have been too long: the
+// component, the procedure ("" outside any) and the line, as the module holds it after the run.
 struct WrappedStatement {
   std::string component;
   std::string procedure;
@@ -630,8 +630,8 @@ std::string ClosingReport() {
   std::string text;
   if (!gWrapped.empty()) {
     text =
-        "These statements and comments were wrapped rather than joined onto one line, which would "
-        "be longer than 1023 characters:\r\n";
+        "These statements were wrapped rather than joined onto one line, which would be longer "
+        "than 1023 characters:\r\n";
     for (const WrappedStatement& w : gWrapped)
       text += "\r\n" + w.component + (w.procedure.empty() ? "" : "." + w.procedure) + ", line " +
               std::to_string(w.line);

@@ -94,10 +94,10 @@ void RunFormatText(const std::shared_ptr<vbide::VBComponents>& components,
                    const std::string& scope);
 // The run's progress window while a run shows one; null otherwise.
 ProgressBarWindow* ProgressWindow();
-// The text that lists where the last run wrapped a statement or a comment because joined onto
-// one line it would be longer than 1023 characters (component, procedure and line), and the
-// components it left as they were, and why (a line of their code would be longer than 1023
-// characters even wrapped); empty when there are none.
+// The text that lists where the last run wrapped a statement because joined onto one line it
+// would be longer than 1023 characters (component, procedure and line), and the components it left
+// as they were, and why (a line of their code would be longer than 1023 characters even wrapped);
+// empty when there are none. A comment that long stays on its lines and is not listed.
 std::string ClosingReport();
 
 }  // namespace zazav::mFormatText

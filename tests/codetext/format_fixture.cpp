@@ -234,7 +234,16 @@ class Generator {
       return l;
     };
     const std::string opening = Chance(70) ? "' " : Chance(50) ? "Rem " : "x = x + 1 ' ";
-    Line(depth, Continued({opening + words()}, words, " ", depth));
+    if (Chance(50)) {
+      Line(depth, Continued({opening + words()}, words, " ", depth));
+      return;
+    }
+    // Commented-out code: each line opens with its own apostrophe, runs of blanks inside.
+    auto code = [&] {
+      return "'" + std::string(static_cast<size_t>(1 + Rand(8)), ' ') + "& " + Pick(sql_) +
+             std::string(static_cast<size_t>(Rand(3)), ' ');
+    };
+    Line(depth, Continued({opening + "   sSQL = " + Pick(sql_)}, code, "   & ", depth));
   }
 
   // `budget` is shared by the whole procedure: it ends the nesting when it runs out.
@@ -621,9 +630,9 @@ std::vector<LogicalLine> LogicalLines(const std::string& code) {
 class LineReader {
  public:
   // `spans`, when given, takes where each date literal begins and ends in the line.
-  LineReader(const std::string& line, Reading& r,
+  LineReader(const LogicalLine& line, Reading& r,
              std::vector<std::pair<size_t, size_t>>* spans = nullptr)
-      : s_(line), r_(r), spans_(spans) {}
+      : s_(line.text), joins_(line.joins), r_(r), spans_(spans) {}
 
   void Run() {
     size_t i = 0;
@@ -768,13 +777,19 @@ class LineReader {
   }
   void Comment(size_t i) {
     EndStatement();
-    std::string text;
-    for (size_t k = i; k < s_.size(); ++k)
-      if (s_[k] != ' ' && s_[k] != '\t') text += s_[k];
+    const size_t last = s_.find_last_not_of(' ');
+    const std::string text = s_.substr(i, last == std::string::npos ? 0 : last + 1 - i);
+    // A line that begins past the text (a continuation onto an empty line) breaks nothing.
+    std::vector<size_t> breaks;
+    for (const size_t j : joins_)
+      if (j > i && j - i < text.size() && (breaks.empty() || breaks.back() != j - i))
+        breaks.push_back(j - i);
     r_.comments.push_back(text);
+    r_.commentBreaks.push_back(std::move(breaks));
   }
 
   const std::string& s_;
+  const std::vector<size_t>& joins_;
   Reading& r_;
   std::vector<std::pair<size_t, size_t>>* spans_;
   std::vector<std::string> current_;
@@ -786,7 +801,7 @@ class LineReader {
 Reading Read(const std::string& code) {
   Reading r;
   for (const auto& line : LogicalLines(code))
-    LineReader(line.text, r).Run();
+    LineReader(line, r).Run();
   return r;
 }
 
@@ -798,7 +813,7 @@ std::vector<std::string> DatesOnLines(const std::string& code) {
   for (const auto& line : LogicalLines(code)) {
     Reading r;
     std::vector<std::pair<size_t, size_t>> spans;
-    LineReader(line.text, r, &spans).Run();
+    LineReader(line, r, &spans).Run();
     for (size_t k = 0; k < spans.size(); ++k) {
       const size_t begin = spans[k].first, end = spans[k].second;
       if (std::none_of(line.joins.begin(), line.joins.end(),
@@ -845,15 +860,21 @@ std::string Difference(const Reading& a, const Reading& b) {
       break;
     }
   }
-  if (a.comments != b.comments) {
-    const size_t m = std::max(a.comments.size(), b.comments.size());
-    for (size_t i = 0; i < m; ++i) {
-      const std::string x = i < a.comments.size() ? a.comments[i] : "<none>";
-      const std::string y = i < b.comments.size() ? b.comments[i] : "<none>";
-      if (x != y) {
-        o << "comment " << i << ": [" << x << "] became [" << y << "]\n";
-        break;
-      }
+  const size_t m = std::max(a.comments.size(), b.comments.size());
+  for (size_t i = 0; i < m; ++i) {
+    const std::string x = i < a.comments.size() ? a.comments[i] : "<none>";
+    const std::string y = i < b.comments.size() ? b.comments[i] : "<none>";
+    if (x != y) {
+      o << "comment " << i << ": [" << x << "] became [" << y << "]\n";
+      break;
+    }
+    const std::vector<size_t>& before = a.commentBreaks[i];
+    const auto anew = std::find_if(
+        b.commentBreaks[i].begin(), b.commentBreaks[i].end(),
+        [&](size_t k) { return !std::binary_search(before.begin(), before.end(), k); });
+    if (anew != b.commentBreaks[i].end()) {
+      o << "comment " << i << ": [" << x << "] broken anew before [" << x.substr(*anew) << "]\n";
+      break;
     }
   }
   return o.str();

@@ -58,11 +58,15 @@ zazav::fmt::Result Format(const Combination& c, const zazav::fmt::RuleList& rule
 // ---- the reader ----
 
 // Code as VB reads it: the statements (each its tokens, blanks and continuations gone, literals
-// whole) and the comments (their text without blanks), in order.
+// whole) and the comments, in order. A comment's text is every character of it, runs of blanks
+// included, its continued lines joined as VB joins them; only the blanks that end its line are
+// not counted, as the formatter trims lines. Where the person broke it onto further lines is kept
+// beside it: the position in the text where each of those lines begins.
 struct Reading {
   std::vector<std::vector<std::string>> statements;
   std::vector<std::string> comments;
-  std::vector<std::string> dates;  // the date literals, whole
+  std::vector<std::vector<size_t>> commentBreaks;  // one list for each comment
+  std::vector<std::string> dates;                  // the date literals, whole
 };
 Reading Read(const std::string& code);
 
@@ -74,7 +78,9 @@ std::vector<std::string> DatesOnLines(const std::string& code);
 int MostContinuations(const std::string& code);
 size_t LongestLine(const std::string& code);
 
-// A readable difference of two readings ("" when equal).
+// A readable difference of code `a` and the code `b` it became ("" when nothing changed): a
+// statement's tokens, a comment's text, or a comment broken where it was not broken before (a
+// comment may be joined, never broken anew).
 std::string Difference(const Reading& a, const Reading& b);
 
 }  // namespace fmttest

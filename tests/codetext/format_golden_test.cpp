@@ -570,40 +570,53 @@ TEST(FormatGolden, BlocksLeftAsTheyAre) {
   EXPECT_EQ(r.text, "s = _\r\n\t\"" + std::string(600, 'a') + "\" _\r\n\t& _\r\n\t\"" +
                         std::string(600, 'b') + "\"\r\n");
   EXPECT_EQ(r.wrapped, std::vector<uint32_t>{0});
-  // A comment that the indentation pushes past 1023 characters, its one blank right after the
-  // apostrophe: wrapped there, the rest is still too long.
-  r = zazav::fmt::FormatTextComponent(ctx, marker, "Sub A()\r\n' " + std::string(1020, 'c'));
-  EXPECT_EQ(r.outcome, Result::kTooLong);
-  EXPECT_EQ(r.text, "");
 }
 
 // The IDE holds lines of up to 1023 characters: a statement or a comment whose line is 1023
-// characters long stays on one line, one of 1024 is wrapped at the wrap length. The line's length
-// comes from the text, the indentation the formatter gives it and a trailing comment.
+// characters long stays on one line as it is. One of 1024 is wrapped at the wrap length where it
+// holds a statement to wrap; a comment line, whose text is never broken anew, stands with fewer
+// blanks before it. The line's length comes from the text, the indentation the formatter gives it
+// and a trailing comment.
 TEST(FormatGolden, ALineOf1023CharactersIsTheLongest) {
   const Context ctx = Context::Make(Base(), Rules(), 4);
+  const std::string statement =
+      "s = \"" + std::string(50, 'a') + "\" & \"" + std::string(50, 'b') + "\"";
+  struct Shape {
+    const char* name;
+    std::function<std::string(size_t)> code;
+    bool wrapped;  // the 1024 characters wrapped; else the line stands 1023 long, less indented
+  };
   // A statement at level 0 of `length` characters; in a body (4 blanks before it); a comment
   // line in a body; a statement and its trailing comment.
-  const std::vector<std::pair<const char*, std::function<std::string(size_t)>>> shapes = {
-      {"a statement", [](size_t n) { return "s = \"" + std::string(n - 6, 'a') + "\""; }},
+  const std::vector<Shape> shapes = {
+      {"a statement", [](size_t n) { return "s = \"" + std::string(n - 6, 'a') + "\""; }, true},
       {"an indented statement",
-       [](size_t n) { return "Sub A()\r\ns = \"" + std::string(n - 10, 'a') + "\""; }},
-      {"an indented comment", [](size_t n) { return "Sub A()\r\n' c " + std::string(n - 8, 'c'); }},
-      {"a trailing comment", [](size_t n) { return "x = 1      ' " + std::string(n - 8, 'c'); }},
+       [](size_t n) { return "Sub A()\r\ns = \"" + std::string(n - 10, 'a') + "\""; }, true},
+      {"an indented comment", [](size_t n) { return "Sub A()\r\n' c " + std::string(n - 8, 'c'); },
+       false},
+      {"a trailing comment",
+       [&](size_t n) { return statement + " ' " + std::string(n - statement.size() - 3, 'c'); },
+       true},
   };
-  for (const auto& [name, code] : shapes) {
-    SCOPED_TRACE(name);
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
     MarkerState marker;
-    const Result fits = zazav::fmt::FormatTextComponent(ctx, marker, code(1023));
+    const Result fits = zazav::fmt::FormatTextComponent(ctx, marker, shape.code(1023));
     ASSERT_EQ(fits.outcome, Result::kFormatted);
     EXPECT_EQ(fmttest::LongestLine(fits.text), 1023u);
     EXPECT_EQ(fits.wrapped, std::vector<uint32_t>{});
-    const Result over = zazav::fmt::FormatTextComponent(ctx, marker, code(1024));
+    const Result over = zazav::fmt::FormatTextComponent(ctx, marker, shape.code(1024));
     ASSERT_EQ(over.outcome, Result::kFormatted);
-    EXPECT_LT(fmttest::LongestLine(over.text), 1023u);
-    EXPECT_EQ(fmttest::MostContinuations(over.text), 1);
-    EXPECT_EQ(over.wrapped.size(), 1u);
-    EXPECT_EQ(fmttest::Difference(fmttest::Read(code(1024)), fmttest::Read(over.text)), "");
+    if (shape.wrapped) {
+      EXPECT_LT(fmttest::LongestLine(over.text), 1023u);
+      EXPECT_EQ(fmttest::MostContinuations(over.text), 1);
+      EXPECT_EQ(over.wrapped.size(), 1u);
+    } else {
+      EXPECT_EQ(fmttest::LongestLine(over.text), 1023u);
+      EXPECT_EQ(over.text, "Sub A()\r\n   ' c " + std::string(1016, 'c') + "\r\n");
+      EXPECT_EQ(over.wrapped, std::vector<uint32_t>{});
+    }
+    EXPECT_EQ(fmttest::Difference(fmttest::Read(shape.code(1024)), fmttest::Read(over.text)), "");
   }
 }
 
@@ -682,8 +695,8 @@ void Compact(Options& o) {
 // Compacting, or with wrapping off, which joins too: the statement that would pass 1023
 // characters is wrapped at the wrap length as the wrap option wraps it, its trailing comment
 // after it, and the rest is laid out as asked: the short continued statement is joined, the
-// indentation mended. A continued comment is wrapped the same way, at the blanks between its
-// words. The output formats to itself.
+// indentation mended. A continued comment keeps the lines the person broke it into: the lines
+// that go on with its text stand one level in. The output formats to itself.
 TEST(FormatGolden, WhatWouldPass1023CharactersJoinedIsWrappedAtTheWrapLength) {
   const std::string sql =
       "Public Function CustomerOrdersSql(ByVal lCustomerID As Long, ByVal bCancelled As Boolean) "
@@ -714,26 +727,10 @@ TEST(FormatGolden, WhatWouldPass1023CharactersJoinedIsWrappedAtTheWrapLength) {
       "    \t\"o.OrderID DESC;\" ' newest first\n"
       "    CustomerOrdersSql = sSQL\n"
       "End Function\n";
-  const std::string comment =
-      "' CustomerOrdersSql builds the query of the customer's order history, as the Orders _\n"
-      "\tform shows it: one row per order, newest first, with the shipper's name, the employee _\n"
-      "\twho took the order and the order's total after discounts. The total is computed by Jet _\n"
-      "\tfrom the lines, so the form needs no second query. Cancelled orders are left out unless "
-      "_\n"
-      "\tthe caller asks for them. The text of the query is built piece by piece below so that a "
-      "_\n"
-      "\tclause can be read on its own; keep a blank at the end of every piece, or two words run "
-      "_\n"
-      "\ttogether and Jet answers with a syntax error that names no place. The dates are passed _\n"
-      "\tin the US form that Jet's # literals expect, whatever the regional settings say. A _\n"
-      "\tcustomer identifier of zero means every one of them, which the managers' report relies _\n"
-      "\ton. The columns are read by name on the form, so keep their names when changing the _\n"
-      "\tquery. The query runs against the local copy of the database when the user works _\n"
-      "\toffline, where the Shippers table may be empty: hence the LEFT JOIN on Shippers. _\n"
-      "\tAmounts are rounded by CCur, as the invoices round them, so that the form's totals and _\n"
-      "\tthe printed invoices agree to the _\n"
-      "\tcent.\n"
-      "x = 1\n";
+  // The note's lines as the person broke them, the lines after its first one level in.
+  std::string comment = kLongComment;
+  for (size_t at = 0; (at = comment.find("\n  ", at)) != std::string::npos; at += 5)
+    comment.replace(at, 3, "\n    ");
   VerifyAll({
       {"a 25-line SQL concatenation, compacting", kLongSql, sql, Compact},
       {"a 25-line SQL concatenation, wrapping off", kLongSql, sql},
@@ -747,14 +744,168 @@ TEST(FormatGolden, WhatWouldPass1023CharactersJoinedIsWrappedAtTheWrapLength) {
   MarkerState marker;
   EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, marker, Crlf(kLongSql)).wrapped,
             std::vector<uint32_t>{2});
+  // A comment left on its lines is no statement wrapped.
   EXPECT_EQ(zazav::fmt::FormatTextComponent(ctx, marker, Crlf(kLongComment)).wrapped,
-            std::vector<uint32_t>{0});
+            std::vector<uint32_t>{});
   // The wrap option wraps the statement the same way, and nothing is noted: it is what it asks.
   o.CompactWrapped = false;
   const Result asked =
       zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, Crlf(kLongSql));
   EXPECT_EQ(asked.wrapped, std::vector<uint32_t>{});
   EXPECT_EQ(asked.text.substr(asked.text.find("    Dim")), Crlf(sql.substr(sql.find("    Dim"))));
+}
+
+// Commented-out code as real modules hold it: a query chained over 20 lines with " _", runs of
+// blanks inside, each line starting with its own apostrophe; 1,289 characters joined.
+const std::vector<std::string> kCommentedOutSql = {
+    "'    sSQL = \"SELECT o.OrderID,      o.OrderDate,     o.RequiredDate,    o.ShippedDate, \"",
+    "'        & \"       o.Freight,      o.ShipName,      o.ShipAddress,     o.ShipCity, \"",
+    "'        & \"       o.ShipRegion,   o.ShipCountry,   o.ShipPostalCode, \"",
+    "'        & \"       c.CompanyName,  c.ContactName,   c.Phone,           c.Fax, \"",
+    "'        & \"       e.LastName & ', ' & e.FirstName AS EmployeeName \"",
+    "'        & \"  FROM ((Orders AS o \"",
+    "'        & \"       INNER JOIN Customers AS c   ON o.CustomerID = c.CustomerID) \"",
+    "'        & \"       INNER JOIN Employees AS e   ON o.EmployeeID = e.EmployeeID) \"",
+    "'        & \" WHERE o.OrderDate >= #\" & Format$(dFrom, \"mm/dd/yyyy\") & \"# \"",
+    "'        & \"   AND o.OrderDate <  #\" & Format$(dTo, \"mm/dd/yyyy\") & \"# \"",
+    "'        & \"   AND o.CustomerID = '\" & Replace$(sCustomer, \"'\", \"''\") & \"' \"",
+    "'        & \"   AND o.Cancelled = False    AND o.Archived = False \"",
+    "'        & \"   AND (o.ShipCountry = 'Germany'   OR o.ShipCountry = 'Austria') \"",
+    "'        & \"   AND o.Freight     > 0 \"",
+    "'        & \"   AND EXISTS (SELECT *  FROM [Order Details] AS d \"",
+    "'        & \"                WHERE d.OrderID = o.OrderID \"",
+    "'        & \"                  AND d.Quantity  > 0) \"",
+    "'        & \"ORDER BY c.CompanyName, \"",
+    "'        & \"         o.OrderDate DESC, \"",
+    "'        & \"         o.OrderID\"",
+};
+
+// The lines chained with " _": the first after `head`, each further one after a line break and
+// `lead`.
+std::string Chained(const std::vector<std::string>& lines, const std::string& head,
+                    const std::string& lead) {
+  std::string s = head + lines[0];
+  for (size_t i = 1; i < lines.size(); ++i)
+    s += " _\n" + lead + lines[i];
+  return s;
+}
+
+// A continued comment that joined onto one line would pass 1023 characters keeps the lines the
+// person broke it into, every character of them: only the indentation before each line is the
+// formatter's, the comment's level (one level in for a line that goes on with the text rather
+// than starting with its own apostrophe or Rem). Whatever the wrap options say. One that fits is
+// joined, as every continued line is. Nothing of it is noted as wrapped.
+TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
+  const std::vector<std::string>& sql = kCommentedOutSql;
+  ASSERT_EQ(sql.size(), 20u);
+  ASSERT_EQ(zazav::fmt::JoinContinuations(Crlf(Chained(sql, "", ""))).size(), 1289u);
+  // The person's lines, indented as people leave them: the apostrophe at column 1, behind the
+  // code's indentation, after a tab.
+  std::string input = "Private Sub LoadOrders()\nDim sSQL As String\n";
+  for (size_t i = 0; i < sql.size(); ++i)
+    input += (i % 3 == 0   ? ""
+              : i % 3 == 1 ? "    "
+                           : "\t ") +
+             sql[i] + (i + 1 < sql.size() ? " _\n" : "\n");
+  input += "sSQL = \"SELECT * FROM Orders\"\nEnd Sub";
+  const std::string kept = "Private Sub LoadOrders()\n    Dim sSQL As String\n" +
+                           Chained(sql, "    ", "    ") +
+                           "\n    sSQL = \"SELECT * FROM Orders\"\nEnd Sub\n";
+  // The second line goes on with the text: one level in, at the comment's level plus one.
+  const std::string note = "' " + std::string(600, 'n') + " _\n  " + std::string(600, 'o');
+  const std::vector<std::string> rems = {"Rem" + sql[0].substr(1), "Rem" + sql[1].substr(1),
+                                         "Rem" + sql[2].substr(1)};
+  VerifyAll({
+      {"commented-out code over 20 lines, wrapping off", input, kept},
+      {"the same, compacting", input, kept, Compact},
+      {"the same, wrapping at 40", input, kept, WrapAt(40)},
+      {"at the level of a loop",
+       "Sub A()\nFor i = 1 To 2\n" + Chained(sql, "  ", "\t") + "\nNext\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n" + Chained(sql, "        ", "        ") +
+           "\n    Next\nEnd Sub\n"},
+      {"at that level, two blanks a level",
+       "Sub A()\nFor i = 1 To 2\n" + Chained(sql, "  ", "\t") + "\nNext\nEnd Sub",
+       "Sub A()\n  For i = 1 To 2\n" + Chained(sql, "    ", "    ") + "\n  Next\nEnd Sub\n",
+       [](Options& o) { o.SpaceCharacters = true; }},
+      {"text going on after the apostrophe's line: one level in", "Sub A()\n" + note + "\nEnd Sub",
+       "Sub A()\n    ' " + std::string(600, 'n') + " _\n        " + std::string(600, 'o') +
+           "\nEnd Sub\n"},
+      {"a fitting continued comment is joined, blanks and all",
+       "Sub A()\n'    x = 1 _\n    '        & y\nEnd Sub",
+       "Sub A()\n    '    x = 1 '        & y\nEnd Sub\n"},
+      {"after a short statement", "Sub A()\nx = 1 " + Chained(sql, "", "  ") + "\nEnd Sub",
+       "Sub A()\n" + Chained(sql, "    x = 1 ", "    ") + "\nEnd Sub\n"},
+      {"a label's comment", "Sub A()\nAgain:   " + Chained(sql, "", "") + "\nEnd Sub",
+       "Sub A()\n" + Chained(sql, "Again: ", "    ") + "\nEnd Sub\n"},
+      {"a line number's comment", "Sub A()\n10 " + Chained(sql, "", "") + "\nEnd Sub",
+       "Sub A()\n" + Chained(sql, "10 ", "    ") + "\nEnd Sub\n"},
+      {"a Rem line",
+       "Sub A()\n" + Chained(rems, "", "") + " _\n" + Chained(sql, "", "") + "\nEnd Sub",
+       "Sub A()\n" + Chained(rems, "    ", "    ") + " _\n" + Chained(sql, "    ", "    ") +
+           "\nEnd Sub\n"},
+      {"a Rem after code stays as it stands",
+       "Sub A()\nx = 1:   Rem" + Chained(sql, "", "").substr(1) + "\nEnd Sub",
+       "Sub A()\n    x = 1:   Rem" + Chained(sql, "", "    ").substr(1) + "\nEnd Sub\n"},
+  });
+  // A comment left on its lines is no statement wrapped: nothing is noted.
+  Options o = Base();
+  Compact(o);
+  MarkerState marker;
+  EXPECT_EQ(
+      zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, Crlf(input)).wrapped,
+      std::vector<uint32_t>{});
+}
+
+// A statement that joined would pass 1023 characters is wrapped to fit as ever, and a continued
+// comment after it that would pass 1023 characters joined keeps its lines after the statement's
+// last one. Only the statement is noted. A comment after it that fits joined is joined.
+TEST(FormatGolden, AStatementWrappedToFitKeepsTheLinesOfItsLongCommentAfterIt) {
+  // 1,145 characters joined, over four lines.
+  std::string statement = "sSQL = \"SELECT o.OrderID\"";
+  for (int i = 1; i <= 4; ++i) {
+    statement += " & _\n    \"";
+    for (int k = 0; k < 15; ++k)
+      statement += ", o.Column" + std::to_string(i) + std::to_string(k) + std::string(6, 'x');
+    statement += "\"";
+  }
+  const std::string joined = zazav::fmt::JoinContinuations(Crlf(statement));
+  ASSERT_EQ(joined.size(), 1145u);
+  // Commented-out code over six lines, 1,241 characters joined.
+  std::vector<std::string> note;
+  for (char c = 'a'; c < 'g'; ++c)
+    note.push_back("'        & \"   " + std::string(190, c) + "\"");
+  const std::vector<std::string> shortNote = {"' the query of the order report",
+                                              "'  and its lines"};
+  for (const int16_t length : {90, 140}) {
+    SCOPED_TRACE(length);
+    const auto compact = [length](Options& x) {
+      Compact(x);
+      x.WrapLength = length;
+    };
+    Options wrap = Base();
+    compact(wrap);
+    wrap.CompactWrapped = false;
+    // As the wrap option wraps it in a body, with LF for CR LF as the rows have it.
+    std::string wrapped = zazav::fmt::RunLineWrapping(wrap, "    ", joined);
+    std::erase(wrapped, '\r');
+    VerifyAll({
+        {"the comment's six lines after the wrapped statement",
+         "Sub A()\n" + statement + " " + Chained(note, "", "  ") + "\nEnd Sub",
+         "Sub A()\n" + wrapped + " " + Chained(note, "", "    ") + "\nEnd Sub\n", compact},
+        {"a short continued comment after it is joined",
+         "Sub A()\n" + statement + " " + Chained(shortNote, "", "  ") + "\nEnd Sub",
+         "Sub A()\n" + wrapped + " ' the query of the order report '  and its lines" +
+             "\nEnd Sub\n",
+         compact},
+    });
+    Options o = Base();
+    compact(o);
+    MarkerState marker;
+    const Result r = zazav::fmt::FormatTextComponent(
+        Context::Make(o, Rules(), 4), marker,
+        Crlf("Sub A()\n" + statement + " " + Chained(note, "", "  ") + "\nEnd Sub"));
+    EXPECT_EQ(r.wrapped, std::vector<uint32_t>{1});
+  }
 }
 
 // `n` words of five characters, a blank before each but the first.
@@ -767,15 +918,21 @@ std::string Words(int n) {
   return s;
 }
 
-// Each kind of line that joined would pass 1023 characters is wrapped to fit, whatever holds the
-// long text: a trailing comment goes on after its statement, a label's or a line number's
-// comment after them, a Rem after the code it follows, which stays whole. Only that line is
-// wrapped: the statements split from it at its colons and the rules' blank lines are as before.
-TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
+// Each kind of line that joined would pass 1023 characters is laid out to fit, whatever holds the
+// long text: a statement is wrapped and noted; a comment stays on the lines the person broke it
+// into, after its statement, its label or its line number, and so does a Rem, after the code it
+// follows, which stays whole. Only that line changes: the statements split from it at its colons
+// and the rules' blank lines are as before.
+TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsLaidOutToFit) {
   const std::string words = Words(200);  // 1,199 characters
-  std::string continued = "' " + words.substr(0, 300);
-  for (size_t at = 300; at < words.size(); at += 300)
-    continued += " _\r\n    " + words.substr(at, 300);
+  // The words over four lines of 300 characters, after `opening`.
+  auto continued = [&](const std::string& opening) {
+    std::string s = opening + words.substr(0, 300);
+    for (size_t at = 300; at < words.size(); at += 300)
+      s += " _\r\n    " + words.substr(at, 300);
+    return s;
+  };
+  const std::string comment = continued("' ");
   const RuleList forRules = Rules({{true, "FOR", 1, 1}});
   struct Case {
     const char* name;
@@ -784,29 +941,29 @@ TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
     RuleList rules = Rules();
   };
   const Case cases[] = {
-      {"a statement's trailing comment", "x = 1 ' " + words, {"x = 1 ' w0001 w0002"}},
-      {"a continued trailing comment", "x = 1 " + continued, {"x = 1 ' w0001 w0002"}},
-      {"a label's comment", "Sub A()\r\nL1: ' " + words + "\r\nEnd Sub", {"L1: ' w0001 w0002"}},
-      {"a line number's comment",
-       "Sub A()\r\n100 ' " + words + "\r\nEnd Sub",
-       {"100 ' w0001 w0002"}},
+      {"a comment line", "Sub A()\r\n" + comment + "\r\nEnd Sub", {}},
+      {"a statement's trailing comment", "x = 1 " + comment, {}},
+      {"a label's comment", "Sub A()\r\nL1: " + comment + "\r\nEnd Sub", {}},
+      {"a line number's comment", "Sub A()\r\n100 " + comment + "\r\nEnd Sub", {}},
+      // Blocks that close more than they open (the branches of an #If) leave no level below 0.
+      {"a line number's comment where the blocks do not add up",
+       "Sub A()\r\nEnd If\r\nEnd If\r\n100 " + Crlf(Chained(kCommentedOutSql, "", "")) +
+           "\r\nEnd Sub",
+       {}},
       {"a Rem after code",
-       "Sub A()\r\nx = 1: y = \"a b\": Rem " + words + "\r\nEnd Sub",
-       {"    x = 1: y = \"a b\": Rem w0001"}},
-      {"a Rem line", "Rem " + words, {"Rem w0001 w0002"}},
-      {"a #If line's comment",
-       "#If Win32 Then ' " + words + "\r\n#End If",
-       {"#If Win32 Then ' w0001"}},
-      {"a comment continued onto an empty line",
-       continued + " _ _\r\n\r\nx = 1",
-       {"' w0001 w0002"}},
-      {"a comment going on past the block", continued + " _ _", {"' w0001 w0002"}},
+       "Sub A()\r\nx = 1: y = \"a b\": " + continued("Rem ") + "\r\nEnd Sub",
+       {}},
+      {"a Rem line", continued("Rem "), {}},
+      {"a #If line's comment", "#If Win32 Then " + comment + "\r\n#End If", {}},
+      {"a comment continued onto an empty line", comment + " _ _\r\n\r\nx = 1", {}},
+      {"a comment going on past the block", comment + " _ _", {}},
+      {"a statement wrapped, its comment on its lines",
+       "s = \"a\" & " + words + " " + comment,
+       {"s = \"a\" & w0001"}},
       {"statements split at colons",
        "x = 1: s = \"a\" & " + words + ": y = 2 ' c",
        {"s = \"a\" & w0001"}},
-      {"two long comments",
-       "' " + words + "\r\nx = 1\r\n' " + words,
-       {"' w0001 w0002", "' w0001 w0002"}},
+      {"two long comments", comment + "\r\nx = 1\r\n" + comment, {}},
       {"a statement with the rule's blank lines",
        "Sub A()\r\nx = 1\r\nFor i = 1 To " + words + "\r\nNext\r\nEnd Sub",
        {"    For i = 1 To w0001"},
@@ -829,10 +986,13 @@ TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
     }
     // As the IDE hands the lines back: without a line break after the last.
     const std::string once = r.text.substr(0, r.text.size() - 2);
-    EXPECT_LE(fmttest::LongestLine(once), 100u);
+    EXPECT_LE(fmttest::LongestLine(once), zazav::fmt::kMaxLineLength);
     EXPECT_LE(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
-    EXPECT_EQ(fmttest::Difference(fmttest::Read(c.input), fmttest::Read(once)), "");
-    // The next run joins the lines again, finds them too long again, and wraps them the same way.
+    const fmttest::Reading before = fmttest::Read(c.input), after = fmttest::Read(once);
+    EXPECT_EQ(fmttest::Difference(before, after), "");
+    // Every comment broken where the person broke it, and nowhere else.
+    EXPECT_EQ(after.commentBreaks, before.commentBreaks);
+    // The next run joins the lines again, finds them too long again, and lays them out the same.
     MarkerState again;
     const Result second = zazav::fmt::FormatTextComponent(ctx, again, once);
     EXPECT_EQ(second.text, r.text);
@@ -848,8 +1008,10 @@ TEST(FormatGolden, EveryKindOfLineThatWouldPass1023IsWrappedToFit) {
 }
 
 // The block is left as it is only where even wrapping leaves a line over 1023 characters: a
-// literal that long, a run without blanks, a comment without blanks, or a statement that needs
-// more continuations than the 24 VB takes even with lines of 1023 characters.
+// literal that long, a run without blanks, a statement that needs more continuations than the 24
+// VB takes even with lines of 1023 characters, or a comment that on one of its lines is longer
+// than the IDE holds, or on its lines needs more continuations than VB takes: no VB source holds
+// such lines, and a comment's text is never broken anew.
 TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
   std::string noBlanks = "s=\"a\"";
   while (noBlanks.size() < 1030)
@@ -871,6 +1033,9 @@ TEST(FormatGolden, OnlyWhatCannotBeWrappedToFitLeavesTheBlock) {
       {"a literal over 1023", "s = \"" + std::string(1030, 'a') + "\"", 90, Result::kTooLong},
       {"a run without blanks", noBlanks, 90, Result::kTooLong},
       {"a comment without blanks", "x = 1 '" + std::string(1030, 'c'), 90, Result::kTooLong},
+      {"a comment over 1023 on its line", "x = 1 ' " + Words(200), 90, Result::kTooLong},
+      {"a comment on more lines than VB takes",
+       Crlf(Chained(std::vector<std::string>(30, "' " + Words(8)), "", "")), 90, Result::kTooLong},
       {"more than 25 lines even of 1023 characters", literals, 140, Result::kTooLong},
       {"more continuations than VB takes at 40 characters", operands, 40, Result::kFormatted},
       {"a statement wrapped to fit after one too long on its line",
@@ -1041,12 +1206,13 @@ TEST(FormatGolden, TheInvariantReaderReadsLikeVb) {
   EXPECT_EQ(r.statements[3], (std::vector<std::string>{"Print", "#1,", "z#"}));
   EXPECT_EQ(r.statements[4], (std::vector<std::string>{"s", "=", "\"x _\"", "&", "t"}));
   EXPECT_EQ(r.statements[5], (std::vector<std::string>{"L1"}));
-  EXPECT_EQ(r.comments, (std::vector<std::string>{"'c:d", "Reme:f", "Remg", "Remh"}));
+  EXPECT_EQ(r.comments, (std::vector<std::string>{"' c: d", "Rem e: f", "Rem g", "Rem h"}));
   EXPECT_EQ(r.dates, (std::vector<std::string>{"#1/1/2000 10:00 AM#"}));
   // A tab before the "_" continues a statement or a comment as a blank does.
   const fmttest::Reading tabs = fmttest::Read("a = b Or\t_\r\n\tc ' d\t_\r\ne");
   EXPECT_EQ(tabs.statements, (std::vector<std::vector<std::string>>{{"a", "=", "b", "Or", "c"}}));
-  EXPECT_EQ(tabs.comments, (std::vector<std::string>{"'de"}));
+  EXPECT_EQ(tabs.comments, (std::vector<std::string>{"' d\te"}));
+  EXPECT_EQ(tabs.commentBreaks, (std::vector<std::vector<size_t>>{{4}}));
   // Months by name: in full or by three letters, any letter case; no other word.
   EXPECT_EQ(fmttest::Read("d = #January 5, 2001#: e = #5-jan-2001#: f = #Jant 5, 2001#").dates,
             (std::vector<std::string>{"#January 5, 2001#", "#5-jan-2001#"}));

@@ -2,7 +2,8 @@
 // each under every combination of the options and two rule sets:
 //   1. formatting twice gives the same text;
 //   2. the statements (their tokens outside comments, continuations ignored) and the comment
-//      texts never change;
+//      texts never change, every character of them, runs of blanks included; a comment may be
+//      joined but is never broken where the person did not break it;
 //   3. every date literal stands whole on one output line;
 //   4. no statement gets more than 24 continuations, no line is longer than 1023 characters.
 
@@ -61,8 +62,8 @@ TEST(FormatInvariants, HoldForTheHardCaseFixtures) {
     for (const auto& rules : sets)
       for (const auto& c : combos)
         CheckInvariants(f.name, f.code, c, rules, tally);
-  // The continued statements and comments that pass 1023 characters joined are wrapped to fit
-  // (mLong, mSql): no module is left as it is.
+  // The continued statements that pass 1023 characters joined are wrapped to fit, the comments
+  // that long keep their lines (mLong, mSql, mCommentedOut): no module is left as it is.
   EXPECT_GT(tally.formatted, 0);
   EXPECT_EQ(tally.leftAsItIs, 0);
 }

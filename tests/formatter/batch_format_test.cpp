@@ -1,6 +1,7 @@
-// zazav-batch --format, run as a program, over real SQL building code: the statements and comments
-// too long to join onto one line are wrapped at the wrap length, the rest of the component is
-// formatted, and standard error names each of them. A second run over the output changes nothing.
+// zazav-batch --format, run as a program, over real SQL building code: the statements too long to
+// join onto one line are wrapped at the wrap length and standard error names each of them; the
+// comments that long keep their lines; the rest of the component is formatted. A second run over
+// the output changes nothing.
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -40,28 +41,31 @@ TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
   const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / "one", dir.path());
   ASSERT_EQ(status, 0) << err;
   const std::string report =
-      "zazav-batch: These statements and comments were wrapped rather than joined onto one line, "
-      "which would be longer than 1023 characters:\r\n\r\n"
-      "mSql.BuildOrderReport, line 4\r\nmSql.BuildOrderReport, line 22\r\n"
-      "mSql.LogQuery, line 53\r\nmSql.LogQuery, line 71\n";
+      "zazav-batch: These statements were wrapped rather than joined onto one line, which would "
+      "be longer than 1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 20\n";
   EXPECT_EQ(err, report);
   const std::string formatted = ReadFileBytes(dir.path() / "one" / "mSql.bas");
   const std::string code = fmttest::CodeOf(formatted);
   const std::vector<std::string> lines = fmttest::Lines(code);
-  // The lines named, in the module as written (its line 1 is the first after the attributes).
-  ASSERT_GT(lines.size(), 71u);
-  EXPECT_THAT(lines[3], ::testing::StartsWith("' BuildOrderReport returns the query"));
-  EXPECT_EQ(lines[21],
+  // The line named, in the module as written (its line 1 is the first after the attributes).
+  ASSERT_GT(lines.size(), 21u);
+  EXPECT_EQ(lines[19],
             "    sSQL = \"SELECT c.CustomerID, c.CompanyName, c.ContactName, c.City, c.Country, \" "
             "& _");
-  EXPECT_EQ(lines[22],
+  EXPECT_EQ(lines[20],
             "    \t\"o.OrderID, o.OrderDate, o.RequiredDate, o.ShippedDate, o.Freight, \" & _");
-  EXPECT_THAT(lines[52], ::testing::StartsWith("    Print #iFile, Now; sSQL ' the query"));
-  EXPECT_THAT(lines[70], ::testing::StartsWith("    Rem the log is closed at once"));
   EXPECT_THAT(code, ::testing::HasSubstr("\r\n    Debug.Print \"Query: \" & Left$(sSQL, 40)\r\n"));
-  EXPECT_EQ(fmttest::Difference(fmttest::Read(fmttest::CodeOf(ReadFileBytes(p / "mSql.bas"))),
-                                fmttest::Read(code)),
-            "");
+  // The note, the trailing comment and the Rem, each longer than 1023 characters joined, keep the
+  // lines the person broke them into.
+  const fmttest::Reading before = fmttest::Read(fmttest::CodeOf(ReadFileBytes(p / "mSql.bas")));
+  const fmttest::Reading after = fmttest::Read(code);
+  EXPECT_EQ(fmttest::Difference(before, after), "");
+  EXPECT_EQ(after.commentBreaks, before.commentBreaks);
+  EXPECT_THAT(lines[3], ::testing::StartsWith("' BuildOrderReport returns the query"));
+  EXPECT_EQ(lines[4],
+            "    every order placed between the two dates given, with the customer's name, the "
+            "employee _");
   EXPECT_THAT(ReadFileBytes(dir.path() / "one" / "mShort.bas"),
               ::testing::HasSubstr("\r\nSub B()\r\n    y = 1\r\nEnd Sub\r\n"));
 

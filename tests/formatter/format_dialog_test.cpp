@@ -662,10 +662,9 @@ TEST_F(FormatDialogTest, TheRunTellsWhatItWrappedToFitAndWhatItLeft) {
   ASSERT_EQ(told().size(), 1u);
   EXPECT_EQ(
       told()[0],
-      "These statements and comments were wrapped rather than joined onto one line, which would be "
-      "longer than 1023 characters:\r\n\r\n"
-      "mSql.BuildOrderReport, line 4\r\nmSql.BuildOrderReport, line 24\r\n"
-      "mSql.LogQuery, line 57\r\nmSql.LogQuery, line 75\r\n\r\n"
+      "These statements were wrapped rather than joined onto one line, which would be longer than "
+      "1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 22\r\n\r\n"
       "These components were left as they were:\r\n\r\n"
       "mLong: a line of the formatted code would be longer than 1023 characters");
   const auto after = zazav::test::ModuleTexts(p);

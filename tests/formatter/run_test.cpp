@@ -359,7 +359,8 @@ TEST_F(RunTest, TheClosingReportNamesOnlyTheLastRunsComponents) {
 // Compacting joins each continued statement; one that would pass 1023 characters is wrapped at
 // the wrap length instead and the rest of the component is formatted. The report names where,
 // by component, procedure and line of the module as the run leaves it, before the components left
-// as they were. A second run changes nothing and names the same lines.
+// as they were. A comment that long keeps its lines and is not named. A second run changes nothing
+// and names the same lines.
 TEST_F(RunTest, WhatWouldPass1023CharactersJoinedIsWrappedAndNamed) {
   mFormatText::SetOptions(mFormatText::DialogDefaults());
   auto p = OpenProject({{"mSql.bas", SqlModuleText()},
@@ -367,12 +368,9 @@ TEST_F(RunTest, WhatWouldPass1023CharactersJoinedIsWrappedAndNamed) {
                                                           "\"\nEnd Sub\n")}});
   const std::string original = Text(p, "mSql");
   const std::string wrapped =
-      "These statements and comments were wrapped rather than joined onto one line, which would be "
-      "longer than 1023 characters:\r\n\r\n"
-      "mSql.BuildOrderReport, line 4\r\n"
-      "mSql.BuildOrderReport, line 24\r\n"
-      "mSql.LogQuery, line 57\r\n"
-      "mSql.LogQuery, line 75";
+      "These statements were wrapped rather than joined onto one line, which would be longer than "
+      "1023 characters:\r\n\r\n"
+      "mSql.BuildOrderReport, line 22";
   const std::string left =
       "These components were left as they were:\r\n\r\n"
       "mLong: a line of the formatted code would be longer than 1023 characters";
@@ -380,27 +378,18 @@ TEST_F(RunTest, WhatWouldPass1023CharactersJoinedIsWrappedAndNamed) {
   const std::string once = Text(p, "mSql");
   EXPECT_EQ(mFormatText::ClosingReport(), wrapped);
   auto m = p->VBComponents()->Item("mSql")->CodeModule();
-  const std::pair<int32_t, const char*> named[] = {
-      {4,
-       "' BuildOrderReport returns the query behind the order report of one customer. It "
-       "lists _"},
-      {24,
-       "    sSQL = \"SELECT c.CustomerID, c.CompanyName, c.ContactName, c.City, c.Country, \" "
-       "& _"},
-      {57, "    Print #iFile, Now; sSQL ' the query as sent to Jet; it may be long, so the log _"},
-      {75,
-       "    Rem the log is closed at once, so that the viewer sees every line as soon as it is "
-       "_"},
-  };
-  for (const auto& [line, text] : named)
-    EXPECT_EQ(m->Lines(line, 1), text);
+  const std::string named =
+      "    sSQL = \"SELECT c.CustomerID, c.CompanyName, c.ContactName, c.City, c.Country, \" & _";
+  EXPECT_EQ(m->Lines(22, 1), named);
   // The rest as the options ask: joined, indented, the rules' blank lines.
   EXPECT_NE(once.find("\r\n    Debug.Print \"Query: \" & Left$(sSQL, 40)\r\n"), std::string::npos);
   EXPECT_NE(once.find("\r\nPublic Function BuildOrderReport(ByVal lCustomerID As Long, ByVal "
                       "dFrom As Date, ByVal dTo As Date) As String\r\n    Dim sSQL As String\r\n"),
             std::string::npos);
   EXPECT_EQ(fmttest::LongestLine(once), 109u);  // the function's header, joined
-  EXPECT_EQ(fmttest::Difference(fmttest::Read(original), fmttest::Read(once)), "");
+  const fmttest::Reading before = fmttest::Read(original), after = fmttest::Read(once);
+  EXPECT_EQ(fmttest::Difference(before, after), "");
+  EXPECT_EQ(after.commentBreaks, before.commentBreaks);
 
   Run(p, Scope(kScopeComponent, "mSql"));
   EXPECT_EQ(Text(p, "mSql"), once);
@@ -418,19 +407,22 @@ TEST_F(RunTest, WhatWouldPass1023CharactersJoinedIsWrappedAndNamed) {
   EXPECT_EQ(Text(off, "mSql"), once);
   EXPECT_EQ(mFormatText::ClosingReport(), wrapped);
 
-  // A method run names the lines of the module too: the blank line above the header stays, and
-  // only the second of the two the rule asks for is added.
+  // A method run names the lines of the module too: the note above the header is no part of the
+  // procedure's text and stays as it stands, the rule's two blank lines go below it, above the
+  // header, which is joined onto one line.
   auto method = OpenProject({{"mSql.bas", SqlModuleText()}}, false, "Method");
   mFormatText::SetOptions(mFormatText::DialogDefaults());
-  PutCaret(method, "mSql", 54);
+  PutCaret(method, "mSql", 22);
   mFormatText::GetProjectForFormated(vbe);
-  Run(method, Scope(kScopeMethod, "LogQuery"));
-  EXPECT_EQ(mFormatText::ClosingReport(), wrapped.substr(0, wrapped.find("mSql.")) +
-                                              "mSql.LogQuery, line 57\r\nmSql.LogQuery, line 75");
+  Run(method, Scope(kScopeMethod, "BuildOrderReport"));
+  EXPECT_EQ(mFormatText::ClosingReport(),
+            wrapped.substr(0, wrapped.find("mSql.")) + "mSql.BuildOrderReport, line 23");
   auto mm = method->VBComponents()->Item("mSql")->CodeModule();
-  EXPECT_EQ(mm->Lines(51, 3), "\r\n\r\nPublic Sub LogQuery(ByVal sSQL As String)");
-  EXPECT_EQ(mm->Lines(57, 1), named[2].second);
-  EXPECT_EQ(mm->Lines(75, 1), named[3].second);
+  EXPECT_EQ(mm->Lines(18, 6),
+            "  report, and the help topic on the order report for what each column means to the "
+            "users.\r\n\r\n\r\nPublic Function BuildOrderReport(ByVal lCustomerID As Long, ByVal "
+            "dFrom As Date, ByVal dTo As Date) As String\r\n    Dim sSQL As String\r\n" +
+                named);
 }
 
 TEST_F(RunTest, ScopeListTable) {

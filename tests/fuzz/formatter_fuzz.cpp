@@ -1,9 +1,10 @@
 // The formatter over any code, under the options and rules that the input's first byte picks: a
 // block it formats formats again to the same text, keeps every statement's tokens and every
-// comment's text, keeps each date literal on one line, and writes no statement of more than 24
-// continuations and no line longer than 1023 characters. A block it leaves as it is holds them
-// all, and is left only where even wrapping leaves a line that long: the wrap option at the same
-// wrap length leaves it too. Text with a "_" alone in a statement, which VB rejects, is left out.
+// comment's text (breaking no comment where it was not broken), keeps each date literal on one
+// line, and writes no statement of more than 24 continuations and no line longer than 1023
+// characters. A block it leaves as it is holds them all, and is left only where even wrapping
+// leaves a line that long: the wrap option at the same wrap length leaves it too. Text with a "_"
+// alone in a statement, which VB rejects, is left out.
 
 #include <cstdint>
 #include <cstdio>

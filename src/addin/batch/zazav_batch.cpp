@@ -7,8 +7,8 @@
 //
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
-//               options or those of the options file. The statements and comments it wrapped
-//               because joined onto one line they would be longer than 1023 characters, and the
+//               options or those of the options file. The statements it wrapped because
+//               joined onto one line they would be longer than 1023 characters, and the
 //               components it left as they were (a line of their code would be that long even
 //               wrapped), are listed on standard error.
 //   --insert-handlers SCHEME
