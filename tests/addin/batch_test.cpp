@@ -1456,14 +1456,14 @@ bool IsTemporary(const std::string& entry) {
   return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
 }
 
-// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` (0: before
-// it reads; n: inside its nth file's write), its standard error in scratch; answers its process
-// once it has stopped there, or 0.
-pid_t StartPaused(const fs::path& out, const fs::path& scratch, int pause) {
+// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` ("0":
+// before it reads; "made": once it has made its missing output folder, before it holds it; "n":
+// inside its nth file's write), its standard error in scratch; answers its process once it has
+// stopped there, or 0.
+pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause) {
   fs::create_directories(scratch);
-  const pid_t pid =
-      Start({kExample.string(), "--format", "--out", out.string()}, scratch, WithDefaultStops, {},
-            {"ZAZAV_BATCH_TEST_PAUSE=" + std::to_string(pause)});
+  const pid_t pid = Start({kExample.string(), "--format", "--out", out.string()}, scratch,
+                          WithDefaultStops, {}, {"ZAZAV_BATCH_TEST_PAUSE=" + pause});
   int status = 0;
   if (pid <= 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
     ADD_FAILURE() << "the run did not stop at " << pause << ": "
@@ -1473,13 +1473,18 @@ pid_t StartPaused(const fs::path& out, const fs::path& scratch, int pause) {
   return pid;
 }
 
-// Sends the signal to a run stopped by StartPaused and lets it go on; answers its exit status.
-int Stop(pid_t pid, int sig) {
-  kill(pid, sig);
+// Lets a run stopped by StartPaused go on; answers its exit status.
+int Resume(pid_t pid) {
   kill(pid, SIGCONT);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Sends the signal to a run stopped by StartPaused and lets it go on; answers its exit status.
+int Stop(pid_t pid, int sig) {
+  kill(pid, sig);
+  return Resume(pid);
 }
 
 // A run stopped before anything it writes is whole, into an output folder that was not there
@@ -1495,7 +1500,7 @@ TEST(BatchStops, ARunStoppedBeforeItWritesIntoAMissingFolderLeavesNoFolder) {
   for (const Case c :
        {Case{SIGINT, 0, "SIGINT"}, Case{SIGTERM, 1, "SIGTERM"}, Case{SIGHUP, 2, "SIGHUP"}}) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
-    const pid_t pid = StartPaused(out, dir.path(), c.pause);
+    const pid_t pid = StartPaused(out, dir.path(), std::to_string(c.pause));
     ASSERT_GT(pid, 0);
     EXPECT_EQ(fs::exists(out), c.pause > 0);
     EXPECT_EQ(Stop(pid, c.signal), 128 + c.signal);
@@ -1519,7 +1524,7 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   fs::create_directory(dir.path() / "b");
   for (const int pause : {0, 2}) {
     SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
-    const pid_t a = StartPaused(out, dir.path() / "a", pause);
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(out);
     const auto tree = Tree(out);
@@ -1545,6 +1550,108 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   EXPECT_EQ(Tree(out), expected);
 }
 
+// While a run writes its output folder, a run into a folder inside it (there or not yet, by any
+// name) or into a folder holding it is refused at once, said with the folder being written, and
+// writes nothing; a run into a folder beside it goes on. Once the first run has ended, a run
+// into a folder inside its own may write.
+TEST(BatchStops, RunsIntoFoldersOneInsideTheOtherAreRefusedAtOnce) {
+  TempDir dir;
+  const fs::path tree = dir.path() / "w", out = tree / "outer" / "out",
+                 whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"}};
+  WriteFileBytes(out / "notes.txt", "kept\n");
+  fs::create_directory_symlink(out, dir.path() / "link");
+  fs::create_directory(dir.path() / "b");
+  const std::string lies = " lies inside " + fs::canonical(out).string() +
+                           ", which another run is writing: wait for its end or name another "
+                           "folder\n";
+  const std::string holds =
+      " holds a folder that another run is writing: wait for its end or name another folder\n";
+  const std::pair<fs::path, std::string> cases[] = {
+      {out / "Modules", lies},
+      {out / "new" / "deeper", lies},
+      {dir.path() / "link" / "new", lies},
+      {tree / "outer", holds},
+      {tree, holds},
+  };
+  for (const int pause : {0, 2}) {
+    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
+    ASSERT_GT(a, 0);
+    const auto entries = Entries(tree);
+    for (const auto& [name, says] : cases) {
+      SCOPED_TRACE(name);
+      const Outcome b =
+          Batch({kExample.string(), "--format", "--out", name.string()}, dir.path() / "b");
+      EXPECT_EQ(b.status, 1);
+      EXPECT_EQ(b.err, "zazav-batch: the output folder " + name.string() + says);
+      EXPECT_EQ(Entries(tree), entries);
+    }
+    const fs::path beside = tree / "outer" / "beside";
+    const Outcome b =
+        Batch({kExample.string(), "--format", "--out", beside.string()}, dir.path() / "b");
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(Tree(beside), Tree(whole));
+    fs::remove_all(beside);
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    EXPECT_EQ(Tree(out), held);
+  }
+  const Outcome b =
+      Batch({kExample.string(), "--format", "--out", (out / "Modules").string()}, dir.path() / "b");
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(Tree(out / "Modules"), Tree(whole));
+}
+
+// A run that has made its missing output folder and not held it yet (a run into the folder it
+// made above it is refused meanwhile) is refused when another run holds the folder by then, as
+// its own output folder or as one above its own: it leaves that folder to that run, which writes
+// it. A run stopped there takes away only the folders no other run holds.
+TEST(BatchStops, ARefusedRunLeavesTheFolderAnotherRunHolds) {
+  TempDir dir;
+  const fs::path made = dir.path() / "new", out = made / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  fs::create_directory(dir.path() / "c");
+  const std::pair<fs::path, std::string> cases[] = {
+      {out, " is being written by another run: wait for its end or name another folder\n"},
+      {out / "inner",
+       " holds a folder that another run is writing: wait for its end or name another folder\n"},
+  };
+  for (const auto& [other, says] : cases) {
+    SCOPED_TRACE(other);
+    const pid_t a = StartPaused(out, dir.path() / "a", "made");
+    ASSERT_GT(a, 0);
+    ASSERT_TRUE(fs::is_directory(out));
+    const Outcome above =
+        Batch({kExample.string(), "--format", "--out", made.string()}, dir.path() / "c");
+    EXPECT_EQ(above.status, 1);
+    EXPECT_EQ(above.err, "zazav-batch: the output folder " + made.string() +
+                             " holds a folder that another run is writing: wait for its end or "
+                             "name another folder\n");
+    const pid_t b = StartPaused(other, dir.path() / "b", "0");
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(Resume(a), 1);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")),
+              "zazav-batch: the output folder " + out.string() + says);
+    EXPECT_TRUE(fs::is_directory(out));
+    EXPECT_EQ(Resume(b), 0);
+    EXPECT_EQ(Tree(other), Tree(whole));
+    fs::remove_all(made);
+  }
+  // Stopped, it takes its output folder away, and leaves the folder it made above it while
+  // another run holds that one (its output folder goes there).
+  const fs::path beside = made / "beside";
+  const pid_t a = StartPaused(out, dir.path() / "a", "made");
+  ASSERT_GT(a, 0);
+  const pid_t b = StartPaused(beside, dir.path() / "b", "0");
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(Stop(a, SIGINT), 130);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_EQ(Resume(b), 0);
+  EXPECT_EQ(Tree(beside), Tree(whole));
+}
+
 // Without root's overrides of the permissions to write and to read.
 void WithoutOverrides() {
   prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
@@ -1552,7 +1659,8 @@ void WithoutOverrides() {
 }
 
 // A run into a folder that can be written but not read cannot lock it: it writes all the same,
-// and says that the folder is not held.
+// and says that the folder is not held. A folder above the output folder that cannot be read is
+// passed over without a word.
 TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1567,6 +1675,15 @@ TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
                        " cannot be held against another run (Permission denied): start no other "
                        "run into it until this one ends\n");
   EXPECT_EQ(Tree(out), Tree(whole));
+
+  const fs::path inside = out / "inside";
+  fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome below = Batch({kExample.string(), "--format", "--out", inside.string()}, dir.path(),
+                              WithoutOverrides);
+  fs::permissions(out, fs::perms::owner_all);
+  EXPECT_EQ(below.status, 0) << below.err;
+  EXPECT_EQ(below.err, "");
+  EXPECT_EQ(Tree(inside), Tree(whole));
 }
 
 // A file that no longer holds what a stopped run wrote is left as it is: another program (one
@@ -1588,7 +1705,7 @@ TEST(BatchStops, AStoppedRunTakesBackOnlyWhatStillHoldsItsWriting) {
     if (folderThere)
       for (const auto& [name, bytes] : held)
         WriteFileBytes(out / name, bytes);
-    const pid_t a = StartPaused(out, dir.path() / "a", files);
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(files));
     ASSERT_GT(a, 0);
     // Another program writes: over a file the run made (a new file in its place), over the
     // file the run wrote over (in place), and a file of its own.
@@ -1637,7 +1754,7 @@ TEST(BatchStops, FilesWrittenOverAndPutBackKeepTheirOwner) {
 
   fs::remove_all(out);
   plant();
-  const pid_t pid = StartPaused(out, dir.path(), static_cast<int>(Tree(whole).size()));
+  const pid_t pid = StartPaused(out, dir.path(), std::to_string(Tree(whole).size()));
   ASSERT_GT(pid, 0);
   EXPECT_EQ(Stop(pid, SIGINT), 130);
   EXPECT_EQ(ReadFileBytes(file), "an older mMain\r\n");
