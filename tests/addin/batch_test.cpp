@@ -1844,6 +1844,71 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
   }
 }
 
+// A reference that climbs to the root and down again is laid out from the root, and its copy
+// opens from the copy's own files, the sources gone. One that climbs further finds its file only
+// because the system stops a climb at the root, which no copy elsewhere does (it would name the
+// source itself): the project is refused, said with the reference, and nothing is written.
+TEST(BatchLayout, AReferenceThatClimbsAboveTheRootIsRefused) {
+  const std::string module = "Attribute VB_Name = \"modA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  auto form = [](const std::string& icon) {
+    return "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon            =   \"" + icon +
+           "\":0000\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\nSub F()\r\nx = 1\r\nEnd Sub\r\n";
+  };
+  struct Case {
+    int above;         // the ".." past the root
+    bool throughForm;  // the form's companion climbs, not the project's line
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{1, true}}) {
+    const fs::path base = dir.path() / ("c" + std::to_string(++n)), src = base / "src",
+                   from = src / "p", out = base / "out";
+    SCOPED_TRACE(std::to_string(c.above) + (c.throughForm ? " from the form" : ""));
+    // Up to the root from src/p (depth folders deep), and above it; then down to the file.
+    const fs::path below = from.relative_path();
+    const int depth = static_cast<int>(std::distance(below.begin(), below.end()));
+    auto climbing = [&](const fs::path& file) {
+      std::string ref;
+      for (int k = 0; k < depth + c.above; ++k)
+        ref += "..\\";
+      for (const auto& part : file.relative_path())
+        ref += part.string() + (part == file.filename() ? "" : "\\");
+      return ref;
+    };
+    const std::string ref = climbing(c.throughForm ? from / "Form1.frx" : src / "shared" / "m.bas");
+    WriteFileBytes(from / "P.vbp", c.throughForm
+                                       ? "Type=Exe\r\nForm=Form1.frm\r\nName=\"P\"\r\n"
+                                       : "Type=Exe\r\nModule=modA; " + ref + "\r\nName=\"P\"\r\n");
+    WriteFileBytes(from / "Form1.frm", form(c.throughForm ? ref : "Form1.frx"));
+    WriteFileBytes(from / "Form1.frx", std::string("\x01\x00\xFF", 3));
+    WriteFileBytes(src / "shared" / "m.bas", module);
+    const auto sources = Tree(src);
+    const std::string vbp = (from / "P.vbp").string();
+    const Outcome o = Batch({vbp, "--format", "--out", out.string()}, base);
+    EXPECT_EQ(Tree(src), sources);
+    if (c.above > 0) {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.err, "zazav-batch: " + vbp + ": '" + ref + "' climbs " +
+                           std::to_string(depth + c.above) + " folders up from " + from.string() +
+                           ", which lies " + std::to_string(depth) +
+                           " below the root: a copy elsewhere would name the file itself, not "
+                           "its copy\n");
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto copy = Tree(out);
+    EXPECT_EQ(copy.at((below / "P.vbp").generic_string()), sources.at("p/P.vbp"));
+    fs::remove_all(src);
+    const fs::path again = base / "again";
+    const Outcome second =
+        Batch({(out / below / "P.vbp").string(), "--format", "--out", again.string()}, base);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(Tree(again), copy);
+  }
+}
+
 // Besides the project's files the run reads the options file and the personal database beside
 // the program: an output folder that holds either, or would take a copy over it, under any
 // spelling (a link to the folder, the file named through a link), is refused before anything is

@@ -45,7 +45,9 @@
 // is only read: a folder the user cannot write serves.
 //
 // The files are written in the folders below the highest one that the project's references
-// pass through, so that each reference, kept byte for byte, finds its copy. An output folder
+// pass through, so that each reference, kept byte for byte, finds its copy; a project with a
+// reference that climbs above the root (more .. than its folder is deep), which no copy can keep,
+// is refused (exit status 1). An output folder
 // that is, or lies inside, the folder of one of the project's files, that is the folder of
 // another file the run reads (the options file, the database, the settings' hive), or under
 // which a copy would go over such a file, is refused before anything is written (exit status
@@ -923,7 +925,7 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module) {
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
-// said, when it cannot be read whole.
+// said, when it cannot be read whole or its copy cannot name its files.
 bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
                std::shared_ptr<vbide::VBComponent>& module) {
   try {
@@ -952,6 +954,9 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       }
     if (errors > kShownLoadErrors)
       std::cerr << "zazav-batch: " << errors - kShownLoadErrors << " more errors not shown\n";
+    // The copy is laid out so that each reference, kept as it is, finds its file's copy: one that
+    // climbs above the root cannot (error 5, said below).
+    vbide::ProjectFileCopies(*vbe, ".");
     return errors == 0;
   } catch (const vb::VbError& e) {
     std::cerr << "zazav-batch: " << Escaped(input.string() + ": " + e.Description()) << "\n";
