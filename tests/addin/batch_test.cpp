@@ -368,6 +368,8 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
       {{kExample.string(), "--out", out}, 2, "no action given"},
       {{kExample.string(), "--format"}, 2, "no output folder given"},
       {{kExample.string(), "--format", "--bogus", "--out", out}, 2, "unknown option --bogus"},
+      {{kExample.string(), "--format", "--bogus=1", "--out", out}, 2, "unknown option --bogus=1\n"},
+      {{kExample.string(), "--format=1", "--out", out}, 2, "unknown option --format=1\n"},
       {{kExample.string(), "--format", "--scope", "method", "--out", out}, 2, "unknown scope"},
       {{(dir.path() / "none.vbp").string(), "--format", "--out", out}, 1, "none.vbp"},
       {{kExample.string(), "--format", "--scope", "component", "mNothing", "--out", out},
@@ -420,6 +422,28 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
     const Outcome o = Batch(c.args, dir.path());
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
+  }
+  // An option that takes a value, written with "=": said how to write it.
+  const std::vector<std::string> joined[] = {
+      {"--format", "--out=" + out},
+      {"--format", "--options=" + options, "--out", out},
+      {"--format", "--scope=project", "--out", out},
+      {"--insert-handlers=Standard", "--out", out},
+      {"--rename-control=frmMain", "cmdAdd", "cmdOK", "--out", out},
+  };
+  for (const auto& args : joined) {
+    const std::string& option = *std::find_if(args.begin(), args.end(), [](const std::string& a) {
+      return a.find('=') != std::string::npos;
+    });
+    SCOPED_TRACE(option);
+    std::vector<std::string> all = {kExample.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const Outcome o = Batch(all, dir.path());
+    EXPECT_EQ(o.status, 2);
+    std::string written = option;
+    written[written.find('=')] = ' ';
+    EXPECT_THAT(o.err, ::testing::StartsWith("zazav-batch: unknown option '" + option +
+                                             "': write it as '" + written + "'\nusage:"));
   }
   EXPECT_FALSE(fs::exists(out));  // nothing written after an error
 }

@@ -754,7 +754,19 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
       const Action* found = nullptr;
       for (const auto& act : actions)
         if (a == act.flag) found = &act;
-      if (!found) return Usage("unknown option " + a);
+      if (!found) {
+        // "--out=DIR" is no form the program takes: said how to write it.
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        const bool takesValue = name == "--out" || name == "--options" || name == "--scope" ||
+                                std::any_of(actions.begin(), actions.end(), [&](const Action& act) {
+                                  return name == act.flag && !act.values.empty();
+                                });
+        if (eq != std::string::npos && takesValue)
+          return Usage("unknown option '" + Escaped(a) + "': write it as '" + Escaped(name) + " " +
+                       Escaped(a.substr(eq + 1)) + "'");
+        return Usage("unknown option " + a);
+      }
       if (action) return Usage("give one action, not " + std::string(action->flag) + " and " + a);
       action = found;
       r.action = a;
