@@ -1998,6 +1998,57 @@ TEST(BatchLayout, AnOutputFolderOverTheOptionsFileOrThePersonalDatabaseIsRefused
   }
 }
 
+// A file the run reads may itself be a link into another folder: a lone module, the options file,
+// the personal database beside the program. The folder the link leads to is a folder the run
+// reads: as output folder (or, for the input's own, a folder inside it) it is refused before
+// anything is written, said with the file found there.
+TEST(BatchLayout, AFileReadThroughALinkGuardsTheFolderItLeadsTo) {
+  TempDir dir, scratch;
+  const fs::path bin = dir.path() / "bin", built = zazav::test::BuildDir() / "addin";
+  fs::create_directories(bin / "Data");
+  fs::copy_file(built / "zazav-batch", bin / "zazav-batch");
+  const fs::path mods = dir.path() / "mods", opt = dir.path() / "opt", db = dir.path() / "db";
+  WriteFileBytes(mods / "Real.bas", "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(dir.path() / "src" / "N.bas",
+                 "Attribute VB_Name = \"N\"\r\nSub B()\r\ny = 2\r\nEnd Sub\r\n");
+  WriteFileBytes(opt / "format.txt", "IndentCase=1\n");
+  fs::create_directories(db);
+  fs::copy_file(built / "Data" / "Personal.MDB", db / "rules.mdb");
+  fs::create_symlink(mods / "Real.bas", dir.path() / "src" / "M.bas");
+  fs::create_symlink(opt / "format.txt", dir.path() / "src" / "options.txt");
+  fs::create_symlink(db / "rules.mdb", bin / "Data" / "Personal.MDB");
+  const std::string linked = (dir.path() / "src" / "M.bas").string(),
+                    plain = (dir.path() / "src" / "N.bas").string(),
+                    options = (dir.path() / "src" / "options.txt").string();
+  const std::string real = fs::canonical(mods / "Real.bas").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;  // after "the output folder OUT "
+  };
+  const Case cases[] = {
+      {{linked, "--format", "--out", mods.string()},
+       "holds the input's own files (" + real + "): name another folder\n"},
+      {{linked, "--remove-handlers", "--out", (mods / "inner").string()},
+       "lies inside the folder of " + real +
+           ", a file the run reads: name a folder outside the folders of the project's files\n"},
+      {{plain, "--format", "--options", options, "--out", opt.string()},
+       "holds " + fs::canonical(opt / "format.txt").string() +
+           " (the options file): name another folder\n"},
+      {{plain, "--insert-handlers", "Standard", "--out", db.string()},
+       "holds " + fs::canonical(db / "rules.mdb").string() +
+           " (the personal database): name another folder\n"},
+  };
+  const auto before = Entries(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Outcome o =
+        Batch(c.args, scratch.path(), nullptr, {}, {}, (bin / "zazav-batch").string());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "zazav-batch: the output folder " + c.args.back() + " " + c.says);
+    EXPECT_EQ(Entries(dir.path()), before);
+  }
+}
+
 // An output folder that cannot be used is refused with its real cause, and nothing is written: a
 // path longer than the system takes, a name longer than a folder takes, copies whose paths would
 // be too long, a link to nothing, and a folder that is not there but is the project's own as its

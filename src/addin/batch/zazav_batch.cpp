@@ -866,6 +866,13 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, c
   if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
       action.readsSettings && fs::exists(hive, ec))
     read.push_back({hive, "the saved settings"});
+  // A file named through a link is read where the link leads: that folder is one the run reads
+  // too, said with the file found there.
+  for (size_t k = 0, named = read.size(); k < named; ++k)
+    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
+      const fs::path target = fs::canonical(read[k].file, ec);
+      if (!ec) read.push_back({target, read[k].what});
+    }
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
     if (const auto id = IdOf(f.file)) files.emplace(*id, &f);
