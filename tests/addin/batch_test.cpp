@@ -2161,7 +2161,8 @@ TEST(BatchLayout, AnOutputFolderThroughALinkAndUpIsWhereTheLinkLeads) {
 // The formatting takes the options an options file does not give from the Code Formatter
 // dialog's defaults, not from those saved from the dialog; the one saved setting it reads is the
 // IDE's tab width, the blanks of a level under TabCharacters. --help says so. The settings'
-// hive is then a file the run reads: its folder is no output folder.
+// hive is then a file the run reads: its folder is no output folder for the formatting, and is
+// one for an action that does not read it.
 TEST(BatchLayout, FormattingReadsTheIdesTabWidthAloneFromTheSavedSettings) {
   TempDir dir;
   WriteFileBytes(dir.path() / "in" / "mOne.bas",
@@ -2194,6 +2195,12 @@ TEST(BatchLayout, FormattingReadsTheIdesTabWidthAloneFromTheSavedSettings) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_THAT(refused.err, ::testing::HasSubstr("(the saved settings): name another folder"));
   EXPECT_EQ(Entries(home), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+  const Outcome handled = Batch({(dir.path() / "in" / "mOne.bas").string(), "--insert-handlers",
+                                 "Standard", "--out", home.string()},
+                                dir.path(), nullptr, {"ZAZAV_HOME"}, settings);
+  EXPECT_EQ(handled.status, 0) << handled.err;
+  EXPECT_EQ(Entries(home), (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "mOne.bas"}));
+  EXPECT_EQ(ReadFileBytes(home / "HKEY_CURRENT_USER.reg"), hive);
 
   gStandardOutput = (dir.path() / "help.txt").string();
   ASSERT_EQ(Batch({"--help"}, dir.path(), WithStandardOutputToFile).status, 0);
