@@ -368,6 +368,8 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
       {{kExample.string(), "--out", out}, 2, "no action given"},
       {{kExample.string(), "--format"}, 2, "no output folder given"},
       {{kExample.string(), "--format", "--bogus", "--out", out}, 2, "unknown option --bogus"},
+      {{kExample.string(), "--format", "--bogus=1", "--out", out}, 2, "unknown option --bogus=1\n"},
+      {{kExample.string(), "--format=1", "--out", out}, 2, "unknown option --format=1\n"},
       {{kExample.string(), "--format", "--scope", "method", "--out", out}, 2, "unknown scope"},
       {{(dir.path() / "none.vbp").string(), "--format", "--out", out}, 1, "none.vbp"},
       {{kExample.string(), "--format", "--scope", "component", "mNothing", "--out", out},
@@ -420,6 +422,28 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
     const Outcome o = Batch(c.args, dir.path());
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
+  }
+  // An option that takes a value, written with "=": said how to write it.
+  const std::vector<std::string> joined[] = {
+      {"--format", "--out=" + out},
+      {"--format", "--options=" + options, "--out", out},
+      {"--format", "--scope=project", "--out", out},
+      {"--insert-handlers=Standard", "--out", out},
+      {"--rename-control=frmMain", "cmdAdd", "cmdOK", "--out", out},
+  };
+  for (const auto& args : joined) {
+    const std::string& option = *std::find_if(args.begin(), args.end(), [](const std::string& a) {
+      return a.find('=') != std::string::npos;
+    });
+    SCOPED_TRACE(option);
+    std::vector<std::string> all = {kExample.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const Outcome o = Batch(all, dir.path());
+    EXPECT_EQ(o.status, 2);
+    std::string written = option;
+    written[written.find('=')] = ' ';
+    EXPECT_THAT(o.err, ::testing::StartsWith("zazav-batch: unknown option '" + option +
+                                             "': write it as '" + written + "'\nusage:"));
   }
   EXPECT_FALSE(fs::exists(out));  // nothing written after an error
 }
@@ -1456,14 +1480,14 @@ bool IsTemporary(const std::string& entry) {
   return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
 }
 
-// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` (0: before
-// it reads; n: inside its nth file's write), its standard error in scratch; answers its process
-// once it has stopped there, or 0.
-pid_t StartPaused(const fs::path& out, const fs::path& scratch, int pause) {
+// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` ("0":
+// before it reads; "made": once it has made its missing output folder, before it holds it; "n":
+// inside its nth file's write), its standard error in scratch; answers its process once it has
+// stopped there, or 0.
+pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause) {
   fs::create_directories(scratch);
-  const pid_t pid =
-      Start({kExample.string(), "--format", "--out", out.string()}, scratch, WithDefaultStops, {},
-            {"ZAZAV_BATCH_TEST_PAUSE=" + std::to_string(pause)});
+  const pid_t pid = Start({kExample.string(), "--format", "--out", out.string()}, scratch,
+                          WithDefaultStops, {}, {"ZAZAV_BATCH_TEST_PAUSE=" + pause});
   int status = 0;
   if (pid <= 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
     ADD_FAILURE() << "the run did not stop at " << pause << ": "
@@ -1473,13 +1497,18 @@ pid_t StartPaused(const fs::path& out, const fs::path& scratch, int pause) {
   return pid;
 }
 
-// Sends the signal to a run stopped by StartPaused and lets it go on; answers its exit status.
-int Stop(pid_t pid, int sig) {
-  kill(pid, sig);
+// Lets a run stopped by StartPaused go on; answers its exit status.
+int Resume(pid_t pid) {
   kill(pid, SIGCONT);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Sends the signal to a run stopped by StartPaused and lets it go on; answers its exit status.
+int Stop(pid_t pid, int sig) {
+  kill(pid, sig);
+  return Resume(pid);
 }
 
 // A run stopped before anything it writes is whole, into an output folder that was not there
@@ -1495,7 +1524,7 @@ TEST(BatchStops, ARunStoppedBeforeItWritesIntoAMissingFolderLeavesNoFolder) {
   for (const Case c :
        {Case{SIGINT, 0, "SIGINT"}, Case{SIGTERM, 1, "SIGTERM"}, Case{SIGHUP, 2, "SIGHUP"}}) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
-    const pid_t pid = StartPaused(out, dir.path(), c.pause);
+    const pid_t pid = StartPaused(out, dir.path(), std::to_string(c.pause));
     ASSERT_GT(pid, 0);
     EXPECT_EQ(fs::exists(out), c.pause > 0);
     EXPECT_EQ(Stop(pid, c.signal), 128 + c.signal);
@@ -1519,7 +1548,7 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   fs::create_directory(dir.path() / "b");
   for (const int pause : {0, 2}) {
     SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
-    const pid_t a = StartPaused(out, dir.path() / "a", pause);
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(out);
     const auto tree = Tree(out);
@@ -1545,6 +1574,108 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   EXPECT_EQ(Tree(out), expected);
 }
 
+// While a run writes its output folder, a run into a folder inside it (there or not yet, by any
+// name) or into a folder holding it is refused at once, said with the folder being written, and
+// writes nothing; a run into a folder beside it goes on. Once the first run has ended, a run
+// into a folder inside its own may write.
+TEST(BatchStops, RunsIntoFoldersOneInsideTheOtherAreRefusedAtOnce) {
+  TempDir dir;
+  const fs::path tree = dir.path() / "w", out = tree / "outer" / "out",
+                 whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"}};
+  WriteFileBytes(out / "notes.txt", "kept\n");
+  fs::create_directory_symlink(out, dir.path() / "link");
+  fs::create_directory(dir.path() / "b");
+  const std::string lies = " lies inside " + fs::canonical(out).string() +
+                           ", which another run is writing: wait for its end or name another "
+                           "folder\n";
+  const std::string holds =
+      " holds a folder that another run is writing: wait for its end or name another folder\n";
+  const std::pair<fs::path, std::string> cases[] = {
+      {out / "Modules", lies},
+      {out / "new" / "deeper", lies},
+      {dir.path() / "link" / "new", lies},
+      {tree / "outer", holds},
+      {tree, holds},
+  };
+  for (const int pause : {0, 2}) {
+    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
+    ASSERT_GT(a, 0);
+    const auto entries = Entries(tree);
+    for (const auto& [name, says] : cases) {
+      SCOPED_TRACE(name);
+      const Outcome b =
+          Batch({kExample.string(), "--format", "--out", name.string()}, dir.path() / "b");
+      EXPECT_EQ(b.status, 1);
+      EXPECT_EQ(b.err, "zazav-batch: the output folder " + name.string() + says);
+      EXPECT_EQ(Entries(tree), entries);
+    }
+    const fs::path beside = tree / "outer" / "beside";
+    const Outcome b =
+        Batch({kExample.string(), "--format", "--out", beside.string()}, dir.path() / "b");
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(Tree(beside), Tree(whole));
+    fs::remove_all(beside);
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    EXPECT_EQ(Tree(out), held);
+  }
+  const Outcome b =
+      Batch({kExample.string(), "--format", "--out", (out / "Modules").string()}, dir.path() / "b");
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(Tree(out / "Modules"), Tree(whole));
+}
+
+// A run that has made its missing output folder and not held it yet (a run into the folder it
+// made above it is refused meanwhile) is refused when another run holds the folder by then, as
+// its own output folder or as one above its own: it leaves that folder to that run, which writes
+// it. A run stopped there takes away only the folders no other run holds.
+TEST(BatchStops, ARefusedRunLeavesTheFolderAnotherRunHolds) {
+  TempDir dir;
+  const fs::path made = dir.path() / "new", out = made / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  fs::create_directory(dir.path() / "c");
+  const std::pair<fs::path, std::string> cases[] = {
+      {out, " is being written by another run: wait for its end or name another folder\n"},
+      {out / "inner",
+       " holds a folder that another run is writing: wait for its end or name another folder\n"},
+  };
+  for (const auto& [other, says] : cases) {
+    SCOPED_TRACE(other);
+    const pid_t a = StartPaused(out, dir.path() / "a", "made");
+    ASSERT_GT(a, 0);
+    ASSERT_TRUE(fs::is_directory(out));
+    const Outcome above =
+        Batch({kExample.string(), "--format", "--out", made.string()}, dir.path() / "c");
+    EXPECT_EQ(above.status, 1);
+    EXPECT_EQ(above.err, "zazav-batch: the output folder " + made.string() +
+                             " holds a folder that another run is writing: wait for its end or "
+                             "name another folder\n");
+    const pid_t b = StartPaused(other, dir.path() / "b", "0");
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(Resume(a), 1);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")),
+              "zazav-batch: the output folder " + out.string() + says);
+    EXPECT_TRUE(fs::is_directory(out));
+    EXPECT_EQ(Resume(b), 0);
+    EXPECT_EQ(Tree(other), Tree(whole));
+    fs::remove_all(made);
+  }
+  // Stopped, it takes its output folder away, and leaves the folder it made above it while
+  // another run holds that one (its output folder goes there).
+  const fs::path beside = made / "beside";
+  const pid_t a = StartPaused(out, dir.path() / "a", "made");
+  ASSERT_GT(a, 0);
+  const pid_t b = StartPaused(beside, dir.path() / "b", "0");
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(Stop(a, SIGINT), 130);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_EQ(Resume(b), 0);
+  EXPECT_EQ(Tree(beside), Tree(whole));
+}
+
 // Without root's overrides of the permissions to write and to read.
 void WithoutOverrides() {
   prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
@@ -1552,7 +1683,8 @@ void WithoutOverrides() {
 }
 
 // A run into a folder that can be written but not read cannot lock it: it writes all the same,
-// and says that the folder is not held.
+// and says that the folder is not held. A folder above the output folder that cannot be read is
+// passed over without a word.
 TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1567,6 +1699,15 @@ TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
                        " cannot be held against another run (Permission denied): start no other "
                        "run into it until this one ends\n");
   EXPECT_EQ(Tree(out), Tree(whole));
+
+  const fs::path inside = out / "inside";
+  fs::permissions(out, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome below = Batch({kExample.string(), "--format", "--out", inside.string()}, dir.path(),
+                              WithoutOverrides);
+  fs::permissions(out, fs::perms::owner_all);
+  EXPECT_EQ(below.status, 0) << below.err;
+  EXPECT_EQ(below.err, "");
+  EXPECT_EQ(Tree(inside), Tree(whole));
 }
 
 // A file that no longer holds what a stopped run wrote is left as it is: another program (one
@@ -1588,7 +1729,7 @@ TEST(BatchStops, AStoppedRunTakesBackOnlyWhatStillHoldsItsWriting) {
     if (folderThere)
       for (const auto& [name, bytes] : held)
         WriteFileBytes(out / name, bytes);
-    const pid_t a = StartPaused(out, dir.path() / "a", files);
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(files));
     ASSERT_GT(a, 0);
     // Another program writes: over a file the run made (a new file in its place), over the
     // file the run wrote over (in place), and a file of its own.
@@ -1637,7 +1778,7 @@ TEST(BatchStops, FilesWrittenOverAndPutBackKeepTheirOwner) {
 
   fs::remove_all(out);
   plant();
-  const pid_t pid = StartPaused(out, dir.path(), static_cast<int>(Tree(whole).size()));
+  const pid_t pid = StartPaused(out, dir.path(), std::to_string(Tree(whole).size()));
   ASSERT_GT(pid, 0);
   EXPECT_EQ(Stop(pid, SIGINT), 130);
   EXPECT_EQ(ReadFileBytes(file), "an older mMain\r\n");
@@ -1727,6 +1868,71 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
   }
 }
 
+// A reference that climbs to the root and down again is laid out from the root, and its copy
+// opens from the copy's own files, the sources gone. One that climbs further finds its file only
+// because the system stops a climb at the root, which no copy elsewhere does (it would name the
+// source itself): the project is refused, said with the reference, and nothing is written.
+TEST(BatchLayout, AReferenceThatClimbsAboveTheRootIsRefused) {
+  const std::string module = "Attribute VB_Name = \"modA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  auto form = [](const std::string& icon) {
+    return "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Icon            =   \"" + icon +
+           "\":0000\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\nSub F()\r\nx = 1\r\nEnd Sub\r\n";
+  };
+  struct Case {
+    int above;         // the ".." past the root
+    bool throughForm;  // the form's companion climbs, not the project's line
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{1, true}}) {
+    const fs::path base = dir.path() / ("c" + std::to_string(++n)), src = base / "src",
+                   from = src / "p", out = base / "out";
+    SCOPED_TRACE(std::to_string(c.above) + (c.throughForm ? " from the form" : ""));
+    // Up to the root from src/p (depth folders deep), and above it; then down to the file.
+    const fs::path below = from.relative_path();
+    const int depth = static_cast<int>(std::distance(below.begin(), below.end()));
+    auto climbing = [&](const fs::path& file) {
+      std::string ref;
+      for (int k = 0; k < depth + c.above; ++k)
+        ref += "..\\";
+      for (const auto& part : file.relative_path())
+        ref += part.string() + (part == file.filename() ? "" : "\\");
+      return ref;
+    };
+    const std::string ref = climbing(c.throughForm ? from / "Form1.frx" : src / "shared" / "m.bas");
+    WriteFileBytes(from / "P.vbp", c.throughForm
+                                       ? "Type=Exe\r\nForm=Form1.frm\r\nName=\"P\"\r\n"
+                                       : "Type=Exe\r\nModule=modA; " + ref + "\r\nName=\"P\"\r\n");
+    WriteFileBytes(from / "Form1.frm", form(c.throughForm ? ref : "Form1.frx"));
+    WriteFileBytes(from / "Form1.frx", std::string("\x01\x00\xFF", 3));
+    WriteFileBytes(src / "shared" / "m.bas", module);
+    const auto sources = Tree(src);
+    const std::string vbp = (from / "P.vbp").string();
+    const Outcome o = Batch({vbp, "--format", "--out", out.string()}, base);
+    EXPECT_EQ(Tree(src), sources);
+    if (c.above > 0) {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.err, "zazav-batch: " + vbp + ": '" + ref + "' climbs " +
+                           std::to_string(depth + c.above) + " folders up from " + from.string() +
+                           ", which lies " + std::to_string(depth) +
+                           " below the root: a copy elsewhere would name the file itself, not "
+                           "its copy\n");
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto copy = Tree(out);
+    EXPECT_EQ(copy.at((below / "P.vbp").generic_string()), sources.at("p/P.vbp"));
+    fs::remove_all(src);
+    const fs::path again = base / "again";
+    const Outcome second =
+        Batch({(out / below / "P.vbp").string(), "--format", "--out", again.string()}, base);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(Tree(again), copy);
+  }
+}
+
 // Besides the project's files the run reads the options file and the personal database beside
 // the program: an output folder that holds either, or would take a copy over it, under any
 // spelling (a link to the folder, the file named through a link), is refused before anything is
@@ -1789,6 +1995,57 @@ TEST(BatchLayout, AnOutputFolderOverTheOptionsFileOrThePersonalDatabaseIsRefused
     EXPECT_EQ(ReadFileBytes(data / "Personal.MDB"), mdb);
     EXPECT_EQ(Entries(data), inData);
     EXPECT_EQ(Entries(bin), (std::vector<std::string>{"Data", "Data/Personal.MDB", "zazav-batch"}));
+  }
+}
+
+// A file the run reads may itself be a link into another folder: a lone module, the options file,
+// the personal database beside the program. The folder the link leads to is a folder the run
+// reads: as output folder (or, for the input's own, a folder inside it) it is refused before
+// anything is written, said with the file found there.
+TEST(BatchLayout, AFileReadThroughALinkGuardsTheFolderItLeadsTo) {
+  TempDir dir, scratch;
+  const fs::path bin = dir.path() / "bin", built = zazav::test::BuildDir() / "addin";
+  fs::create_directories(bin / "Data");
+  fs::copy_file(built / "zazav-batch", bin / "zazav-batch");
+  const fs::path mods = dir.path() / "mods", opt = dir.path() / "opt", db = dir.path() / "db";
+  WriteFileBytes(mods / "Real.bas", "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(dir.path() / "src" / "N.bas",
+                 "Attribute VB_Name = \"N\"\r\nSub B()\r\ny = 2\r\nEnd Sub\r\n");
+  WriteFileBytes(opt / "format.txt", "IndentCase=1\n");
+  fs::create_directories(db);
+  fs::copy_file(built / "Data" / "Personal.MDB", db / "rules.mdb");
+  fs::create_symlink(mods / "Real.bas", dir.path() / "src" / "M.bas");
+  fs::create_symlink(opt / "format.txt", dir.path() / "src" / "options.txt");
+  fs::create_symlink(db / "rules.mdb", bin / "Data" / "Personal.MDB");
+  const std::string linked = (dir.path() / "src" / "M.bas").string(),
+                    plain = (dir.path() / "src" / "N.bas").string(),
+                    options = (dir.path() / "src" / "options.txt").string();
+  const std::string real = fs::canonical(mods / "Real.bas").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;  // after "the output folder OUT "
+  };
+  const Case cases[] = {
+      {{linked, "--format", "--out", mods.string()},
+       "holds the input's own files (" + real + "): name another folder\n"},
+      {{linked, "--remove-handlers", "--out", (mods / "inner").string()},
+       "lies inside the folder of " + real +
+           ", a file the run reads: name a folder outside the folders of the project's files\n"},
+      {{plain, "--format", "--options", options, "--out", opt.string()},
+       "holds " + fs::canonical(opt / "format.txt").string() +
+           " (the options file): name another folder\n"},
+      {{plain, "--insert-handlers", "Standard", "--out", db.string()},
+       "holds " + fs::canonical(db / "rules.mdb").string() +
+           " (the personal database): name another folder\n"},
+  };
+  const auto before = Entries(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Outcome o =
+        Batch(c.args, scratch.path(), nullptr, {}, {}, (bin / "zazav-batch").string());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "zazav-batch: the output folder " + c.args.back() + " " + c.says);
+    EXPECT_EQ(Entries(dir.path()), before);
   }
 }
 
@@ -1904,7 +2161,8 @@ TEST(BatchLayout, AnOutputFolderThroughALinkAndUpIsWhereTheLinkLeads) {
 // The formatting takes the options an options file does not give from the Code Formatter
 // dialog's defaults, not from those saved from the dialog; the one saved setting it reads is the
 // IDE's tab width, the blanks of a level under TabCharacters. --help says so. The settings'
-// hive is then a file the run reads: its folder is no output folder.
+// hive is then a file the run reads: its folder is no output folder for the formatting, and is
+// one for an action that does not read it.
 TEST(BatchLayout, FormattingReadsTheIdesTabWidthAloneFromTheSavedSettings) {
   TempDir dir;
   WriteFileBytes(dir.path() / "in" / "mOne.bas",
@@ -1937,6 +2195,12 @@ TEST(BatchLayout, FormattingReadsTheIdesTabWidthAloneFromTheSavedSettings) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_THAT(refused.err, ::testing::HasSubstr("(the saved settings): name another folder"));
   EXPECT_EQ(Entries(home), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
+  const Outcome handled = Batch({(dir.path() / "in" / "mOne.bas").string(), "--insert-handlers",
+                                 "Standard", "--out", home.string()},
+                                dir.path(), nullptr, {"ZAZAV_HOME"}, settings);
+  EXPECT_EQ(handled.status, 0) << handled.err;
+  EXPECT_EQ(Entries(home), (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "mOne.bas"}));
+  EXPECT_EQ(ReadFileBytes(home / "HKEY_CURRENT_USER.reg"), hive);
 
   gStandardOutput = (dir.path() / "help.txt").string();
   ASSERT_EQ(Batch({"--help"}, dir.path(), WithStandardOutputToFile).status, 0);

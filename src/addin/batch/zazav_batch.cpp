@@ -45,7 +45,9 @@
 // is only read: a folder the user cannot write serves.
 //
 // The files are written in the folders below the highest one that the project's references
-// pass through, so that each reference, kept byte for byte, finds its copy. An output folder
+// pass through, so that each reference, kept byte for byte, finds its copy; a project with a
+// reference that climbs above the root (more .. than its folder is deep), which no copy can keep,
+// is refused (exit status 1). An output folder
 // that is, or lies inside, the folder of one of the project's files, that is the folder of
 // another file the run reads (the options file, the database, the settings' hive), or under
 // which a copy would go over such a file, is refused before anything is written (exit status
@@ -53,12 +55,14 @@
 // references are.
 //
 // A run holds its output folder from its start, or from the moment it makes it, to its end (an
-// advisory lock on the folder itself, so no file of the program's is left there): a second run
-// into it is refused at once (exit status 1) and writes nothing. A run stopped by SIGINT, SIGTERM
-// or SIGHUP takes away what it has written, temporary files and folders included, puts back the
-// files of the output folder it wrote over, and ends with 128 plus the signal's number after one
-// line saying that nothing was written. A file that no longer holds what the run wrote (another
-// program wrote there since) is left as it is, and so is a folder that holds such a file.
+// advisory lock on the folder itself, so no file of the program's is left there), and the
+// folders above it shared: a second run into it, into a folder inside it or into a folder that
+// holds it is refused at once (exit status 1) and writes nothing; runs into folders side by side
+// go on together. A run stopped by SIGINT, SIGTERM or SIGHUP takes away what it has written,
+// temporary files and folders included, puts back the files of the output folder it wrote over,
+// and ends with 128 plus the signal's number after one line saying that nothing was written. A
+// file that no longer holds what the run wrote (another program wrote there since) is left as it
+// is, and so is a folder that holds such a file.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
@@ -160,7 +164,7 @@ const char kHelp[] =
     "files' code page; in the C locale only ASCII names are taken (use C.UTF-8 or another\n"
     "locale of the terminal's encoding). Paths are taken as they are.\n"
     "A run stopped by SIGINT, SIGTERM or SIGHUP leaves DIR as it found it. Another run into\n"
-    "DIR while one writes it is refused.\n"
+    "DIR, into a folder inside it or into one holding it, while one writes it, is refused.\n"
     "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
     "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
@@ -514,9 +518,25 @@ bool IsComponentFile(const fs::path& p) {
                      [&](std::string_view e) { return vb::SameTextAscii(ext, e); });
 }
 
+// For the tests of stopped runs and of runs at once, ZAZAV_BATCH_TEST_PAUSE has the program stop
+// itself (SIGSTOP) so that a test can act at a known point: 0 before it reads anything (an
+// output folder that is there already held), "made" once it has made the missing output folder
+// and before it holds it, N inside its Nth file write, the temporary written and not yet renamed.
+std::string_view TestPause() {
+  const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
+  return at ? at : "";
+}
+
 // The output folder. The folders missing on the way are made here, and taken away again when
 // the write is refused, so that a failed run leaves no empty folder behind; a folder that cannot
 // be written is said to be so before anything is written into it.
+//
+// A run holds its output folder, and the folders above it, from its start (or from their
+// making) to its end, through a take-back too: an advisory lock on each folder itself, which
+// leaves no file of the program's in the person's tree. The output folder is held alone, the
+// folders above it shared, so that runs into two folders side by side go on together, while a
+// run into a folder that another run writes, into a folder inside one, or into a folder holding
+// one, is refused at once.
 class OutputFolder {
  public:
   explicit OutputFolder(const std::string& folder) : given_(folder) {
@@ -528,12 +548,14 @@ class OutputFolder {
     if (!path_.has_filename()) path_ = path_.parent_path();  // "out/"
   }
   ~OutputFolder() {
-    if (held_ >= 0) ::close(held_);  // another run may write here from now on
+    for (const auto& [folder, fd] : held_)
+      ::close(fd);  // another run may write here from now on
   }
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
-  // Makes the folder when it is missing and checks that it can be written; says why not.
+  // Makes the folder when it is missing and checks that it can be written; says why not. Each
+  // folder made is held as soon as it is there.
   bool Prepare() {
     std::vector<fs::path> missing;
     std::error_code ec;
@@ -556,6 +578,11 @@ class OutputFolder {
         return Refused(why);
       }
       made_.push_back(*it);
+      if (*it == path_ && TestPause() == "made") ::raise(SIGSTOP);
+      int why = 0;
+      // One that cannot be locked is tried again by Hold, which says so of the output folder.
+      if (const Lock got = Take(*it, why); got != Lock::kHeld && got != Lock::kUnheld)
+        return Refuse(*it, got);
     }
     if (!fs::is_directory(path_, ec)) {
       std::cerr << "zazav-batch: the output folder " << Escaped(given_) << " is no folder\n";
@@ -569,63 +596,111 @@ class OutputFolder {
     return true;
   }
 
-  // Holds the folder against another run from now until this object goes, through a take-back
-  // too: an advisory lock on the folder itself, which leaves no file of the program's in the
-  // person's tree. A folder that another run holds is refused at once, said so; one that Prepare
-  // made for this run is then left to that run. Before the write (`prepared` false) a folder
-  // that is not there yet is held once Prepare has made it. A folder that cannot be locked (some
-  // network file systems) is written all the same, with a warning.
+  // Holds the output folder and the folders above it that are there, those not held yet. Before
+  // the write (`prepared` false) the folders not there yet are held once Prepare has made them.
+  // A folder that another run holds the other way is refused at once, said so; one that Prepare
+  // made for this run is then left to that run. An output folder that cannot be locked (some
+  // network file systems, one that may be written but not read) is written all the same, with a
+  // warning. A folder above it that cannot be locked is passed over: a run into that one cannot
+  // hold it either, and is warned so.
   bool Hold(bool prepared) {
-    if (held_ >= 0) return true;
-    auto refuse = [&](const char* why) {
-      if (!made_.empty() && made_.back() == path_) made_.pop_back();
-      TakeBack();
-      std::cerr << "zazav-batch: the output folder " << Escaped(given_) << why << "\n";
-      return false;
-    };
-    auto unheld = [&](int why) {
-      if (!prepared) return true;  // Prepare says what is wrong with it, or it is held then
-      std::cerr << "zazav-batch: warning: the output folder " << Escaped(given_)
-                << " cannot be held against another run (" << std::strerror(why)
-                << "): start no other run into it until this one ends\n";
-      return true;
-    };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0) {
-        if (errno == ENOENT && prepared) break;
-        return unheld(errno);
-      }
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
-        ::close(fd);
-        if (why == EWOULDBLOCK)
-          return refuse(
-              " is being written by another run: wait for its end or name another folder");
-        return unheld(why);
-      }
-      // Still the folder of that name: the run that held it may have taken it away meanwhile.
-      struct stat opened {};
-      struct stat named {};
-      if (::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-        held_ = fd;
-        return true;
-      }
-      ::close(fd);
+    std::vector<fs::path> chain;  // from the top down
+    for (fs::path d = path_;; d = d.parent_path()) {
+      chain.insert(chain.begin(), d);
+      if (d == d.parent_path()) break;
     }
-    return refuse(" was taken away by another run while this one began: run again");
+    for (const auto& d : chain) {
+      if (held_.count(d)) continue;
+      int why = 0;
+      const Lock got = Take(d, why);
+      if (got == Lock::kHeld) continue;
+      if (got != Lock::kUnheld) return Refuse(d, got);
+      // Not there: made and held later, or, made already, taken away by another run.
+      if (why == ENOENT) return prepared ? Refuse(d, Lock::kReplaced) : true;
+      if (d == path_ && prepared)
+        std::cerr << "zazav-batch: warning: the output folder " << Escaped(given_)
+                  << " cannot be held against another run (" << std::strerror(why)
+                  << "): start no other run into it until this one ends\n";
+    }
+    return true;
   }
 
-  // Takes away the folders Prepare made, deepest first, each only while it is empty.
+  // Takes away the folders Prepare made, deepest first, each only while it is empty and no
+  // other run holds it (its output folder lies there, or is made there now).
   void TakeBack() {
     std::error_code ec;
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+      // This run's own lock turned exclusive: it is then held by this run alone.
+      if (const auto h = held_.find(*it);
+          h != held_.end() && ::flock(h->second, LOCK_EX | LOCK_NB) != 0)
+        continue;
       fs::remove(*it, ec);
+    }
     made_.clear();
   }
 
  private:
+  enum class Lock {
+    kHeld,      // held by this run
+    kTaken,     // another run holds it the other way
+    kReplaced,  // another folder took its name while this run took it, again and again
+    kUnheld,    // cannot be locked: the reason in `why`
+  };
+
+  // Locks the folder, alone when it is the output folder, shared when it lies above it.
+  Lock Take(const fs::path& d, int& why) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        why = errno;
+        return Lock::kUnheld;
+      }
+      if (::flock(fd, (d == path_ ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        why = errno;
+        ::close(fd);
+        return why == EWOULDBLOCK ? Lock::kTaken : Lock::kUnheld;
+      }
+      // Still the folder of that name: the run that held it may have taken it away meanwhile.
+      struct stat opened {};
+      struct stat named {};
+      if (::fstat(fd, &opened) == 0 && ::stat(d.c_str(), &named) == 0 &&
+          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        held_.emplace(d, fd);
+        return Lock::kHeld;
+      }
+      ::close(fd);
+    }
+    return Lock::kReplaced;
+  }
+
+  // Refuses the run because of folder d, which another run holds (or took away): d is left to
+  // that run, what else this run made is taken back. Said with the folder the other run writes
+  // when it is known.
+  bool Refuse(const fs::path& d, Lock got) {
+    made_.erase(std::remove(made_.begin(), made_.end(), d), made_.end());
+    TakeBack();
+    std::string why = " was taken away by another run while this one began: run again";
+    if (got == Lock::kTaken && d != path_)
+      why = " lies inside " + Escaped(d.string()) +
+            ", which another run is writing: wait for its end or name another folder";
+    else if (got == Lock::kTaken)
+      why = HeldShared(d) ? " holds a folder that another run is writing: wait for its end or "
+                            "name another folder"
+                          : " is being written by another run: wait for its end or name another "
+                            "folder";
+    std::cerr << "zazav-batch: the output folder " << Escaped(given_) << why << "\n";
+    return false;
+  }
+
+  // Whether the runs that hold the folder hold it shared: their output folders lie inside it.
+  static bool HeldShared(const fs::path& d) {
+    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool shared = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return shared;
+  }
+
   bool Refused(int why) const {
     const bool denied = why == EACCES || why == EPERM || why == EROFS;
     std::cerr << "zazav-batch: the output folder " << Escaped(given_)
@@ -637,7 +712,7 @@ class OutputFolder {
   std::string given_;
   fs::path path_;
   std::vector<fs::path> made_;
-  int held_ = -1;  // the folder, locked
+  std::map<fs::path, int> held_;  // each folder held, with its open descriptor
 };
 
 // Reads the command line into r and the action it names; answers the exit code of a refusal
@@ -679,7 +754,19 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
       const Action* found = nullptr;
       for (const auto& act : actions)
         if (a == act.flag) found = &act;
-      if (!found) return Usage("unknown option " + a);
+      if (!found) {
+        // "--out=DIR" is no form the program takes: said how to write it.
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        const bool takesValue = name == "--out" || name == "--options" || name == "--scope" ||
+                                std::any_of(actions.begin(), actions.end(), [&](const Action& act) {
+                                  return name == act.flag && !act.values.empty();
+                                });
+        if (eq != std::string::npos && takesValue)
+          return Usage("unknown option '" + Escaped(a) + "': write it as '" + Escaped(name) + " " +
+                       Escaped(a.substr(eq + 1)) + "'");
+        return Usage("unknown option " + a);
+      }
       if (action) return Usage("give one action, not " + std::string(action->flag) + " and " + a);
       action = found;
       r.action = a;
@@ -779,6 +866,13 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, c
   if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
       action.readsSettings && fs::exists(hive, ec))
     read.push_back({hive, "the saved settings"});
+  // A file named through a link is read where the link leads: that folder is one the run reads
+  // too, said with the file found there.
+  for (size_t k = 0, named = read.size(); k < named; ++k)
+    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
+      const fs::path target = fs::canonical(read[k].file, ec);
+      if (!ec) read.push_back({target, read[k].what});
+    }
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
     if (const auto id = IdOf(f.file)) files.emplace(*id, &f);
@@ -850,7 +944,7 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module) {
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
-// said, when it cannot be read whole.
+// said, when it cannot be read whole or its copy cannot name its files.
 bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
                std::shared_ptr<vbide::VBComponent>& module) {
   try {
@@ -879,6 +973,9 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       }
     if (errors > kShownLoadErrors)
       std::cerr << "zazav-batch: " << errors - kShownLoadErrors << " more errors not shown\n";
+    // The copy is laid out so that each reference, kept as it is, finds its file's copy: one that
+    // climbs above the root cannot (error 5, said below).
+    vbide::ProjectFileCopies(*vbe, ".");
     return errors == 0;
   } catch (const vb::VbError& e) {
     std::cerr << "zazav-batch: " << Escaped(input.string() + ": " + e.Description()) << "\n";
@@ -929,14 +1026,11 @@ void CatchStops() {
   }
 }
 
-// For the tests of a stopped run, ZAZAV_BATCH_TEST_PAUSE=N has the program stop itself
-// (SIGSTOP) so that a test can send its signal at a known point: 0 before it reads anything (an
-// output folder that is there already held), N inside its Nth file write, the temporary written
-// and not yet renamed.
+// Stops the program where a test asks it to (TestPause): before it reads, or inside a write.
 void PauseForTests() {
-  const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
-  if (!at || !*at || std::strspn(at, "0123456789") != std::strlen(at)) return;
-  const int n = std::atoi(at);
+  const std::string_view at = TestPause();
+  if (at.empty() || at.find_first_not_of("0123456789") != std::string_view::npos) return;
+  const int n = std::atoi(at.data());
   if (n == 0)
     ::raise(SIGSTOP);
   else

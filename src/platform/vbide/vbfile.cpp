@@ -1069,8 +1069,16 @@ fs::path FolderReached(const fs::path& baseDir, const std::string& ref) {
   }
   fs::path folder = baseDir.lexically_normal();
   if (!folder.has_filename()) folder = folder.parent_path();  // "dir/"
+  const ptrdiff_t climbs = -least;
   for (; least < 0 && folder != folder.parent_path(); ++least)
     folder = folder.parent_path();
+  // The system stops a climb at the root, a copy's folder does not: kept in a copy, the reference
+  // would name this very file.
+  if (least < 0)
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
+              "'" + PathForMessage(ref) + "' climbs " + std::to_string(climbs) + " folders up from " +
+                  PathForMessage(baseDir) + ", which lies " + std::to_string(climbs + least) +
+                  " below the root: a copy elsewhere would name the file itself, not its copy");
   return folder;
 }
 

@@ -237,7 +237,8 @@ std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,
 
 // The highest folder a relative reference passes through on its way from baseDir: baseDir, or
 // the folder its ".." climb to before it goes down again ("..\P\Form1.frm" from P passes
-// through the folder above P). At most the root; empty for an absolute reference.
+// through the folder above P). Empty for an absolute reference; error 5 for one that climbs above
+// the root, which no copy of its file can keep.
 std::filesystem::path FolderReached(const std::filesystem::path& baseDir, const std::string& ref);
 
 // A reference holding a control character names no file a project can have (a NUL would cut the
