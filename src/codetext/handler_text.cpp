@@ -601,6 +601,9 @@ struct KeptLine {
   bool inComment = false;       // goes on with a comment of the line above
   bool onError = false;         // holds "On Error GoTo "
   bool movable = false;
+  // Stands after the End line and is no End statement or line number there: it takes no part in
+  // the body's common indent, and the cleaning takes from it only the padding an insertion gave.
+  bool trailing = false;
   bool afterBlank = false;  // a blank line (dropped) stood right above
   std::string_view Body() const { return Piece(s, lead, s.size() - lead); }
 };
@@ -619,8 +622,10 @@ class Cleaner {
   std::string_view text;
   Lines lines;
 
-  // The body moves left by `cut` spaces.
+  // The body moves left by `cut` spaces; a line after the End line by the padding, or as far as
+  // its spaces go.
   uint32_t Indent(const KeptLine& k) const {
+    if (k.trailing) return k.lead - std::min(k.lead, padding_);
     return k.movable && k.lead >= cut_ ? k.lead - cut_ : k.lead;
   }
   // Some line set the common indent: a cleaning of the inserted text moves the lines left by
@@ -646,6 +651,13 @@ class Cleaner {
   uint32_t cut_ = 0;
   int32_t commonIndent_ = kNoIndent;
   bool definesNumbers_ = false;
+  // What an insertion padded the lines after the End line with (its number column): the indent
+  // of the fences it wrote, or, where it wrote none, what its line numbers show.
+  uint32_t padding_ = 0;
+  uint32_t fenceIndent_ = std::numeric_limits<uint32_t>::max();
+  uint32_t trailingIndent_ = std::numeric_limits<uint32_t>::max();  // of those lines but labels
+  bool bodyNumbered_ = false;
+  bool endSeen_ = false;  // the End line is kept: the lines below stand after it
   // While keeping lines: the line above goes on (a statement, or a comment), or was blank.
   bool continued_ = false, commentGoesOn_ = false, afterBlank_ = false;
   std::vector<uint8_t> dropped_;             // by line; empty when no line is dropped
@@ -721,6 +733,12 @@ void Cleaner::DropBlocks(size_t head) {
         alone = true;
     }
     dropped_[i] = (inHeader || inFooter || alone) && i != endIndex && i != head;
+    if (dropped_[i] && tags) {
+      const std::string_view s = LineAt(text, lines.starts, i);
+      const size_t number = NumberWidth(s);
+      fenceIndent_ =
+          std::min(fenceIndent_, static_cast<uint32_t>(number + LeadingSpaces(s, number)));
+    }
     if (tags & 8) inFooter = false;
     if (tags & 2) inHeader = false;
   }
@@ -784,8 +802,9 @@ void Cleaner::KeepLines(size_t head) {
     while (nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] < i)
       ++nextOnError;
     k.onError = nextOnError < lines.withOnError.size() && lines.withOnError[nextOnError] == i;
-    bool fixed = i == head, counts = true;
+    bool fixed = i == head, counts = true, endLine = false;
     definesNumbers_ |= k.statementStart && (k.number > 0 || k.f.numericLabel);
+    bodyNumbered_ |= k.number > 0 && !endSeen_;
     if (k.statementStart) {
       const std::string_view body = k.Body();
       // "10 Beep: x = 1" calls Beep: a line holds one label, and the number is it. Without the
@@ -801,7 +820,8 @@ void Cleaner::KeepLines(size_t head) {
       }
       // The End line stays where it stands, and so does a line number that blanks precede: at
       // the left margin the next cleaning would take it for one the insertion wrote.
-      if (k.f.lineNumber || IsEndStatement(body, k.f)) fixed = true;
+      endLine = IsEndStatement(body, k.f);
+      if (k.f.lineNumber || endLine) fixed = true;
       // A label at the left margin, where VB keeps it, holds no line back; like any other line
       // it moves when it begins with the common indent. Comments and statements count, colons
       // or not.
@@ -809,9 +829,14 @@ void Cleaner::KeepLines(size_t head) {
     }
     continued_ = k.f.continued;
     commentGoesOn_ = continued_ && errscan::CommentStart(k.s, k.inComment) < k.s.size();
-    k.movable = !fixed;
+    // What stands after the End line (the end of an #If, a comment, a line of NUL bytes that
+    // pads the file) is no part of the body: it neither holds the body back nor moves with it.
+    k.movable = !fixed && !endSeen_;
+    k.trailing = !fixed && endSeen_;
     if (k.movable && counts)
       commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
+    if (k.trailing && counts) trailingIndent_ = std::min(trailingIndent_, k.lead);
+    endSeen_ |= endLine;
   }
 }
 
@@ -934,6 +959,15 @@ bool Cleaner::Run(std::string_view input, std::string_view label, bool removal, 
   if (removal && !removedLabels.empty() && JumpsToRemovedLabel()) return false;
   // The body moves left by the common indent (Indent).
   cut_ = commonIndent_ != kNoIndent && commonIndent_ > 0 ? static_cast<uint32_t>(commonIndent_) : 0;
+  // An insertion pads the lines it writes by the number column, the fences too. Without fences,
+  // its line numbers show it: the body's common indent is that column, and so are the fewest
+  // spaces of the lines after the End line that count, where an older insertion let them hold
+  // the body back (labels were never padded at the margin). Text that no insertion shows keeps
+  // the lines after its End line as they stand.
+  if (fenceIndent_ != std::numeric_limits<uint32_t>::max())
+    padding_ = fenceIndent_;
+  else if (bodyNumbered_)
+    padding_ = std::min(cut_, trailingIndent_);
   return true;
 }
 
@@ -1144,6 +1178,9 @@ struct Blocks {
   std::string label;  // "On Error GoTo 0" points here; "" to leave it
   std::string header, footer;
   Numbers numbers;
+  // The lines after the End line take the number column's blanks: the next cleaning can tell
+  // how many to take back, from the fences or the line numbers written.
+  bool padTrailing = false;
 };
 
 // The new text: the cleaned lines in the number column, the header after the declaration and
@@ -1169,10 +1206,13 @@ std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks&
     const size_t lineStart = out.size();
     // The number column: a number or spaces, and nothing before a declaration, the End line or
     // a label at the left margin. An indented label takes the column's spaces, which the next
-    // cleaning takes away with the others'.
-    const bool indentedLabel = cls == kClassLabel && k.movable && c.Counted() && c.Indent(k) > 0;
-    if ((!k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered || indentedLabel) &&
-        !k.s.empty()) {
+    // cleaning takes away with the others'. So do the lines after the End line, where the next
+    // cleaning can tell the column's width.
+    const bool takenBack = k.trailing ? b.padTrailing : k.movable && c.Counted();
+    const bool indentedLabel = cls == kClassLabel && takenBack && c.Indent(k) > 0;
+    const bool column =
+        !k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered || indentedLabel;
+    if (column && (takenBack || !k.trailing) && !k.s.empty()) {
       const std::string& number = b.numbers.byLine[i];
       out += number;
       out.append(b.numbers.width - number.size(), ' ');
@@ -1229,6 +1269,9 @@ Rewrite Insert(std::string_view text, Cleaner& c, const PreparedScheme& scheme,
   Blocks b;
   b.label = label;
   b.numbers = NumberLines(scheme.record, layout, c.labels, blockLabels);
+  b.padTrailing = !scheme.header.empty() || !scheme.footer.empty() ||
+                  std::any_of(b.numbers.byLine.begin(), b.numbers.byLine.end(),
+                              [](const std::string& n) { return !n.empty(); });
   const std::string pad(b.numbers.width, ' ');
   b.header = Fence(headerText, scheme.header.empty(), pad, kHeaderOpen, kHeaderClose);
   b.footer = Fence(footerText, scheme.footer.empty(), pad, kFooterOpen, kFooterClose);

@@ -12,7 +12,9 @@
 //   clean(clean(x)) = clean(x)           clean: the removal with no label
 //   clean moves the lines left as one: by the common indent, every line that begins with it but
 //   the declaration, the End statements and line numbers after blanks; every line but those and
-//   labels sets it, comments and statements whose first word ends with ":" as any other;
+//   labels sets it, comments and statements whose first word ends with ":" as any other; the
+//   lines after the End line take no part: they lose only the number column's blanks that an
+//   insertion padded them with, so the body comes out as with nothing after its End;
 //   insert(insert(x)) = insert(x)        with the clock fixed
 //   remove(insert(x)) = clean(x)         the removal given the scheme's expanded label
 //   no removal leaves a jump to a label that the procedure no longer defines;

@@ -168,8 +168,15 @@ TEST(BatchInputs, EveryCopyOfAProcedureWrittenUnderIfAndElseIsHandled) {
       "Private Function F() As Long\r\nF = 3\r\nEnd Function\r\n#End If\r\n\r\n#If 0 Then\r\n"
       "Sub Jump()\r\nx = 1\r\nEnd Sub\r\n#Else\r\nSub Jump()\r\n10 x = 1\r\n20 GoTo 10\r\n"
       "End Sub\r\n#End If\r\n";
+  // The module ends with two copies written alike, their bodies indented: the #End If after the
+  // last one must not keep its body from moving as the first one's does.
+  const auto twin = [](const std::string& in) {
+    const std::string copy = "Public Function Last() As Long\r\n" + in + "Dim i As Long\r\n" + in +
+                             "Last = 2\r\nEnd Function\r\n";
+    return "\r\n#If Win32 Then\r\n" + copy + "#Else\r\n" + copy + "#End If\r\n";
+  };
   const std::string head = "Attribute VB_Name = \"mTwin\"\r\n";
-  WriteFileBytes(dir.path() / "in" / "mTwin.bas", head + code);
+  WriteFileBytes(dir.path() / "in" / "mTwin.bas", head + code + twin("    "));
   const Ran inserted = Batch({(dir.path() / "in" / "mTwin.bas").string(), "--insert-handlers",
                               "Standard", "--out", (dir.path() / "ins").string()});
   ASSERT_EQ(inserted.status, 0) << inserted.err;
@@ -189,13 +196,19 @@ TEST(BatchInputs, EveryCopyOfAProcedureWrittenUnderIfAndElseIsHandled) {
   // Each copy numbered from the scheme's first number.
   EXPECT_THAT(out, HasSubstr("\r\n10 x = 2\r\n20 y = 3\r\n"));
   EXPECT_THAT(out, HasSubstr("\r\n10 F = 3\r\n"));
+  // Both copies of Last alike, each moved to the margin.
+  const std::string lastBody = "\r\n\r\n   Dim i As Long\r\n10 Last = 2\r\n   '<errFooter>\r\n";
+  const size_t first = out.find(lastBody);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find(lastBody, first + 1), std::string::npos) << out;
+  EXPECT_THAT(out, ::testing::EndsWith("End Function\r\n   #End If\r\n"));
 
   const Ran removed = Batch({(dir.path() / "ins" / "mTwin.bas").string(), "--remove-handlers",
                              "--out", (dir.path() / "rem").string()});
   ASSERT_EQ(removed.status, 0) << removed.err;
   EXPECT_THAT(removed.err, HasSubstr("mTwin.Jump (copy 2 of 2): it jumps to its line number 10"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "rem" / "mTwin.bas"),
-            head + "'errMarker: Standard\r\n" + code);
+            head + "'errMarker: Standard\r\n" + code + twin(""));
 }
 
 // Some tools pad a file with a line of NUL bytes after its last line. Every action reads such a
@@ -209,7 +222,7 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
       "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
       "Attribute VB_Exposed = False\r\n";
   const std::string cls =
-      head + "Public Sub Hello()\r\nDebug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n\r\n";
+      head + "Public Sub Hello()\r\n  Debug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n\r\n";
   const std::string form =
       "VERSION 5.00\r\nBegin VB.Form frmPad \r\n   Caption         =   \"Pad\"\r\n"
       "   Begin VB.CommandButton cmdGo \r\n      Caption         =   \"Go\"\r\n   End\r\nEnd\r\n"
@@ -255,11 +268,19 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   EXPECT_THAT(formatted, HasSubstr("    Debug.Print \"x\"\r\nEnd Sub\r\n\r\n" + nul + "\r\n"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "lone" / "Pad.cls"), formatted);
   EXPECT_EQ(ReadFileBytes(dir.path() / "again" / "Pad.cls"), formatted);
-  // The handlers go inside the procedures; their removal gives back the NUL lines as read.
+  // The handlers go inside the procedures, whose bodies move to the margin as they would with
+  // no NUL line after them; their removal gives back the NUL lines as read.
+  EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "Pad.cls"),
+              HasSubstr("\r\n\r\n10 Debug.Print \"x\"\r\n   '<errFooter>\r\n"));
+  EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "frmPad.frm"),
+              HasSubstr("\r\n\r\n10 Beep\r\n   '<errFooter>\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "Pad.cls"),
               HasSubstr("'</errFooter>\r\nEnd Sub\r\n   " + nul + "\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "Pad.cls"),
-              HasSubstr("End Sub\r\n" + nul + "\r\n"));
+              HasSubstr("Public Sub Hello()\r\nDebug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n"));
+  EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "frmPad.frm"),
+              HasSubstr("Private Sub cmdGo_Click()\r\nBeep\r\nEnd Sub\r\n" +
+                        std::string(637, '\0') + "\r\n"));
   // The rename changes the form's code; the class keeps every byte.
   EXPECT_EQ(ReadFileBytes(dir.path() / "rename" / "Pad.cls"), cls);
   EXPECT_THAT(ReadFileBytes(dir.path() / "rename" / "frmPad.frm"),

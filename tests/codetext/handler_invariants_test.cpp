@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../errhandler/vb_checks.h"
 #include "../errhandler/vb_code_gen.h"
@@ -138,7 +139,7 @@ TEST(HandlerInvariants, CleanIsStable) {
 
 // Every line but the declaration, the End statements and line numbers moves left by the common
 // indent when it begins with it, and every line but those and labels sets it: comments and
-// statements whose first word ends with ":" too.
+// statements whose first word ends with ":" too. The lines after the End line set nothing.
 TEST(HandlerInvariants, CleaningMovesTheLinesAsOne) {
   int checked = 0;
   ForEachProcedure("CleaningMovesTheLinesAsOne", [&](VbCodeGen&, const VbCodeGen::Proc& p) {
@@ -196,6 +197,51 @@ TEST(HandlerInvariants, RemoveAfterInsertGivesTheCleanedText) {
                    });
   EXPECT_GT(checked, kProcedures / 2);
   EXPECT_GT(checkedSTS, kProcedures / 4);
+}
+
+// What stands after the End line (the last procedure of a module: the end of an #If, a comment,
+// a line of NUL bytes that pads the file) changes nothing of the procedure: the insertion and
+// the cleaning give its lines as they give them without what follows, and they keep the lines
+// after it, each with its text. Without line numbers of its own, which show no insertion, the
+// cleaning gives them back as they stand.
+TEST(HandlerInvariants, WhatFollowsTheEndLineLeavesTheProcedureAlone) {
+  Engine e;
+  int checked = 0;
+  const auto trailing = [](const std::string& text, const std::string& bare) {
+    std::vector<std::string> lines;
+    if (text.size() > bare.size())
+      for (const std::string& l : test::SplitCrLf(text.substr(bare.size() + 2)))
+        if (l.find_first_not_of(" \t") != std::string::npos) lines.push_back(l);
+    return lines;
+  };
+  const auto unindented = [](std::vector<std::string> lines) {
+    for (std::string& l : lines)
+      l.erase(0, l.find_first_not_of(' '));
+    return lines;
+  };
+  ForEachProcedure(
+      "WhatFollowsTheEndLineLeavesTheProcedureAlone", [&](VbCodeGen& g, const VbCodeGen::Proc& p) {
+        if (p.bare == p.text) return;
+        const std::vector<std::string> after = trailing(p.text, p.bare);
+        const PreparedScheme s = PrepareScheme(MakeScheme(g, g.Chance(0.5)), RtfToPlainText);
+        Outcome why, whyBare;
+        const std::string inserted = e.Insert(p.text, s, p.name, &why);
+        const std::string bare = e.Insert(p.bare, s, p.name, &whyBare);
+        ASSERT_EQ(why.reason, whyBare.reason) << DescribeOutcome(why);
+        const std::string cleaned = e.Clean(p.text);
+        const std::string cleanedBare = e.Clean(p.bare);
+        ASSERT_EQ(cleaned.substr(0, cleanedBare.size()), cleanedBare);
+        const std::vector<std::string> cleanedAfter = trailing(cleaned, cleanedBare);
+        if (p.lineNumbers)
+          ASSERT_EQ(unindented(cleanedAfter), unindented(after));
+        else
+          ASSERT_EQ(cleanedAfter, after);
+        if (why.reason != Unchanged::kNo) return;
+        ++checked;
+        ASSERT_EQ(inserted.substr(0, bare.size()), bare) << "without what follows:\n" << bare;
+        ASSERT_EQ(unindented(trailing(inserted, bare)), unindented(after));
+      });
+  EXPECT_GT(checked, kProcedures / 10);
 }
 
 TEST(HandlerInvariants, NoRemovalLeavesADanglingJump) {

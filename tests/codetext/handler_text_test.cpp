@@ -355,6 +355,112 @@ TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
   VerifyRemove(padded, "L", Text({"Sub A()", "a = 1", "End Sub", "#Else:", "b"}));
 }
 
+// What stands after the End line (the last procedure of a module: the #End If of a procedure
+// written in #If branches, a line of NUL bytes that pads the file, a comment) takes no part in
+// the body's common indent: the body comes out as it would with nothing after its End. Those
+// lines take the number column's blanks, which the removal takes back and no more.
+TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
+  const std::string nul(8, '\0');
+  const std::string footer = "   '<errFooter>\r\nF1\r\nF2\r\n   '</errFooter>";
+  const std::string header = "   '<errHeader>\r\nH\r\n   '</errHeader>\r\n";
+  const struct Case {
+    const char* name;
+    std::vector<std::string> procedure;  // up to its End line
+    std::vector<std::string> after;      // the lines after it
+    std::string inserted;
+    std::vector<std::string> afterInserted;
+  } cases[] = {
+      {"the #Else copy of a Function written in #If branches",
+       {"Public Function F() As Long", "    Dim i As Long", "    F = 2", "End Function"},
+       {"#End If"},
+       Text({"Public Function F() As Long", header, "   Dim i As Long", "10 F = 2", footer,
+             "End Function"}),
+       {"   #End If"}},
+      {"a class padded with NUL bytes",
+       {"Public Sub Hello()", "    Debug.Print 1", "End Sub"},
+       {nul},
+       Text({"Public Sub Hello()", header, "10 Debug.Print 1", footer, "End Sub"}),
+       {"   " + nul}},
+      {"a comment indented as the person wrote it, and one at the margin",
+       {"Private Sub Go()", "        If a Then", "            b = 1", "        End If", "End Sub"},
+       {"    ' the module ends here", "'"},
+       Text({"Private Sub Go()", header, "10 If a Then", "20     b = 1", "   End If", footer,
+             "End Sub"}),
+       {"       ' the module ends here", "   '"}},
+      {"an indented #End If, a Rem and NUL bytes after a tab",
+       {"Sub A()", "  a = 1", "End Sub"},
+       {"  #End If", "Rem done", "\t" + nul},
+       Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
+       {"     #End If", "   Rem done", "   \t" + nul}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> whole = c.procedure;
+    whole.insert(whole.end(), c.after.begin(), c.after.end());
+    std::vector<std::string> expected = {c.inserted};
+    expected.insert(expected.end(), c.afterInserted.begin(), c.afterInserted.end());
+    std::string procedure, text, once;
+    for (const std::string& l : c.procedure)
+      procedure += (procedure.empty() ? "" : "\r\n") + l;
+    for (const std::string& l : whole)
+      text += (text.empty() ? "" : "\r\n") + l;
+    for (const std::string& l : expected)
+      once += (once.empty() ? "" : "\r\n") + l;
+    // The body as without the lines after the End line, then those lines padded.
+    VerifyInsert(Scheme{}, procedure, c.inserted);
+    VerifyInsert(Scheme{}, text, once);
+    VerifyInsert(Scheme{}, once, once);
+    // The removal takes the padding back: the lines after the End come back as they were.
+    const std::string cleaned = *RemoveErrorHandlerScheme(procedure, "");
+    std::string back = cleaned;
+    for (const std::string& l : c.after)
+      back += "\r\n" + l;
+    VerifyRemove(once, "L", back);
+    VerifyRemove(text, "", back);
+  }
+}
+
+// An insertion made before the lines after the End line stopped counting padded them, and they
+// held the body back: "   #End If" after a body that did not move. The removal takes back the
+// padding alone and moves the body to the margin; an insertion over it gives what an insertion
+// over the cleaned text gives.
+TEST(ProcedureRewrite, AnOlderInsertionThatPaddedTheLinesAfterTheEndLine) {
+  const std::string nul(8, '\0');
+  const struct Case {
+    const char* name;
+    std::string older;    // as the older insertion wrote it
+    std::string cleaned;  // as the removal gives it back
+  } cases[] = {
+      {"the #Else copy of a Function: the fences show the padding",
+       Text({"Public Function F() As Long", "   '<errHeader>", "On Error GoTo ErrHandler",
+             "   '</errHeader>", "", "       Dim i As Long", "10     F = 2", "   '<errFooter>",
+             "ExitProc:", "    Exit Function", "", "ErrHandler:",
+             "    MsgBox \"Error \" & Err.Number & \" (\" & Err.Description & \")\" & vbCrLf & _",
+             "        \"in mTwin.F at line \" & Erl, vbExclamation, \"Project1\"",
+             "    Resume ExitProc", "   '</errFooter>", "End Function", "   #End If"}),
+       Text({"Public Function F() As Long", "Dim i As Long", "F = 2", "End Function", "#End If"})},
+      {"a class padded with NUL bytes",
+       Text({"Public Sub Hello()", "   '<errHeader>", "On Error GoTo ErrHandler",
+             "   '</errHeader>", "", "10     Debug.Print 1", "   '<errFooter>",
+             "ExitProc:", "    Exit Sub", "", "ErrHandler:", "    Resume ExitProc",
+             "   '</errFooter>", "End Sub", "   " + nul}),
+       Text({"Public Sub Hello()", "Debug.Print 1", "End Sub", nul})},
+      {"no fences: the line numbers show it; an indented note keeps its own indent",
+       Text({"Sub A()", "", "", "10     a = 1", "       If a Then", "20         b = 2",
+             "       End If", "", "End Sub", "   ' note", "       ' indented note"}),
+       Text({"Sub A()", "a = 1", "If a Then", "    b = 2", "End If", "End Sub", "' note",
+             "    ' indented note"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyRemove(c.older, "ErrHandler", c.cleaned);
+    const PreparedScheme s = Scheme{}.Prepared();
+    const Rewrite over = WorkTextComponentMember(c.older, &s, Values());
+    const Rewrite fresh = WorkTextComponentMember(c.cleaned, &s, Values());
+    EXPECT_EQ(over.text, fresh.text);
+  }
+}
+
 TEST(ProcedureRewrite, PlaceholdersInBlocksAndLabel) {
   VerifyInsert(Scheme{.insertLine = false,
                       .label = "Err_{MemberName}",

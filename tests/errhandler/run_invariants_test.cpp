@@ -1,9 +1,10 @@
 // The engine's promises at run level, through the IDE stand-in: over the example project and
 // a generated one, in each of the three scopes, an insertion gives every procedure its blocks
 // or names it with its reason, each copy of one written whole in each branch of an #If alike,
-// then a removal leaves every procedure as its cleaned text, and each module differs from its
-// cleaned self only by marker lines. The generated project prints its seed; ZAZAV_SEED=<n>
-// replays one.
+// and each as the text core gives it without what stands after its End line (the last one of a
+// module: an #End If, a comment, a line of NUL bytes); then a removal leaves every procedure as
+// its cleaned text, and each module differs from its cleaned self only by marker lines. The
+// generated project prints its seed; ZAZAV_SEED=<n> replays one.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
+#include "errhandler/scheme_cache.h"
 #include "platform/vbide/code_text.h"
 #include "runs_fixture.h"
+#include "vb_checks.h"
 #include "vb_code_gen.h"
 
 namespace ehtest {
@@ -34,8 +37,16 @@ class RunInvariants : public RunTest {
   void RoundTrip(const std::shared_ptr<vbide::VBProject>& p, zazav::ScopeKind scope,
                  const std::string& scheme) {
     std::map<std::string, std::string> expected;
-    for (const auto& c : *p->VBComponents())
-      if (auto m = c->CodeModule()) expected[c->Name()] = WithoutMarkers(CleanedModule(m));
+    // Each procedure, each copy, up to its End line: what stands after it (the end of an #If, a
+    // line of NUL bytes) is no part of it.
+    std::map<std::string, std::vector<std::string>> bare;
+    for (const auto& c : *p->VBComponents()) {
+      auto m = c->CodeModule();
+      if (!m) continue;
+      expected[c->Name()] = WithoutMarkers(CleanedModule(m));
+      for (const std::string& text : ProcedureTexts(m))
+        bare[c->Name()].push_back(zazav::test::UpToEndLine(text));
+    }
     eh::DefaultSchemeForm(scheme);
     eh::DefaultSchemeModule(scheme);
     eh::DefaultSchemeClass(scheme);
@@ -51,8 +62,13 @@ class RunInvariants : public RunTest {
           if (!Procedures(m).empty()) {
             EXPECT_NE(text, before.at(name)) << name;
           }
-          // and gave each procedure, each copy, its blocks or named it.
+          // and gave each procedure, each copy, its blocks or named it; each as the text core
+          // gives it without what stands after its End line.
+          const eh::PreparedScheme* prepared =
+              eh::PreparedSchemeAt(eh::ReturnIndexErrorHandlerScheme(scheme));
+          ASSERT_NE(prepared, nullptr);
           std::map<std::pair<std::string, int>, int> seen;
+          size_t at = 0;
           for (const ProcedureRange& r : ProcedureRanges(m)) {
             const int copies = static_cast<int>(m->Index().FindAll(r.name, r.kind).size());
             const int copy = ++seen[{r.name, r.kind}];
@@ -64,6 +80,17 @@ class RunInvariants : public RunTest {
             EXPECT_TRUE(procedure.find("'<errHeader>") != std::string::npos || left.count(reported))
                 << reported << ":\n"
                 << procedure;
+            const std::string& original = bare[name].at(at++);
+            zazav::mFunctions::PlaceholderValues v;
+            v.projectName = p->Name();
+            v.componentName = name;
+            v.memberName = r.name;
+            const auto alone = eh::WorkTextComponentMember(original, prepared, v).text;
+            if (!left.count(reported)) {
+              EXPECT_EQ(zazav::test::UpToEndLine(procedure), alone.value_or(original))
+                  << reported << ", from:\n"
+                  << original;
+            }
           }
         }
       }
@@ -86,6 +113,8 @@ class RunInvariants : public RunTest {
         }
         for (const auto& [name, kind] : Procedures(m)) {
           PutCaret(p, c->Name(), m->ProcBodyLine(name, kind));
+          // The dialog names the component of the code pane, where the caret stands.
+          eh::CurrentComponentName(c->Name());
           run(Scope(zazav::kScopeMethod, name), scheme);
         }
       }

@@ -341,8 +341,11 @@ inline bool MayReadAsLabel(const std::string& statement) {
 // that begins with d spaces, and no other. d is the fewest leading spaces of the lines that count:
 // every line but the declaration, the End statements, labels and line numbers; a comment, or a
 // statement whose first word ends with ":", counts as any other line. The declaration, the End
-// statements and the line numbers that blanks precede stay where they are. Answers the first
-// line that breaks this, for a text without fence lines that the cleaning gave `after`.
+// statements and the line numbers that blanks precede stay where they are. The lines after the
+// End line (the first End statement) count for nothing: they stay, unless line numbers at the
+// left margin of the body show an insertion that padded them, and then they move left as one by
+// the padding, no more than d, or as far as their spaces go. Answers the first line that breaks
+// this, for a text without fence lines that the cleaning gave `after`.
 inline std::optional<std::string> UnevenMove(const std::string& before, const std::string& after) {
   auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   // A fence line begins with its tag, after blanks and perhaps a number; the fences drop lines
@@ -373,18 +376,21 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
   struct Kept {
     std::string text;  // its line number turned into spaces
     bool fixed = false, sureCounts = false;
+    bool afterEnd = false;
   };
   std::vector<Kept> kept;
-  bool continued = false, seenHead = false;
+  bool continued = false, seenHead = false, endSeen = false, bodyNumbered = false;
   for (const std::string& line : SplitCrLf(before)) {
     Kept k;
     k.text = line;
+    k.afterEnd = endSeen;
     const bool head = !seenHead;
     size_t digits = 0;
     while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
       ++digits;
-    if (!continued && !head && digits > 0 && digits < line.size() && line[digits] == ' ')
-      k.text.replace(0, digits, digits, ' ');
+    const bool numbered =
+        !continued && !head && digits > 0 && digits < line.size() && line[digits] == ' ';
+    if (numbered) k.text.replace(0, digits, digits, ' ');
     // The line's code after its leading spaces (the number's included), then after all blanks.
     const std::string body = k.text.substr(leading(k.text, ' '));
     size_t first = 0;
@@ -397,23 +403,29 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
       continue;
     }
     seenHead = true;
+    bodyNumbered = bodyNumbered || (numbered && !endSeen);
     const size_t end = body.find_last_not_of(' ');
     const bool statementStart = !continued;
     // "_" after a blank, or alone (see ReadCode).
     continued = body[end] == '_' && (end == 0 || isBlank(body[end - 1]));
     k.sureCounts = !head;
     k.fixed = head;
+    bool endStatement = false;
+    if (statementStart) {
+      size_t i = first;
+      const std::string w1 = word(body, i);
+      if (w1 == "end" && i + 1 < body.size() && isBlank(body[i])) {
+        size_t j = i + 1;
+        const std::string w2 = word(body, j);
+        endStatement = w2 == "sub" || w2 == "function" || w2 == "property";
+      }
+    }
+    endSeen = endSeen || endStatement;
     if (!statementStart || head) {
       kept.push_back(k);
       continue;
     }
-    size_t i = first;
-    const std::string w1 = word(body, i);
-    if (w1 == "end" && i + 1 < body.size() && isBlank(body[i])) {
-      size_t j = i + 1;
-      const std::string w2 = word(body, j);
-      if (w2 == "sub" || w2 == "function" || w2 == "property") k.fixed = true;
-    }
+    if (endStatement) k.fixed = true;
     if (std::isdigit(static_cast<unsigned char>(body[first]))) {
       size_t d = first;
       while (d < body.size() && std::isdigit(static_cast<unsigned char>(body[d])))
@@ -434,9 +446,12 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
   // leading spaces of those that may (labels, or names that are reserved words).
   size_t d = 0, fewestSure = std::string::npos;
   std::set<size_t> mayCount;
+  size_t padding = 0;  // as the lines after the End line show it
   for (size_t j = 0; j < kept.size(); ++j) {
     const Kept& k = kept[j];
-    if (k.fixed) continue;
+    if (!k.fixed && k.afterEnd && k.text.size() > out[j].size())
+      padding = std::max(padding, k.text.size() - out[j].size());
+    if (k.fixed || k.afterEnd) continue;
     if (k.text.size() > out[j].size()) d = std::max(d, k.text.size() - out[j].size());
     const size_t lead = leading(k.text, ' ');
     if (k.sureCounts)
@@ -446,12 +461,20 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
   }
   for (size_t j = 0; j < kept.size(); ++j) {
     const Kept& k = kept[j];
-    const bool moves = !k.fixed && d > 0 && leading(k.text, ' ') >= d;
-    const std::string expected = moves ? k.text.substr(d) : k.text;
+    const size_t lead = leading(k.text, ' ');
+    const size_t by = k.fixed              ? 0
+                      : k.afterEnd         ? std::min(lead, padding)
+                      : d > 0 && lead >= d ? d
+                                           : 0;
+    const std::string expected = k.text.substr(by);
     if (out[j] != expected)
       return "line " + std::to_string(j + 1) + " \"" + k.text + "\" became \"" + out[j] +
              "\"; the common indent is " + std::to_string(d);
   }
+  if (bodyNumbered ? padding > d : padding > 0)
+    return "the lines after the End line moved by " + std::to_string(padding) +
+           (bodyNumbered ? ", more than the common indent " + std::to_string(d)
+                         : ", where no line number shows an insertion");
   // Nothing counts: nothing moves; else the fewest leading spaces of a line that counts.
   if (fewestSure == std::string::npos ? d == 0 || mayCount.count(d)
                                       : d == fewestSure || (d < fewestSure && mayCount.count(d)))
@@ -467,6 +490,26 @@ inline size_t LongestLine(const std::string& text) {
   for (const std::string& line : SplitCrLf(text))
     most = std::max(most, line.size());
   return most;
+}
+
+// A procedure's text up to its End line: the first statement after the declaration that is
+// End Sub, End Function or End Property; the whole text when there is none.
+inline std::string UpToEndLine(const std::string& procedure) {
+  const std::vector<CodeLine> lines = ReadCode(procedure);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += (i > 0 ? "\r\n" : "") + lines[i].text;
+    if (i == 0 || lines[i].continuation || lines[i].commentOnly) continue;
+    const std::string code = Lower(lines[i].code);
+    const size_t at = code.find_first_not_of(" \t");
+    for (const char* end : {"end sub", "end function", "end property"}) {
+      const size_t n = std::char_traits<char>::length(end);
+      if (at != std::string::npos && code.compare(at, n, end) == 0 &&
+          (at + n == code.size() || !std::isalnum(static_cast<unsigned char>(code[at + n]))))
+        return out;
+    }
+  }
+  return out;
 }
 
 // How often `needle` stands in `text`.

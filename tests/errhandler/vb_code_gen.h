@@ -11,8 +11,10 @@
 // ":", Rem comments with colons, comments that name a fence tag or hold letters of the code page,
 // "Else: x = 2", indented labels, "Case(1)", "Case\"a\"" and "Select Case(x)", and continued
 // statements and declarations that go on through a line of "_" alone (at the margin, after
-// blanks or a tab); on request, lines of 1,016 to 1,023 characters, the longest VB holds, and
-// procedures written whole in each branch of an #If. Everything a seed decides is reproducible.
+// blanks or a tab); after the last End of a module, directives, runs of NUL bytes that pad a
+// file and comments, at the margin or indented; on request, lines of 1,016 to 1,023 characters,
+// the longest VB holds, and procedures written whole in each branch of an #If, now and then alike.
+// Everything a seed decides is reproducible.
 
 #include <cstdint>
 #include <random>
@@ -28,13 +30,15 @@ class VbCodeGen {
         extra_(seed ^ 0x9e3779b97f4a7c15ull),
         lone_(seed ^ 0x5851f42d4c957f2dull),
         long_(seed ^ 0x2545f4914f6cdd1dull),
-        twin_(seed ^ 0x6a09e667f3bcc909ull) {}
+        twin_(seed ^ 0x6a09e667f3bcc909ull),
+        trail_(seed ^ 0xbb67ae8584caa73bull) {}
 
   // Now and then a statement or a comment as long as VB holds, or nearly: the numbers or the
   // padding an insertion adds can take it past that.
   void WithLongLines() { longLines_ = true; }
   // Now and then procedures written whole in each branch of an #If (#If 0, #ElseIf, #Else; two
-  // or three copies of one name and kind whose bodies differ, one or two procedures a branch).
+  // or three copies of one name and kind, one or two procedures a branch; a copy's body is its
+  // own, or now and then the first copy's).
   void WithTwins() { twins_ = true; }
 
   struct Proc {
@@ -44,6 +48,8 @@ class VbCodeGen {
     bool oneLine = false;      // "Sub X(): End Sub"
     bool numberJumps = false;  // jumps to its own line numbers
     std::string head;          // "Sub ", "Function ", "Property Get " ...
+    std::string bare;          // the text up to its End line: what stands after it left out
+    bool lineNumbers = false;  // holds line numbers of its own at the left margin
   };
 
   // One procedure. `trailing`: lines after the End line (the last procedure of a module).
@@ -59,6 +65,7 @@ class VbCodeGen {
     numbered_ = Chance(0.15);
     numberJumps_ = numbered_ && Chance(0.4);
     p.numberJumps = numberJumps_;
+    p.lineNumbers = numbered_;
     int kind = R(10);
     std::string mods = Pick<std::string>({"", "Public ", "Private ", "Private ", "Friend ",
                                           "Public Static ", "Private Static ", "Static "});
@@ -96,6 +103,7 @@ class VbCodeGen {
     if (Chance(0.05)) {  // a one-line procedure
       p.oneLine = true;
       p.text = mods + head + p.name + "(" + params + ")" + tail + ": End " + p.memberType;
+      p.bare = p.text;
       return p;
     }
     if (!params.empty() && Chance(0.25)) {
@@ -129,11 +137,14 @@ class VbCodeGen {
     }
     if (R(20) == 0) out_.push_back("");
     out_.push_back("End " + p.memberType + (Chance(0.05) ? " ' done" : ""));
+    p.bare = Join(out_);
     if (trailing) {
       // The last copy of a procedure written in #If branches: the #If ends after it.
       if (copyOf && Twin(0.7)) out_.push_back(std::string(Twin(0.3) ? "  " : "") + "#End If");
       for (int i = R(3); i > 0; --i)
         out_.push_back(Pick<std::string>({"", "' after the end", "    ' indented note", "'"}));
+      for (const std::string& line : FileEnd())
+        out_.push_back(line);
     }
     p.text = Join(out_);
     return p;
@@ -148,6 +159,9 @@ class VbCodeGen {
       if (withMarkers && R(6) == 0) text += "'errMarker: Skip\r\n";
       if (twins_ && Twin(0.15)) {
         text += Twins(withMarkers);
+        if (i + 1 == procedures)
+          for (const std::string& line : FileEnd())
+            text += line + "\r\n";
         continue;
       }
       Proc p = Procedure(i + 1 == procedures);
@@ -168,7 +182,8 @@ class VbCodeGen {
       if (b > 0) text += b + 1 < branches ? "#ElseIf Win16 Then\r\n" : "#Else\r\n";
       for (int k = 0; k < perBranch; ++k) {
         if (withMarkers && Twin(0.15)) text += "'errMarker: Skip\r\n";
-        const Proc p = Procedure(false, -1, b > 0 ? &firsts[static_cast<size_t>(k)] : nullptr);
+        const Proc* first = b > 0 ? &firsts[static_cast<size_t>(k)] : nullptr;
+        const Proc p = first && Twin(0.3) ? *first : Procedure(false, -1, first);
         if (b == 0) firsts.push_back(p);
         text += p.text + "\r\n";
       }
@@ -484,7 +499,23 @@ class VbCodeGen {
   // The twins' choices, from a stream of their own, as the extra shapes are.
   bool Twin(double p) { return std::uniform_real_distribution<double>(0, 1)(twin_) < p; }
 
-  std::mt19937_64 rng_, extra_, lone_, long_, twin_;
+  // What may stand after the last End of a module besides comments: a directive, a comment or a
+  // Rem, then a line of NUL bytes that a tool padded the file with (only lines of NUL bytes may
+  // follow it), at the margin or indented; drawn from a stream of their own, as the extra shapes
+  // are.
+  std::vector<std::string> FileEnd() {
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(trail_); };
+    const std::string indent[] = {"", "", "  ", "    ", "\t", "       "};
+    const std::string line[] = {"#End If", "#Else", "' the end", "Rem end of module"};
+    std::vector<std::string> lines;
+    for (int i = pick(3); i > 0; --i)
+      lines.push_back(indent[pick(6)] + line[pick(4)]);
+    for (int i = pick(4) - 1; i > 0; --i)
+      lines.push_back(indent[pick(6)] + std::string(pick(2) ? 8 : 3, '\0'));
+    return lines;
+  }
+
+  std::mt19937_64 rng_, extra_, lone_, long_, twin_, trail_;
   bool longLines_ = false, twins_ = false;
   std::string indent_;
   std::string kindWord_;

@@ -2,7 +2,8 @@
 // input's first four bytes put together (numbering, base and step, label, header and footer):
 //  - cleaning is stable, and moves the lines as one: every line but the declaration, the End
 //    statements and line numbers by the common indent when it begins with it, which every line
-//    but those and labels sets (comments and statements whose first word ends with ":" too);
+//    but those and labels sets (comments and statements whose first word ends with ":" too); the
+//    lines after the End line set nothing, and lose no more than an insertion's padding;
 //  - an insertion repeated gives the same text, and its removal gives the cleaned text (or, where
 //    the cleaning keeps the text for a reason, keeps the inserted text for one too);
 //  - S, then a well-formed T, then S again gives what S gave;
