@@ -3,7 +3,6 @@
 // close on every way out of Begin, Cancel and the close box.
 
 #include <QApplication>
-#include <QComboBox>
 #include <filesystem>
 
 #include "common/scope_list.h"
@@ -219,33 +218,11 @@ TEST_F(RemoveDialogTest, CancelAndTheCloseBoxRunNothingAndSaveThePlacement) {
 // A component's name runs to 40 characters; with names that long in each scope, every entry the
 // person picks shows whole in the box, its scope first: none scrolled off at the start.
 TEST_F(RemoveDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
-  const std::string project = "CustomerOrdersAndInvoicesBackOfficeTools";
-  const std::string module = "mCustomerOrderHistoryQuarterlyReporting1";
-  const std::string proc = "SummariseCustomerOrderHistoryForQuarter1";
-  for (const std::string& name : {project, module, proc})
-    ASSERT_EQ(name.size(), 40u) << name;
-  zazav::test::TempDir dir;
-  zazav::test::WriteFileBytes(dir.path() / "m.bas", "Attribute VB_Name = \"" + module +
-                                                        "\"\r\nOption Explicit\r\n\r\nPublic Sub " +
-                                                        proc + "()\r\n    Beep\r\nEnd Sub\r\n");
-  auto p = zazav::test::OpenProjectFile(vbe, dir.path(), project,
-                                        "Type=Exe\r\nModule=" + module + "; m.bas\r\n");
-  vbe->SetActiveVBProject(p);
-  PutCaret(p, module, 5);
+  const std::vector<std::string> entries = zazav::test::OpenLongNamesProject(vbe, dir.path());
   OpenDialog([&](frmRemoveErrorHandlerCode& f) {
-    QWidget* window = f.Window();
-    window->show();
-    auto* box = qobject_cast<QComboBox*>(f.ComRemoveFrom.Widget());
-    ASSERT_TRUE(box);
-    EXPECT_EQ(Entries(f),
-              (std::vector<std::string>{Scope(kScopeMethod, proc), Scope(kScopeComponent, module),
-                                        Scope(kScopeProject, project)}));
-    for (int32_t i = 0; i < f.ComRemoveFrom.ListCount(); ++i) {
-      f.ComRemoveFrom.UserSelect(i);
-      QApplication::processEvents();
-      EXPECT_TRUE(zazav::test::ComboTextShownWhole(box, window))
-          << f.ComRemoveFrom.Text() << " in a box of " << box->width() << " pixels";
-    }
+    f.Window()->show();
+    EXPECT_EQ(Entries(f), entries);
+    EXPECT_EQ(zazav::test::EntriesCut(f.ComRemoveFrom, f.Window()), std::vector<std::string>{});
     f.btmCancel.UserClick();
   });
 }
