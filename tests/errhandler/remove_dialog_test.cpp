@@ -227,6 +227,57 @@ TEST_F(RemoveDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
   });
 }
 
+// The placement comes back where it was saved, but never smaller than the form's design: a
+// placement saved before the form grew (its old design, 376 by 96 pixels) or saved only in part
+// would cut the box and its entries. A larger saved size comes back as it was.
+TEST_F(RemoveDialogTest, ASavedSizeSmallerThanTheDesignComesBackAtTheDesignSize) {
+  zazav::test::OpenLongNamesProject(vbe, dir.path());
+  const std::string section = "Windows settings\\frmRemoveErrorHandlerCode";
+  int designWidth = 0, designHeight = 0;
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+    const auto r = f.NormalRect();
+    designWidth = r.right - r.left;
+    designHeight = r.bottom - r.top;
+    f.btmCancel.UserClick();
+  });
+  ASSERT_GT(designWidth, 376);
+  const struct {
+    const char* name;
+    bool whole;         // all four sides saved
+    int width, height;  // saved
+    int shownWidth, shownHeight;
+  } cases[] = {
+      {"the old design", true, 376, 96, designWidth, designHeight},
+      {"larger", true, designWidth + 100, designHeight + 40, designWidth + 100, designHeight + 40},
+      {"wider and lower", true, designWidth + 100, 60, designWidth + 100, designHeight},
+      {"its state alone", false, 0, 0, designWidth, designHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, ("Software\\RurivUR\\ZazavUV6\\" + section).c_str());
+    const auto store = [&](const char* name, int value) {
+      zazav::gAppSettings->SaveSetting(section, name, vb::Variant(std::to_string(value)));
+    };
+    store("WindowState", 1);
+    if (c.whole) {
+      store("NormalPosLeft", 40);
+      store("NormalPosTop", 50);
+      store("NormalPosRight", 40 + c.width);
+      store("NormalPosBottom", 50 + c.height);
+    }
+    OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+      f.Window()->show();
+      const auto r = f.NormalRect();
+      EXPECT_EQ(r.left, c.whole ? 40 : 0);
+      EXPECT_EQ(r.top, c.whole ? 50 : 0);
+      EXPECT_EQ(r.right - r.left, c.shownWidth);
+      EXPECT_EQ(r.bottom - r.top, c.shownHeight);
+      EXPECT_EQ(zazav::test::EntriesCut(f.ComRemoveFrom, f.Window()), std::vector<std::string>{});
+      f.btmCancel.UserClick();
+    });
+  }
+}
+
 TEST_F(RemoveDialogTest, AScreenshot) {
   auto p = vbe->OpenProject(zazav::test::SourceDir() / "examples" / "Example.vbp");
   vbe->SetActiveVBProject(p);
