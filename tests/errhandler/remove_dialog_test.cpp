@@ -3,6 +3,8 @@
 // close on every way out of Begin, Cancel and the close box.
 
 #include <QApplication>
+#include <QPoint>
+#include <QWidget>
 #include <filesystem>
 
 #include "common/scope_list.h"
@@ -229,15 +231,23 @@ TEST_F(RemoveDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
 
 // The placement comes back where it was saved, but never smaller than the form's design: a
 // placement saved before the form grew (its old design, 376 by 96 pixels) or saved only in part
-// would cut the box and its entries. A larger saved size comes back as it was.
+// would cut the box and its entries. A larger saved size comes back as it was, the box as much
+// wider.
 TEST_F(RemoveDialogTest, ASavedSizeSmallerThanTheDesignComesBackAtTheDesignSize) {
   zazav::test::OpenLongNamesProject(vbe, dir.path());
   const std::string section = "Windows settings\\frmRemoveErrorHandlerCode";
-  int designWidth = 0, designHeight = 0;
+  // The room between the box and the form's right edge.
+  const auto margin = [](frmRemoveErrorHandlerCode& f) {
+    QWidget* box = f.ComRemoveFrom.Widget();
+    return f.Window()->width() - box->mapTo(f.Window(), QPoint(box->width(), 0)).x();
+  };
+  int designWidth = 0, designHeight = 0, designMargin = 0;
   OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+    f.Window()->show();
     const auto r = f.NormalRect();
     designWidth = r.right - r.left;
     designHeight = r.bottom - r.top;
+    designMargin = margin(f);
     f.btmCancel.UserClick();
   });
   ASSERT_GT(designWidth, 376);
@@ -272,6 +282,7 @@ TEST_F(RemoveDialogTest, ASavedSizeSmallerThanTheDesignComesBackAtTheDesignSize)
       EXPECT_EQ(r.top, c.whole ? 50 : 0);
       EXPECT_EQ(r.right - r.left, c.shownWidth);
       EXPECT_EQ(r.bottom - r.top, c.shownHeight);
+      EXPECT_EQ(margin(f), designMargin) << "the box does not follow the form's width";
       EXPECT_EQ(zazav::test::EntriesCut(f.ComRemoveFrom, f.Window()), std::vector<std::string>{});
       f.btmCancel.UserClick();
     });
