@@ -1,5 +1,6 @@
 #include "common/tool_forms.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -32,10 +33,22 @@ void ToolFormWindow::BindPlacement() {
   auto keeper = std::make_unique<CFormRestore>();
   keeper->Init(gAppSettings, true);
   placement_ = std::move(keeper);
+  const forms::Form::PixelRect design = NormalRect();
+  designWidth_ = design.right - design.left;
+  designHeight_ = design.bottom - design.top;
 }
 
 void ToolFormWindow::PutBackPlacement() {
-  if (placement_) placement_->GetPosition(*this);
+  if (!placement_) return;
+  placement_->GetPosition(*this);
+  // The form's layout does not shrink with it: a size saved smaller than the design (by a
+  // version whose form was smaller, or a placement saved only in part) is raised to it, so that
+  // the form shows its content whole; a larger one stays.
+  const forms::Form::PixelRect r = NormalRect();
+  const int32_t width = std::max(r.right - r.left, designWidth_);
+  const int32_t height = std::max(r.bottom - r.top, designHeight_);
+  if (width != r.right - r.left || height != r.bottom - r.top)
+    SetNormalRect({r.left, r.top, r.left + width, r.top + height});
 }
 
 void ToolFormWindow::ClearToolFormFlag() {

@@ -70,10 +70,11 @@ class ToolFormWindow : public forms::Form {
   ToolFormWindow(std::string name, FlagAtUnload flag);
 
   // The placement keeper bound to the settings store (kept once bound), then the form put back
-  // where it was saved; centred when it never was.
+  // where it was saved, never smaller than its design size; centred when it never was.
   void RestorePlacement();
   // The two halves of RestorePlacement, for a form that runs them as two steps, or puts the
-  // form back again later (nothing without a keeper).
+  // form back again later (nothing without a keeper). Binding takes the form's size as its design
+  // size: the form binds at load, before anything resizes it.
   void BindPlacement();
   void PutBackPlacement();
   // The tool-form flag stored False through mConnect (nothing without it or for kLeaves).
@@ -92,6 +93,7 @@ class ToolFormWindow : public forms::Form {
   FlagAtUnload flag_;
   bool flagCleared_ = false;
   std::unique_ptr<CFormRestore> placement_;
+  int32_t designWidth_ = 0, designHeight_ = 0;  // pixels
 };
 
 // One open tool form as the dispatcher drives it.

@@ -26,9 +26,14 @@ namespace zazav {
 namespace {
 
 constexpr const char* kObject = "frmInsertErrorHandlerCode";
-constexpr int32_t kDesignWidth = 6000, kDesignHeight = 4800;
-constexpr int32_t kPageWidth = 5820, kPageHeight = 3180;
-constexpr int32_t kLabelLeft = 120, kFieldLeft = 1560, kFieldWidth = 4080, kRow = 450;
+// The scope box takes an entry whose name has 40 characters, as long as a component's name can
+// be, whole in its fixed-pitch font: 60 characters. A narrower box scrolls the entry's start, its
+// scope, out of sight. The form, its pages and their boxes widen with it.
+constexpr int32_t kBoxLeft = 1290, kBoxWidth = 6750;
+constexpr int32_t kDesignWidth = kBoxLeft + kBoxWidth + 90, kDesignHeight = 4800;
+constexpr int32_t kPageWidth = kDesignWidth - 180, kPageHeight = 3180;
+constexpr int32_t kLabelLeft = 120, kFieldLeft = 1560, kFieldWidth = kPageWidth - kFieldLeft - 180;
+constexpr int32_t kRow = 450;
 
 // The sample procedure of the preview, around the header and footer blocks.
 constexpr const char* kSampleHead = "Public Sub Example(Param1 As Long, Param2 As String)\r\n";
@@ -81,7 +86,7 @@ void frmInsertErrorHandlerCode::Design() {
   lblInsertIN.SetCaption("Insert In:");
   lblInsertIN.SetFont(sans);
   ComInsertIN.SetStyle(forms::vbComboDropdown);
-  ComInsertIN.Move(1290, 120, 4620, 345);
+  ComInsertIN.Move(kBoxLeft, 120, kBoxWidth, 345);
   ComInsertIN.SetTag("Insert In:");
   ComInsertIN.SetFont(forms::StdFont("Courier New", 8.25));
 
@@ -132,8 +137,8 @@ void frmInsertErrorHandlerCode::Design() {
     const char* caption;
   } buttons[] = {{&btmEditSchtmes, 90, 1335, "Edit Schtmes"},
                  {&btmBegin, 1500, 1935, "Begin >>"},
-                 {&btmCancel, 3510, 1155, "Cancel"},
-                 {&btmHelp, 4740, 1170, "Help"}};
+                 {&btmCancel, kDesignWidth - 2490, 1155, "Cancel"},
+                 {&btmHelp, kDesignWidth - 1260, 1170, "Help"}};
   for (const auto& b : buttons) {
     b.button->Move(b.left, kDesignHeight - 510, b.width, 360);
     b.button->SetCaption(b.caption);

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/scope_list.h"
 #include "platform/vbide/vbide.h"
 #include "test_support.h"
 
@@ -55,6 +57,26 @@ inline void PutCaret(const std::shared_ptr<vbide::VBProject>& p, const std::stri
 // A ScopeList entry: the 17-character prefix, " [", the name and "]".
 inline std::string ScopeEntry(const char* prefix, const std::string& name) {
   return std::string(prefix) + " [" + name + "]";
+}
+
+// A project whose names are as long as VB lets a name be, 40 characters: one module holding one
+// procedure, opened and active, with the caret in the procedure. Returns the scope entries the
+// dialogs offer for it: the method, the component, the project.
+inline std::vector<std::string> OpenLongNamesProject(const std::shared_ptr<vbide::VBE>& vbe,
+                                                     const std::filesystem::path& folder) {
+  const std::string project = "CustomerOrdersAndInvoicesBackOfficeTools";
+  const std::string module = "mCustomerOrderHistoryQuarterlyReporting1";
+  const std::string proc = "SummariseCustomerOrderHistoryForQuarter1";
+  for (const std::string& name : {project, module, proc})
+    EXPECT_EQ(name.size(), 40u) << name;
+  WriteFileBytes(folder / "m.bas", "Attribute VB_Name = \"" + module +
+                                       "\"\r\nOption Explicit\r\n\r\nPublic Sub " + proc +
+                                       "()\r\n    Beep\r\nEnd Sub\r\n");
+  auto p = OpenProjectFile(vbe, folder, project, "Type=Exe\r\nModule=" + module + "; m.bas\r\n");
+  vbe->SetActiveVBProject(p);
+  PutCaret(p, module, 5);
+  return {ScopeEntry(kScopeMethod, proc), ScopeEntry(kScopeComponent, module),
+          ScopeEntry(kScopeProject, project)};
 }
 
 // A fixture base that offers the helpers as members.

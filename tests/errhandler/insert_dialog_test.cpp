@@ -22,6 +22,7 @@
 #include "errhandler/handler_runs.h"
 #include "errhandler/registration.h"
 #include "platform/vb/strings.h"
+#include "shown_whole.h"
 
 namespace ehtest {
 namespace {
@@ -554,6 +555,18 @@ TEST_F(InsertDialogTest, InsertThenRemoveThroughTheDialogsGivesTheCleanedText) {
       EXPECT_EQ(WithoutMarkers(text), WithoutMarkers(expected.at(name))) << name;
   }
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+// A component's name runs to 40 characters; with names that long in each scope, every entry the
+// person picks shows whole in the scope box, its scope first: none scrolled off at the start.
+TEST_F(InsertDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
+  const std::vector<std::string> entries = zazav::test::OpenLongNamesProject(vbe, dir.path());
+  OpenDialog([&](frmInsertErrorHandlerCode& f) {
+    f.Window()->show();
+    EXPECT_EQ(Items(f.ComInsertIN), entries);
+    EXPECT_EQ(zazav::test::EntriesCut(f.ComInsertIN, f.Window()), std::vector<std::string>{});
+    f.btmCancel.UserClick();
+  });
 }
 
 TEST_F(InsertDialogTest, Screenshots) {

@@ -3,7 +3,8 @@
 // close on every way out of Begin, Cancel and the close box.
 
 #include <QApplication>
-#include <QComboBox>
+#include <QPoint>
+#include <QWidget>
 #include <filesystem>
 
 #include "common/scope_list.h"
@@ -219,35 +220,73 @@ TEST_F(RemoveDialogTest, CancelAndTheCloseBoxRunNothingAndSaveThePlacement) {
 // A component's name runs to 40 characters; with names that long in each scope, every entry the
 // person picks shows whole in the box, its scope first: none scrolled off at the start.
 TEST_F(RemoveDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
-  const std::string project = "CustomerOrdersAndInvoicesBackOfficeTools";
-  const std::string module = "mCustomerOrderHistoryQuarterlyReporting1";
-  const std::string proc = "SummariseCustomerOrderHistoryForQuarter1";
-  for (const std::string& name : {project, module, proc})
-    ASSERT_EQ(name.size(), 40u) << name;
-  zazav::test::TempDir dir;
-  zazav::test::WriteFileBytes(dir.path() / "m.bas", "Attribute VB_Name = \"" + module +
-                                                        "\"\r\nOption Explicit\r\n\r\nPublic Sub " +
-                                                        proc + "()\r\n    Beep\r\nEnd Sub\r\n");
-  auto p = zazav::test::OpenProjectFile(vbe, dir.path(), project,
-                                        "Type=Exe\r\nModule=" + module + "; m.bas\r\n");
-  vbe->SetActiveVBProject(p);
-  PutCaret(p, module, 5);
+  const std::vector<std::string> entries = zazav::test::OpenLongNamesProject(vbe, dir.path());
   OpenDialog([&](frmRemoveErrorHandlerCode& f) {
-    QWidget* window = f.Window();
-    window->show();
-    auto* box = qobject_cast<QComboBox*>(f.ComRemoveFrom.Widget());
-    ASSERT_TRUE(box);
-    EXPECT_EQ(Entries(f),
-              (std::vector<std::string>{Scope(kScopeMethod, proc), Scope(kScopeComponent, module),
-                                        Scope(kScopeProject, project)}));
-    for (int32_t i = 0; i < f.ComRemoveFrom.ListCount(); ++i) {
-      f.ComRemoveFrom.UserSelect(i);
-      QApplication::processEvents();
-      EXPECT_TRUE(zazav::test::ComboTextShownWhole(box, window))
-          << f.ComRemoveFrom.Text() << " in a box of " << box->width() << " pixels";
-    }
+    f.Window()->show();
+    EXPECT_EQ(Entries(f), entries);
+    EXPECT_EQ(zazav::test::EntriesCut(f.ComRemoveFrom, f.Window()), std::vector<std::string>{});
     f.btmCancel.UserClick();
   });
+}
+
+// The placement comes back where it was saved, but never smaller than the form's design: a
+// placement saved before the form grew (its old design, 376 by 96 pixels) or saved only in part
+// would cut the box and its entries. A larger saved size comes back as it was, the box as much
+// wider.
+TEST_F(RemoveDialogTest, ASavedSizeSmallerThanTheDesignComesBackAtTheDesignSize) {
+  zazav::test::OpenLongNamesProject(vbe, dir.path());
+  const std::string section = "Windows settings\\frmRemoveErrorHandlerCode";
+  // The room between the box and the form's right edge.
+  const auto margin = [](frmRemoveErrorHandlerCode& f) {
+    QWidget* box = f.ComRemoveFrom.Widget();
+    return f.Window()->width() - box->mapTo(f.Window(), QPoint(box->width(), 0)).x();
+  };
+  int designWidth = 0, designHeight = 0, designMargin = 0;
+  OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+    f.Window()->show();
+    const auto r = f.NormalRect();
+    designWidth = r.right - r.left;
+    designHeight = r.bottom - r.top;
+    designMargin = margin(f);
+    f.btmCancel.UserClick();
+  });
+  ASSERT_GT(designWidth, 376);
+  const struct {
+    const char* name;
+    bool whole;         // all four sides saved
+    int width, height;  // saved
+    int shownWidth, shownHeight;
+  } cases[] = {
+      {"the old design", true, 376, 96, designWidth, designHeight},
+      {"larger", true, designWidth + 100, designHeight + 40, designWidth + 100, designHeight + 40},
+      {"wider and lower", true, designWidth + 100, 60, designWidth + 100, designHeight},
+      {"its state alone", false, 0, 0, designWidth, designHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg::RegDeleteTree(reg::HKEY_CURRENT_USER, ("Software\\RurivUR\\ZazavUV6\\" + section).c_str());
+    const auto store = [&](const char* name, int value) {
+      zazav::gAppSettings->SaveSetting(section, name, vb::Variant(std::to_string(value)));
+    };
+    store("WindowState", 1);
+    if (c.whole) {
+      store("NormalPosLeft", 40);
+      store("NormalPosTop", 50);
+      store("NormalPosRight", 40 + c.width);
+      store("NormalPosBottom", 50 + c.height);
+    }
+    OpenDialog([&](frmRemoveErrorHandlerCode& f) {
+      f.Window()->show();
+      const auto r = f.NormalRect();
+      EXPECT_EQ(r.left, c.whole ? 40 : 0);
+      EXPECT_EQ(r.top, c.whole ? 50 : 0);
+      EXPECT_EQ(r.right - r.left, c.shownWidth);
+      EXPECT_EQ(r.bottom - r.top, c.shownHeight);
+      EXPECT_EQ(margin(f), designMargin) << "the box does not follow the form's width";
+      EXPECT_EQ(zazav::test::EntriesCut(f.ComRemoveFrom, f.Window()), std::vector<std::string>{});
+      f.btmCancel.UserClick();
+    });
+  }
 }
 
 TEST_F(RemoveDialogTest, AScreenshot) {

@@ -23,6 +23,7 @@
 #include "runtime/app_settings.h"
 #include "shell/connect.h"
 #include "shell/shell_services.h"
+#include "shown_whole.h"
 
 namespace fmttest {
 namespace {
@@ -674,6 +675,18 @@ TEST_F(FormatDialogTest, TheRunTellsWhatItWrappedToFitAndWhatItLeft) {
   run(1);  // the component mShort: nothing to tell
   EXPECT_EQ(told().size(), 1u);
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+// A component's name runs to 40 characters; with names that long in each scope, every entry the
+// person picks shows whole in the scope box.
+TEST_F(FormatDialogTest, EachScopeShowsWholeInTheBoxWithNamesOf40Characters) {
+  const std::vector<std::string> entries = zazav::test::OpenLongNamesProject(vbe, dir.path());
+  Open([&](frmFormatText& f) {
+    f.Window()->show();
+    EXPECT_EQ(Entries(f), entries);
+    EXPECT_EQ(zazav::test::EntriesCut(f.ComModule, f.Window()), std::vector<std::string>{});
+    f.btmCancel.UserClick();
+  });
 }
 
 TEST_F(FormatDialogTest, ScreenshotsOfTheThreeTabs) {

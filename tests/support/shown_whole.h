@@ -4,6 +4,7 @@
 // lies inside the room the widget gives it and inside the part of the widget that can be seen
 // (its rectangle clipped by every container up to the form's client area).
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -12,6 +13,10 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/forms/intrinsic.h"
 
 namespace zazav::test {
 
@@ -55,6 +60,21 @@ inline bool ComboTextShownWhole(QComboBox* combo, QWidget* window) {
                                                      QStyle::SC_ComboBoxEditField, combo);
   return ShownWhole(combo, window, combo->font(), field, Qt::AlignLeft | Qt::AlignVCenter,
                     combo->currentText());
+}
+
+// The entries of a combo box of a shown form that, picked by the person one after another, do
+// not show whole in its field, each with the box's width in pixels.
+inline std::vector<std::string> EntriesCut(forms::ComboBox& box, QWidget* window) {
+  auto* combo = qobject_cast<QComboBox*>(box.Widget());
+  if (!combo) return {box.Name() + " has no combo box"};
+  std::vector<std::string> cut;
+  for (int32_t i = 0; i < box.ListCount(); ++i) {
+    box.UserSelect(i);
+    QApplication::processEvents();
+    if (!ComboTextShownWhole(combo, window))
+      cut.push_back(box.Text() + " in " + std::to_string(combo->width()) + " pixels");
+  }
+  return cut;
 }
 
 }  // namespace zazav::test

@@ -242,6 +242,7 @@ void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
   width_ = width;
   height_ = height;
   ApplyGeometry();
+  container_->ChildMoved(this);
 }
 const std::string& Control::ToolTipText() const {
   Touch();

@@ -32,6 +32,8 @@ class Container {
   virtual Form* OwnerForm() = 0;
   // A control has been placed in this container (its widget exists).
   virtual void ChildAdded(Control*) {}
+  // Code has moved or sized a child: it stands where the container's present size wants it.
+  virtual void ChildMoved(Control*) {}
   // Shows or hides a child's widget as the child's Visible says. A container that shows one
   // child at a time (the pages of a tab panel) keeps the others hidden whatever they say.
   virtual void ShowChild(QWidget* w, bool visible) { w->setVisible(visible); }
@@ -105,6 +107,8 @@ class Control {
 
   // Back to the values a new control of this kind has (the form is unloading).
   virtual void Reset();
+  // The form has applied its design: every control stands where the design put it.
+  virtual void Designed() {}
   // Ends an in-place edit in progress: its text is stored (cancel False), as when the control
   // loses the focus, or dropped. Nothing for a control that edits no cells.
   virtual void FinishEditing(bool /*cancel*/) {}

@@ -156,6 +156,8 @@ void Form::Load() {
     throw;
   }
   designing_ = false;
+  for (Control* c : controls_)
+    c->Designed();
   loaded_ = true;
   placedOnce_ = false;
   // The form's window among the platform's windows: a new handle for every load, as Win32 makes.

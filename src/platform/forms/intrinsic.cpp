@@ -1,5 +1,7 @@
 #include "platform/forms/intrinsic.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QStylePainter>
 #include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -105,6 +108,54 @@ QString WithoutMnemonics(const QString& caption) {
     shown += caption[i];
   }
   return shown;
+}
+
+// The rows of a list, and of a combo box's drop-down, as tall as the whole line of their font,
+// drawn by the delegate Qt gives the view. Qt makes a row as tall as the font's ascent and
+// descent each rounded to the nearest pixel, and lays the line at its exact ascent, so the foot
+// of the descent, where an underscore sits, falls below the row and is cut off. A row holds the
+// ascent and the descent each rounded up, and a pixel for the fraction the line is laid at.
+class WholeLineRows : public QAbstractItemDelegate {
+ public:
+  WholeLineRows(QAbstractItemDelegate* drawer, QObject* parent)
+      : QAbstractItemDelegate(parent), drawer_(drawer) {}
+  QAbstractItemDelegate* drawer() const { return drawer_; }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    drawer_->paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QFontMetricsF font(option.font);
+    const int line =
+        static_cast<int>(std::ceil(font.ascent())) + static_cast<int>(std::ceil(font.descent()));
+    return drawer_->sizeHint(option, index).expandedTo(QSize(0, line + 1));
+  }
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    return drawer_->editorEvent(event, model, option, index);
+  }
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    return drawer_->helpEvent(event, view, option, index);
+  }
+
+ private:
+  QAbstractItemDelegate* drawer_;
+};
+
+// Makes a combo box editable or not. Qt picks the delegate that draws its drop-down for the new
+// state (a menu's look for a list-only box in some styles), whose rows then take a whole line.
+void SetEditable(QComboBox* combo, bool editable) {
+  QAbstractItemView* view = combo->view();
+  auto* rows = dynamic_cast<WholeLineRows*>(view->itemDelegate());
+  QPointer<QAbstractItemDelegate> drawer = rows ? rows->drawer() : view->itemDelegate();
+  if (rows) view->setItemDelegate(drawer);
+  delete rows;
+  combo->setEditable(editable);
+  // A drawer Qt set aside for the new state is no longer needed.
+  if (drawer && drawer != view->itemDelegate()) delete drawer;
+  view->setItemDelegate(new WholeLineRows(view->itemDelegate(), view));
 }
 
 // A check box or option button whose caption wraps, as VB's do, when the control is tall enough
@@ -795,7 +846,7 @@ ComboBox::ComboBox(Container& parent, std::string name) : ListControl(parent, st
   combo_->setModel(new ComboItems(
       [this] { return static_cast<int>(items_.size()); },
       [this](int i) -> const std::string& { return items_[static_cast<size_t>(i)].text; }, combo_));
-  combo_->setEditable(true);
+  SetEditable(combo_, true);
   QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
                    [this](int i) { UserAction([&] { UserSelect(i); }); });
   SetWidget(combo_);
@@ -819,7 +870,7 @@ void ComboBox::HookEdit() {
 void ComboBox::Sync() {
   QSignalBlocker b(combo_);
   const bool editable = style_ != vbComboDropdownList;
-  if (combo_->isEditable() != editable) combo_->setEditable(editable);
+  if (combo_->isEditable() != editable) SetEditable(combo_, editable);
   ItemsOf(combo_).Reset();
   combo_->setCurrentIndex(listIndex_);
   if (editable) combo_->setEditText(ToQt(editText_));
@@ -1030,6 +1081,7 @@ ListBox::ListBox(Container& parent, std::string name) : ListControl(parent, std:
     return true;
   };
   list_ = widget;
+  list_->setItemDelegate(new WholeLineRows(list_->itemDelegate(), list_));
   QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
     if (multiSelect_ == 0 && row != listIndex_) UserAction([&] { SetListIndex(row); });
   });

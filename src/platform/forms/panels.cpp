@@ -21,13 +21,19 @@ namespace forms {
 class PanelWidget : public QFrame {
  public:
   explicit PanelWidget(SizingPanel* p) : panel_(p) {}
+  // The size the children stand for: the design's once the form applied it, then each size the
+  // panel took or that code placed a child for.
+  QSize laidFor;
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QFrame::resizeEvent(e);
-    if (e->oldSize().isValid() && e->oldSize().width() > 0 && e->oldSize().height() > 0)
-      panel_->Resized(e->oldSize().width(), e->oldSize().height(), e->size().width(),
-                      e->size().height());
+    // A panel sized before its form first shows hears of it only then, as one resize without an
+    // old size (a placement put back as the form loads): the children follow from the design.
+    const QSize from = laidFor.isValid() ? laidFor : e->oldSize();
+    laidFor = e->size();
+    if (from.isValid() && from.width() > 0 && from.height() > 0)
+      panel_->Resized(from.width(), from.height(), e->size().width(), e->size().height());
   }
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
@@ -61,6 +67,14 @@ SizingPanel::SizingPanel(Container& parent, std::string name) : Control(parent, 
 
 void SizingPanel::ChildAdded(Control* c) {
   children_.push_back(c);
+}
+
+void SizingPanel::ChildMoved(Control*) {
+  panel_->laidFor = panel_->size();
+}
+
+void SizingPanel::Designed() {
+  panel_->laidFor = panel_->size();
 }
 
 void SizingPanel::Resized(int oldW, int oldH, int newW, int newH) {
@@ -227,6 +241,12 @@ TabPanel::TabPanel(Container& parent, std::string name) : Control(parent, std::m
     SyncTabs();
   });
   SetWidget(box_);
+}
+
+// The pages take the size the design gives the panel now, so that the sizing panels on them know
+// the size their children were placed for before the form first shows.
+void TabPanel::Designed() {
+  static_cast<TabBox*>(box_)->Place();
 }
 
 void TabPanel::ChildAdded(Control* c) {

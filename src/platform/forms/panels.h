@@ -51,7 +51,9 @@ class SizingPanel : public Control, public Container {
   QWidget* ClientWidget() override;
   Form* OwnerForm() override { return &Parent(); }
   void ChildAdded(Control* c) override;
+  void ChildMoved(Control* c) override;
   void Reset() override;
+  void Designed() override;
 
  private:
   friend class PanelWidget;
@@ -89,6 +91,7 @@ class TabPanel : public Control, public Container {
   // Only the current page shows.
   void ShowChild(QWidget* w, bool visible) override;
   void Reset() override;
+  void Designed() override;
 
  private:
   void SyncTabs();

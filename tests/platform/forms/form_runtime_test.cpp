@@ -767,3 +767,59 @@ TEST_F(FormRuntimeTest, AWrappedCaptionTakesClicksAndKeepsItsAccessKey) {
 }
 
 }  // namespace
+
+// Every list the forms draw, a list box and the drop-down of a combo box of each style, gives each
+// row the full height of its font's line: the ink of a text that fills it (a bracket at the top,
+// an underscore and descenders at the foot) keeps off the row's first and last pixel rows. A row
+// of the font's rounded height cut the underscore off "[mItems_Changed]".
+TEST_F(FormRuntimeTest, ListRowsHoldTheWholeLineOfTheirFont) {
+  const std::vector<std::string> items = {"Current Method    [mItems_Changed]", "[gjpqy_Changed]",
+                                          "Current Component [mItems_Changed]"};
+  frmProbe f;
+  f.Show();
+  for (const StdFont& font : {StdFont("Courier New", 8.25), StdFont("Courier New", 9),
+                              StdFont("MS Sans Serif", 8.25), StdFont("Arial", 12)}) {
+    for (ListControl* c : std::vector<ListControl*>{&f.cboStyle, &f.cboList, &f.lstItems}) {
+      SCOPED_TRACE(c->Name() + " in " + font.Name() + " " + std::to_string(font.Size()));
+      c->Clear();
+      c->AddItems(items);
+      c->SetFont(font);
+      c->Move(120, 120, 4500, c == &f.lstItems ? 2400 : 345);
+      auto* combo = qobject_cast<QComboBox*>(c->Widget());
+      QAbstractItemView* view = combo ? combo->view() : qobject_cast<QListWidget*>(c->Widget());
+      ASSERT_NE(view, nullptr);
+      if (combo) {
+        combo->setCurrentIndex(0);
+        combo->showPopup();
+      }
+      QApplication::processEvents();
+      const QImage picture = view->viewport()->grab().toImage();
+      const int current = view->currentIndex().row();
+      for (int row = 0; row < static_cast<int>(items.size()); ++row) {
+        if (row == current) continue;  // drawn with its focus frame at the edges
+        const QRect rect = view->visualRect(view->model()->index(row, 0)) & picture.rect();
+        const QRgb paper = picture.pixel(rect.right() - 2, rect.center().y());
+        const auto inked = [&](int y) {
+          for (int x = rect.left(); x < rect.right() - 2; ++x) {
+            if (std::abs(qGray(picture.pixel(x, y)) - qGray(paper)) > 40) return true;
+          }
+          return false;
+        };
+        int first = -1, last = -1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+          if (!inked(y)) continue;
+          if (first < 0) first = y;
+          last = y;
+        }
+        SCOPED_TRACE("row " + std::to_string(row) + " of " + std::to_string(rect.height()) +
+                     " pixels, inked from " + std::to_string(first - rect.top()) + " to " +
+                     std::to_string(last - rect.top()));
+        ASSERT_GE(first, 0) << "nothing drawn";
+        EXPECT_GT(first, rect.top());
+        EXPECT_LT(last, rect.bottom());
+      }
+      if (combo) combo->hidePopup();
+    }
+  }
+  f.Unload();
+}

@@ -24,6 +24,11 @@
 using namespace forms;
 using std::string_literals::operator""s;
 
+// A rectangle in a failure's message.
+void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
 namespace {
 
 class frmPanels : public Form {
@@ -149,19 +154,46 @@ TEST(SizingPanel, ShowsEachFieldsTagAsItsCaption) {
   f.Unload();
 }
 
+// A panel made larger stretches its wide controls and moves those on its far side by as much,
+// whenever it is resized: while the form shows, before it first shows (a placement put back as it
+// loads), both, and again after the form was unloaded and loaded.
 TEST(SizingPanel, ResizingStretchesWideControlsAndMovesThoseOnTheFarSide) {
+  QRect wide, right, left;  // as designed
+  {
+    frmPanels f;
+    f.Show();
+    wide = f.txtWide.Widget()->geometry();
+    right = f.btmRight.Widget()->geometry();
+    left = f.btmLeft.Widget()->geometry();
+    f.Unload();
+  }
+  const auto grow = [](frmPanels& f, int dw, int dh) {
+    QWidget* panel = f.C1EAll.Widget();
+    f.C1EAll.Move(0, 0, (panel->width() + dw) * 15, (panel->height() + dh) * 15);
+  };
+  const struct {
+    const char* name;
+    int before[2];  // pixels added before the form shows
+    int after[2];   // and while it shows
+  } cases[] = {{"while it shows", {0, 0}, {100, 40}},
+               {"before it shows", {100, 40}, {0, 0}},
+               {"before and while it shows", {60, 10}, {40, 30}}};
   frmPanels f;
-  f.Show();
-  QWidget* panel = f.C1EAll.Widget();
-  const QRect wide = f.txtWide.Widget()->geometry(), right = f.btmRight.Widget()->geometry(),
-              left = f.btmLeft.Widget()->geometry();
-  panel->resize(panel->width() + 100, panel->height() + 40);
-  EXPECT_EQ(f.txtWide.Widget()->geometry().width(), wide.width() + 100);
-  EXPECT_EQ(f.btmRight.Widget()->geometry().left(), right.left() + 100);
-  EXPECT_EQ(f.btmRight.Widget()->geometry().top(), right.top() + 40);
-  EXPECT_EQ(f.btmLeft.Widget()->geometry().left(), left.left());
-  EXPECT_EQ(f.btmLeft.Widget()->geometry().top(), left.top() + 40);
-  f.Unload();
+  for (int load = 0; load < 2; ++load) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (load ? " after a reload" : ""));
+      f.Load();
+      grow(f, c.before[0], c.before[1]);
+      f.Show();
+      QApplication::processEvents();
+      grow(f, c.after[0], c.after[1]);
+      const int dw = c.before[0] + c.after[0], dh = c.before[1] + c.after[1];
+      EXPECT_EQ(f.txtWide.Widget()->geometry(), wide.adjusted(0, 0, dw, 0));
+      EXPECT_EQ(f.btmRight.Widget()->geometry(), right.translated(dw, dh));
+      EXPECT_EQ(f.btmLeft.Widget()->geometry(), left.translated(0, dh));
+      f.Unload();
+    }
+  }
 }
 
 TEST(TabPanel, PagesAreTheContainersAndSwitchMayCancel) {
