@@ -601,7 +601,8 @@ TEST_F(BuilderFormsTest, WithoutThePersonalDatabaseTheFailureIsReportedAndTheDia
 
 // ---------------------------------------------------------------------------------------------
 // A component's name runs to 40 characters, as long as VB lets one be. Each component name a
-// builder lists, picked by the person, shows whole in its box.
+// builder lists, picked by the person, shows whole in its box, and so does the collection class
+// name made from a picked item class.
 
 class LongNamesTable : public BuilderFormsTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -630,6 +631,15 @@ class LongNamesTable : public BuilderFormsTest, public ::testing::WithParamInter
         look(f, f.ComModule);
         f.btmCancel.UserClick();
       });
+    if (builder == "class")
+      Open<frmClassBuilder>(&Connect::ShowClassBuilder, "frmClassBuilder", [&](frmClassBuilder& f) {
+        look(f, f.ComBaseClass);
+        // The last item class picked names the collection class.
+        if (!TextShownWhole(f.txtCollectionClassName, f.Window()))
+          cut.push_back("txtCollectionClassName: " + f.txtCollectionClassName.Text() + " in " +
+                        std::to_string(f.txtCollectionClassName.Widget()->width()) + " pixels");
+        f.btmCancel.UserClick();
+      });
     return cut;
   }
 };
@@ -644,7 +654,7 @@ TEST_P(LongNamesTable, EachNameShowsWholeInItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builders, LongNamesTable,
-                         ::testing::Values("procedure", "property", "enum"),
+                         ::testing::Values("procedure", "property", "enum", "class"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---------------------------------------------------------------------------------------------
