@@ -35,12 +35,15 @@ void frmClassBuilder::Design() {
   SetMinButton(false);
   SetClientSize(5790, 7725);
   C1EAll.Move(0, 0, 5790, 7725);
-  RicViewClassBuilder.Move(75, 75, 5640, 5085);
-  ComBaseClass.Move(75, 5565, 2805, 315);
+  // A class's name may have 40 characters, and the collection class's one more: the item class
+  // and the collection class name each take a whole row, so that both show whole (half a row
+  // cuts them). The preview gives up the height of the added row.
+  RicViewClassBuilder.Move(75, 75, 5640, 4395);
+  ComBaseClass.Move(75, 4875, 5640, 315);
   ComBaseClass.SetStyle(forms::vbComboDropdown);
   ComBaseClass.SetText("ComBaseClass");
   ComBaseClass.SetTag("Base Class");
-  txtCollectionClassName.Move(2940, 5565, 2775, 285);
+  txtCollectionClassName.Move(75, 5565, 5640, 285);
   txtCollectionClassName.SetText("Name");
   txtCollectionClassName.SetTag("Collection Class Name");
   chkImplementsPublic.Move(75, 5910, 5640, 285);

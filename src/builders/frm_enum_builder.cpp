@@ -61,7 +61,9 @@ void frmEnumBuilder::Design() {
   chkHeader.Move(4380, 5055, 1335, 285);
   chkHeader.SetCaption("Header");
   chkHeader.SetValue(forms::vbChecked);
-  ComModule.Move(75, 5745, 2790, 315);
+  // A component's name may have 40 characters: the module list takes its row's whole width so
+  // that the name picked shows whole (half the row cuts it).
+  ComModule.Move(75, 5745, 5640, 315);
   ComModule.SetStyle(forms::vbComboDropdownList);
   ComModule.SetTag("Module");
   btmOK.Move(75, 6435, 2790, 360);

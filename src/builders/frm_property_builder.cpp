@@ -72,7 +72,9 @@ void frmPropertyBuilder::Design() {
   chkHeader.Move(4350, 5955, 1365, 285);
   chkHeader.SetCaption("Header");
   chkHeader.SetValue(forms::vbChecked);
-  ComModule.Move(75, 6645, 2790, 315);
+  // A component's name may have 40 characters: the module list takes its row's whole width so
+  // that the name picked shows whole (half the row cuts it).
+  ComModule.Move(75, 6645, 5640, 315);
   ComModule.SetStyle(forms::vbComboDropdownList);
   ComModule.SetTag("Module");
   btmOK.Move(75, 7305, 2790, 345);

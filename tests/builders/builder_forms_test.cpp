@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/ide_project.h"
 #include "builders/frm_argument_builder.h"
 #include "builders/frm_class_builder.h"
 #include "builders/frm_enum_builder.h"
@@ -16,6 +17,7 @@
 #include "builders_fixture.h"
 #include "platform/registry/registry.h"
 #include "runtime/app_settings.h"
+#include "shown_whole.h"
 #include "test_support.h"
 
 namespace zazav::test {
@@ -596,6 +598,64 @@ TEST_F(BuilderFormsTest, WithoutThePersonalDatabaseTheFailureIsReportedAndTheDia
     EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// A component's name runs to 40 characters, as long as VB lets one be. Each component name a
+// builder lists, picked by the person, shows whole in its box, and so does the collection class
+// name made from a picked item class.
+
+class LongNamesTable : public BuilderFormsTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The names of the builder's boxes that do not show whole, with each box's width.
+  std::vector<std::string> CutNames(const std::string& builder) {
+    std::vector<std::string> cut;
+    const auto look = [&](forms::Form& f, forms::ComboBox& box) {
+      f.Window()->show();
+      for (auto& entry : EntriesCut(box, f.Window()))
+        cut.push_back(box.Name() + ": " + entry);
+    };
+    if (builder == "procedure")
+      Open<frmProcedureBuilder>(&Connect::ShowProcedureBuilder, "frmProcedureBuilder",
+                                [&](frmProcedureBuilder& f) {
+                                  look(f, f.ComModule);
+                                  f.btmCancel.UserClick();
+                                });
+    if (builder == "property")
+      Open<frmPropertyBuilder>(&Connect::ShowPropertyBuilder, "frmPropertyBuilder",
+                               [&](frmPropertyBuilder& f) {
+                                 look(f, f.ComModule);
+                                 f.btmCancel.UserClick();
+                               });
+    if (builder == "enum")
+      Open<frmEnumBuilder>(&Connect::ShowEnum, "frmEnumBuilder", [&](frmEnumBuilder& f) {
+        look(f, f.ComModule);
+        f.btmCancel.UserClick();
+      });
+    if (builder == "class")
+      Open<frmClassBuilder>(&Connect::ShowClassBuilder, "frmClassBuilder", [&](frmClassBuilder& f) {
+        look(f, f.ComBaseClass);
+        // The last item class picked names the collection class.
+        if (!TextShownWhole(f.txtCollectionClassName, f.Window()))
+          cut.push_back("txtCollectionClassName: " + f.txtCollectionClassName.Text() + " in " +
+                        std::to_string(f.txtCollectionClassName.Widget()->width()) + " pixels");
+        f.btmCancel.UserClick();
+      });
+    return cut;
+  }
+};
+
+TEST_P(LongNamesTable, EachNameShowsWholeInItsBox) {
+  TempDir dir;
+  OpenLongNamesProject(vbe, dir.path());
+  const std::string className = "CCustomerOrderHistoryQuarterlyReporting1";
+  ASSERT_EQ(className.size(), 40u);
+  vbe->ActiveVBProject()->VBComponents()->Add(vbide::vbext_ct_ClassModule)->SetName(className);
+  EXPECT_EQ(CutNames(GetParam()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Builders, LongNamesTable,
+                         ::testing::Values("procedure", "property", "enum", "class"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---------------------------------------------------------------------------------------------
 

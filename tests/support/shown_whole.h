@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -47,13 +48,29 @@ inline bool ShownWhole(QWidget* w, QWidget* window, const QFont& font, const QRe
          (VisibleRect(w, window) + slack).contains(InWindow(w, window, needed));
 }
 
-// The text in a combo box's field: an editable one's edit draws it inside its text margins and
-// two pixels from each side; a list-only one in the field the style gives it.
+// The text of a one-line edit: drawn inside its frame and text margins, two pixels from each side.
+inline bool EditTextShownWhole(QLineEdit* edit, QWidget* window) {
+  QStyleOptionFrame opt;
+  opt.initFrom(edit);
+  opt.rect = edit->contentsRect();
+  opt.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+  return ShownWhole(edit, window, edit->font(),
+                    contents.marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0),
+                    Qt::AlignLeft | Qt::AlignVCenter, edit->text());
+}
+
+// The text of a one-line text box of a shown form.
+inline bool TextShownWhole(forms::TextBox& box, QWidget* window) {
+  auto* edit = qobject_cast<QLineEdit*>(box.Widget());
+  return edit && EditTextShownWhole(edit, window);
+}
+
+// The text in a combo box's field: an editable one's edit draws it as a one-line edit; a
+// list-only one in the field the style gives it.
 inline bool ComboTextShownWhole(QComboBox* combo, QWidget* window) {
-  if (QLineEdit* edit = combo->lineEdit())
-    return ShownWhole(edit, window, edit->font(),
-                      edit->rect().marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0),
-                      Qt::AlignLeft | Qt::AlignVCenter, edit->text());
+  if (QLineEdit* edit = combo->lineEdit()) return EditTextShownWhole(edit, window);
   QStyleOptionComboBox opt;
   opt.initFrom(combo);
   const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
