@@ -1164,7 +1164,11 @@ const ProcIndex& CodeText::Index() const {
 void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
   // Lines put back where the last edit deleted them (a module's text written back whole, a line
   // replaced) give the attributes that followed a deleted line their places among them.
+  // Lines deleted right after the lines inserted just above them (a procedure written anew
+  // ahead of its old text) give theirs too, so two copies of one member keep their own.
   const bool putBack = delta > 0 && deletedRevision_ == revision_ && from == deletedFrom_;
+  const bool replaced =
+      delta < 0 && insertedRevision_ == revision_ && from == insertedFrom_ + insertedCount_;
   for (auto& h : hidden_) {
     if (delta > 0) {
       if (h.afterLine >= from) h.afterLine += delta;
@@ -1173,6 +1177,10 @@ void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
     } else if (h.afterLine >= from && h.afterLine <= deletedEnd) {
       h.deletedAt = h.afterLine - from + 1;
       h.afterLine = from - 1;
+      if (replaced && h.deletedAt <= insertedCount_) {
+        h.afterLine = insertedFrom_ - 1 + h.deletedAt;
+        h.deletedAt = 0;
+      }
     } else {
       h.deletedAt = 0;
       if (h.afterLine >= from) h.afterLine += delta;
@@ -1181,6 +1189,10 @@ void CodeText::ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd) {
   if (delta < 0) {
     deletedRevision_ = revision_ + 1;  // the revision this edit makes
     deletedFrom_ = from;
+  } else {
+    insertedRevision_ = revision_ + 1;
+    insertedFrom_ = from;
+    insertedCount_ = delta;
   }
 }
 

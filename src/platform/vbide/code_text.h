@@ -359,7 +359,8 @@ struct HiddenAttribute {
   // Private WithEvents mItems ...).
   std::string varName;
   // Where in the lines deleted by the last edit its line stood (1 for the first), or 0: lines
-  // put back at once in their place (a module's text written back whole) take it back.
+  // put back at once in their place (a module's text written back whole) take it back, as do
+  // lines put in just before the deleted ones (a procedure written anew ahead of its old text).
   int32_t deletedAt = 0;
 };
 
@@ -410,6 +411,10 @@ class CodeText {
   // The edit that deleted lines and marked the hidden attributes among them, and its first line.
   uint64_t deletedRevision_ = 0;
   int32_t deletedFrom_ = 0;
+  // The edit that inserted lines, its first line and how many.
+  uint64_t insertedRevision_ = 0;
+  int32_t insertedFrom_ = 0;
+  int32_t insertedCount_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -397,6 +397,14 @@ std::vector<AttributeFixture> AttributeFixtures() {
            "End Property\r\nPublic Function Count( _\r\n    ) As Long\r\n"
            "Attribute Count.VB_Description = \"How many items\"\r\n    Count = 0\r\nEnd "
            "Function\r\n"},
+      {"one member written whole in two #If branches, each copy with its attribute", "CKinds.cls",
+       "Class=CKinds; CKinds.cls",
+       std::string(kClassHead) +
+           "Option Explicit\r\n#If 0 Then\r\nPublic Property Get Item() As Variant\r\n"
+           "Attribute Item.VB_UserMemId = 0\r\n    Item = 1\r\nEnd Property\r\n#Else\r\n"
+           "Public Property Get Item() As Variant\r\nAttribute Item.VB_UserMemId = 0\r\n"
+           "Attribute Item.VB_Description = \"The live copy\"\r\n    Item = 2\r\n"
+           "End Property\r\n#End If\r\n"},
   };
 }
 
@@ -438,6 +446,17 @@ std::vector<Rewrite> Rewrites() {
            const std::string text = m.Lines(body, end - body + 1);
            m.InsertLines(body, text);
            m.DeleteLines(end + 1, end - body + 1);
+         }
+       }},
+      {"each procedure's range, header included, written anew ahead of its old text, as the "
+       "formatter does",
+       [](CodeModule& m) {
+         for (size_t k = 0; k < m.Index().Size(); ++k) {
+           const auto& p = m.Index().ProcAt(k);
+           const int32_t start = p.start, count = p.count;
+           const std::string text = m.Lines(start, count) + "\r\n";
+           m.InsertLines(start, text);
+           m.DeleteLines(start + count, count);
          }
        }},
       {"every line replaced by itself",
