@@ -211,6 +211,48 @@ TEST(BatchInputs, EveryCopyOfAProcedureWrittenUnderIfAndElseIsHandled) {
             head + "'errMarker: Standard\r\n" + code + twin(""));
 }
 
+// A collection's Item written whole under #If 0 and again under #Else, each copy with attributes
+// of its own, after a procedure whose continued comment the formatter joins (the module shrinks):
+// every action keeps each copy's attributes under that copy.
+TEST(BatchInputs, EachCopyOfAMemberKeepsItsOwnAttributesInEveryOutput) {
+  TempDir dir;
+  std::string comment = "' the old query _\r\n";
+  for (int i = 0; i < 18; ++i)
+    comment += "'     line " + std::to_string(i) + " of it _\r\n";
+  const std::string cls =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Name = \"CItems\"\r\nOption Explicit\r\n\r\nSub Before()\r\n" +
+      comment + "' end\r\nx = 1\r\nEnd Sub\r\n\r\n#If 0 Then\r\n" +
+      "Public Property Get Item() As Variant\r\nAttribute Item.VB_Description = \"Dead\"\r\n"
+      "Item = 1\r\nEnd Property\r\n#Else\r\nPublic Property Get Item() As Variant\r\n"
+      "Attribute Item.VB_UserMemId = 0\r\nAttribute Item.VB_Description = \"Live\"\r\n"
+      "Item = 2\r\nEnd Property\r\n#End If\r\n";
+  WriteFileBytes(dir.path() / "in" / "CItems.cls", cls);
+  const std::vector<std::vector<std::string>> actions = {
+      {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}};
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action[0]);
+    const fs::path out = dir.path() / ("out" + action[0]);
+    std::vector<std::string> args = {(dir.path() / "in" / "CItems.cls").string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", out.string()});
+    const Ran run = Batch(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = ReadFileBytes(out / "CItems.cls");
+    const std::string header = "Public Property Get Item() As Variant\r\n";
+    EXPECT_THAT(text, HasSubstr("#If 0 Then\r\n" + header +
+                                "Attribute Item.VB_Description = \"Dead\"\r\n"));
+    EXPECT_THAT(text, HasSubstr("#Else\r\n" + header +
+                                "Attribute Item.VB_UserMemId = 0\r\n"
+                                "Attribute Item.VB_Description = \"Live\"\r\n"));
+    size_t attributes = 0;
+    for (size_t at = text.find("Attribute Item."); at != std::string::npos;
+         at = text.find("Attribute Item.", at + 1))
+      ++attributes;
+    EXPECT_EQ(attributes, 3u) << text;
+  }
+}
+
 // Some tools pad a file with a line of NUL bytes after its last line. Every action reads such a
 // class and form, and the NUL line comes back in each output; what the run leaves unchanged
 // keeps every byte, and the removal gives back the line the insertion numbered around.

@@ -238,6 +238,12 @@ size_t StatementFirst(const LineStore& store, size_t last) {
   return first;
 }
 
+// The key that tells one declaration from another: its name in any case, and a procedure's kind
+// (-1 for a variable).
+std::string DeclarationKey(std::string_view name, int kind) {
+  return std::to_string(kind) + ":" + vb::AnsiLCase(std::string(name));
+}
+
 // The last line of the statement that starts at line `first`.
 size_t StatementLast(const LineStore& store, size_t first) {
   size_t last = first;
@@ -1372,12 +1378,59 @@ void CodeText::Insert(int32_t line, std::string_view text) {
 void CodeText::Delete(int32_t start, int32_t count) {
   if (count <= 0) return;
   const int32_t last = start + count - 1;
+  const std::vector<std::pair<size_t, int32_t>> members = MembersRewritten(start, last);
   bool kept = TryShiftIndex(start, -count, last) || TrySpliceDelete(start, last);
   store_.Erase(static_cast<size_t>(start) - 1, static_cast<size_t>(count));
   if (!kept) indexValid_ = false;
   ShiftAnchors(start, -count, last);
+  for (const auto& [k, line] : members) {
+    hidden_[k].afterLine = line;
+    hidden_[k].deletedAt = 0;
+  }
   changed_ = true;
   ++revision_;
+}
+
+std::unordered_map<std::string, std::vector<int32_t>> CodeText::HeadersIn(size_t from,
+                                                                          size_t to) const {
+  std::unordered_map<std::string, std::vector<int32_t>> headers;
+  std::string joined, name;
+  for (size_t i = store_.NextMarked(from, to); i < to; i = store_.NextMarked(i, to)) {
+    const size_t last = StatementLast(store_, i);
+    vbext_ProcKind kind;
+    if (HeaderStatement(store_, i, last, name, kind, joined))
+      headers[DeclarationKey(name, kind)].push_back(static_cast<int32_t>(last) + 1);
+    i = last + 1;
+  }
+  return headers;
+}
+
+// Nearness alone cannot tell two copies of one member apart once their lines are written anew
+// with other line counts (a whole module formatted): their order can.
+std::vector<std::pair<size_t, int32_t>> CodeText::MembersRewritten(int32_t start,
+                                                                   int32_t last) const {
+  std::vector<std::pair<size_t, int32_t>> moved;
+  if (insertedRevision_ != revision_ || start != insertedFrom_ + insertedCount_) return moved;
+  const auto inRange = [&](const HiddenAttribute& h) {
+    return h.member && h.afterLine >= start && h.afterLine <= last;
+  };
+  if (std::none_of(hidden_.begin(), hidden_.end(), inRange)) return moved;
+  const auto before = HeadersIn(static_cast<size_t>(start) - 1, static_cast<size_t>(last));
+  const auto after =
+      HeadersIn(static_cast<size_t>(insertedFrom_) - 1, static_cast<size_t>(start) - 1);
+  for (size_t k = 0; k < hidden_.size(); ++k) {
+    const HiddenAttribute& h = hidden_[k];
+    if (!inRange(h)) continue;
+    const std::string key = DeclarationKey(h.procName, h.procKind);
+    const auto old = before.find(key);
+    const auto fresh = after.find(key);
+    if (old == before.end() || fresh == after.end()) continue;
+    const auto nth =
+        static_cast<size_t>(std::upper_bound(old->second.begin(), old->second.end(), h.afterLine) -
+                            old->second.begin());
+    if (nth > 0 && nth <= fresh->second.size()) moved.emplace_back(k, fresh->second[nth - 1]);
+  }
+  return moved;
 }
 
 void CodeText::Replace(int32_t line, std::string_view text) {
@@ -1426,20 +1479,10 @@ std::vector<int32_t> CodeText::PlaceHidden() const {
 
   // The declarations, by name (and a procedure's kind): the last line of each.
   std::unordered_map<std::string, std::vector<int32_t>> declarations;
-  auto key = [](std::string_view name, int kind) {
-    return std::to_string(kind) + ":" + vb::AnsiLCase(std::string(name));
-  };
+  if (anyMember) declarations = HeadersIn(0, n);
   constexpr int kVariable = -1;
-  std::string joined, name;
-  if (anyMember) {
-    for (size_t i = store_.NextMarked(0, n); i < n; i = store_.NextMarked(i, n)) {
-      const size_t last = StatementLast(store_, i);
-      vbext_ProcKind kind;
-      if (HeaderStatement(store_, i, last, name, kind, joined))
-        declarations[key(name, kind)].push_back(static_cast<int32_t>(last) + 1);
-      i = last + 1;
-    }
-  }
+  const auto key = DeclarationKey;
+  std::string joined;
   if (anyVariable) {
     const auto end = static_cast<size_t>(Index().declLines);
     for (size_t i = 0; i < end && i < n;) {

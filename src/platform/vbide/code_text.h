@@ -395,6 +395,13 @@ class CodeText {
 
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
+  // The last line (1-based) of each procedure header that starts among lines [from, to)
+  // (0-based), by the key of its name and kind, in file order.
+  std::unordered_map<std::string, std::vector<int32_t>> HeadersIn(size_t from, size_t to) const;
+  // Lines [start, last] about to be deleted right after the lines written in their place: each
+  // member attribute among them that follows the n-th header of its member there, and the line
+  // of the n-th header of that member among the lines written.
+  std::vector<std::pair<size_t, int32_t>> MembersRewritten(int32_t start, int32_t last) const;
   // For each hidden attribute, the line it goes after (0: before the first; -1: its declaration
   // is gone, and it with it).
   std::vector<int32_t> PlaceHidden() const;

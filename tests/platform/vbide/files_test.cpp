@@ -459,6 +459,18 @@ std::vector<Rewrite> Rewrites() {
            m.DeleteLines(start + count, count);
          }
        }},
+      {"blank lines put in above the procedures, then the whole text written anew without them "
+       "ahead of its old text, as the formatter writes a module that shrinks",
+       [](CodeModule& m) {
+         const int32_t first = m.CountOfDeclarationLines() + 1;
+         m.InsertLines(first, std::string(40, '\n'));
+         const int32_t total = m.CountOfLines();
+         std::string text;
+         for (int32_t l = 1; l <= total; ++l)
+           if (l < first || l >= first + 40) text += m.Lines(l, 1) + "\r\n";
+         m.InsertLines(1, text);
+         m.DeleteLines(total - 40 + 1, total);
+       }},
       {"every line replaced by itself",
        [](CodeModule& m) {
          for (int32_t l = 1; l <= m.CountOfLines(); ++l)
