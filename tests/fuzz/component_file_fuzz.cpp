@@ -1,9 +1,9 @@
 // The component file reader: the first byte picks the kind of file, the rest is the file.
 // A file either fails with a FileFormatError that names a line of the file in a short message,
-// or reads and writes back byte for byte. Its code written back whole, as the control rename and
-// the host's editor write it, loses none of its hidden attribute lines, and leaves a file of
-// CR LF lines as it was. Then a few edits of its code keep the procedure index equal to a fresh
-// scan of the lines.
+// or reads and writes back byte for byte. Its code written back whole, as the control rename, the
+// host's editor and the formatter write it, loses none of its hidden attribute lines, and leaves a
+// file of CR LF lines as it was. Then a few edits of its code keep the procedure index equal to a
+// fresh scan of the lines.
 
 #include <cstdint>
 #include <map>
@@ -92,16 +92,22 @@ bool CrLfThroughout(const std::string& bytes) {
   return bytes.ends_with("\r\n");
 }
 
-// The module's text deleted and inserted again whole, then saved.
+// The module's text deleted and inserted again whole, or inserted whole ahead of its old lines,
+// which are deleted after it (as the formatter writes), then saved.
 void CheckWholeRewrite(const std::string& bytes, vbext_ComponentType type,
-                       const ComponentFile& original) {
+                       const ComponentFile& original, bool ahead) {
   auto file = ComponentFile::Parse(bytes, type);
   CodeText& code = file->Code();
   const int32_t count = code.Count();
   if (count == 0) return;
   const std::string whole = code.Store().Join(0, static_cast<size_t>(count));
-  code.Delete(1, count);
-  code.Insert(1, whole);
+  if (ahead) {
+    code.Insert(1, whole + "\r\n");
+    code.Delete(code.Count() - count + 1, count);
+  } else {
+    code.Delete(1, count);
+    code.Insert(1, whole);
+  }
   // The text goes back as the same lines, but for a last empty line, which the final line break
   // of the text stands for; a lone CR within a line breaks it, which changes the code.
   const std::string again = code.Store().Join(0, static_cast<size_t>(code.Count()));
@@ -139,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(file->Serialize() == bytes);
   if (!file->HasCode()) return 0;
-  CheckWholeRewrite(bytes, type, *file);
+  CheckWholeRewrite(bytes, type, *file, false);
+  CheckWholeRewrite(bytes, type, *file, true);
 
   CodeText& code = file->Code();
   CheckIndex(code);
