@@ -702,30 +702,44 @@ TEST_F(StoreRunTest, ARefusalNamesTheComponentsOwnFileAndWhy) {
 }
 
 // Some tools pad a file with a line of NUL bytes after its last line: such a class is stored
-// whole. Code added after that line puts the NUL among the code, where the import refuses it:
-// the run says so at once, naming the class's own file and the line, and stores nothing of it.
-TEST_F(StoreRunTest, APaddedClassIsStoredAndCodeAfterItsPaddingIsRefusedAtOnce) {
+// whole, and so is one with code added at its end, which goes in front of the padding. A NUL
+// among the code is where the import refuses it: the run says so at once, naming the class's own
+// file and the line, and stores nothing of it.
+TEST_F(StoreRunTest, APaddedClassIsStoredAndANulAmongItsCodeIsRefusedAtOnce) {
+  const std::string padding = std::string(8, '\0') + "\r\n\r\n";
   ComponentFiles padded = ClassModule("cPad");
-  padded.text += std::string(8, '\0') + "\r\n\r\n";
-  ComponentFiles after = ClassModule("cAfter");
-  after.text += std::string(8, '\0') + "\r\n\r\n";
-  const auto delta = LoadProject("Delta", {padded, after});
+  padded.text += padding;
+  ComponentFiles added = ClassModule("cAdded");
+  const std::string addedText = added.text + "Public Sub Later()\r\nEnd Sub\r\n" + padding;
+  added.text += padding;
+  ComponentFiles nul = ClassModule("cNul");
+  nul.text += padding;
+  const auto delta = LoadProject("Delta", {padded, added, nul});
   ASSERT_EQ(delta->LoadErrors(), std::vector<std::string>{});
-  const auto code = delta->VBComponents()->Item("cAfter")->CodeModule();
+  const auto code = delta->VBComponents()->Item("cAdded")->CodeModule();
   code->InsertLines(code->CountOfLines() + 1, "Public Sub Later()\r\nEnd Sub");
+  delta->VBComponents()->Item("cNul")->CodeModule()->InsertLines(1, std::string(4, '\0'));
   f.Load();
   person->AnswerMsgBox(vb::vbIgnore);
-  Run({"cPad", "cAfter"}, "Other", false);
+  Run({"cPad", "cAdded", "cNul"}, "Other", false);
   ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_NE(MsgBoxes()[0].text.find("(File: \"" + (root / "project_3" / "cAfter.cls").string() +
+  const fs::path written = root / "project_3" / "cNul.cls";
+  // The NUL line stands first in the code, right below the last attribute line: after the lines
+  // that end before the break in front of that attribute, the line that break ends, and it.
+  const size_t lastAttribute = nul.text.rfind("\r\nAttribute ");
+  const auto line = std::count(nul.text.begin(), nul.text.begin() + lastAttribute, '\n') + 3;
+  EXPECT_NE(MsgBoxes()[0].text.find("(File: \"" + written.string() +
                                     "\" holds no component to store: VB's import refuses it at "
-                                    "line 18: a NUL byte stands in the line: this is a binary "
+                                    "line " +
+                                    std::to_string(line) +
+                                    ": a NUL byte stands in the line: this is a binary "
                                     "file, not VB source)\r\n"),
             std::string::npos)
       << MsgBoxes()[0].text;
   EXPECT_EQ(Outline(main), (std::vector<std::string>{"Library", "  Deep", "    Deeper", "  Old",
-                                                     "Other", "  cPad"}));
+                                                     "Other", "  cPad", "  cAdded"}));
   EXPECT_EQ(*Record("cPad")[1] + *Record("cPad")[2], padded.text);
+  EXPECT_EQ(*Record("cAdded")[1] + *Record("cAdded")[2], addedText);
   EXPECT_TRUE(WorkFolders().empty());
 }
 

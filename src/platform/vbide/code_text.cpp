@@ -1363,8 +1363,18 @@ void CodeText::RecountIndex(int32_t total, size_t first, size_t last) {
   if (n > 0) idx.procs[idx.Slot(n - 1)].count = total - idx.LinesOf(n - 1).start + 1;
 }
 
+int32_t CodeText::PaddingLine() const {
+  int32_t padding = Count() + 1;
+  for (int32_t i = Count(); i >= 1; --i) {
+    const std::string_view l = store_.Line(static_cast<size_t>(i) - 1);
+    if (l.find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos) break;
+    if (l.find('\0') != std::string_view::npos) padding = i;
+  }
+  return padding;
+}
+
 void CodeText::Insert(int32_t line, std::string_view text) {
-  if (line > Count()) line = Count() + 1;
+  line = std::min(line, PaddingLine());
   if (line == Count() + 1 && Count() > 0) store_.EnsureBreak(static_cast<size_t>(Count()) - 1);
   const bool within = line <= Count();
   const auto n = static_cast<int32_t>(store_.Insert(static_cast<size_t>(line) - 1, text));

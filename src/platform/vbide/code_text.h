@@ -379,7 +379,9 @@ class CodeText {
   // leaves the place of the last edit as it is.
   const ProcIndex& Live() const;
 
-  void Insert(int32_t line, std::string_view text);  // 1-based, before line
+  // 1-based, before line. Lines put in after the first line of NUL bytes that pads the end of
+  // the file go in front of it instead: a file with code after such a line reads as binary.
+  void Insert(int32_t line, std::string_view text);
   void Delete(int32_t start, int32_t count);
   void Replace(int32_t line, std::string_view text);
 
@@ -395,6 +397,9 @@ class CodeText {
 
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);
+  // The first line (1-based) of NUL bytes among the lines of NUL bytes and blanks that end the
+  // code; Count() + 1 when none does.
+  int32_t PaddingLine() const;
   // The last line (1-based) of each procedure header that starts among lines [from, to)
   // (0-based), by the key of its name and kind, in file order.
   std::unordered_map<std::string, std::vector<int32_t>> HeadersIn(size_t from, size_t to) const;

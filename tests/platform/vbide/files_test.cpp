@@ -20,6 +20,7 @@ using test::ErrorNumberOf;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
+using namespace std::string_literals;
 
 // Opens the project or group, writes every file into a fresh folder and compares the trees.
 void ExpectRoundTrip(const fs::path& sourceRoot, const fs::path& projectFile) {
@@ -515,6 +516,49 @@ TEST(VbideFiles, HiddenAttributesStayUnderTheirDeclarationsWhateverRewritesTheCo
                 .find("Attribute VB_Exposed = False\r\nPrivate WithEvents mItems As CItems\r\n"
                       "Attribute mItems.VB_VarHelpID = -1\r\nPrivate WithEvents mOther"),
             std::string::npos);
+}
+
+// Some tools pad a file with lines of NUL bytes after its last line. Code added at the end (a
+// builder's procedure, a snippet) or among those lines goes in front of them: after them the file
+// would read as binary at its next load. The padding stays last, as it was.
+TEST(VbideFiles, CodeAddedToAFilePaddedWithNulBytesGoesInFrontOfThePadding) {
+  const std::string added = "Public Sub Added()\r\nEnd Sub";
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* key;
+    std::string head, code, padding;
+  };
+  const std::string cls =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Name = \"cPad\"\r\n";
+  const Case cases[] = {
+      {"a class, one line of NUL bytes, blank lines after it", "cPad.cls", "Class=cPad; cPad.cls",
+       cls, "Public Sub Go()\r\nEnd Sub\r\n", std::string(8, '\0') + "\r\n\r\n"},
+      {"a form, two lines of NUL bytes and blanks, the last without a line break", "frmPad.frm",
+       "Form=frmPad.frm",
+       "VERSION 5.00\r\nBegin VB.Form frmPad \r\nEnd\r\nAttribute VB_Name = \"frmPad\"\r\n",
+       "Option Explicit\r\n", " \0\t\0\r\n\0\0"s},
+      {"a module whose code is the padding alone", "mPad.bas", "Module=mPad; mPad.bas",
+       "Attribute VB_Name = \"mPad\"\r\n", "", std::string(637, '\0') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool inside : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (inside ? ", put in among the padding" : ", appended"));
+      TempDir dir;
+      WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\n" + std::string(c.key) + "\r\n");
+      WriteFileBytes(dir.path() / c.file, c.head + c.code + c.padding);
+      auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+      auto m = p->VBComponents()->Item(1)->CodeModule();
+      const int32_t at = m->CountOfLines() + (inside ? 0 : 1);
+      m->InsertLines(at, added);
+      p->Save();
+      EXPECT_EQ(ReadFileBytes(dir.path() / c.file), c.head + c.code + added + "\r\n" + c.padding);
+      auto again = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+      EXPECT_GE(again->VBComponents()->Item(1)->CodeModule()->ProcStartLine("Added", vbext_pk_Proc),
+                1);
+    }
+  }
 }
 
 // A file whose last line is an attribute without a line break: code added after it starts a
