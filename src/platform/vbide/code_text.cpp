@@ -1491,7 +1491,6 @@ std::vector<int32_t> CodeText::PlaceHidden() const {
   std::unordered_map<std::string, std::vector<int32_t>> declarations;
   if (anyMember) declarations = HeadersIn(0, n);
   constexpr int kVariable = -1;
-  const auto key = DeclarationKey;
   std::string joined;
   if (anyVariable) {
     const auto end = static_cast<size_t>(Index().declLines);
@@ -1499,7 +1498,7 @@ std::vector<int32_t> CodeText::PlaceHidden() const {
       const size_t last = StatementLast(store_, i);
       JoinStatement(store_, i, last, joined);
       ForEachDeclared(joined, [&](std::string_view declared) {
-        declarations[key(declared, kVariable)].push_back(static_cast<int32_t>(last) + 1);
+        declarations[DeclarationKey(declared, kVariable)].push_back(static_cast<int32_t>(last) + 1);
       });
       i = last + 1;
     }
@@ -1516,7 +1515,8 @@ std::vector<int32_t> CodeText::PlaceHidden() const {
   for (size_t k = 0; k < hidden_.size(); ++k) {
     const HiddenAttribute& h = hidden_[k];
     if (!h.member && h.varName.empty()) continue;
-    std::string name = h.member ? key(h.procName, h.procKind) : key(h.varName, kVariable);
+    std::string name =
+        h.member ? DeclarationKey(h.procName, h.procKind) : DeclarationKey(h.varName, kVariable);
     const auto [it, fresh] = groupOf.try_emplace({h.afterLine, name}, groups.size());
     if (fresh) {
       const auto found = declarations.find(name);
