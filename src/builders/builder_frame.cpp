@@ -126,6 +126,16 @@ void BuilderForm::FrameOk(const std::function<bool()>& check,
   ProcGuard proc(Name(), "btmOK_Click");
   bool passed = false;
   if (!proc.Step(10, [&] { passed = check(); }) || !passed) return;
+  // A module the insertion would add takes the list's text for its name: one VB refuses is
+  // refused here, before the module is added.
+  std::string newModule;
+  if (!proc.Step(15, [&] {
+        if (VBInstance) newModule = mGlobals::NameForNewComponent(VBInstance, module);
+      }))
+    return;
+  if (!newModule.empty() &&
+      !Passes(*this, CheckName(newModule, "Module", "ComModule", NameKind::kComponent)))
+    return;
   std::string code;
   if (!proc.Step(20, [&] { code = text(); })) return;
   if (!proc.Step(30, [&] {
@@ -185,7 +195,7 @@ bool Passes(forms::Form& form, const CheckResult& result) {
     // A hidden form cannot take the focus; the warning is shown all the same.
     ResumeNext([&] { control->SetFocus(); });
   }
-  proc.Step(20, [&] { mFunctions::myBreak(refusal.message, refusal.text, "", ""); });
+  proc.Step(20, [&] { mFunctions::myBreak(refusal.message, refusal.text, refusal.text2, ""); });
   return false;
 }
 

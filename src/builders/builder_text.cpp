@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/code_converter.h"
+#include "platform/vb/names.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
 
@@ -34,6 +35,28 @@ void Line(std::string& text, const std::string& line) {
 
 CheckResult Refuse(int32_t message, std::string text, std::string control, int32_t item = -1) {
   return {Refusal{message, std::move(text), std::move(control), item}};
+}
+
+// The warning a name earns, 0 when VB takes it (CheckName gives the order). A prefix is only the
+// start of a name: a reserved word there is no fault.
+int32_t NameWarning(const std::string& name, size_t longest, bool whole) {
+  if (StartsWithDigit(name)) return 2;
+  if (name.empty()) return 4;
+  if (HasForbidden(name) || !vb::IsIdentifier(name)) return 3;
+  if (name.size() > longest) return kWarnNameTooLong;
+  if (whole && vb::IsReservedWord(name)) return kWarnReservedWord;
+  return 0;
+}
+
+size_t Longest(NameKind kind) {
+  return kind == NameKind::kComponent ? vb::kMaxNameLength : vb::kMaxIdentifierLength;
+}
+
+CheckResult RefuseName(int32_t warning, std::string text, std::string control, size_t longest,
+                       int32_t item = -1) {
+  if (warning == 0) return {};
+  return {Refusal{warning, std::move(text), std::move(control), item,
+                  warning == kWarnNameTooLong ? std::to_string(longest) : std::string()}};
 }
 
 // The modifier words, each followed by a blank.
@@ -263,12 +286,9 @@ std::string EnumMemberName(const std::string& member) {
 
 // ---------------------------------------------------------------------------------------------
 
-CheckResult CheckName(const std::string& value, const std::string& tag,
-                      const std::string& control) {
-  if (StartsWithDigit(value)) return Refuse(2, tag, control);
-  if (value.empty()) return Refuse(4, tag, control);
-  if (HasForbidden(value)) return Refuse(3, tag, control);
-  return {};
+CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control,
+                      NameKind kind) {
+  return RefuseName(NameWarning(value, Longest(kind), true), tag, control, Longest(kind));
 }
 
 CheckResult CheckArgumentOrder(const std::vector<std::string>& arguments) {
@@ -307,10 +327,14 @@ CheckResult CheckProperty(const PropertyInput& in) {
   return {};
 }
 
-CheckResult CheckCollectionClass(const std::string& name, const std::string& itemClass) {
-  if (auto r = CheckName(name, "Collection Class Name", "txtCollectionClassName"); !r.empty())
+CheckResult CheckCollectionClass(const std::string& name, const std::string& itemClass,
+                                 bool itemClassExists) {
+  if (auto r =
+          CheckName(name, "Collection Class Name", "txtCollectionClassName", NameKind::kComponent);
+      !r.empty())
     return r;
-  return CheckName(itemClass, "Base Class", "ComBaseClass");
+  return CheckName(itemClass, "Base Class", "ComBaseClass",
+                   itemClassExists ? NameKind::kCode : NameKind::kComponent);
 }
 
 CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& members) {
@@ -319,19 +343,22 @@ CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& m
   if (members.empty()) return Refuse(9, "", list);
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string member = EnumMemberName(members[i]);
-    const auto item = static_cast<int32_t>(i);
-    if (StartsWithDigit(member)) return Refuse(2, member, list, item);
-    if (HasForbidden(member)) return Refuse(3, member, list, item);
+    const size_t longest = vb::kMaxIdentifierLength;
+    if (auto r = RefuseName(NameWarning(member, longest, true), member, list, longest,
+                            static_cast<int32_t>(i));
+        !r.empty())
+      return r;
   }
   return {};
 }
 
 CheckResult CheckEnumMember(const std::string& prefix, const std::string& name) {
   if (prefix.empty()) return CheckName(name, "Name", "txtName");
-  if (StartsWithDigit(prefix)) return Refuse(2, "Prefix", "txtPrefix");
-  if (HasForbidden(prefix)) return Refuse(3, "Prefix", "txtPrefix");
-  if (HasForbidden(name)) return Refuse(3, "Name", "txtName");
-  return {};
+  const size_t longest = vb::kMaxIdentifierLength;
+  if (auto r = RefuseName(NameWarning(prefix, longest, false), "Prefix", "txtPrefix", longest);
+      !r.empty())
+    return r;
+  return RefuseName(NameWarning(prefix + name, longest, true), "Name", "txtName", longest);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -171,17 +171,30 @@ std::string EnumMemberName(const std::string& member);
 
 struct Refusal {
   int32_t message = 0;
-  std::string text;     // AdditionalInformation1
-  std::string control;  // the control's name
-  int32_t item = -1;    // the list item to select; -1 for none
+  std::string text;        // AdditionalInformation1
+  std::string control;     // the control's name
+  int32_t item = -1;       // the list item to select; -1 for none
+  std::string text2 = {};  // AdditionalInformation2: the longest name, for a name too long
   bool operator==(const Refusal&) const = default;
 };
 
 using CheckResult = std::vector<Refusal>;  // empty: passed; otherwise the one refusal
 
+// The warnings of a name VB does not take: longer than its kind allows (the limit as the second
+// text), or a reserved word.
+inline constexpr int32_t kWarnNameTooLong = 23;
+inline constexpr int32_t kWarnReservedWord = 24;
+
+// What a name a builder gives names: a module or class the builder adds (as long as a person may
+// name a component), or something in the code (a procedure, property, variable, enum, member or
+// argument).
+enum class NameKind { kCode, kComponent };
+
 // The name check every builder begins with: a leading digit (2), then empty (4), then a
-// forbidden character (3), with the field's Tag as the text.
-CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control);
+// forbidden character or any other VB does not take in a name, a letter not first included (3),
+// then too long (23), then a reserved word (24); the field's Tag as the text.
+CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control,
+                      NameKind kind = NameKind::kCode);
 
 // The argument order of the Procedure Builder: after an optional argument only optional ones
 // (6), a ParamArray only last (7).
@@ -195,14 +208,16 @@ CheckResult CheckProcedure(const ProcedureInput& in);
 // the name or the argument (20), an empty value type (4).
 CheckResult CheckProperty(const PropertyInput& in);
 
-// The Collection Class Builder's CheckField: the name, then the item class.
-CheckResult CheckCollectionClass(const std::string& name, const std::string& itemClass);
+// The Collection Class Builder's CheckField: the name, then the item class, each a class the
+// builder adds; an item class the project holds already is only named in the code.
+CheckResult CheckCollectionClass(const std::string& name, const std::string& itemClass,
+                                 bool itemClassExists);
 
-// The Enum Builder's CheckField: the name, at least one member (9), each member's name (2, 3).
+// The Enum Builder's CheckField: the name, at least one member (9), each member's name.
 CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& members);
 
 // The member dialog's CheckField: the whole member name (prefix and name); the prefix's field
-// is blamed for what lies in the prefix.
+// is blamed for what lies in the prefix, the name's for the rest.
 CheckResult CheckEnumMember(const std::string& prefix, const std::string& name);
 
 // The texts of the warnings the checks give, as mFunctions.myBreak shows them.

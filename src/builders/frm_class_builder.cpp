@@ -148,8 +148,9 @@ bool frmClassBuilder::CheckField() {
   ProcGuard proc(kForm, "CheckField");
   builders::CheckResult refusal;
   if (!proc.Step(10, [&] {
-        refusal =
-            builders::CheckCollectionClass(txtCollectionClassName.Text(), ComBaseClass.Text());
+        const std::string item = ComBaseClass.Text();
+        refusal = builders::CheckCollectionClass(txtCollectionClassName.Text(), item,
+                                                 mGlobals::CheckComponentName(VBInstance, item));
       }))
     return false;
   return builders::Passes(*this, refusal);

@@ -12,6 +12,24 @@ std::shared_ptr<vbide::VBProject> ActiveProject(const std::shared_ptr<vbide::VBE
   return vbide::Need(vbe).ActiveVBProject();
 }
 
+// The component of that name, letter case ignored; none when there is none.
+std::shared_ptr<vbide::VBComponent> Named(vbide::VBComponents& components,
+                                          const std::string& name) {
+  for (int32_t i = 1; i <= components.Count(); ++i) {
+    auto c = components.Item(i);
+    if (vb::SameText(vbide::Need(c).Name(), name)) return c;
+  }
+  return nullptr;
+}
+
+// The name a component added for `name` is given, when it is free.
+std::string WithoutBlanks(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (c != ' ') out += c;
+  return out;
+}
+
 }  // namespace
 
 std::string GetProjectComponent(const std::shared_ptr<vbide::VBE>& vbe, int32_t mode) {
@@ -93,10 +111,7 @@ std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
   std::shared_ptr<vbide::VBComponent> target;
   if (!proc.Step(30, [&] {
         components = vbide::Need(project).VBComponents();
-        for (int32_t i = 1; i <= components->Count() && !target; ++i) {
-          auto c = components->Item(i);
-          if (vb::SameText(c->Name(), name)) target = c;
-        }
+        target = Named(vbide::Need(components), name);
       }))
     return nullptr;
 
@@ -107,15 +122,9 @@ std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
           target = vbide::Need(components).Add(static_cast<vbide::vbext_ComponentType>(type));
         }))
       return nullptr;
-    std::string newName;
-    for (char c : name)
-      if (c != ' ') newName += c;
+    const std::string newName = WithoutBlanks(name);
     bool taken = false;
-    if (!proc.Step(50, [&] {
-          for (int32_t i = 1; i <= components->Count() && !taken; ++i)
-            taken = vb::SameText(components->Item(i)->Name(), newName);
-        }))
-      return nullptr;
+    if (!proc.Step(50, [&] { taken = Named(*components, newName) != nullptr; })) return nullptr;
     if (!taken && !newName.empty()) {
       if (!proc.Step(60, [&] { vbide::Need(target).SetName(newName); })) return nullptr;
     }
@@ -155,6 +164,20 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
           100, [&] { vbide::Need(module->CodePane()).SetTopLine(caretLine > 0 ? caretLine : 1); }))
     return;
   proc.Step(110, [&] { module->CodePane()->SetSelection(caretLine, 1, caretLine, 1); });
+}
+
+std::string NameForNewComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name) {
+  ProcGuard proc("mGlobals", "NameForNewComponent");
+  std::string newName;
+  proc.Step(10, [&] {
+    auto project = ActiveProject(vbe);
+    if (!project) return;
+    auto& components = vbide::Need(project->VBComponents());
+    const std::string stripped = WithoutBlanks(name);
+    if (!stripped.empty() && !Named(components, name) && !Named(components, stripped))
+      newName = stripped;
+  });
+  return newName;
 }
 
 std::string AddVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,

@@ -31,6 +31,11 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
                                  const std::string& text, int32_t mode, const std::string& ignored,
                                  int32_t type, int32_t caretOffset);
 
+// The name InsertTextActiveVbComponent would give the component it adds for `name`: `name`
+// without its blanks. "" when it would add none (no active project, or a component of that name
+// is there) or the new one would keep the IDE's name (a blank name, or one already taken).
+std::string NameForNewComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
+
 // What InsertTextActiveVbComponent does for a missing component, without writing: adds a
 // component of `type` named after `name` without its blanks (when that name is free) and shows
 // its code window. An existing component of that name is only shown. Answers the component's

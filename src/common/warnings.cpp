@@ -10,7 +10,7 @@
 namespace zazav::mFunctions {
 
 namespace {
-const std::array<const char*, 22> kWarnings = {
+const std::array<const char*, 24> kWarnings = {
     "The meaning can not be a number",
     "Number can not be the first symbol in the name, field: \"AdditionalInformation1\"",
     "Impossible symbols in the field: \"AdditionalInformation1\"  \"AdditionalInformation2\"",
@@ -36,6 +36,9 @@ const std::array<const char*, 22> kWarnings = {
     "\"AdditionalInformation1\"",
     "The snippet database refused the change: \"AdditionalInformation1\"",
     "File: \"AdditionalInformation1\" holds no component to store: AdditionalInformation2",
+    "The name can not be longer than AdditionalInformation2 characters, field: "
+    "\"AdditionalInformation1\"",
+    "A reserved word can not be the name, field: \"AdditionalInformation1\"",
 };
 }  // namespace
 

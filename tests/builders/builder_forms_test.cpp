@@ -23,14 +23,6 @@
 namespace zazav::test {
 namespace {
 
-constexpr char kModule[] =
-    "Option Explicit\r\n"
-    "Private mCount As Long\r\n"
-    "\r\n"
-    "Public Sub Main()\r\n"
-    "    mCount = 1\r\n"
-    "End Sub";
-
 // Lines in a text (a last line without its break counts too).
 int32_t LineCount(const std::string& text) {
   int32_t n = 0;

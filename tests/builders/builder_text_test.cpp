@@ -481,21 +481,52 @@ TEST(EnumText, MemberTextAndName) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(Checks, NameTable) {
+  const auto code = NameKind::kCode;
+  const auto component = NameKind::kComponent;
   struct Case {
-    const char* name;
-    int32_t message;  // 0: passes
+    std::string name;
+    NameKind kind;
+    int32_t message;    // 0: passes
+    const char* limit;  // the second text of a name too long
   } cases[] = {
-      {"1 a", 2},  {"1st", 2}, {"", 4},    {"my arg", 3}, {"a-b", 3},     {"x$", 3},
-      {"a\"b", 3}, {"a_b", 0}, {"a.b", 0}, {"x1", 0},     {"a,b;c=d", 0}, {"{x}", 0},
+      {"1 a", code, 2, ""},
+      {"1st", code, 2, ""},
+      {"", code, 4, ""},
+      {"my arg", code, 3, ""},
+      {"a-b", code, 3, ""},
+      {"x$", code, 3, ""},
+      {"a\"b", code, 3, ""},
+      {"a_b", code, 0, ""},
+      {"x1", code, 0, ""},
+      {"Gr\xF6\xDF"
+       "e",
+       code, 0, ""},  // the code page's letters
+      // Characters outside the forbidden set that VB takes in no name either.
+      {"a.b", code, 3, ""},
+      {"a,b;c=d", code, 3, ""},
+      {"{x}", code, 3, ""},
+      {"_a", code, 3, ""},
+      {"\xA7x", code, 3, ""},
+      // Reserved words, letter case ignored.
+      {"Print", code, 24, ""},
+      {"dIM", component, 24, ""},
+      {"Len", code, 24, ""},
+      {"Printer", code, 0, ""},
+      // A name in the code runs to 255 characters, a component's to 40.
+      {std::string(255, 'a'), code, 0, ""},
+      {std::string(256, 'a'), code, 23, "255"},
+      {std::string(40, 'a'), component, 0, ""},
+      {std::string(41, 'a'), component, 23, "40"},
+      {std::string(41, 'a') + " b", component, 3, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const CheckResult r = CheckName(c.name, "Name", "txtName");
+    const CheckResult r = CheckName(c.name, "Name", "txtName", c.kind);
     if (c.message == 0) {
       EXPECT_TRUE(r.empty());
     } else {
       ASSERT_EQ(r.size(), 1u);
-      EXPECT_EQ(r[0], (Refusal{c.message, "Name", "txtName", -1}));
+      EXPECT_EQ(r[0], (Refusal{c.message, "Name", "txtName", -1, c.limit}));
     }
   }
 }
@@ -581,18 +612,29 @@ TEST(Checks, PropertyTable) {
 }
 
 TEST(Checks, CollectionClassTable) {
+  const std::string c40(40, 'C'), c41(41, 'C');
   struct Case {
-    const char *name, *item;
+    std::string name, item;
+    bool itemExists;
     CheckResult result;
   } cases[] = {
-      {"InvoiceS", "Invoice", {}},
-      {"Invoice S", "Invoice", {{3, "Collection Class Name", "txtCollectionClassName"}}},
-      {"2S", "", {{2, "Collection Class Name", "txtCollectionClassName"}}},
-      {"InvoiceS", "", {{4, "Base Class", "ComBaseClass"}}},
-      {"InvoiceS", "In-voice", {{3, "Base Class", "ComBaseClass"}}},
+      {"InvoiceS", "Invoice", false, {}},
+      {"Invoice S", "Invoice", false, {{3, "Collection Class Name", "txtCollectionClassName"}}},
+      {"2S", "", false, {{2, "Collection Class Name", "txtCollectionClassName"}}},
+      {"InvoiceS", "", false, {{4, "Base Class", "ComBaseClass"}}},
+      {"InvoiceS", "In-voice", true, {{3, "Base Class", "ComBaseClass"}}},
+      // Both are classes the builder adds, 40 characters at most, and no reserved word.
+      {c40, "Invoice", false, {}},
+      {c40 + "S", c40, false, {{23, "Collection Class Name", "txtCollectionClassName", -1, "40"}}},
+      {"Orders", c41, false, {{23, "Base Class", "ComBaseClass", -1, "40"}}},
+      {"Sub", "Invoice", false, {{24, "Collection Class Name", "txtCollectionClassName"}}},
+      {"LongS", "Long", false, {{24, "Base Class", "ComBaseClass"}}},
+      // An item class the project holds (a file may name it longer) is not added.
+      {"Orders", c41, true, {}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CheckCollectionClass(c.name, c.item), c.result) << c.name << "/" << c.item;
+    EXPECT_EQ(CheckCollectionClass(c.name, c.item, c.itemExists), c.result)
+        << c.name << "/" << c.item;
 }
 
 TEST(Checks, EnumTable) {
@@ -614,6 +656,9 @@ TEST(Checks, EnumTable) {
        {"nn_My Name = 3"},
        {{3, "nn_My Name", "ListParameters", 0}}},
       {"a member starting with a digit", "e", {"Red", "1x = 2"}, {{2, "1x", "ListParameters", 1}}},
+      {"a member with a full stop", "e", {"Red", "a.b = 2"}, {{3, "a.b", "ListParameters", 1}}},
+      {"a member named by a reserved word", "e", {"Date"}, {{24, "Date", "ListParameters", 0}}},
+      {"an enum named by a reserved word", "Enum", {"Red"}, {{24, "Name", "txtName"}}},
       {"the value is not checked", "e", {"nn_1 = a-b", "nn_"}, {}},
   };
   for (const auto& c : cases) {
@@ -624,7 +669,7 @@ TEST(Checks, EnumTable) {
 
 TEST(Checks, EnumMemberTable) {
   struct Case {
-    const char *prefix, *name;
+    std::string prefix, name;
     CheckResult result;
   } cases[] = {
       {"nn_", "N", {}},
@@ -637,6 +682,15 @@ TEST(Checks, EnumMemberTable) {
       {"", "", {{4, "Name", "txtName"}}},
       {"", "a b", {{3, "Name", "txtName"}}},
       {"", "Red", {}},
+      // The member's whole name is held to VB's rules; the prefix alone is only its start.
+      {"_", "N", {{3, "Prefix", "txtPrefix"}}},
+      {"nn_", "a.b", {{3, "Name", "txtName"}}},
+      {"", "Date", {{24, "Name", "txtName"}}},
+      {"D", "ate", {{24, "Name", "txtName"}}},
+      {"Int", "Value", {}},
+      {"nn_", std::string(252, 'M'), {}},
+      {"nn_", std::string(253, 'M'), {{23, "Name", "txtName", -1, "255"}}},
+      {std::string(256, 'p'), "N", {{23, "Prefix", "txtPrefix", -1, "255"}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CheckEnumMember(c.prefix, c.name), c.result) << c.prefix << "/" << c.name;

@@ -25,6 +25,15 @@ inline const char kMemberTypes[] =
     "INSERT INTO MemberType (Name, Prefix) VALUES ('Boolean', 'b'), ('Collection', 'col'), "
     "('Long', 'l'), ('String', 's'), ('Variant', NULL);";
 
+// A standard module with declarations and one procedure, for the builders to write into.
+inline constexpr char kModule[] =
+    "Option Explicit\r\n"
+    "Private mCount As Long\r\n"
+    "\r\n"
+    "Public Sub Main()\r\n"
+    "    mCount = 1\r\n"
+    "End Sub";
+
 class BuilderTest : public ::testing::Test {
  protected:
   void SetUp() override;

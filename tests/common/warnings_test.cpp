@@ -52,7 +52,10 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
       {21, "New Folder", "", "The snippet database refused the change: \"New Folder\""},
       {22, "C:\\a.xyz", "it has no line",
        "File: \"C:\\a.xyz\" holds no component to store: it has no line"},
-      {23, "x", "", ""},
+      {23, "Collection Class Name", "40",
+       "The name can not be longer than 40 characters, field: \"Collection Class Name\""},
+      {24, "Name", "", "A reserved word can not be the name, field: \"Name\""},
+      {25, "x", "", ""},
       {99, "x", "", ""},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,8 @@ namespace vb {
 
 // The longest name VB lets a person give a project, a component or a control.
 constexpr size_t kMaxNameLength = 40;
+// The longest name VB takes in code: a procedure, a variable, an argument, an enum member.
+constexpr size_t kMaxIdentifierLength = 255;
 
 // Whether text is an identifier: a letter first, then letters, digits and "_". The code page's
 // letters count (é, Ä, ß), as the IDE takes them in names. Any length: the cap on the names a
