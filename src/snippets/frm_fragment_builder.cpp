@@ -20,9 +20,12 @@
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
+#include "platform/vbide/code_text.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
+#include "runtime/file_system.h"
 #include "runtime/proc_guard.h"
 #include "snippets/component_record.h"
 #include "snippets/snippet_db_format.h"
@@ -135,6 +138,26 @@ std::string DatabaseSizeText(int64_t bytes) {
   return (hundredths < 0 ? "-" : "") + kb + "KB (" + grouped(bytes) + " bytes)";
 }
 
+namespace {
+
+// True when the head is comment and blank lines alone, as VB reads a licence or a history above
+// a module's name line: a comment continued with " _" takes its next line, whatever it holds.
+bool CommentLinesAlone(std::string_view head) {
+  bool continued = false;
+  for (size_t at = 0; at < head.size();) {
+    const size_t end = std::min(head.find("\r\n", at), head.size());
+    const vbide::scan::LineClass line = vbide::scan::Classify(head.substr(at, end - at));
+    if (!continued && line.kind != vbide::scan::kBlank && line.kind != vbide::scan::kComment)
+      return false;
+    continued =
+        (continued || line.kind == vbide::scan::kComment) && (line.flags & vbide::scan::kContinued);
+    at = end + 2;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName,
                                                      const std::string& text) {
   const size_t dot = fileName.rfind('.');
@@ -152,7 +175,7 @@ std::optional<DroppedComponent> ReadDroppedComponent(const std::string& fileName
   std::string head = text.substr(0, at);
   const size_t firstLineEnd = head.find("\r\n");
   const std::string firstLine = head.substr(0, firstLineEnd);
-  if (head.empty()) {
+  if (CommentLinesAlone(head)) {
     c.code = "BAS";
   } else if (vb::FindNoCaseAscii(firstLine, "VERSION 1.0 CLASS") != std::string::npos) {
     c.code = "CLS";
@@ -1077,7 +1100,7 @@ void frmFragmentBuilder::WindowsImport(const std::string& filter, const forms::C
 }
 
 bool frmFragmentBuilder::ImportFileInList(const std::string& nameConnect, const std::string& file,
-                                          int32_t node) {
+                                          int32_t node, const std::string& shownFile) {
   ProcGuard proc(kObject, "ImportFileInList");
   ResumeNext([&] { fgTree.SetFocus(); });
   if (node == 0) {
@@ -1090,11 +1113,11 @@ bool frmFragmentBuilder::ImportFileInList(const std::string& nameConnect, const 
   std::string why;
   if (!proc.Step(10, [&] {
         stored = mFunctions::ImportRecordFileObjectToTblList(*Trees, nameConnect, file, node,
-                                                             &outcome, &why);
+                                                             &outcome, &why, shownFile);
       }))
     return false;
   if (!stored && outcome == mFunctions::StoreOutcome::NothingToStore)
-    proc.Step(20, [&] { mFunctions::myBreak(22, file, why, ""); });
+    proc.Step(20, [&] { mFunctions::myBreak(22, shownFile.empty() ? file : shownFile, why, ""); });
   return stored;
 }
 
@@ -1110,31 +1133,43 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   if (!tag) return;
   // The dropped file and a form's companion are each read whole only when they are regular
   // files of at most kMaxDropBytes; anything else (a pipe, a device, a larger file) is ignored.
-  const auto read = [](const std::string& path, std::string& bytes) {
-    return vb::ReadRegularFile(vb::NativePath(path), static_cast<size_t>(kMaxDropBytes), bytes);
+  const auto read = [](const std::filesystem::path& path, std::string& bytes) {
+    return vb::ReadRegularFile(path, static_cast<size_t>(kMaxDropBytes), bytes);
   };
   std::string dropped;
-  if (read(file, dropped) != vb::ReadFileResult::kOk) return;
+  if (read(vb::NativePath(file), dropped) != vb::ReadFileResult::kOk) return;
   std::optional<DroppedComponent> component;
   if (!proc.Step(10, [&] { component = ReadDroppedComponent(file, dropped); })) return;
   if (!component) return;
-  const size_t sep = file.find_last_of("\\/");
-  const std::string folder = sep == std::string::npos ? std::string() : file.substr(0, sep + 1);
-  const bool hasCompanion = !component->companion.empty();
+  const ComponentKind* kind = mFunctions::StoredKind(KindOfCode(component->code), dropped);
+  // The file as the person knows it. A component dragged from the project window comes as a copy
+  // in a private work folder, whose path the person never saw: it goes by its component file's
+  // name, as the IDE exported it.
+  std::string shown = file;
+  if (!proc.Step(13, [&] {
+        if (mVBScript::IsInsideWorkBase(file))
+          shown = component->name + vbide::ComponentFile::ExtensionOf(
+                                        static_cast<vbide::vbext_ComponentType>(kind->type));
+      }))
+    return;
+  // The companion is found as Load finds it beside a component file: its own, else the one its
+  // head names, in the dropped file's folder. A form without it is no whole component: the person
+  // is told which file lacks which companion, and no record is added for it.
   std::string companion;
-  if (hasCompanion) {
-    // A form without the companion its head names is no whole component: the person is told
-    // which file is missing, and no record is added for it.
-    vb::ReadFileResult companionRead = vb::ReadFileResult::kMissing;
-    if (!proc.Step(15, [&] {
-          companionRead = read(folder + component->companion, companion);
-          if (companionRead == vb::ReadFileResult::kMissing)
-            vb::Raise(vb::err::kFileNotFound, kObject,
-                      "File not found: '" + folder + component->companion + "'");
-        }))
-      return;
-    if (companionRead != vb::ReadFileResult::kOk) return;
-  }
+  bool hasCompanion = false, whole = false;
+  if (!proc.Step(15, [&] {
+        const mFunctions::CompanionSource source =
+            mFunctions::FindCompanion(*kind, vb::NativePath(file), shown, dropped);
+        vb::ReadFileResult companionRead = vb::ReadFileResult::kOk;
+        if (!source.missing && !source.path.empty()) companionRead = read(source.path, companion);
+        if (source.missing || companionRead == vb::ReadFileResult::kMissing)
+          vb::Raise(vb::err::kFileNotFound, kObject,
+                    "File not found: '" + source.shown + "', the companion of '" + shown + "'");
+        hasCompanion = !source.path.empty();
+        whole = companionRead == vb::ReadFileResult::kOk;
+      }))
+    return;
+  if (!whole) return;
   // The parent: the drop row, or the folder of a record dropped on.
   int32_t targetRow = dropRow;
   if (tag->kind == 0) {
@@ -1156,10 +1191,11 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
   // record; the warning names the file the person dropped, not the work folder's copy.
   bool storable = false;
   std::string why;
-  if (!proc.Step(25, [&] { storable = mFunctions::ReadRecordFile(written, &why).has_value(); }))
+  if (!proc.Step(25,
+                 [&] { storable = mFunctions::ReadRecordFile(written, &why, shown).has_value(); }))
     return;
   if (!storable) {
-    proc.Step(27, [&] { mFunctions::myBreak(22, file, why, ""); });
+    proc.Step(27, [&] { mFunctions::myBreak(22, shown, why, ""); });
     return;
   }
   const int32_t rowsBefore = fgTree.Rows();
@@ -1171,7 +1207,8 @@ void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& file
     return;
   if (fgTree.Rows() == rowsBefore) return;  // no record was added
   bool stored = false;
-  if (!proc.Step(40, [&] { stored = ImportFileInList(tag->connection, written, 0); })) return;
+  if (!proc.Step(40, [&] { stored = ImportFileInList(tag->connection, written, 0, shown); }))
+    return;
   if (!stored) {
     // The store refused the content (and said so): the record added for it goes again.
     proc.Step(45, [&] {

@@ -56,9 +56,10 @@ std::string DatabaseSizeText(int64_t bytes);
 
 // What a file dropped on the outline holds, when it is a component the drop takes: a ".tmp"
 // file (any letter case) with an "Attribute VB_Name" line naming a valid component name, whose
-// head is empty (a module), starts with "VERSION 1.0 CLASS" (a class) or holds a form's
-// "Begin VB.Form " or "Begin VB.MDIForm " (a form). A form's companion is the bare file name
-// that its head assigns to "OleObjectBlob" ("" when the head has none).
+// head is empty or comment lines alone (a module), starts with "VERSION 1.0 CLASS" (a class) or
+// holds a form's "Begin VB.Form " or "Begin VB.MDIForm " (a form). `companion` is the bare file
+// name that a form's head assigns to "OleObjectBlob" ("" when the head has none); the text's
+// references to it name the component's own companion, name & ".frx", instead.
 struct DroppedComponent {
   std::string name;
   std::string code;       // "BAS", "CLS" or "FRM"
@@ -160,8 +161,10 @@ class frmFragmentBuilder : public ToolFormWindow {
 
   // Files, insertion and databases.
   void WindowsImport(const std::string& filter, const forms::Control& owner);
-  // False when nothing was stored.
-  bool ImportFileInList(const std::string& nameConnect, const std::string& file, int32_t node = 0);
+  // False when nothing was stored. `shownFile`, when given, is the file as the person knows it
+  // (the dropped file a work copy was made from): what is told names it.
+  bool ImportFileInList(const std::string& nameConnect, const std::string& file, int32_t node = 0,
+                        const std::string& shownFile = {});
   void InsertSelectedTextInComponent(const std::string& text);
   void NewDataBase();
   void OpenDatabase();

@@ -83,26 +83,17 @@ std::string ImportProblem(const ComponentKind& kind, const std::string& text) {
 }
 
 // The companion stored with the component file `file` (the person's `shownPath`, whose head is
-// `head`): its own, the file of its title with the companion extension its head uses, or, when
-// that is absent, the one its head names in the same folder; "" when neither is there and the
-// head names none. Error 53 naming the file the head names when neither is there.
-std::string ReadCompanion(vbide::PathResolver& resolver, const ComponentKind& kind,
-                          const fs::path& file, const std::string& shownPath,
-                          const std::string& head) {
-  const std::string reference = CompanionReferenceIn(kind, head);
-  const std::string extension = vb::AnsiLCase(CompanionExtensionFor(kind, reference));
-  const size_t sep = shownPath.find_last_of("\\/");
-  const std::string shownFolder = sep == std::string::npos ? "" : shownPath.substr(0, sep + 1);
-  const size_t dot = shownPath.find_last_of('.');
-  const std::string shownOwn = shownPath.substr(0, dot) + extension;
-  // Only the final extension changes: a folder named "x.frm" stays as it is.
-  const fs::path own = resolver.Resolve(file.parent_path(), file.stem().string() + extension);
-  if (auto bytes = ReadIfThere(own, shownOwn)) return std::move(*bytes);
-  if (reference.empty()) return "";
-  const std::string shownNamed = shownFolder + reference;
-  if (!IsBareFileName(reference))  // another folder is not looked in
-    vb::Raise(vb::err::kFileNotFound, "mFunctions", "File not found: '" + shownNamed + "'");
-  return ReadNeeded(resolver.ResolveReference(file.parent_path(), reference), shownNamed);
+// `head`): as FindCompanion finds it, "" when there is none to take. Error 53 naming the file the
+// head names when neither is there.
+std::string ReadCompanion(const ComponentKind& kind, const fs::path& file,
+                          const std::string& shownPath, const std::string& head) {
+  const mFunctions::CompanionSource source = mFunctions::FindCompanion(kind, file, shownPath, head);
+  if (source.path.empty()) {
+    if (source.missing)
+      vb::Raise(vb::err::kFileNotFound, "mFunctions", "File not found: '" + source.shown + "'");
+    return "";
+  }
+  return ReadNeeded(source.path, source.shown);
 }
 
 // The seven texts of a List row.
@@ -182,6 +173,38 @@ std::string WorkFolder::FileIn(const std::string& fileName) const {
 
 namespace mFunctions {
 
+const ComponentKind* StoredKind(const ComponentKind* kind, std::string_view text) {
+  if (kind && kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(text) == 2)
+    return KindOfCode("FRD");
+  return kind;
+}
+
+CompanionSource FindCompanion(const ComponentKind& kind, const fs::path& file,
+                              const std::string& shownPath, const std::string& head) {
+  if (!*kind.companion) return {};
+  const std::string reference = CompanionReferenceIn(kind, head);
+  const std::string extension = vb::AnsiLCase(CompanionExtensionFor(kind, reference));
+  const size_t sep = shownPath.find_last_of("\\/");
+  const std::string shownFolder = sep == std::string::npos ? "" : shownPath.substr(0, sep + 1);
+  const size_t dot = shownPath.find_last_of('.');
+  // A name the code page cannot hold, which reached the add-in with "?" in its place, is found
+  // among the names of the folder, as the file itself is.
+  vbide::PathResolver resolver(vbide::PathResolver::LostCharacters::kMatched);
+  // Only the final extension changes: a folder named "x.frm" stays as it is.
+  const fs::path own = resolver.Resolve(file.parent_path(), file.stem().string() + extension);
+  // Whatever stands there, and whatever cannot be looked at, is read, and the read tells.
+  const auto there = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec) || (ec && ec != std::errc::no_such_file_or_directory);
+  };
+  if (there(own)) return {own, shownPath.substr(0, dot) + extension, false};
+  if (reference.empty()) return {};
+  const std::string shownNamed = shownFolder + reference;
+  if (!IsBareFileName(reference)) return {{}, shownNamed, true};  // another folder is not looked in
+  const fs::path named = resolver.ResolveReference(file.parent_path(), reference);
+  return {named, shownNamed, !there(named)};
+}
+
 std::string NotValidComponentText(const std::string& name, const std::string& reason) {
   return "Object : " + name + "\r\nNot a valid component: " + reason;
 }
@@ -240,7 +263,7 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path, std::
     record.TextModule = std::move(text);
     return record;
   }
-  if (kind->type == vbide::vbext_ct_VBForm && CheckVBAorVBForm(text) == 2) kind = KindOfCode("FRD");
+  kind = StoredKind(kind, text);
   auto parts = SplitComponentText(text, kind->marker);
   if (!parts) return nothing(SplitProblem(text, *kind));
   // Inserting imports these bytes: what the import refuses is never stored.
@@ -248,8 +271,7 @@ std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path, std::
     return nothing(std::move(problem));
 
   SnippetRecordUpdate record;
-  record.CompObj =
-      *kind->companion ? ReadCompanion(resolver, *kind, file, shown, parts->title) : "";
+  record.CompObj = ReadCompanion(*kind, file, shown, parts->title);
   record.TitleObj = std::move(parts->title);
   record.TextObj = std::move(parts->text);
   // A title longer than the record's name holds is cut: the head keeps the component's whole

@@ -25,6 +25,7 @@
 //   if (!failure.empty()) vb::person().MsgBox(failure, vb::vbCritical, "ZazavUV6");
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,23 @@ namespace mFunctions {
 std::optional<SnippetRecordUpdate> ReadRecordFile(const std::string& path,
                                                   std::string* whyNothing = nullptr,
                                                   const std::string& shownPath = {});
+
+// The kind a file of `kind` holding the text is stored as: a .frm holding an MDI form is "FRD".
+const ComponentKind* StoredKind(const ComponentKind* kind, std::string_view text);
+
+// Where the companion of a component file of this kind is, as storing finds it: the file's own
+// (its title with the companion extension the head uses, letter case ignored) when it is there,
+// else the one the head names in the same folder (a Task(Main).frm naming "Task.frx"), found by
+// its own name as the file is. `head` is the file's text, or its head; `shownPath` the file as the
+// person knows it, beside which `shown` names the companion.
+struct CompanionSource {
+  std::filesystem::path path;  // the file to read; empty when there is none to take
+  std::string shown;           // the companion as the person knows it
+  bool missing = false;        // the head names a companion that is not there, or lies in
+                               // another folder, where none is looked for
+};
+CompanionSource FindCompanion(const ComponentKind& kind, const std::filesystem::path& file,
+                              const std::string& shownPath, const std::string& head);
 
 // Writes a record's component into the folder as the IDE imports it: the companion first (when
 // the kind has one and CompObj holds bytes, or always for a user document), then the main file

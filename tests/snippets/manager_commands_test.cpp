@@ -18,8 +18,11 @@
 #include "forms_mouse.h"
 #include "manager_fixture.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/user_folder.h"
+#include "platform/vbide/vbfile.h"
 #include "resources/res_file.h"
 #include "runtime/app_settings.h"
+#include "runtime/file_system.h"
 #include "snippets/component_record.h"
 #include "tree_fixture.h"
 
@@ -767,6 +770,21 @@ class DropTest : public ManagerTest {
     zazav::test::WriteFileBytes(drop / name, bytes);
     return (drop / name).string();
   }
+  // The component's file imported into the project, then handed over as the host's drag hands
+  // it: exported into a private drag folder of the work base under its kind's extension, and
+  // renamed to a .tmp. Answers the .tmp's path.
+  std::string DragOut(const ComponentFiles& c, const std::string& original) {
+    project->VBComponents()->Import(original);
+    std::string folder = (vb::PrivateWorkBase() / "drag-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(folder.data()), nullptr);
+    const fs::path exported = fs::path(folder) / c.file;
+    project->VBComponents()->Item(c.name)->Export(exported.string());
+    fs::path tmp = exported;
+    tmp.replace_extension(".tmp");
+    fs::rename(exported, tmp);
+    project->VBComponents()->Remove(project->VBComponents()->Item(c.name));
+    return tmp.string();
+  }
   fs::path drop;
 };
 
@@ -1018,6 +1036,124 @@ TEST_F(DropTest, AFormWhoseCompanionIsMissingIsReportedAndAddsNoRecord) {
     EXPECT_EQ(Grid(), rows);
     EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = '" + name + "'"), 0);
     EXPECT_TRUE(WorkFolders().empty());
+  }
+  EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
+}
+
+// What the drop stores of a component is the record Load makes of the component's file: a form
+// whose head names its companion through any property (Icon here, no OleObjectBlob), found beside
+// the dropped file, whether the person dropped it from a folder of theirs or dragged it from the
+// project window (exported to a .tmp in a private drag folder); and a module with comment lines
+// above its name line. The form then goes back into a project whole.
+TEST_F(DropTest, AComponentIsStoredAsLoadStoresItsFile) {
+  ComponentFiles noted = Module("mNoted");
+  noted.text = Lines({"' Licence: keep this line", "' History: 2001 first written"}) + noted.text;
+  const struct Case {
+    const char* name;
+    ComponentFiles component;
+    bool dragged;  // exported from the project window, as the host's drag does
+  } cases[] = {
+      {"form naming its companion through Icon, from the person's folder", Form("fDrag", true),
+       false},
+      {"the same form dragged from the project window", Form("fDragged", true), true},
+      {"module with comment lines above its name", noted, false},
+  };
+  fs::create_directories(root / "files");
+  person->DefaultMsgBoxAnswer(vb::vbIgnore);  // an error report goes on with the next step
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string original = WriteComponent(root / "files", c.component);
+    f.fgTree.SetRow(RowOf("Reading list"));
+    Choose(original);
+    f.btmImportObject.UserClick();
+    ASSERT_EQ(f.ShownRecord.ClassObj, c.component.code);
+    const auto loaded = f.ShownRecord;
+
+    const std::string file = c.dragged ? DragOut(c.component, original)
+                                       : Put(c.component.name + ".tmp", c.component.text);
+    if (!c.dragged && !c.component.companion.empty())
+      Put(c.component.companion, c.component.binary);
+    const size_t before = MsgBoxes().size();
+    f.fgTree.UserDropFiles(RowOf("Code"), {file});
+    for (size_t i = before; i < MsgBoxes().size(); ++i)
+      ADD_FAILURE() << MsgBoxes()[i].text;
+    const int32_t row = f.fgTree.Row();
+    if (f.fgTree.TextMatrix(row, 0) != c.component.name) {
+      ADD_FAILURE() << "no record added";
+      continue;
+    }
+    EXPECT_EQ(ParentRowText(row), "Code");
+    EXPECT_EQ(f.ShownRecord.TitleObj, loaded.TitleObj);
+    EXPECT_EQ(f.ShownRecord.TextObj, loaded.TextObj);
+    EXPECT_EQ(f.ShownRecord.CompObj, loaded.CompObj);
+    EXPECT_EQ(f.ShownRecord.CompObj, c.component.binary);
+    EXPECT_EQ(f.ShownRecord.NameObj, loaded.NameObj);
+    EXPECT_EQ(f.ShownRecord.ClassObj, loaded.ClassObj);
+    EXPECT_TRUE(f.btmInsertObject.Enabled());
+    EXPECT_TRUE(WorkFolders().empty());
+    ExpectMatchesReload();
+
+    f.fgTree.SetRow(RowOf(c.component.name));  // the reload above chose the root row
+    f.btmInsertObject.UserClick();
+    EXPECT_EQ(MsgBoxes().size(), before);
+    const auto inserted = project->VBComponents()->Item(c.component.name);
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->File().Companion(), c.component.binary);
+    EXPECT_NE(inserted->CodeModule()
+                  ->Lines(1, inserted->CodeModule()->CountOfLines())
+                  .find("Option Explicit"),
+              std::string::npos);
+    project->VBComponents()->Remove(inserted);
+    f.fgTree.Outline(100);
+  }
+}
+
+// A form without the companion its head names is refused once, by the file the person knows
+// (never a work folder's copy) and the companion it lacks; no record is added.
+TEST_F(DropTest, AFormWithoutTheCompanionItsHeadNamesIsRefusedOnceByThePersonsFile) {
+  const std::string workBase = zazav::mVBScript::WorkFolderBase();
+  person->DefaultMsgBoxAnswer(vb::vbOK);  // a box past the scripted answer is counted, not fatal
+  const struct Case {
+    const char* name;
+    ComponentFiles component;
+    bool dragged;
+  } cases[] = {
+      {"dropped from the person's folder", Form("fLacking", true), false},
+      {"dragged from the project window", Form("fLost", true), true},
+  };
+  for (const Case& c : cases) {
+    for (const int answer : {vb::vbAbort, vb::vbIgnore}) {
+      SCOPED_TRACE(std::string(c.name) + ", answer " + std::to_string(answer));
+      std::string file, shownFile, shownCompanion;
+      if (c.dragged) {
+        fs::create_directories(root / "lost");
+        // Its companion gone, the project still holds the form, its head naming fLost.frx.
+        const std::string original = WriteComponent(root / "lost", c.component);
+        fs::remove(root / "lost" / c.component.companion);
+        file = DragOut(c.component, original);
+        shownFile = "fLost.frm";
+        shownCompanion = "fLost.frx";
+      } else {
+        file = Put("fLacking.tmp", c.component.text);
+        shownFile = file;
+        shownCompanion = (drop / "fLacking.frx").string();
+      }
+      const auto rows = Grid();
+      const size_t before = MsgBoxes().size();
+      person->AnswerMsgBox(answer);
+      f.fgTree.UserDropFiles(RowOf("Code"), {file});
+      ASSERT_EQ(MsgBoxes().size(), before + 1);
+      const std::string told = MsgBoxes().back().text;
+      EXPECT_NE(told.find("File not found: '" + shownCompanion + "', the companion of '" +
+                          shownFile + "'"),
+                std::string::npos)
+          << told;
+      EXPECT_EQ(told.find(workBase), std::string::npos) << told;
+      EXPECT_EQ(Grid(), rows);
+      EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree WHERE Name = '" + c.component.name + "'"),
+                0);
+      EXPECT_TRUE(WorkFolders().empty());
+    }
   }
   EXPECT_EQ(Count(main, "SELECT COUNT(*) FROM Tree"), 8);
 }
