@@ -1676,6 +1676,44 @@ TEST(BatchStops, ARefusedRunLeavesTheFolderAnotherRunHolds) {
   EXPECT_EQ(Tree(beside), Tree(whole));
 }
 
+// Two runs into folders side by side, each having found their missing parent missing: the one
+// that comes to make it second finds it made by the other, and both go on, each writing its own
+// folder. Two runs into the same missing folder: the one that comes second is told that the
+// folder is being written by another run, writes nothing, and leaves it to the first.
+TEST(BatchStops, RunsThatBothMakeAMissingFolderGoOnOrAreToldItIsBeingWritten) {
+  TempDir dir;
+  const fs::path made = dir.path() / "new", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  {
+    SCOPED_TRACE("side by side");
+    const pid_t b = StartPaused(made / "b", dir.path() / "b", "missing");
+    ASSERT_GT(b, 0);
+    const pid_t a = StartPaused(made / "a", dir.path() / "a", "made");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(dir.path() / "b"));
+    EXPECT_EQ(Resume(a), 0) << ReadFileBytes(ErrorFile(dir.path() / "a"));
+    EXPECT_EQ(Tree(made / "a"), Tree(whole));
+    EXPECT_EQ(Tree(made / "b"), Tree(whole));
+  }
+  fs::remove_all(made);
+  {
+    SCOPED_TRACE("into one folder");
+    const fs::path out = made / "out";
+    const pid_t b = StartPaused(out, dir.path() / "b", "missing");
+    ASSERT_GT(b, 0);
+    const pid_t a = StartPaused(out, dir.path() / "a", "1");
+    ASSERT_GT(a, 0);
+    const auto entries = Entries(made);
+    EXPECT_EQ(Resume(b), 1);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "b")),
+              "zazav-batch: the output folder " + out.string() +
+                  " is being written by another run: wait for its end or name another folder\n");
+    EXPECT_EQ(Entries(made), entries);
+    EXPECT_EQ(Resume(a), 0) << ReadFileBytes(ErrorFile(dir.path() / "a"));
+    EXPECT_EQ(Tree(out), Tree(whole));
+  }
+}
+
 // Without root's overrides of the permissions to write and to read.
 void WithoutOverrides() {
   prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);

@@ -519,12 +519,25 @@ bool IsComponentFile(const fs::path& p) {
 }
 
 // For the tests of stopped runs and of runs at once, ZAZAV_BATCH_TEST_PAUSE has the program stop
-// itself (SIGSTOP) so that a test can act at a known point: 0 before it reads anything (an
-// output folder that is there already held), "made" once it has made the missing output folder
-// and before it holds it, N inside its Nth file write, the temporary written and not yet renamed.
-std::string_view TestPause() {
+// itself (SIGSTOP) so that a test can act at a known point, at each point it names (several
+// separated by commas): 0 before it reads anything (an output folder that is there already
+// held), "missing" once it has found folders of its output missing and before it makes them,
+// "made" once it has made the missing output folder and before it holds it, N inside its Nth file
+// write, the temporary written and not yet renamed.
+std::vector<std::string_view> TestPauses() {
   const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
-  return at ? at : "";
+  std::vector<std::string_view> points;
+  for (std::string_view rest = at ? at : ""; !rest.empty();) {
+    const size_t comma = std::min(rest.find(','), rest.size());
+    points.push_back(rest.substr(0, comma));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return points;
+}
+
+void PauseAt(std::string_view point) {
+  const auto points = TestPauses();
+  if (std::find(points.begin(), points.end(), point) != points.end()) ::raise(SIGSTOP);
 }
 
 // The output folder. The folders missing on the way are made here, and taken away again when
@@ -565,20 +578,13 @@ class OutputFolder {
     }
     // A path the system cannot follow: too long, a loop of links, a folder that may not be read.
     if (ec) return Refused(ec.value());
+    if (!missing.empty()) PauseAt("missing");
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      if (!fs::create_directory(*it, ec) || ec) {
-        const int why = ec ? ec.value() : EEXIST;
-        TakeBack();
-        if (fs::is_symlink(fs::symlink_status(*it, ec))) {
-          std::cerr << "zazav-batch: the output folder " << Escaped(given_)
-                    << " cannot be made: " << Escaped(it->string()) << " is a symbolic link to "
-                    << Escaped(fs::read_symlink(*it, ec).string()) << ", which is not there\n";
-          return false;
-        }
-        return Refused(why);
-      }
+      const Made got = Make(*it);
+      if (got == Made::kRefused) return false;
+      if (got == Made::kThere) continue;
       made_.push_back(*it);
-      if (*it == path_ && TestPause() == "made") ::raise(SIGSTOP);
+      if (*it == path_) PauseAt("made");
       int why = 0;
       // One that cannot be locked is tried again by Hold, which says so of the output folder.
       if (const Lock got = Take(*it, why); got != Lock::kHeld && got != Lock::kUnheld)
@@ -640,6 +646,40 @@ class OutputFolder {
   }
 
  private:
+  enum class Made {
+    kMade,     // by this run
+    kThere,    // by another run meanwhile: held as a folder that was there, and left to that run
+    kRefused,  // said why
+  };
+
+  // Makes a missing folder of the output. Another run may make it first: its output folder lies
+  // beside this one's, or is this one, and it is then that run's to hold.
+  Made Make(const fs::path& d) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (fs::create_directory(d, ec)) return Made::kMade;
+      if (ec) break;
+      int why = 0;
+      const Lock got = Take(d, why);
+      if (got == Lock::kHeld || (got == Lock::kUnheld && why != ENOENT)) return Made::kThere;
+      if (got != Lock::kUnheld) {
+        Refuse(d, got);
+        return Made::kRefused;
+      }
+      // Taken away again by the run that made it: made anew.
+    }
+    const int why = ec ? ec.value() : EEXIST;
+    TakeBack();
+    if (fs::is_symlink(fs::symlink_status(d, ec))) {
+      std::cerr << "zazav-batch: the output folder " << Escaped(given_)
+                << " cannot be made: " << Escaped(d.string()) << " is a symbolic link to "
+                << Escaped(fs::read_symlink(d, ec).string()) << ", which is not there\n";
+      return Made::kRefused;
+    }
+    Refused(why);
+    return Made::kRefused;
+  }
+
   enum class Lock {
     kHeld,      // held by this run
     kTaken,     // another run holds it the other way
@@ -1026,15 +1066,12 @@ void CatchStops() {
   }
 }
 
-// Stops the program where a test asks it to (TestPause): before it reads, or inside a write.
+// Stops the program where a test asks it to (TestPauses): before it reads, or inside a write.
 void PauseForTests() {
-  const std::string_view at = TestPause();
-  if (at.empty() || at.find_first_not_of("0123456789") != std::string_view::npos) return;
-  const int n = std::atoi(at.data());
-  if (n == 0)
-    ::raise(SIGSTOP);
-  else
-    vb::PauseBeforeRename(n);
+  PauseAt("0");
+  for (const std::string_view at : TestPauses())
+    if (!at.empty() && at.find_first_not_of("0123456789") == std::string_view::npos)
+      if (const int n = std::atoi(std::string(at).c_str()); n > 0) vb::PauseBeforeRename(n);
 }
 
 // Writes the project, or the lone module, into the output folder; answers the exit code: 0
