@@ -1721,8 +1721,8 @@ void WithoutOverrides() {
 }
 
 // A run into a folder that can be written but not read cannot lock it: it writes all the same,
-// and says that the folder is not held. A folder above the output folder that cannot be read is
-// passed over without a word.
+// and says that the folder is not held. So it says of a folder above the output folder that
+// cannot be read: a run into that one would not be refused either.
 TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1744,7 +1744,10 @@ TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
                               WithoutOverrides);
   fs::permissions(out, fs::perms::owner_all);
   EXPECT_EQ(below.status, 0) << below.err;
-  EXPECT_EQ(below.err, "");
+  EXPECT_EQ(below.err, "zazav-batch: warning: the folder " + out.string() +
+                           ", which holds the output folder " + inside.string() +
+                           ", cannot be held against another run (Permission denied): start no "
+                           "other run into it until this one ends\n");
   EXPECT_EQ(Tree(inside), Tree(whole));
 }
 

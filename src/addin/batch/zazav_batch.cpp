@@ -607,8 +607,8 @@ class OutputFolder {
   // A folder that another run holds the other way is refused at once, said so; one that Prepare
   // made for this run is then left to that run. An output folder that cannot be locked (some
   // network file systems, one that may be written but not read) is written all the same, with a
-  // warning. A folder above it that cannot be locked is passed over: a run into that one cannot
-  // hold it either, and is warned so.
+  // warning, and so is one whose folder above it cannot be locked: a run into that one would not
+  // be refused.
   bool Hold(bool prepared) {
     std::vector<fs::path> chain;  // from the top down
     for (fs::path d = path_;; d = d.parent_path()) {
@@ -623,8 +623,11 @@ class OutputFolder {
       if (got != Lock::kUnheld) return Refuse(d, got);
       // Not there: made and held later, or, made already, taken away by another run.
       if (why == ENOENT) return prepared ? Refuse(d, Lock::kReplaced) : true;
-      if (d == path_ && prepared)
-        std::cerr << "zazav-batch: warning: the output folder " << Escaped(given_)
+      if (prepared)
+        std::cerr << "zazav-batch: warning: "
+                  << (d == path_ ? "the output folder " + Escaped(given_)
+                                 : "the folder " + Escaped(d.string()) +
+                                       ", which holds the output folder " + Escaped(given_) + ",")
                   << " cannot be held against another run (" << std::strerror(why)
                   << "): start no other run into it until this one ends\n";
     }
