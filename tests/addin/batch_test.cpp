@@ -871,6 +871,21 @@ void WithDefaultStops() {
     signal(sig, SIG_DFL);
 }
 
+// What an output folder holds before a run that is stopped writes it: a file of its own, and an
+// older copy of a file the run writes over.
+const std::map<std::string, std::string> kHeldBeforeTheRun = {{"notes.txt", "kept\n"},
+                                                              {"mMain.bas", "an older mMain\r\n"}};
+
+// What a run stopped by the signal named says: at once, when it was writing, that it is stopping
+// and putting back; at its end, that nothing was written.
+std::string StoppingLine(const std::string& signal) {
+  return "zazav-batch: stopping on " + signal + ": putting back what was written\n";
+}
+std::string StoppedLines(const std::string& signal, bool writing) {
+  return (writing ? StoppingLine(signal) : std::string()) + "zazav-batch: stopped by " + signal +
+         ": nothing was written\n";
+}
+
 // A run stopped by a signal while it writes (inside a file's write, its temporary there, with
 // files written before it and one of the folder's own written over) takes back what it wrote and
 // puts back what the folder held, and says so in one line; so does a run stopped before it
@@ -880,8 +895,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
   ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
   const int files = static_cast<int>(Tree(whole).size());
-  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
-                                                   {"mMain.bas", "an older mMain\r\n"}};
+  const auto& held = kHeldBeforeTheRun;
   struct Case {
     int signal;
     int pause;  // 0: before reading; n: inside the nth file's write
@@ -919,8 +933,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
-              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())), StoppedLines(c.name, c.pause > 0));
     EXPECT_EQ(Entries(out), entries);
     EXPECT_EQ(Tree(out), held);
     EXPECT_EQ(fs::status(out / "mMain.bas").permissions(),
@@ -1528,11 +1541,62 @@ TEST(BatchStops, ARunStoppedBeforeItWritesIntoAMissingFolderLeavesNoFolder) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(fs::exists(out), c.pause > 0);
     EXPECT_EQ(Stop(pid, c.signal), 128 + c.signal);
-    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
-              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())), StoppedLines(c.name, c.pause > 0));
     EXPECT_FALSE(fs::exists(made));
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"stderr.txt"});
   }
+}
+
+// Lets a run stopped by StartPaused go on after the signal, until it stops itself again; false
+// when it does not.
+bool StopsAgain(pid_t pid, int sig) {
+  kill(pid, sig);
+  kill(pid, SIGCONT);
+  int status = 0;
+  return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
+// A stop that comes while the run writes is said as it is caught, before anything written is put
+// back (on a large project that takes seconds): the run is stopping and putting back what it
+// wrote. Once it has, it says that nothing was written. A stop caught once every file is written
+// puts nothing back, and is said to.
+TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const int files = static_cast<int>(Tree(whole).size());
+  const auto& held = kHeldBeforeTheRun;
+  for (const auto& [name, bytes] : held)
+    WriteFileBytes(out / name, bytes);
+  struct Case {
+    int signal;
+    int pause;  // inside the nth file's write
+    const char* name;
+  };
+  for (const Case c : {Case{SIGINT, files, "SIGINT"}, Case{SIGTERM, 2, "SIGTERM"}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(c.pause) + ",stopping");
+    ASSERT_GT(a, 0);
+    const auto written = Tree(out);
+    ASSERT_NE(written, held);
+    ASSERT_TRUE(StopsAgain(a, c.signal));
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppingLine(c.name));
+    EXPECT_EQ(Tree(out), written);
+    EXPECT_EQ(Resume(a), 128 + c.signal);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppedLines(c.name, true));
+    EXPECT_EQ(Tree(out), held);
+  }
+  // Caught after the last file was written, the stop can no longer put anything back: the run
+  // says so after its first line, and ends as written.
+  const pid_t a = StartPaused(out, dir.path() / "a", "written");
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(Stop(a, SIGINT), 0);
+  EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")),
+            StoppingLine("SIGINT") +
+                "zazav-batch: SIGINT came after every file was written: nothing was put back\n");
+  auto expected = Tree(whole);
+  expected["notes.txt"] = "kept\n";
+  EXPECT_EQ(Tree(out), expected);
 }
 
 // While a run holds its output folder (from its start, before it reads, and while it writes), a
@@ -1762,8 +1826,7 @@ TEST(BatchStops, AStoppedRunTakesBackOnlyWhatStillHoldsItsWriting) {
   ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
   const auto written = Tree(whole);
   const int files = static_cast<int>(written.size());
-  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
-                                                   {"mMain.bas", "an older mMain\r\n"}};
+  const auto& held = kHeldBeforeTheRun;
   for (const bool folderThere : {true, false}) {
     SCOPED_TRACE(folderThere ? "into a folder holding files" : "into a folder that was not there");
     const fs::path made = dir.path() / (folderThere ? "there" : "new"), out = made / "out";

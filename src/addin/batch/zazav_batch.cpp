@@ -58,9 +58,10 @@
 // advisory lock on the folder itself, so no file of the program's is left there), and the
 // folders above it shared: a second run into it, into a folder inside it or into a folder that
 // holds it is refused at once (exit status 1) and writes nothing; runs into folders side by side
-// go on together. A run stopped by SIGINT, SIGTERM or SIGHUP takes away what it has written,
-// temporary files and folders included, puts back the files of the output folder it wrote over,
-// and ends with 128 plus the signal's number after one line saying that nothing was written. A
+// go on together. A run stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once,
+// takes away what it has written, temporary files and folders included, puts back the files of
+// the output folder it wrote over, and ends with 128 plus the signal's number after a line saying
+// that nothing was written (stopped before it writes, that line alone). A
 // file that no longer holds what the run wrote (another program wrote there since) is left as it
 // is, and so is a folder that holds such a file.
 //
@@ -74,6 +75,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -523,7 +525,8 @@ bool IsComponentFile(const fs::path& p) {
 // separated by commas): 0 before it reads anything (an output folder that is there already
 // held), "missing" once it has found folders of its output missing and before it makes them,
 // "made" once it has made the missing output folder and before it holds it, N inside its Nth file
-// write, the temporary written and not yet renamed.
+// write, the temporary written and not yet renamed, "stopping" once a stop that came while it
+// writes is caught and before it is carried out, "written" once every file is written.
 std::vector<std::string_view> TestPauses() {
   const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
   std::vector<std::string_view> points;
@@ -535,9 +538,13 @@ std::vector<std::string_view> TestPauses() {
   return points;
 }
 
-void PauseAt(std::string_view point) {
+bool PausesAt(std::string_view point) {
   const auto points = TestPauses();
-  if (std::find(points.begin(), points.end(), point) != points.end()) ::raise(SIGSTOP);
+  return std::find(points.begin(), points.end(), point) != points.end();
+}
+
+void PauseAt(std::string_view point) {
+  if (PausesAt(point)) ::raise(SIGSTOP);
 }
 
 // The output folder. The folders missing on the way are made here, and taken away again when
@@ -1029,33 +1036,52 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
 // ---- a run stopped by SIGINT, SIGTERM or SIGHUP ----
 
 // Before the first write a stop ends the program at once: nothing is written yet. From then on
-// the handler only asks the save to stop; the save puts back what it wrote (a file it wrote over
-// gets its earlier bytes again, so the folder keeps what it held), and the program ends from its
-// normal flow. The phase is lock-free, for the handler may run on any thread.
-enum RunPhase : int { kReading, kWriting, kStopped };
+// the handler says at once that the run is stopping and asks the save to stop; the save puts back
+// what it wrote (a file it wrote over gets its earlier bytes again, so the folder keeps what it
+// held), which on a large project takes a while, and the program ends from its normal flow. Once
+// every file is written a stop changes nothing. The phase is lock-free, for the handler may run
+// on any thread.
+enum RunPhase : int { kReading, kWriting, kStopping, kWritten, kStopped };
 std::atomic<int> gPhase{kReading};
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
-// The one line a stopped run ends with; write(2) alone, as a signal handler may call.
-void SayStopped(int sig) {
-  const char* line = sig == SIGINT    ? "zazav-batch: stopped by SIGINT: nothing was written\n"
-                     : sig == SIGTERM ? "zazav-batch: stopped by SIGTERM: nothing was written\n"
-                                      : "zazav-batch: stopped by SIGHUP: nothing was written\n";
-  const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line));
-  static_cast<void>(n);  // standard error gone: nothing else to tell
+// A line about a stop: "zazav-batch: ", what comes before the signal's name, the name, and the
+// rest; written by write(2) alone, as a signal handler may.
+void SayOfStop(const char* before, int sig, const char* after) {
+  const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+  char line[256];
+  size_t n = 0;
+  for (const char* part : {"zazav-batch: ", before, name, after})
+    for (; *part && n < sizeof line; ++part)
+      line[n++] = *part;
+  const ssize_t done = ::write(STDERR_FILENO, line, n);
+  static_cast<void>(done);  // standard error gone: nothing else to tell
 }
 
+// The one line a stopped run ends with.
+void SayStopped(int sig) {
+  SayOfStop("stopped by ", sig, ": nothing was written\n");
+}
+
+// Read by the handler, which may not look into the environment.
+std::atomic<bool> gPauseWhenStopping{false};
+
 void OnStop(int sig) {
-  int reading = kReading;
-  if (gPhase.compare_exchange_strong(reading, kStopped)) {
+  int phase = kReading;
+  if (gPhase.compare_exchange_strong(phase, kStopped)) {
     SayStopped(sig);
     _exit(128 + sig);
   }
+  // A second stop, or one after the last file, leaves the run to end as it does.
+  if (phase != kWriting || !gPhase.compare_exchange_strong(phase, kStopping)) return;
+  SayOfStop("stopping on ", sig, ": putting back what was written\n");
+  if (gPauseWhenStopping) ::raise(SIGSTOP);
   vb::RequestWriteStop(sig);
 }
 
 // A signal ignored when the program started (nohup, a background job) stays ignored.
 void CatchStops() {
+  gPauseWhenStopping = PausesAt("stopping");
   struct sigaction stop {};
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
@@ -1102,6 +1128,16 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
     std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
               << "\n";
     return 1;
+  }
+  PauseAt("written");
+  int writing = kWriting;
+  if (!gPhase.compare_exchange_strong(writing, kWritten)) {
+    // The stop came after the save's last look: its line said that the run puts back, which it
+    // can no longer do. Said after that line, which its handler writes before its request.
+    int sig = 0;
+    while ((sig = vb::WriteStopRequested()) == 0)
+      sched_yield();
+    SayOfStop("", sig, " came after every file was written: nothing was put back\n");
   }
   return 0;
 }
