@@ -1493,13 +1493,15 @@ bool IsTemporary(const std::string& entry) {
   return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
 }
 
-// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` ("0":
-// before it reads; "made": once it has made its missing output folder, before it holds it; "n":
-// inside its nth file's write), its standard error in scratch; answers its process once it has
-// stopped there, or 0.
-pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause) {
+// Starts a format run of the example (or of another input) into out that stops itself (SIGSTOP)
+// at `pause` ("0": before it reads; "missing": once it has found folders of its output missing;
+// "made": once it has made its missing output folder, before it holds it; "n": inside its nth
+// file's write; several separated by commas), its standard error in scratch; answers its process
+// once it has stopped there, or 0.
+pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause,
+                  const fs::path& input = kExample) {
   fs::create_directories(scratch);
-  const pid_t pid = Start({kExample.string(), "--format", "--out", out.string()}, scratch,
+  const pid_t pid = Start({input.string(), "--format", "--out", out.string()}, scratch,
                           WithDefaultStops, {}, {"ZAZAV_BATCH_TEST_PAUSE=" + pause});
   int status = 0;
   if (pid <= 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
@@ -1778,6 +1780,101 @@ TEST(BatchStops, RunsThatBothMakeAMissingFolderGoOnOrAreToldItIsBeingWritten) {
   }
 }
 
+// A run holds the folders of the files it reads, and the folders above them, shared, as it holds
+// those above its output folder. A project read while another run writes its folder, a folder
+// above it or the folder of a module it names (by any name, as a project or as a lone module) is
+// refused, said with the file and the folder being written, and nothing is written.
+TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", link = dir.path() / "link";
+  fs::copy(kExample.parent_path(), x, fs::copy_options::recursive);
+  fs::create_directory_symlink(x, link);
+  const auto original = Tree(x);
+  const std::string writing = ", which another run is writing: wait for its end\n";
+  struct Case {
+    fs::path written;  // by the first run
+    fs::path input;    // of the second
+    std::string says;
+  };
+  const Case cases[] = {
+      {x, x / "Example.vbp", (x / "Example.vbp").string() + " lies in " + x.string() + writing},
+      {x, link / "Example.vbp",
+       (link / "Example.vbp").string() + " lies in " + x.string() + writing},
+      {dir.path(), x / "Example.vbp",
+       (x / "Example.vbp").string() + " lies in " + dir.path().string() + writing},
+      {x, x / "Modules" / "mStrings.bas",
+       (x / "Modules" / "mStrings.bas").string() + " lies in " + x.string() + writing},
+      {x / "Modules", x / "Example.vbp",
+       (x / "Modules" / "mStrings.bas").string() + " lies in " + (x / "Modules").string() +
+           writing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written.string() + " written, " + c.input.string() + " read");
+    const pid_t a = StartPaused(c.written, dir.path() / "a", "2");
+    ASSERT_GT(a, 0);
+    const auto during = Tree(x);
+    const Outcome b =
+        Batch({c.input.string(), "--format", "--out", (outs.path() / "b").string()}, outs.path());
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.err, "zazav-batch: " + c.says);
+    EXPECT_FALSE(fs::exists(outs.path() / "b"));
+    EXPECT_EQ(Tree(x), during);
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    EXPECT_EQ(Tree(x), original);
+  }
+}
+
+// While a run reads a project (before it reads, once it holds the project's own folder; from its
+// reading on, the folders of all its files), a run into one of those folders, by any name, or
+// into a folder holding one, is refused at once, said so, and writes nothing; a run into a folder
+// beside them, or inside the project's folder where the project has no file, goes on.
+TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
+  fs::copy(kExample.parent_path(), x, fs::copy_options::recursive);
+  fs::create_directory_symlink(x, link);
+  const auto original = Tree(x);
+  struct Case {
+    fs::path out;
+    int refusedFrom;  // the pause of the first run from which on it is refused; -1: never
+  };
+  const Case cases[] = {
+      {x, 0},          {link, 0},
+      {dir.path(), 0}, {x / "Modules", 1},
+      {x / "new", -1}, {dir.path() / "beside", -1},
+  };
+  for (const int pause : {0, 1}) {
+    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
+    const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", std::to_string(pause),
+                                x / "Example.vbp");
+    ASSERT_GT(b, 0);
+    for (const auto& c : cases) {
+      // Written before the first run reads it, the folder of a module would change its input.
+      if (c.refusedFrom > pause) continue;
+      SCOPED_TRACE(c.out);
+      const auto entries = Entries(dir.path());
+      const Outcome a =
+          Batch({kExample.string(), "--format", "--out", c.out.string()}, outs.path());
+      if (c.refusedFrom >= 0) {
+        EXPECT_EQ(a.status, 1);
+        EXPECT_EQ(a.err, "zazav-batch: the output folder " + c.out.string() +
+                             " holds files that another run is reading: wait for its end or name "
+                             "another folder\n");
+        EXPECT_EQ(Entries(dir.path()), entries);
+      } else {
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(Tree(c.out), Tree(whole));
+        fs::remove_all(c.out);
+      }
+      EXPECT_EQ(Tree(x), original);
+    }
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
+    EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
+    fs::remove_all(outs.path() / "b");
+  }
+}
+
 // Without root's overrides of the permissions to write and to read.
 void WithoutOverrides() {
   prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
@@ -1786,7 +1883,8 @@ void WithoutOverrides() {
 
 // A run into a folder that can be written but not read cannot lock it: it writes all the same,
 // and says that the folder is not held. So it says of a folder above the output folder that
-// cannot be read: a run into that one would not be refused either.
+// cannot be read, and of a folder it reads that cannot be read: a run into that one would not be
+// refused either.
 TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1813,6 +1911,22 @@ TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
                            ", cannot be held against another run (Permission denied): start no "
                            "other run into it until this one ends\n");
   EXPECT_EQ(Tree(inside), Tree(whole));
+
+  // Read from such a folder, a module is read all the same, and the folder said not held, once.
+  const fs::path p = dir.path() / "p", module = p / "mMain.bas";
+  fs::create_directory(p);
+  fs::copy_file(kExample.parent_path() / "mMain.bas", module);
+  fs::permissions(p, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome read = Batch({module.string(), "--format", "--out", (dir.path() / "m").string()},
+                             dir.path(), WithoutOverrides);
+  fs::permissions(p, fs::perms::owner_all);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.err, "zazav-batch: warning: the folder " + p.string() + ", which holds the file " +
+                          module.string() +
+                          " that this run reads, cannot be held against another run (Permission "
+                          "denied): start no other run into it until this one ends\n");
+  EXPECT_EQ(Tree(dir.path() / "m"),
+            (std::map<std::string, std::string>{{"mMain.bas", Tree(whole).at("mMain.bas")}}));
 }
 
 // A file that no longer holds what a stopped run wrote is left as it is: another program (one
