@@ -871,6 +871,21 @@ void WithDefaultStops() {
     signal(sig, SIG_DFL);
 }
 
+// What an output folder holds before a run that is stopped writes it: a file of its own, and an
+// older copy of a file the run writes over.
+const std::map<std::string, std::string> kHeldBeforeTheRun = {{"notes.txt", "kept\n"},
+                                                              {"mMain.bas", "an older mMain\r\n"}};
+
+// What a run stopped by the signal named says: at once, when it was writing, that it is stopping
+// and putting back; at its end, that nothing was written.
+std::string StoppingLine(const std::string& signal) {
+  return "zazav-batch: stopping on " + signal + ": putting back what was written\n";
+}
+std::string StoppedLines(const std::string& signal, bool writing) {
+  return (writing ? StoppingLine(signal) : std::string()) + "zazav-batch: stopped by " + signal +
+         ": nothing was written\n";
+}
+
 // A run stopped by a signal while it writes (inside a file's write, its temporary there, with
 // files written before it and one of the folder's own written over) takes back what it wrote and
 // puts back what the folder held, and says so in one line; so does a run stopped before it
@@ -880,8 +895,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
   ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
   const int files = static_cast<int>(Tree(whole).size());
-  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
-                                                   {"mMain.bas", "an older mMain\r\n"}};
+  const auto& held = kHeldBeforeTheRun;
   struct Case {
     int signal;
     int pause;  // 0: before reading; n: inside the nth file's write
@@ -919,8 +933,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
-              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())), StoppedLines(c.name, c.pause > 0));
     EXPECT_EQ(Entries(out), entries);
     EXPECT_EQ(Tree(out), held);
     EXPECT_EQ(fs::status(out / "mMain.bas").permissions(),
@@ -1480,13 +1493,15 @@ bool IsTemporary(const std::string& entry) {
   return entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0;
 }
 
-// Starts a format run of the example into out that stops itself (SIGSTOP) at `pause` ("0":
-// before it reads; "made": once it has made its missing output folder, before it holds it; "n":
-// inside its nth file's write), its standard error in scratch; answers its process once it has
-// stopped there, or 0.
-pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause) {
+// Starts a format run of the example (or of another input) into out that stops itself (SIGSTOP)
+// at `pause` ("0": before it reads; "missing": once it has found folders of its output missing;
+// "made": once it has made its missing output folder, before it holds it; "n": inside its nth
+// file's write; several separated by commas), its standard error in scratch; answers its process
+// once it has stopped there, or 0.
+pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause,
+                  const fs::path& input = kExample) {
   fs::create_directories(scratch);
-  const pid_t pid = Start({kExample.string(), "--format", "--out", out.string()}, scratch,
+  const pid_t pid = Start({input.string(), "--format", "--out", out.string()}, scratch,
                           WithDefaultStops, {}, {"ZAZAV_BATCH_TEST_PAUSE=" + pause});
   int status = 0;
   if (pid <= 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
@@ -1528,11 +1543,62 @@ TEST(BatchStops, ARunStoppedBeforeItWritesIntoAMissingFolderLeavesNoFolder) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(fs::exists(out), c.pause > 0);
     EXPECT_EQ(Stop(pid, c.signal), 128 + c.signal);
-    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())),
-              "zazav-batch: stopped by " + std::string(c.name) + ": nothing was written\n");
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path())), StoppedLines(c.name, c.pause > 0));
     EXPECT_FALSE(fs::exists(made));
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"stderr.txt"});
   }
+}
+
+// Lets a run stopped by StartPaused go on after the signal, until it stops itself again; false
+// when it does not.
+bool StopsAgain(pid_t pid, int sig) {
+  kill(pid, sig);
+  kill(pid, SIGCONT);
+  int status = 0;
+  return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
+// A stop that comes while the run writes is said as it is caught, before anything written is put
+// back (on a large project that takes seconds): the run is stopping and putting back what it
+// wrote. Once it has, it says that nothing was written. A stop caught once every file is written
+// puts nothing back, and is said to.
+TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  const int files = static_cast<int>(Tree(whole).size());
+  const auto& held = kHeldBeforeTheRun;
+  for (const auto& [name, bytes] : held)
+    WriteFileBytes(out / name, bytes);
+  struct Case {
+    int signal;
+    int pause;  // inside the nth file's write
+    const char* name;
+  };
+  for (const Case c : {Case{SIGINT, files, "SIGINT"}, Case{SIGTERM, 2, "SIGTERM"}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+    const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(c.pause) + ",stopping");
+    ASSERT_GT(a, 0);
+    const auto written = Tree(out);
+    ASSERT_NE(written, held);
+    ASSERT_TRUE(StopsAgain(a, c.signal));
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppingLine(c.name));
+    EXPECT_EQ(Tree(out), written);
+    EXPECT_EQ(Resume(a), 128 + c.signal);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppedLines(c.name, true));
+    EXPECT_EQ(Tree(out), held);
+  }
+  // Caught after the last file was written, the stop can no longer put anything back: the run
+  // says so after its first line, and ends as written.
+  const pid_t a = StartPaused(out, dir.path() / "a", "written");
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(Stop(a, SIGINT), 0);
+  EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")),
+            StoppingLine("SIGINT") +
+                "zazav-batch: SIGINT came after every file was written: nothing was put back\n");
+  auto expected = Tree(whole);
+  expected["notes.txt"] = "kept\n";
+  EXPECT_EQ(Tree(out), expected);
 }
 
 // While a run holds its output folder (from its start, before it reads, and while it writes), a
@@ -1676,6 +1742,139 @@ TEST(BatchStops, ARefusedRunLeavesTheFolderAnotherRunHolds) {
   EXPECT_EQ(Tree(beside), Tree(whole));
 }
 
+// Two runs into folders side by side, each having found their missing parent missing: the one
+// that comes to make it second finds it made by the other, and both go on, each writing its own
+// folder. Two runs into the same missing folder: the one that comes second is told that the
+// folder is being written by another run, writes nothing, and leaves it to the first.
+TEST(BatchStops, RunsThatBothMakeAMissingFolderGoOnOrAreToldItIsBeingWritten) {
+  TempDir dir;
+  const fs::path made = dir.path() / "new", whole = dir.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
+  {
+    SCOPED_TRACE("side by side");
+    const pid_t b = StartPaused(made / "b", dir.path() / "b", "missing");
+    ASSERT_GT(b, 0);
+    const pid_t a = StartPaused(made / "a", dir.path() / "a", "made");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(dir.path() / "b"));
+    EXPECT_EQ(Resume(a), 0) << ReadFileBytes(ErrorFile(dir.path() / "a"));
+    EXPECT_EQ(Tree(made / "a"), Tree(whole));
+    EXPECT_EQ(Tree(made / "b"), Tree(whole));
+  }
+  fs::remove_all(made);
+  {
+    SCOPED_TRACE("into one folder");
+    const fs::path out = made / "out";
+    const pid_t b = StartPaused(out, dir.path() / "b", "missing");
+    ASSERT_GT(b, 0);
+    const pid_t a = StartPaused(out, dir.path() / "a", "1");
+    ASSERT_GT(a, 0);
+    const auto entries = Entries(made);
+    EXPECT_EQ(Resume(b), 1);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "b")),
+              "zazav-batch: the output folder " + out.string() +
+                  " is being written by another run: wait for its end or name another folder\n");
+    EXPECT_EQ(Entries(made), entries);
+    EXPECT_EQ(Resume(a), 0) << ReadFileBytes(ErrorFile(dir.path() / "a"));
+    EXPECT_EQ(Tree(out), Tree(whole));
+  }
+}
+
+// A run holds the folders of the files it reads, and the folders above them, shared, as it holds
+// those above its output folder. A project read while another run writes its folder, a folder
+// above it or the folder of a module it names (by any name, as a project or as a lone module) is
+// refused, said with the file and the folder being written, and nothing is written.
+TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", link = dir.path() / "link";
+  fs::copy(kExample.parent_path(), x, fs::copy_options::recursive);
+  fs::create_directory_symlink(x, link);
+  const auto original = Tree(x);
+  const std::string writing = ", which another run is writing: wait for its end\n";
+  struct Case {
+    fs::path written;  // by the first run
+    fs::path input;    // of the second
+    std::string says;
+  };
+  const Case cases[] = {
+      {x, x / "Example.vbp", (x / "Example.vbp").string() + " lies in " + x.string() + writing},
+      {x, link / "Example.vbp",
+       (link / "Example.vbp").string() + " lies in " + x.string() + writing},
+      {dir.path(), x / "Example.vbp",
+       (x / "Example.vbp").string() + " lies in " + dir.path().string() + writing},
+      {x, x / "Modules" / "mStrings.bas",
+       (x / "Modules" / "mStrings.bas").string() + " lies in " + x.string() + writing},
+      {x / "Modules", x / "Example.vbp",
+       (x / "Modules" / "mStrings.bas").string() + " lies in " + (x / "Modules").string() +
+           writing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written.string() + " written, " + c.input.string() + " read");
+    const pid_t a = StartPaused(c.written, dir.path() / "a", "2");
+    ASSERT_GT(a, 0);
+    const auto during = Tree(x);
+    const Outcome b =
+        Batch({c.input.string(), "--format", "--out", (outs.path() / "b").string()}, outs.path());
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.err, "zazav-batch: " + c.says);
+    EXPECT_FALSE(fs::exists(outs.path() / "b"));
+    EXPECT_EQ(Tree(x), during);
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    EXPECT_EQ(Tree(x), original);
+  }
+}
+
+// While a run reads a project (before it reads, once it holds the project's own folder; from its
+// reading on, the folders of all its files), a run into one of those folders, by any name, or
+// into a folder holding one, is refused at once, said so, and writes nothing; a run into a folder
+// beside them, or inside the project's folder where the project has no file, goes on.
+TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
+  ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
+  fs::copy(kExample.parent_path(), x, fs::copy_options::recursive);
+  fs::create_directory_symlink(x, link);
+  const auto original = Tree(x);
+  struct Case {
+    fs::path out;
+    int refusedFrom;  // the pause of the first run from which on it is refused; -1: never
+  };
+  const Case cases[] = {
+      {x, 0},          {link, 0},
+      {dir.path(), 0}, {x / "Modules", 1},
+      {x / "new", -1}, {dir.path() / "beside", -1},
+  };
+  for (const int pause : {0, 1}) {
+    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
+    const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", std::to_string(pause),
+                                x / "Example.vbp");
+    ASSERT_GT(b, 0);
+    for (const auto& c : cases) {
+      // Written before the first run reads it, the folder of a module would change its input.
+      if (c.refusedFrom > pause) continue;
+      SCOPED_TRACE(c.out);
+      const auto entries = Entries(dir.path());
+      const Outcome a =
+          Batch({kExample.string(), "--format", "--out", c.out.string()}, outs.path());
+      if (c.refusedFrom >= 0) {
+        EXPECT_EQ(a.status, 1);
+        EXPECT_EQ(a.err, "zazav-batch: the output folder " + c.out.string() +
+                             " holds files that another run is reading: wait for its end or name "
+                             "another folder\n");
+        EXPECT_EQ(Entries(dir.path()), entries);
+      } else {
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(Tree(c.out), Tree(whole));
+        fs::remove_all(c.out);
+      }
+      EXPECT_EQ(Tree(x), original);
+    }
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
+    EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
+    fs::remove_all(outs.path() / "b");
+  }
+}
+
 // Without root's overrides of the permissions to write and to read.
 void WithoutOverrides() {
   prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
@@ -1683,8 +1882,9 @@ void WithoutOverrides() {
 }
 
 // A run into a folder that can be written but not read cannot lock it: it writes all the same,
-// and says that the folder is not held. A folder above the output folder that cannot be read is
-// passed over without a word.
+// and says that the folder is not held. So it says of a folder above the output folder that
+// cannot be read, and of a folder it reads that cannot be read: a run into that one would not be
+// refused either.
 TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1706,8 +1906,27 @@ TEST(BatchStops, AFolderThatCannotBeHeldIsWrittenWithAWarning) {
                               WithoutOverrides);
   fs::permissions(out, fs::perms::owner_all);
   EXPECT_EQ(below.status, 0) << below.err;
-  EXPECT_EQ(below.err, "");
+  EXPECT_EQ(below.err, "zazav-batch: warning: the folder " + out.string() +
+                           ", which holds the output folder " + inside.string() +
+                           ", cannot be held against another run (Permission denied): start no "
+                           "other run into it until this one ends\n");
   EXPECT_EQ(Tree(inside), Tree(whole));
+
+  // Read from such a folder, a module is read all the same, and the folder said not held, once.
+  const fs::path p = dir.path() / "p", module = p / "mMain.bas";
+  fs::create_directory(p);
+  fs::copy_file(kExample.parent_path() / "mMain.bas", module);
+  fs::permissions(p, fs::perms::owner_write | fs::perms::owner_exec);
+  const Outcome read = Batch({module.string(), "--format", "--out", (dir.path() / "m").string()},
+                             dir.path(), WithoutOverrides);
+  fs::permissions(p, fs::perms::owner_all);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.err, "zazav-batch: warning: the folder " + p.string() + ", which holds the file " +
+                          module.string() +
+                          " that this run reads, cannot be held against another run (Permission "
+                          "denied): start no other run into it until this one ends\n");
+  EXPECT_EQ(Tree(dir.path() / "m"),
+            (std::map<std::string, std::string>{{"mMain.bas", Tree(whole).at("mMain.bas")}}));
 }
 
 // A file that no longer holds what a stopped run wrote is left as it is: another program (one
@@ -1721,8 +1940,7 @@ TEST(BatchStops, AStoppedRunTakesBackOnlyWhatStillHoldsItsWriting) {
   ASSERT_EQ(Batch({kExample.string(), "--format", "--out", whole.string()}, dir.path()).status, 0);
   const auto written = Tree(whole);
   const int files = static_cast<int>(written.size());
-  const std::map<std::string, std::string> held = {{"notes.txt", "kept\n"},
-                                                   {"mMain.bas", "an older mMain\r\n"}};
+  const auto& held = kHeldBeforeTheRun;
   for (const bool folderThere : {true, false}) {
     SCOPED_TRACE(folderThere ? "into a folder holding files" : "into a folder that was not there");
     const fs::path made = dir.path() / (folderThere ? "there" : "new"), out = made / "out";

@@ -55,14 +55,18 @@
 // references are.
 //
 // A run holds its output folder from its start, or from the moment it makes it, to its end (an
-// advisory lock on the folder itself, so no file of the program's is left there), and the
-// folders above it shared: a second run into it, into a folder inside it or into a folder that
-// holds it is refused at once (exit status 1) and writes nothing; runs into folders side by side
-// go on together. A run stopped by SIGINT, SIGTERM or SIGHUP takes away what it has written,
-// temporary files and folders included, puts back the files of the output folder it wrote over,
-// and ends with 128 plus the signal's number after one line saying that nothing was written. A
-// file that no longer holds what the run wrote (another program wrote there since) is left as it
-// is, and so is a folder that holds such a file.
+// advisory lock on the folder itself, so no file of the program's is left there), and the folders
+// above it shared: a second run into it, into a folder inside it or into a folder that holds it is
+// refused at once (exit status 1) and writes nothing; runs into folders side by side go on
+// together. It holds the folders of the files it reads, and those above them, shared too: a run
+// into one of them, or into a folder holding one, is refused at once, and a run whose files lie in
+// a folder that another run writes is refused (exit status 1) before it writes. A folder that
+// cannot be held (one that may not be read) is written or read all the same, with a warning. A run
+// stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away what it has
+// written, temporary files and folders included, puts back the files of the output folder it wrote
+// over, and ends with 128 plus the signal's number after a line saying that nothing was written
+// (stopped before it writes, that line alone). A file that no longer holds what the run wrote
+// (another program wrote there since) is left as it is, and so is a folder that holds such a file.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
@@ -74,6 +78,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -93,6 +98,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -519,13 +525,37 @@ bool IsComponentFile(const fs::path& p) {
 }
 
 // For the tests of stopped runs and of runs at once, ZAZAV_BATCH_TEST_PAUSE has the program stop
-// itself (SIGSTOP) so that a test can act at a known point: 0 before it reads anything (an
-// output folder that is there already held), "made" once it has made the missing output folder
-// and before it holds it, N inside its Nth file write, the temporary written and not yet renamed.
-std::string_view TestPause() {
+// itself (SIGSTOP) so that a test can act at a known point, at each point it names (several
+// separated by commas): 0 before it reads anything (an output folder that is there already
+// held), "missing" once it has found folders of its output missing and before it makes them,
+// "made" once it has made the missing output folder and before it holds it, N inside its Nth file
+// write, the temporary written and not yet renamed, "stopping" once a stop that came while it
+// writes is caught and before it is carried out, "written" once every file is written.
+std::vector<std::string_view> TestPauses() {
   const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
-  return at ? at : "";
+  std::vector<std::string_view> points;
+  for (std::string_view rest = at ? at : ""; !rest.empty();) {
+    const size_t comma = std::min(rest.find(','), rest.size());
+    points.push_back(rest.substr(0, comma));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return points;
 }
+
+bool PausesAt(std::string_view point) {
+  const auto points = TestPauses();
+  return std::find(points.begin(), points.end(), point) != points.end();
+}
+
+void PauseAt(std::string_view point) {
+  if (PausesAt(point)) ::raise(SIGSTOP);
+}
+
+// A file the run reads, and what it is to the run (null for the input's own).
+struct Read {
+  fs::path file;
+  const char* what;
+};
 
 // The output folder. The folders missing on the way are made here, and taken away again when
 // the write is refused, so that a failed run leaves no empty folder behind; a folder that cannot
@@ -536,7 +566,9 @@ std::string_view TestPause() {
 // leaves no file of the program's in the person's tree. The output folder is held alone, the
 // folders above it shared, so that runs into two folders side by side go on together, while a
 // run into a folder that another run writes, into a folder inside one, or into a folder holding
-// one, is refused at once.
+// one, is refused at once. The folders of the files the run reads, and those above them, it holds
+// shared too: a run into one of them, or into a folder holding one, is refused, and a run is
+// refused a file of a folder that another run writes.
 class OutputFolder {
  public:
   explicit OutputFolder(const std::string& folder) : given_(folder) {
@@ -565,23 +597,16 @@ class OutputFolder {
     }
     // A path the system cannot follow: too long, a loop of links, a folder that may not be read.
     if (ec) return Refused(ec.value());
+    if (!missing.empty()) PauseAt("missing");
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      if (!fs::create_directory(*it, ec) || ec) {
-        const int why = ec ? ec.value() : EEXIST;
-        TakeBack();
-        if (fs::is_symlink(fs::symlink_status(*it, ec))) {
-          std::cerr << "zazav-batch: the output folder " << Escaped(given_)
-                    << " cannot be made: " << Escaped(it->string()) << " is a symbolic link to "
-                    << Escaped(fs::read_symlink(*it, ec).string()) << ", which is not there\n";
-          return false;
-        }
-        return Refused(why);
-      }
+      const Made got = Make(*it);
+      if (got == Made::kRefused) return false;
+      if (got == Made::kThere) continue;
       made_.push_back(*it);
-      if (*it == path_ && TestPause() == "made") ::raise(SIGSTOP);
+      if (*it == path_) PauseAt("made");
       int why = 0;
       // One that cannot be locked is tried again by Hold, which says so of the output folder.
-      if (const Lock got = Take(*it, why); got != Lock::kHeld && got != Lock::kUnheld)
+      if (const Lock got = Take(*it, why, *it == path_); got != Lock::kHeld && got != Lock::kUnheld)
         return Refuse(*it, got);
     }
     if (!fs::is_directory(path_, ec)) {
@@ -601,26 +626,53 @@ class OutputFolder {
   // A folder that another run holds the other way is refused at once, said so; one that Prepare
   // made for this run is then left to that run. An output folder that cannot be locked (some
   // network file systems, one that may be written but not read) is written all the same, with a
-  // warning. A folder above it that cannot be locked is passed over: a run into that one cannot
-  // hold it either, and is warned so.
+  // warning, and so is one whose folder above it cannot be locked: a run into that one would not
+  // be refused.
   bool Hold(bool prepared) {
-    std::vector<fs::path> chain;  // from the top down
-    for (fs::path d = path_;; d = d.parent_path()) {
-      chain.insert(chain.begin(), d);
-      if (d == d.parent_path()) break;
-    }
-    for (const auto& d : chain) {
+    for (const auto& d : Chain(path_)) {
       if (held_.count(d)) continue;
       int why = 0;
-      const Lock got = Take(d, why);
+      const Lock got = Take(d, why, d == path_);
       if (got == Lock::kHeld) continue;
       if (got != Lock::kUnheld) return Refuse(d, got);
       // Not there: made and held later, or, made already, taken away by another run.
       if (why == ENOENT) return prepared ? Refuse(d, Lock::kReplaced) : true;
-      if (d == path_ && prepared)
-        std::cerr << "zazav-batch: warning: the output folder " << Escaped(given_)
-                  << " cannot be held against another run (" << std::strerror(why)
-                  << "): start no other run into it until this one ends\n";
+      if (prepared) Warn(d, "the output folder " + Escaped(given_), why);
+    }
+    return true;
+  }
+
+  // Holds the folders of the files read and the folders above them, shared, and marks them read.
+  // One that another run is writing refuses the run, said with the file; one that cannot be
+  // locked is read all the same, with a warning. The output folder is left to Hold, which holds
+  // it alone.
+  bool HoldRead(const std::vector<Read>& files) {
+    std::set<fs::path> done;
+    for (const Read& f : files) {
+      std::error_code ec;
+      const fs::path folder = fs::canonical(fs::absolute(f.file).parent_path(), ec);
+      if (ec || !done.insert(folder).second) continue;  // not there: nothing is read there
+      for (const auto& d : Chain(folder)) {
+        if (d == path_) continue;
+        if (const auto h = held_.find(d); h != held_.end()) {
+          MarkRead(h->second);
+          continue;
+        }
+        int why = 0;
+        const Lock got = Take(d, why, false);
+        if (got == Lock::kHeld) {
+          MarkRead(held_.at(d));
+        } else if (got != Lock::kUnheld) {
+          std::cerr << "zazav-batch: " << Escaped(f.file.string()) << " lies in "
+                    << Escaped(d.string())
+                    << (got == Lock::kTaken
+                            ? ", which another run is writing: wait for its end\n"
+                            : ", which another folder replaced while this run began: run again\n");
+          return false;
+        } else if (why != ENOENT) {
+          Warn(d, "the file " + Escaped(f.file.string()) + " that this run reads", why);
+        }
+      }
     }
     return true;
   }
@@ -640,6 +692,40 @@ class OutputFolder {
   }
 
  private:
+  enum class Made {
+    kMade,     // by this run
+    kThere,    // by another run meanwhile: held as a folder that was there, and left to that run
+    kRefused,  // said why
+  };
+
+  // Makes a missing folder of the output. Another run may make it first: its output folder lies
+  // beside this one's, or is this one, and it is then that run's to hold.
+  Made Make(const fs::path& d) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (fs::create_directory(d, ec)) return Made::kMade;
+      if (ec) break;
+      int why = 0;
+      const Lock got = Take(d, why, d == path_);
+      if (got == Lock::kHeld || (got == Lock::kUnheld && why != ENOENT)) return Made::kThere;
+      if (got != Lock::kUnheld) {
+        Refuse(d, got);
+        return Made::kRefused;
+      }
+      // Taken away again by the run that made it: made anew.
+    }
+    const int why = ec ? ec.value() : EEXIST;
+    TakeBack();
+    if (fs::is_symlink(fs::symlink_status(d, ec))) {
+      std::cerr << "zazav-batch: the output folder " << Escaped(given_)
+                << " cannot be made: " << Escaped(d.string()) << " is a symbolic link to "
+                << Escaped(fs::read_symlink(d, ec).string()) << ", which is not there\n";
+      return Made::kRefused;
+    }
+    Refused(why);
+    return Made::kRefused;
+  }
+
   enum class Lock {
     kHeld,      // held by this run
     kTaken,     // another run holds it the other way
@@ -647,15 +733,15 @@ class OutputFolder {
     kUnheld,    // cannot be locked: the reason in `why`
   };
 
-  // Locks the folder, alone when it is the output folder, shared when it lies above it.
-  Lock Take(const fs::path& d, int& why) {
+  // Locks the folder, alone (the output folder) or shared (one above it, or one read).
+  Lock Take(const fs::path& d, int& why, bool alone) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd < 0) {
         why = errno;
         return Lock::kUnheld;
       }
-      if (::flock(fd, (d == path_ ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         why = errno;
         ::close(fd);
         return why == EWOULDBLOCK ? Lock::kTaken : Lock::kUnheld;
@@ -684,10 +770,12 @@ class OutputFolder {
       why = " lies inside " + Escaped(d.string()) +
             ", which another run is writing: wait for its end or name another folder";
     else if (got == Lock::kTaken)
-      why = HeldShared(d) ? " holds a folder that another run is writing: wait for its end or "
-                            "name another folder"
-                          : " is being written by another run: wait for its end or name another "
-                            "folder";
+      why = !HeldShared(d)  ? " is being written by another run: wait for its end or name another "
+                              "folder"
+            : MarkedRead(d) ? " holds files that another run is reading: wait for its end or name "
+                              "another folder"
+                            : " holds a folder that another run is writing: wait for its end or "
+                              "name another folder";
     std::cerr << "zazav-batch: the output folder " << Escaped(given_) << why << "\n";
     return false;
   }
@@ -699,6 +787,50 @@ class OutputFolder {
     const bool shared = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
     return shared;
+  }
+
+  // Marks a folder held for reading, so that a run refused it can say why: a record lock, of
+  // another kind than the holds, which no run takes to write. Where the system has none, a
+  // refusal says less.
+  static void MarkRead(int fd) {
+    struct flock mark {};
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &mark);
+  }
+
+  // Whether a run reads in the folder or below it (it holds the folder marked).
+  static bool MarkedRead(const fs::path& d) {
+    const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool read = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_RDLCK;
+    ::close(fd);
+    return read;
+  }
+
+  // The folders from the root down to the folder.
+  static std::vector<fs::path> Chain(const fs::path& folder) {
+    std::vector<fs::path> chain;
+    for (fs::path d = folder;; d = d.parent_path()) {
+      chain.insert(chain.begin(), d);
+      if (d == d.parent_path()) break;
+    }
+    return chain;
+  }
+
+  // Says, once for each folder, that a folder that cannot be locked is written or read all the
+  // same: a run into it would not be refused. `holds`: what it holds, said of a folder other than
+  // the output folder.
+  void Warn(const fs::path& d, const std::string& holds, int why) {
+    if (!warned_.insert(d).second) return;
+    std::cerr << "zazav-batch: warning: "
+              << (d == path_ ? "the output folder " + Escaped(given_)
+                             : "the folder " + Escaped(d.string()) + ", which holds " + holds + ",")
+              << " cannot be held against another run (" << std::strerror(why)
+              << "): start no other run into it until this one ends\n";
   }
 
   bool Refused(int why) const {
@@ -713,6 +845,7 @@ class OutputFolder {
   fs::path path_;
   std::vector<fs::path> made_;
   std::map<fs::path, int> held_;  // each folder held, with its open descriptor
+  std::set<fs::path> warned_;     // folders said not to be held
 };
 
 // Reads the command line into r and the action it names; answers the exit code of a refusal
@@ -836,28 +969,21 @@ std::optional<FileId> IdOf(const fs::path& p) {
   return FileId{st.st_dev, st.st_ino};
 }
 
-// Whether the output would go over the files the run reads, or among them: the output folder
-// is, or lies inside, the folder of one of the input's own files, is the folder of another file
-// the run reads (the options file, the personal database beside the program and, formatting,
-// the settings' hive), or a copy would go onto any of them (an output folder above the project's
-// folders); said so when it would.
-bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const Action& action,
-                     const fs::path& input, bool lone) {
-  struct Read {
-    fs::path file;
-    const char* what;  // what the file is to the run; null for the input's own
-  };
+// The files the run reads: the input's own (before it is read, the file named; once loaded, every
+// file of the project or of the module), the options file, the personal database beside the
+// program and, formatting, the settings' hive. A file named through a link is read where the link
+// leads: that folder is one the run reads too, said with the file found there.
+std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Action& action,
+                            const fs::path& input, bool lone) {
   std::vector<Read> read;
-  std::vector<fs::path> written;
-  if (lone) {
-    for (const auto& f : vbe->ActiveVBProject()->Files())
+  if (!loaded) {
+    read.push_back({input, nullptr});
+  } else if (lone) {
+    for (const auto& f : loaded->ActiveVBProject()->Files())
       read.push_back({f, nullptr});
-    written.push_back(fs::path(r.out) / input.filename());
   } else {
-    for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out)) {
+    for (const auto& [file, copy] : vbide::ProjectFileCopies(*loaded, r.out))
       read.push_back({file, nullptr});
-      written.push_back(copy);
-    }
   }
   if (!r.optionsFile.empty()) read.push_back({r.optionsFile, "the options file"});
   if (const fs::path database = PersonalDatabaseFile(); !database.empty())
@@ -866,13 +992,29 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, c
   if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
       action.readsSettings && fs::exists(hive, ec))
     read.push_back({hive, "the saved settings"});
-  // A file named through a link is read where the link leads: that folder is one the run reads
-  // too, said with the file found there.
   for (size_t k = 0, named = read.size(); k < named; ++k)
     if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
       const fs::path target = fs::canonical(read[k].file, ec);
       if (!ec) read.push_back({target, read[k].what});
     }
+  return read;
+}
+
+// Whether the output would go over the files the run reads, or among them: the output folder
+// is, or lies inside, the folder of one of the input's own files, is the folder of another file
+// the run reads (the options file, the personal database beside the program and, formatting,
+// the settings' hive), or a copy would go onto any of them (an output folder above the project's
+// folders); said so when it would.
+bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
+                     const std::vector<Read>& read, const fs::path& input, bool lone) {
+  std::vector<fs::path> written;
+  if (lone) {
+    written.push_back(fs::path(r.out) / input.filename());
+  } else {
+    for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out))
+      written.push_back(copy);
+  }
+  std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
     if (const auto id = IdOf(f.file)) files.emplace(*id, &f);
@@ -986,33 +1128,52 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
 // ---- a run stopped by SIGINT, SIGTERM or SIGHUP ----
 
 // Before the first write a stop ends the program at once: nothing is written yet. From then on
-// the handler only asks the save to stop; the save puts back what it wrote (a file it wrote over
-// gets its earlier bytes again, so the folder keeps what it held), and the program ends from its
-// normal flow. The phase is lock-free, for the handler may run on any thread.
-enum RunPhase : int { kReading, kWriting, kStopped };
+// the handler says at once that the run is stopping and asks the save to stop; the save puts back
+// what it wrote (a file it wrote over gets its earlier bytes again, so the folder keeps what it
+// held), which on a large project takes a while, and the program ends from its normal flow. Once
+// every file is written a stop changes nothing. The phase is lock-free, for the handler may run
+// on any thread.
+enum RunPhase : int { kReading, kWriting, kStopping, kWritten, kStopped };
 std::atomic<int> gPhase{kReading};
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
-// The one line a stopped run ends with; write(2) alone, as a signal handler may call.
-void SayStopped(int sig) {
-  const char* line = sig == SIGINT    ? "zazav-batch: stopped by SIGINT: nothing was written\n"
-                     : sig == SIGTERM ? "zazav-batch: stopped by SIGTERM: nothing was written\n"
-                                      : "zazav-batch: stopped by SIGHUP: nothing was written\n";
-  const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line));
-  static_cast<void>(n);  // standard error gone: nothing else to tell
+// A line about a stop: "zazav-batch: ", what comes before the signal's name, the name, and the
+// rest; written by write(2) alone, as a signal handler may.
+void SayOfStop(const char* before, int sig, const char* after) {
+  const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+  char line[256];
+  size_t n = 0;
+  for (const char* part : {"zazav-batch: ", before, name, after})
+    for (; *part && n < sizeof line; ++part)
+      line[n++] = *part;
+  const ssize_t done = ::write(STDERR_FILENO, line, n);
+  static_cast<void>(done);  // standard error gone: nothing else to tell
 }
 
+// The one line a stopped run ends with.
+void SayStopped(int sig) {
+  SayOfStop("stopped by ", sig, ": nothing was written\n");
+}
+
+// Read by the handler, which may not look into the environment.
+std::atomic<bool> gPauseWhenStopping{false};
+
 void OnStop(int sig) {
-  int reading = kReading;
-  if (gPhase.compare_exchange_strong(reading, kStopped)) {
+  int phase = kReading;
+  if (gPhase.compare_exchange_strong(phase, kStopped)) {
     SayStopped(sig);
     _exit(128 + sig);
   }
+  // A second stop, or one after the last file, leaves the run to end as it does.
+  if (phase != kWriting || !gPhase.compare_exchange_strong(phase, kStopping)) return;
+  SayOfStop("stopping on ", sig, ": putting back what was written\n");
+  if (gPauseWhenStopping) ::raise(SIGSTOP);
   vb::RequestWriteStop(sig);
 }
 
 // A signal ignored when the program started (nohup, a background job) stays ignored.
 void CatchStops() {
+  gPauseWhenStopping = PausesAt("stopping");
   struct sigaction stop {};
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
@@ -1026,15 +1187,12 @@ void CatchStops() {
   }
 }
 
-// Stops the program where a test asks it to (TestPause): before it reads, or inside a write.
+// Stops the program where a test asks it to (TestPauses): before it reads, or inside a write.
 void PauseForTests() {
-  const std::string_view at = TestPause();
-  if (at.empty() || at.find_first_not_of("0123456789") != std::string_view::npos) return;
-  const int n = std::atoi(at.data());
-  if (n == 0)
-    ::raise(SIGSTOP);
-  else
-    vb::PauseBeforeRename(n);
+  PauseAt("0");
+  for (const std::string_view at : TestPauses())
+    if (!at.empty() && at.find_first_not_of("0123456789") == std::string_view::npos)
+      if (const int n = std::atoi(std::string(at).c_str()); n > 0) vb::PauseBeforeRename(n);
 }
 
 // Writes the project, or the lone module, into the output folder; answers the exit code: 0
@@ -1063,6 +1221,16 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
               << "\n";
     return 1;
   }
+  PauseAt("written");
+  int writing = kWriting;
+  if (!gPhase.compare_exchange_strong(writing, kWritten)) {
+    // The stop came after the save's last look: its line said that the run puts back, which it
+    // can no longer do. Said after that line, which its handler writes before its request.
+    int sig = 0;
+    while ((sig = vb::WriteStopRequested()) == 0)
+      sched_yield();
+    SayOfStop("", sig, " came after every file was written: nothing was put back\n");
+  }
   return 0;
 }
 
@@ -1080,9 +1248,13 @@ int main(int argc, char** argv) {
   const std::string charset = LocaleCharset();
   if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
   CatchStops();
-  // A folder that another run is writing is refused before this one does its work.
+  const fs::path input = r.input;
+  const bool lone = IsComponentFile(input);
+  // A folder that another run is writing is refused before this one does its work, as an output
+  // folder or as the folder of the input.
   OutputFolder folder(r.out);
-  if (!folder.Hold(false)) return 1;
+  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)))
+    return 1;
   PauseForTests();
 
   // Headless: Qt draws nothing on a machine without a display.
@@ -1100,11 +1272,11 @@ int main(int argc, char** argv) {
   if (!OpenPersonalDatabase()) return 1;
 
   auto vbe = vbide::VBE::Create();
-  const fs::path input = r.input;
-  const bool lone = IsComponentFile(input);
   std::shared_ptr<vbide::VBComponent> module;
   if (!LoadInput(vbe, input, lone, module)) return 1;
-  if (WritesOverInput(vbe, r, *action, input, lone)) return 2;
+  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, lone);
+  if (WritesOverInput(vbe, r, read, input, lone)) return 2;
+  if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
   if (person->failed) return 1;
