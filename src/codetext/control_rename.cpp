@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codetext/code_scan.h"
 #include "codetext/format_core.h"
 #include "platform/vb/text_search.h"
 
@@ -51,7 +52,7 @@ class OtherComponents {
 
   // Whether the name at `at` follows a dot whose qualifier, the identifier just before it, is
   // one of the names: frmB.Frame1 in frmA's code is frmB's control.
-  bool Qualify(const std::string& text, size_t at) const {
+  bool Qualify(std::string_view text, size_t at) const {
     if (names_.empty() || at < 2 || text[at - 1] != '.') return false;
     const size_t end = at - 1;
     size_t start = end;
@@ -201,6 +202,38 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
   }
   ReplaceInPasses(code, oldName, newName, others);
   return code;
+}
+
+std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
+                                 const std::vector<std::string>& components, bool qualified) {
+  std::vector<int32_t> lines;
+  if (name.empty()) return lines;
+  const OtherComponents qualifiers(components, name, {});
+  bool inComment = false;  // the line goes on with a comment of the line before
+  int32_t number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+    ++number;
+    const bool continuesComment = inComment;
+    const size_t comment = errscan::CommentStart(line, continuesComment);
+    inComment = comment < line.size() && errscan::IsContinued(line);
+    const std::string_view code = line.substr(0, comment);
+    for (size_t at = vb::FindNoCase(code, name); at != std::string_view::npos;
+         at = vb::FindNoCase(code, name, at + 1)) {
+      const size_t after = at + name.size();
+      if ((at > 0 && IsNameChar(code[at - 1])) || (after < code.size() && IsNameChar(code[after])))
+        continue;
+      if (qualifiers.Qualify(line, at) != qualified) continue;
+      if (errscan::InsideString(line, at, continuesComment)) continue;
+      lines.push_back(number);
+      break;
+    }
+  }
+  return lines;
 }
 
 int32_t LineMadeTooLong(std::string_view before, std::string_view after) {

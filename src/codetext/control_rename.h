@@ -29,6 +29,15 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
                                const std::vector<std::string>& eventProcedures,
                                const std::vector<std::string>& otherComponents = {});
 
+// The lines (from 1) of a module's text on which `name` still stands as a whole word of code, in
+// any letter case as VB reads names: outside string literals and comments. `components` are
+// names of components (compared without letter case): with `qualified` false an occurrence right
+// after one of them and a dot is that component's member and does not count (frmB.Frame1 in
+// frmA's code); with `qualified` true only such occurrences count (frmA.Frame1 in another
+// component's code).
+std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
+                                 const std::vector<std::string>& components, bool qualified);
+
 // The first line (from 1) that `after`, the rename of `before`, made longer than it was and
 // longer than the IDE takes (1023 characters); 0 when there is none. Lines end in CR LF, as the
 // IDE gives a module's text. A rename keeps the lines, so line n of one is line n of the other.

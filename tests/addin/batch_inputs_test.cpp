@@ -4,13 +4,15 @@
 // written back byte for byte, a procedure the handler insertion leaves is named with its own
 // reason, and each copy of a procedure written in the branches of an #If is handled. Source
 // padded with NUL bytes after its last line goes through every action, and a module whose name
-// attribute stands below comment lines keeps its one name line.
+// attribute stands below comment lines keeps its one name line. A group, and a file that is
+// neither a project nor a module, are refused before anything is read from them or written.
 
 #include <gmock/gmock.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using zazav::test::ReadFileBytes;
 using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
@@ -358,6 +361,97 @@ TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
     EXPECT_EQ(outputs[0].rfind("' Lead: the first module\r\n", 0), 0u) << outputs[0];
     EXPECT_EQ(outputs[0].find("Attribute VB_Name"), outputs[0].rfind("Attribute VB_Name"))
         << outputs[0];
+  }
+}
+
+// The arguments each action takes after the input and before --out.
+const std::vector<std::vector<std::string>> kActions = {
+    {"--format"},
+    {"--insert-handlers", "Standard"},
+    {"--remove-handlers"},
+    {"--rename-control", "frmB", "cmdGo", "cmdOK"}};
+
+const std::string kFormB =
+    "VERSION 5.00\r\nBegin VB.Form frmB \r\n   Caption         =   \"B\"\r\n"
+    "   Begin VB.CommandButton cmdGo \r\n      Caption         =   \"Go\"\r\n   End\r\nEnd\r\n"
+    "Attribute VB_Name = \"frmB\"\r\nPrivate Sub cmdGo_Click()\r\n    cmdGo.Caption = \"Gone\"\r\n"
+    "End Sub\r\n";
+
+// A group file names projects that a run would not all change: each action refuses it before
+// anything is written, and names its projects, one of which is to be given. The rename of the
+// second project's form is refused the same way, not said to be missing.
+TEST(BatchInputs, AGroupIsRefusedWithItsProjectsNamed) {
+  TempDir dir;
+  const fs::path in = dir.path() / "in";
+  const std::map<std::string, std::string> files = {
+      {"G.vbg", "VBGROUP 5.0\r\nStartupProject=a\\a.vbp\r\nProject=b\\b.vbp\r\n"},
+      {"a/a.vbp", "Type=Exe\r\nModule=mA; mA.bas\r\nName=\"a\"\r\n"},
+      {"a/mA.bas", "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"b/b.vbp", "Type=Exe\r\nForm=frmB.frm\r\nName=\"b\"\r\n"},
+      {"b/frmB.frm", kFormB},
+  };
+  for (const auto& [name, bytes] : files)
+    WriteFileBytes(in / name, bytes);
+  for (const auto& action : kActions) {
+    SCOPED_TRACE(action.front());
+    std::vector<std::string> args = {(in / "G.vbg").string()};
+    args.insert(args.end(), action.begin(), action.end());
+    args.insert(args.end(), {"--out", (dir.path() / "out").string()});
+    const Ran run = Batch(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / "G.vbg").string() +
+                                   " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one "
+                                   "project\nusage:"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out"));
+    for (const auto& [name, bytes] : files)
+      EXPECT_EQ(ReadFileBytes(in / name), bytes) << name;
+  }
+  // Given one of them, the form of the second project is renamed.
+  const Ran one = Batch({(in / "b" / "b.vbp").string(), "--rename-control", "frmB", "cmdGo",
+                         "cmdOK", "--out", (dir.path() / "out").string()});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "frmB.frm"),
+              HasSubstr("Private Sub cmdOK_Click()\r\n    cmdOK.Caption"));
+}
+
+// A file that is neither a project nor a module is refused by its kind, with the kinds taken,
+// before it is read; nothing is written. A project or a module named in other letter case is
+// taken.
+TEST(BatchInputs, AFileOfAnotherKindIsRefusedByItsKind) {
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"note.txt", "hello\r\n", 2},
+      {"frmB.frx", "\x10\0\0\0lt\0\0binary"s, 2},
+      {"README", "Type=Exe\r\n", 2},
+      {"P.vbp.bak", "Type=Exe\r\nModule=Module1; Module1.bas\r\n", 2},
+      {"P.VBP", "Type=Exe\r\nModule=Module1; Module1.bas\r\n", 0},
+      {"Module1.BAS", kModule, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& action : kActions) {
+      if (action.front() == "--rename-control") continue;  // the files hold no form
+      SCOPED_TRACE(action.front());
+      TempDir dir;
+      const fs::path in = dir.path() / "in";
+      WriteFileBytes(in / c.name, c.bytes);
+      WriteFileBytes(in / "Module1.bas", kModule);
+      std::vector<std::string> args = {(in / c.name).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", (dir.path() / "out").string()});
+      const Ran run = Batch(args);
+      EXPECT_EQ(run.status, c.status) << run.err;
+      if (c.status == 0) continue;
+      EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / c.name).string() +
+                                     " is neither a project (.vbp) nor a module (.bas, .cls, "
+                                     ".frm, .ctl, .pag, .dob, .dsr): give one of them\n"));
+      EXPECT_THAT(run.err, Not(HasSubstr("Key=Value")));
+      EXPECT_FALSE(fs::exists(dir.path() / "out"));
+      EXPECT_EQ(ReadFileBytes(in / c.name), c.bytes);
+    }
   }
 }
 

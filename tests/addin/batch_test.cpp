@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,30 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
         "--out", out},
        2,
        "--options is read by --format only, not by --rename-control"},
+      // An option given twice, or one the action does not read, is no choice between them.
+      {{kExample.string(), "--format", "--out", out, "--out", out + "2"},
+       2,
+       "--out is given twice: give it once"},
+      {{kExample.string(), "--format", "--scope", "project", "--scope", "component", "mMain",
+        "--out", out},
+       2,
+       "--scope is given twice: give it once"},
+      {{kExample.string(), "--format", "--options", options, "--options", options, "--out", out},
+       2,
+       "--options is given twice: give it once"},
+      {{kExample.string(), "--format", "--format", "--out", out},
+       2,
+       "--format is given twice: give it once"},
+      {{kExample.string(), "--rename-control", "frmMain", "cmdAdd", "cmdOK", "--scope", "project",
+        "--out", out},
+       2,
+       "--scope is read by --format, --insert-handlers and --remove-handlers, not by "
+       "--rename-control"},
+      {{kExample.string(), "--scope", "component", "frmMain", "--rename-control", "frmMain",
+        "cmdAdd", "cmdOK", "--out", out},
+       2,
+       "--scope is read by --format, --insert-handlers and --remove-handlers, not by "
+       "--rename-control"},
   };
   for (const auto& c : cases) {
     const Outcome o = Batch(c.args, dir.path());
@@ -446,6 +471,7 @@ TEST(Batch, ErrorsEndWithAClearMessage) {
                                              "': write it as '" + written + "'\nusage:"));
   }
   EXPECT_FALSE(fs::exists(out));  // nothing written after an error
+  EXPECT_FALSE(fs::exists(out + "2"));
 }
 
 // The options file as people write it: saved by Notepad (a byte-order mark, CR LF), a comment
@@ -690,13 +716,14 @@ TEST(Batch, RenamingAControlAndBackGivesEveryByteWithTheHiddenAttributesInPlace)
 // Two forms with a Frame1 each, frmA's code naming frmB's: the rename of frmA's Frame1 leaves
 // frmB's as it is, and the rename back gives every byte. A rename that would make a line longer
 // than 1023 characters is refused, said on standard error, and nothing is written.
-std::string FrameForm(const std::string& name, const std::string& code) {
+// FrameForm: a form with the code given and one control, Frame1 unless another is named.
+std::string FrameForm(const std::string& name, const std::string& code,
+                      const std::string& control = "VB.Frame Frame1") {
   return "VERSION 5.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   \"" + name +
-         "\"\r\n   Begin VB.Frame Frame1 \r\n      Caption         =   \"Frame1\"\r\n   End\r\n"
-         "End\r\nAttribute VB_Name = \"" +
+         "\"\r\n   Begin " + control + " \r\n      Caption         =   \"" +
+         control.substr(control.find(' ') + 1) + "\"\r\n   End\r\nEnd\r\nAttribute VB_Name = \"" +
          name + "\"\r\n" + code;
 }
-
 TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt) {
   TempDir dir;
   const fs::path p = dir.path() / "p";
@@ -735,6 +762,78 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
             "zazav-batch: frmA, line 3: with the name fraMain12 the line would be longer than 1023 "
             "characters. The code was left as it was.\n");
   EXPECT_FALSE(fs::exists(three));
+}
+
+// After a rename, each line of code that still names the control by its old name, outside
+// strings and comments, is listed on standard error as a warning, and the run ends well: in the
+// form's own code wherever another component's name does not qualify the name, in the project's
+// other components where the form's name qualifies it. Names are matched in any letter case, as
+// VB matches them.
+TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=frmMain.frm\r\nForm=frmOther.frm\r\nModule=mOther; "
+                 "mOther.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "frmMain.frm", FrameForm("frmMain",
+                                              "Option Explicit\r\n"
+                                              "Private Sub cmdAdd_Click()\r\n"
+                                              "    cmdAdd.Caption = \"Go\"\r\n"
+                                              "    Call Show(cmdAdd)\r\n"
+                                              "    x = \"see cmdAdd here\"\r\n"
+                                              "    ' cmdAdd in a comment\r\n"
+                                              "    Set c = frmOther.cmdAdd\r\n"
+                                              "    CMDADD.Enabled = True\r\n"
+                                              "cmdAdd.Visible = True\r\n"
+                                              "    y = cmdAdd_Helper + cmdAddTwo\r\n"
+                                              "    ' a comment that goes on _\r\n"
+                                              "    Show (cmdAdd)\r\n"
+                                              "    z = 1: Rem cmdAdd(0)\r\n"
+                                              "End Sub\r\n",
+                                              "VB.CommandButton cmdAdd"));
+  WriteFileBytes(
+      p / "frmOther.frm",
+      FrameForm("frmOther", "Private Sub cmdAdd_Click()\r\n    Show cmdAdd\r\nEnd Sub\r\n",
+                "VB.CommandButton cmdAdd"));
+  WriteFileBytes(p / "mOther.bas",
+                 "Attribute VB_Name = \"mOther\"\r\n"
+                 "Sub Go()\r\n"
+                 "    frmMain.cmdAdd.Caption = \"x\"\r\n"
+                 "    frmOther.cmdAdd.Caption = \"y\"\r\n"
+                 "    s = \"frmMain.cmdAdd\"\r\n"
+                 "    ' frmMain.cmdAdd\r\n"
+                 "    FRMMAIN.CmdAdd.Visible = 0\r\n"
+                 "    cmdAdd = frmMain.cmdAddTwo\r\n"
+                 "End Sub\r\n");
+  const Outcome o = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdAdd", "cmdOK",
+                           "--out", (dir.path() / "out").string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "zazav-batch: warning: frmMain, line 4: cmdAdd, the control's old name, is still in "
+            "the code: Call Show(cmdAdd)\n"
+            "zazav-batch: warning: frmMain, line 8: cmdAdd, the control's old name, is still in "
+            "the code: CMDADD.Enabled = True\n"
+            "zazav-batch: warning: frmMain, line 9: cmdAdd, the control's old name, is still in "
+            "the code: cmdAdd.Visible = True\n"
+            "zazav-batch: warning: mOther, line 2: frmMain.cmdAdd, the control's old name, is "
+            "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
+            "zazav-batch: warning: mOther, line 6: frmMain.cmdAdd, the control's old name, is "
+            "still in the code: FRMMAIN.CmdAdd.Visible = 0\n");
+  // The rewrite is as it was: the listed lines keep the old name, the others follow the new one.
+  const std::string form = ReadFileBytes(dir.path() / "out" / "frmMain.frm");
+  EXPECT_THAT(form, ::testing::HasSubstr("Private Sub cmdOK_Click()\r\n    cmdOK.Caption = "
+                                         "\"Go\"\r\n    Call Show(cmdAdd)\r\n    x = \"see cmdOK "
+                                         "here\"\r\n    ' cmdOK in a comment\r\n"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mOther.bas"), ReadFileBytes(p / "mOther.bas"));
+
+  // Renamed back, no line names the control's old name: nothing to list.
+  const Outcome back =
+      Batch({(dir.path() / "out" / "P.vbp").string(), "--rename-control", "frmMain", "cmdOK",
+             "cmdAdd", "--out", (dir.path() / "back").string()},
+            dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.err, "");
 }
 
 // The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:
@@ -1110,38 +1209,6 @@ TEST(Batch, ACompanionNamedUnderAnotherFileNameGoesWhereItsHeadSays) {
             original);
 }
 
-// A module two projects of a group share is formatted with the start-up project, which the run
-// formats: the copy holds it formatted, not as the other project read it, whichever of the two
-// the group lists first.
-TEST(Batch, AModuleTwoProjectsOfAGroupShareIsWrittenAsTheRunChangedIt) {
-  const struct {
-    const char* group;
-    const char* other;  // the project the run leaves as it was
-  } cases[] = {
-      {"VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n", "B"},
-      {"VBGROUP 5.0\r\nProject=A\\A.vbp\r\nStartupProject=B\\B.vbp\r\n", "A"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.group);
-    TempDir dir;
-    const fs::path g = dir.path() / "g";
-    WriteFileBytes(g / "G.vbg", c.group);
-    for (const char* p : {"A", "B"})
-      WriteFileBytes(g / p / (std::string(p) + ".vbp"),
-                     "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"" +
-                         std::string(p) + "\"\r\n");
-    WriteFileBytes(g / "Shared" / "mShared.bas",
-                   "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
-    const Outcome o = Batch(
-        {(g / "G.vbg").string(), "--format", "--out", (dir.path() / "out").string()}, dir.path());
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "Shared" / "mShared.bas"),
-                ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
-    const fs::path other = fs::path(c.other) / (std::string(c.other) + ".vbp");
-    EXPECT_EQ(ReadFileBytes(dir.path() / "out" / other), ReadFileBytes(g / other));
-  }
-}
-
 // What a run finds in a project and goes on past, each said on standard error as a warning: a
 // companion its head names that is not there, a file listed twice. Two files of one name still
 // stop the run.
@@ -1450,6 +1517,73 @@ TEST(Batch, HelpShowsTheUsageWithTheKeysOfTheOptionsFile) {
              "--out", (dir.path() / "out").string()},
             dir.path());
   EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// The defaults --help names for --format are the ones it takes: each key of the options file
+// named once, and an options file of them formats as no options file does.
+TEST(Batch, HelpNamesTheOptionsFormattingTakesByDefault) {
+  TempDir dir;
+  gStandardOutput = (dir.path() / "stdout.txt").string();
+  ASSERT_EQ(Batch({"--help"}, dir.path(), WithStandardOutputToFile).status, 0);
+  const std::string help = ReadFileBytes(gStandardOutput);
+  const std::string lead = "the Code Formatter dialog's default options:\n";
+  const size_t at = help.find(lead);
+  ASSERT_NE(at, std::string::npos) << help;
+  // The lines of KEY=VALUE pairs that follow.
+  std::map<std::string, std::string> defaults;
+  for (size_t line = at + lead.size(); line < help.size();) {
+    const size_t end = help.find('\n', line);
+    std::istringstream words(help.substr(line, end - line));
+    std::vector<std::string> pairs;
+    for (std::string w; words >> w;)
+      pairs.push_back(w);
+    if (pairs.empty() || !std::all_of(pairs.begin(), pairs.end(), [](const std::string& w) {
+          return w.find('=') != std::string::npos;
+        }))
+      break;
+    for (const std::string& w : pairs) {
+      EXPECT_TRUE(defaults.emplace(w.substr(0, w.find('=')), w.substr(w.find('=') + 1)).second)
+          << w;
+    }
+    line = end + 1;
+  }
+  EXPECT_THAT(defaults, ::testing::SizeIs(10));
+  for (const char* key :
+       {"TabCharacters", "SpaceCharacters", "SpacesPerLevel", "IndentEntire", "IndentCase",
+        "InsertBlank", "EnableCodeLines", "CompactWrapped", "WrapLength", "AdditionalTabs"})
+    EXPECT_TRUE(defaults.count(key)) << key;
+  const std::string code =
+      "Attribute VB_Name = \"mOne\"\r\nSub A(k)\r\nSelect Case k\r\nCase 1\r\nx = 1: y = 2\r\n"
+      "If x Then\r\nz = \"alpha\" & \"beta\" & \"gamma\" & \"delta\" & \"epsilon\" & \"zeta\" & "
+      "\"eta\" & \"theta\" & \"iota\" & \"kappa\"\r\nEnd If\r\nEnd Select\r\nEnd Sub\r\n"
+      "Sub B()\r\nEnd Sub\r\n";
+  WriteFileBytes(dir.path() / "in" / "mOne.bas", code);
+  // Formatted with the options file, its code as the files holds it.
+  int runs = 0;
+  auto formatted = [&](const std::string& options) {
+    const fs::path file = dir.path() / ("options" + std::to_string(++runs) + ".txt");
+    const fs::path out = dir.path() / ("out" + std::to_string(runs));
+    WriteFileBytes(file, options);
+    const Outcome o = Batch({(dir.path() / "in" / "mOne.bas").string(), "--format", "--options",
+                             file.string(), "--out", out.string()},
+                            dir.path());
+    EXPECT_EQ(o.status, 0) << o.err;
+    return ReadFileBytes(out / "mOne.bas");
+  };
+  // Each option alone in the file, and the others named too at the values --help gives, format
+  // alike; also the numbers that count only once the file turns the other button on. (Of the
+  // two indentation buttons one is named: naming one sets the other.)
+  for (const std::string alone : {"IndentCase=1", "SpaceCharacters=1", "CompactWrapped=0"}) {
+    SCOPED_TRACE(alone);
+    const std::string key = alone.substr(0, alone.find('='));
+    std::string named = alone + "\n";
+    for (const auto& [k, value] : defaults)
+      if (k != key && k != "SpaceCharacters" && (k != "TabCharacters" || key != "SpaceCharacters"))
+        named += k + "=" + value + "\n";
+    const std::string plain = formatted(alone + "\n");
+    EXPECT_EQ(formatted(named), plain);
+    EXPECT_NE(plain, code);
+  }
 }
 
 // The personal database is only read: a copy of the program beside a Data folder that may not be

@@ -617,5 +617,56 @@ TEST(LineMadeTooLong, NamesTheFirstLineTheRenameMadeLongerThan1023Characters) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The lines where a renamed control's old name is still code.
+
+TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> components;
+    bool qualified;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"after a parenthesis, a comma, at a line's start",
+       "Call F(Text1)\r\nG 1, Text1\r\nText1.X = 1",
+       {},
+       false,
+       {1, 2, 3}},
+      {"in any letter case", "a = TEXT1.Text\r\nb = text1", {}, false, {1, 2}},
+      {"once for a line that names it twice", "a = Text1: Set b = Text1", {}, false, {1}},
+      {"a longer name is no occurrence", "Text10.X = Text1_Click + MyText1", {}, false, {}},
+      {"in a string literal or a comment",
+       "s = \"Text1\" ' Text1\r\nRem Text1\r\nx = 1: Rem Text1",
+       {},
+       false,
+       {}},
+      {"after a string holding a quote", "s = \"a \"\"q\"\" \" & Text1", {}, false, {1}},
+      {"a comment continued over lines",
+       "' one _\r\n  two _\r\n  Text1\r\nText1.X = 1",
+       {},
+       false,
+       {4}},
+      {"a continued statement goes on as code", "a = 1 + _\r\n  Text1", {}, false, {2}},
+      {"another component's member",
+       "frmB.Text1.X = Me.Text1.X\r\nFRMB.Text1 = 1",
+       {"frmB"},
+       false,
+       {1}},
+      {"only the form's own member, qualified",
+       "frmA.Text1.X = 1\r\nText1 = 2\r\nfrmC.Text1 = 3\r\nFRMA.Text1 = 4\r\nx = FrmA.TEXT1",
+       {"frmA"},
+       true,
+       {1, 4, 5}},
+      {"a lone LF ends a line as well", "a = 1\nb = Text1\n", {}, false, {2}},
+      {"no text", "", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LinesNaming(c.text, "Text1", c.components, c.qualified), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace zazav::mControlName

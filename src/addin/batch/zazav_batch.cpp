@@ -1,9 +1,13 @@
-// zazav-batch PROJECT.vbp|MODULE.bas ACTION [--scope project|component NAME] [--options FILE]
+// zazav-batch PROJECT.vbp|MODULE ACTION [--scope project|component NAME] [--options FILE]
 //             --out DIR
 //
 // Runs one of the add-in's code-changing runs without the IDE's windows, for checks on real
 // code and for benchmarks: it opens the project (or a lone module in a new project) in the IDE
 // stand-in, runs the action through the add-in's own run code, and writes every file into DIR.
+// MODULE is a lone .bas, .cls, .frm, .ctl, .pag, .dob or .dsr file; a file of another kind is
+// refused (exit status 2) before it is read. So is a group (.vbg) that names projects: a run
+// changes one project, and would copy the group's others untouched; the refusal names them.
+// An option given twice, or one the action does not read, is refused (exit status 2).
 //
 // Actions:
 //   --format    the Code Formatter's run (mFormatText.RunFormatText), with the dialog's default
@@ -23,6 +27,10 @@
 //               member of a control array) takes the new name and the component's code follows
 //               it, through the code update of the rename question's Yes (mControlName's
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
+//               The update leaves the old name where it is bounded otherwise than by the
+//               rewrite's delimiters; once the files are written, each line where the old name
+//               still stands as code (the form's own code, and Form1.OLD in the project's
+//               other components) is listed on standard error as a warning.
 //
 // Names on the command line (component, control, new name, scheme) are read in the locale's
 // encoding (LC_ALL, LC_CTYPE, LANG) and converted to the code page of the files; a name that is
@@ -127,8 +135,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUsage[] =
-    "usage: zazav-batch PROJECT.vbp|MODULE.bas ACTION [--scope project|component NAME]\n"
+    "usage: zazav-batch PROJECT.vbp|MODULE ACTION [--scope project|component NAME]\n"
     "                   [--options FILE] --out DIR\n"
+    "input: a project (.vbp; not a group, .vbg: give one of its projects) or a lone\n"
+    "       module (.bas, .cls, .frm, .ctl, .pag, .dob, .dsr)\n"
     "actions: --format, --insert-handlers SCHEME, --remove-handlers,\n"
     "         --rename-control COMPONENT OLD NEW\n";
 
@@ -140,7 +150,16 @@ const char kHelp[] =
     "goes to DIR/P/P.vbp). DIR must lie outside the folders of the project's files, and may\n"
     "not be the folder of the options file, of Data/Personal.MDB or (--format) of the saved\n"
     "settings.\n"
-    "  --format            formats the code with the Code Formatter dialog's default options\n"
+    "  --format            formats the code as the Code Formatter does, which changes more\n"
+    "                      than the indentation: statements after a \":\" go on lines of their\n"
+    "                      own; continued statements, and comments continued with \" _\", are\n"
+    "                      joined onto one line; blank lines are set by the rules of\n"
+    "                      Data/Personal.MDB; one blank stands between code and a comment\n"
+    "                      after it; every line of a file it changes ends in CR LF. It takes\n"
+    "                      the Code Formatter dialog's default options:\n"
+    "                        TabCharacters=1 SpaceCharacters=0 SpacesPerLevel=4\n"
+    "                        IndentEntire=1 IndentCase=1 InsertBlank=1 EnableCodeLines=1\n"
+    "                        CompactWrapped=1 WrapLength=90 AdditionalTabs=1\n"
     "                      and those the options file gives (not the options saved from the\n"
     "                      dialog); the IDE's tab width, the blanks of a level under\n"
     "                      TabCharacters (4 when not set), is read from the saved settings:\n"
@@ -155,9 +174,17 @@ const char kHelp[] =
     "                      Data/Personal.MDB beside the program\n"
     "  --remove-handlers   removes inserted error-handling code\n"
     "  --rename-control COMPONENT OLD NEW\n"
-    "                      renames control OLD of form COMPONENT and updates its code\n"
+    "                      renames control OLD of form COMPONENT to NEW; in the form's code\n"
+    "                      its event procedures follow, and OLD where it stands after a \".\"\n"
+    "                      or a space and before a \".\", a space or the line's end (or alone\n"
+    "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
+    "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
+    "                      array and as COMPONENT.OLD in other components: each line where\n"
+    "                      OLD still stands as code (not in a string or a comment) is listed\n"
+    "                      on standard error as a warning\n"
     "  --scope component NAME\n"
-    "                      runs over that component only (default: the whole project)\n"
+    "                      runs over that component only (default: the whole project); not\n"
+    "                      for --rename-control\n"
     "  --options FILE      for --format only: lines NAME=VALUE (; or # starts a comment):\n"
     "                      TabCharacters, SpaceCharacters, IndentEntire, IndentCase,\n"
     "                      InsertBlank, EnableCodeLines, CompactWrapped (0 or 1),\n"
@@ -238,6 +265,9 @@ struct Action {
   std::function<std::string(const Request&)> prepare;
   bool readsOptions = false;   // takes --options
   bool readsSettings = false;  // reads the settings' hive (the IDE's tab width)
+  bool readsScope = false;     // takes --scope
+  // What a person is told once the files are written; may be empty.
+  std::function<void(const Request&, const std::shared_ptr<vbide::VBE>&)> afterWrite = {};
 };
 
 // Bytes of a file or a path quoted in a message: printable ASCII and well-formed UTF-8 letters
@@ -472,6 +502,39 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
   zazav::mControlName::RunUpdateCodeName(component->CodeModule(), oldName, newName);
 }
 
+// The lines the code update left naming the control by its old name, each a warning: the
+// form's own code, where another component's name does not qualify it, and Form1.OLD in the
+// project's other components. A name VB reads as the same (another letter case) leaves none.
+void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
+  const std::string& componentName = r.actionArgs.at(0);
+  const std::string& oldName = r.actionArgs.at(1);
+  if (vb::SameText(oldName, r.actionArgs.at(2))) return;
+  auto components = vbe->ActiveVBProject()->VBComponents();
+  auto form = components->Find(componentName);
+  if (!form) return;
+  std::vector<std::string> others;
+  for (const auto& c : *components)
+    if (c != form) others.push_back(c->Name());
+  auto warn = [&](const std::shared_ptr<vbide::VBComponent>& c, const std::string& named,
+                  bool qualified, const std::vector<std::string>& qualifiers) {
+    const auto module = c->CodeModule();
+    const int32_t count = module ? module->CountOfLines() : 0;
+    if (count < 1) return;
+    for (const int32_t n : zazav::mControlName::LinesNaming(module->Lines(1, count), oldName,
+                                                            qualifiers, qualified)) {
+      std::string line = module->Lines(n, 1);
+      line.erase(0, line.find_first_not_of(" \t"));
+      vb::person().MsgBox(
+          "warning: " + c->Name() + ", line " + std::to_string(n) + ": " + named +
+              ", the control's old name, is still in the code: " + vbide::Excerpt(line),
+          vb::vbInformation, "");
+    }
+  };
+  warn(form, oldName, false, others);
+  for (const auto& c : *components)
+    if (c != form) warn(c, form->Name() + "." + oldName, true, {form->Name()});
+}
+
 // The actions the tool knows. Another code-changing run adds its line here.
 std::vector<Action> Actions() {
   return {
@@ -488,19 +551,30 @@ std::vector<Action> Actions() {
          return std::string();
        },
        true,
+       true,
        true},
       {"--insert-handlers",
        {"scheme"},
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, true); },
-       [](const Request&) { return std::string(); }},
+       [](const Request&) { return std::string(); },
+       false,
+       false,
+       true},
       {"--remove-handlers",
        {},
        [](const Request& r, const std::shared_ptr<vbide::VBE>& vbe) { RunHandlers(r, vbe, false); },
-       [](const Request&) { return std::string(); }},
+       [](const Request&) { return std::string(); },
+       false,
+       false,
+       true},
       {"--rename-control",
        {"component", "control", "new name"},
        RunRenameControl,
-       [](const Request&) { return std::string(); }},
+       [](const Request&) { return std::string(); },
+       false,
+       false,
+       false,
+       WarnOfTheOldName},
   };
 }
 
@@ -516,11 +590,13 @@ int Usage(const std::string& why) {
   return 2;
 }
 
-bool IsComponentFile(const fs::path& p) {
-  static constexpr std::string_view kExtensions[] = {".bas", ".cls", ".frm", ".ctl",
+// The files a lone module is read from.
+constexpr std::string_view kComponentExtensions[] = {".bas", ".cls", ".frm", ".ctl",
                                                      ".pag", ".dob", ".dsr"};
+
+bool IsComponentFile(const fs::path& p) {
   const std::string ext = p.extension().string();
-  return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+  return std::any_of(std::begin(kComponentExtensions), std::end(kComponentExtensions),
                      [&](std::string_view e) { return vb::SameTextAscii(ext, e); });
 }
 
@@ -852,6 +928,7 @@ class OutputFolder {
 // (its usage shown), or 0.
 int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Request& r,
                    const Action*& action) {
+  std::vector<std::string> given;  // the options met so far
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     // Whether the next argument is there as a value: an argument that begins with -- is the next
@@ -866,6 +943,12 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
     if (a == "--help" || a == "-h") {
       r.help = true;
       return 0;
+    }
+    // A second value would leave the person guessing which one the run took.
+    if (a.rfind("--", 0) == 0) {
+      if (std::find(given.begin(), given.end(), a) != given.end())
+        return Usage(a + " is given twice: give it once");
+      given.push_back(a);
     }
     if (a == "--out") {
       if (!need(1)) return missing("a folder");
@@ -918,9 +1001,54 @@ int ParseArguments(int argc, char** argv, const std::vector<Action>& actions, Re
   if (r.input.empty()) return Usage("no project or module given");
   if (!action) return Usage("no action given");
   if (r.out.empty()) return Usage("no output folder given (--out DIR)");
+  // "--format only", "--format, --insert-handlers and --remove-handlers"
+  auto readBy = [&](bool Action::*reads) {
+    std::vector<std::string> flags;
+    for (const auto& act : actions)
+      if (act.*reads) flags.push_back(act.flag);
+    if (flags.size() == 1) return flags.front() + " only";
+    std::string list;
+    for (size_t k = 0; k < flags.size(); ++k)
+      list += (k == 0 ? "" : k + 1 == flags.size() ? " and " : ", ") + flags[k];
+    return list;
+  };
   if (!r.optionsFile.empty() && !action->readsOptions)
-    return Usage("--options is read by --format only, not by " + r.action);
+    return Usage("--options is read by " + readBy(&Action::readsOptions) + ", not by " + r.action);
+  if (std::find(given.begin(), given.end(), "--scope") != given.end() && !action->readsScope)
+    return Usage("--scope is read by " + readBy(&Action::readsScope) + ", not by " + r.action);
   return 0;
+}
+
+// Refuses an input that is no project and no module, by its kind, and a group, which names
+// projects that one run would not all change: each project is to be run on its own. Answers the
+// exit code of the refusal, or 0. A group that cannot be read, or names no project, is left to
+// the load, which says why.
+int RefusedInput(const Request& r) {
+  const fs::path input = r.input;
+  const std::string ext = input.extension().string();
+  if (vb::SameTextAscii(ext, ".vbg")) {
+    std::vector<std::string> projects;
+    try {
+      vbide::ForEachGroupProject(vbide::ReadBytes(input), [&](int, bool, const std::string& ref) {
+        projects.push_back(Escaped(ref));
+      });
+    } catch (const vb::VbError&) {
+      return 0;
+    }
+    if (projects.empty()) return 0;
+    std::string list;
+    for (const auto& p : projects)
+      list += (list.empty() ? "" : ", ") + p;
+    return Usage(Escaped(r.input) + " is a group of " + std::to_string(projects.size()) +
+                 (projects.size() == 1 ? " project (" + list + "): give the project"
+                                       : " projects (" + list + "): give one project"));
+  }
+  if (vb::SameTextAscii(ext, ".vbp") || IsComponentFile(input)) return 0;
+  std::string kinds;
+  for (const std::string_view e : kComponentExtensions)
+    kinds += (kinds.empty() ? "" : ", ") + std::string(e);
+  return Usage(Escaped(r.input) + " is neither a project (.vbp) nor a module (" + kinds +
+               "): give one of them");
 }
 
 // Turns the names of the command line from the locale's encoding into the files' code page;
@@ -1245,6 +1373,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage << kHelp;
     return 0;
   }
+  if (const int refused = RefusedInput(r)) return refused;
   const std::string charset = LocaleCharset();
   if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
   CatchStops();
@@ -1281,6 +1410,7 @@ int main(int argc, char** argv) {
   action->run(r, vbe);
   if (person->failed) return 1;
   if (const int written = WriteOutput(vbe, r, input, lone, module, folder)) return written;
+  if (action->afterWrite) action->afterWrite(r, vbe);
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();
   return 0;

@@ -365,26 +365,6 @@ void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
   if (c && !same) events_->RaiseComponentSelected(c);
 }
 
-namespace {
-// Each line of a group file that names a project: its number, whether it names the start-up
-// project, and its reference.
-void ForEachGroupProject(std::string_view text,
-                         const std::function<void(int, bool, const std::string&)>& each) {
-  size_t pos = 0;
-  int lineNo = 0;
-  std::string_view body, raw;
-  while (NextProjectLine(text, pos, body, raw)) {
-    ++lineNo;
-    const size_t eq = body.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string key(body.substr(0, eq));
-    const bool startup = vb::SameText(key, "StartupProject");
-    if (startup || vb::SameText(key, "Project"))
-      each(lineNo, startup, std::string(body.substr(eq + 1)));
-  }
-}
-}  // namespace
-
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   std::string ext = vb::AnsiLCase(path.extension().string());
   if (ext != ".vbg") {

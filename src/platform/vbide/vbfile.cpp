@@ -1076,8 +1076,9 @@ fs::path FolderReached(const fs::path& baseDir, const std::string& ref) {
   // would name this very file.
   if (least < 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-              "'" + PathForMessage(ref) + "' climbs " + std::to_string(climbs) + " folders up from " +
-                  PathForMessage(baseDir) + ", which lies " + std::to_string(climbs + least) +
+              "'" + PathForMessage(ref) + "' climbs " + std::to_string(climbs) +
+                  " folders up from " + PathForMessage(baseDir) + ", which lies " +
+                  std::to_string(climbs + least) +
                   " below the root: a copy elsewhere would name the file itself, not its copy");
   return folder;
 }
@@ -1120,6 +1121,22 @@ bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
   // The mark belongs to the file, not to the first line's text: it stays in the line's bytes.
   if (begin == 0 && body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
   return true;
+}
+
+void ForEachGroupProject(std::string_view text,
+                         const std::function<void(int, bool, const std::string&)>& each) {
+  size_t pos = 0;
+  int lineNo = 0;
+  std::string_view body, raw;
+  while (NextProjectLine(text, pos, body, raw)) {
+    ++lineNo;
+    const size_t eq = body.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key(body.substr(0, eq));
+    const bool startup = vb::SameText(key, "StartupProject");
+    if (startup || vb::SameText(key, "Project"))
+      each(lineNo, startup, std::string(body.substr(eq + 1)));
+  }
 }
 
 bool HoldsNoLine(std::string_view text) {

@@ -258,6 +258,10 @@ std::string FileNotFoundText(const std::filesystem::path& p);
 // A UTF-8 byte-order mark before the first line is in that line's raw bytes, not in its body.
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw);
+// Each line of a group file that names a project: its number (from 1), whether it names the
+// start-up project, and its reference as written.
+void ForEachGroupProject(std::string_view text,
+                         const std::function<void(int, bool, const std::string&)>& each);
 // A project or group file without a line of text: no byte at all, or only blanks and line ends,
 // after a byte-order mark or not.
 bool HoldsNoLine(std::string_view text);
