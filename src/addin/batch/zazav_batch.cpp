@@ -153,7 +153,8 @@ const char kHelp[] =
     "  --format            formats the code as the Code Formatter does, which changes more\n"
     "                      than the indentation: statements after a \":\" go on lines of their\n"
     "                      own; continued statements, and comments continued with \" _\", are\n"
-    "                      joined onto one line; blank lines are set by the rules of\n"
+    "                      joined onto one line where that line fits in 1023 characters;\n"
+    "                      blank lines are set by the rules of\n"
     "                      Data/Personal.MDB; one blank stands between code and a comment\n"
     "                      after it; every line of a file it changes ends in CR LF. It takes\n"
     "                      the Code Formatter dialog's default options:\n"
@@ -196,8 +197,10 @@ const char kHelp[] =
     "Names are read in the locale's encoding (LC_ALL, LC_CTYPE, LANG) and written in the\n"
     "files' code page; in the C locale only ASCII names are taken (use C.UTF-8 or another\n"
     "locale of the terminal's encoding). Paths are taken as they are.\n"
-    "A run stopped by SIGINT, SIGTERM or SIGHUP leaves DIR as it found it. Another run into\n"
-    "DIR, into a folder inside it or into one holding it, while one writes it, is refused.\n"
+    "A run stopped by SIGINT, SIGTERM or SIGHUP says so at once and leaves DIR as it found\n"
+    "it. Another run into DIR, into a folder inside it or into one holding it, while one\n"
+    "writes it, is refused; so is a run into a folder that a running run reads from, and a\n"
+    "run whose files lie in a folder that another run writes.\n"
     "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
     "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
