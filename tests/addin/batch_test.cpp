@@ -23,8 +23,6 @@
 
 #include "test_support.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,22 +50,9 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& scratch,
   if (program.empty()) program = (zazav::test::BuildDir() / "addin" / "zazav-batch").string();
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& name) {
-      return entry.substr(0, name.size() + 1) == name + "=";
-    });
-    if (!dropped) env.push_back(*e);
-  }
+  const std::vector<char*> argv = zazav::test::ExecArgv(all);
   std::vector<std::string> added = set;
-  for (auto& e : added)
-    env.push_back(e.data());
-  env.push_back(nullptr);
+  const std::vector<char*> env = zazav::test::ExecEnvironment(unset, added);
   const std::string errFile = ErrorFile(scratch).string();
   const pid_t pid = fork();
   if (pid == 0) {

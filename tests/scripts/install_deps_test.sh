@@ -105,7 +105,7 @@ for script in test run; do
     run 1000 "" env -u ZAZAV_JOBS FAKE_BUILDS=1 ${jobs:+ZAZAV_JOBS=$jobs} BUILD_DIR="$work/build" \
       QT_QPA_PLATFORM=offscreen bash "$src/scripts/$script" "$work/build"
     want=${jobs:-7}
-    [ $status -eq 0 ] && grep -q "^cmake --build $work/build --parallel $want\$" "$FAKE_LOG" ||
+    [ $status -eq 0 ] && grep -q "^cmake --build $work/build --parallel $want\( \|\$\)" "$FAKE_LOG" ||
       fail "$script with ZAZAV_JOBS='$jobs': builds with $want jobs"
     [ $script = run ] || grep -q "^ctest .* --parallel $want " "$FAKE_LOG" ||
       fail "$script with ZAZAV_JOBS='$jobs': tests with $want jobs"

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/datetime.h"
@@ -140,6 +141,30 @@ void WriteFileBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::vector<char*> ExecArgv(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words)
+    argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+std::vector<char*> ExecEnvironment(const std::vector<std::string>& unset,
+                                   std::vector<std::string>& set) {
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& name) {
+      return entry.substr(0, name.size() + 1) == name + "=";
+    });
+    if (!dropped) env.push_back(*e);
+  }
+  for (auto& e : set)
+    env.push_back(e.data());
+  env.push_back(nullptr);
+  return env;
 }
 
 ChildProcess::ChildProcess(const std::function<int()>& body) {

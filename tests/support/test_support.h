@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vb/error.h"
 
@@ -59,6 +60,13 @@ int32_t ErrorNumberOf(const std::function<void()>& call);
 // Whole file as bytes, and writing bytes to a file.
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// What an exec call takes, pointing into the strings given (which must outlive them): the words
+// of a command line (the program first), and this process's environment without the variables
+// named in `unset` and with those of `set` ("NAME=VALUE") added; each ended by a null.
+std::vector<char*> ExecArgv(std::vector<std::string>& words);
+std::vector<char*> ExecEnvironment(const std::vector<std::string>& unset,
+                                   std::vector<std::string>& set);
 
 // A child process (fork) running one body, for calls that could hang or that need a second
 // process: the test bounds the wait instead of hanging with the call. The child ends with the

@@ -4,6 +4,7 @@
 //   zazav-host --register LIBRARY            calls the library's DllRegisterServer (regsvr)
 //   zazav-host --unregister LIBRARY          calls its DllUnregisterServer
 //   zazav-host --screenshot FILE [PROJECT]   starts, saves a picture of the window, and exits
+//   zazav-host --help                        prints the usage and exits
 
 #include <QApplication>
 #include <QFile>
@@ -16,12 +17,35 @@
 #include "host/host_window.h"
 #include "platform/vb/heap.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: zazav-host [PROJECT.vbp|GROUP.vbg]\n"
+    "       zazav-host --register LIBRARY | --unregister LIBRARY\n"
+    "       zazav-host --screenshot FILE [PROJECT.vbp|GROUP.vbg]\n"
+    "\n"
+    "Stands in for the VB6 IDE: loads the add-ins registered in its registry and opens the\n"
+    "project or project group named, if any. The registry's hives are kept in $ZAZAV_HOME,\n"
+    "else in $XDG_CONFIG_HOME/zazavuv6 or ~/.config/zazavuv6.\n"
+    "  --register LIBRARY    calls the add-in library's DllRegisterServer, as regsvr32 does,\n"
+    "                        and exits\n"
+    "  --unregister LIBRARY  calls its DllUnregisterServer and exits\n"
+    "  --screenshot FILE     starts, saves a picture of the window to FILE and exits\n"
+    "  --help, -h            prints this and exits\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   vb::PrepareHeapForProjects();
   std::string registerPath, screenshot, project;
   bool unregister = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    // Asked for before anything starts: no display is needed, and no window opens.
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if ((a == "--register" || a == "--unregister") && i + 1 < argc) {
       unregister = a == "--unregister";
       registerPath = argv[++i];
