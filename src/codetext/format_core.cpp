@@ -1000,8 +1000,13 @@ Context Context::Make(const Options& options, const RuleList& rules, int32_t ide
   Context c;
   c.options = options;
   c.tabWidth = ideTabWidth <= 0 ? 4 : ideTabWidth;
-  for (int k = kFunction; k < kKeywordCount; ++k)
-    c.keys[k] = ReturnBeforeAfter(rules, options.InsertBlank, KeywordText(static_cast<Keyword>(k)));
+  // The box that InsertBlank stands for speaks of blank lines only: unticked, it leaves out the
+  // rules' blank lines, and the rules still move the levels.
+  for (int k = kFunction; k < kKeywordCount; ++k) {
+    RuleAnswer& key = c.keys[k];
+    key = ReturnBeforeAfter(rules, true, KeywordText(static_cast<Keyword>(k)));
+    if (!options.InsertBlank) key.before = key.after = 0;
+  }
   return c;
 }
 

@@ -24,7 +24,7 @@ struct Options {
   int32_t SpacesPerLevel = 0;
   bool IndentEntire = false;  // procedure bodies one level in
   bool IndentCase = false;    // Case lines one level inside Select Case
-  bool InsertBlank = false;   // the rule table applies
+  bool InsertBlank = false;   // the rule table's blank lines are added
   bool EnableCodeLines = false;
   bool CompactWrapped = false;
   int16_t WrapLength = 0;
@@ -128,7 +128,8 @@ enum Keyword : uint8_t {
 const char* KeywordText(Keyword k);
 
 // Everything one formatting call reads: the options, the rule of every keyword and the IDE's tab
-// width.
+// width. A keyword's rule moves the levels whether InsertBlank is on or not; its blank lines count
+// only with InsertBlank.
 struct Context {
   Options options;
   int32_t tabWidth = 4;  // blanks per level under TabCharacters; at least 1

@@ -367,10 +367,6 @@ TEST(FormatGolden, KeywordIndentation) {
        "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n"},
       {"IndentEntire off", "Private Sub Demo()\nx = 1\nEnd Sub",
        "Private Sub Demo()\nx = 1\nEnd Sub\n", [](Options& o) { o.IndentEntire = false; }},
-      {"InsertBlank off: nothing moves a level",
-       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
-       "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub\n",
-       [](Options& o) { o.InsertBlank = false; }},
       {"If, ElseIf, Else, End If", "If a Then\nx = 1\nElseIf b Then\nx = 2\nElse\nx = 3\nEnd If",
        "If a Then\n    x = 1\nElseIf b Then\n    x = 2\nElse\n    x = 3\nEnd If\n"},
       {"if x then in lower case opens a block", "if x then\ny = 1\nend if",
@@ -413,6 +409,76 @@ TEST(FormatGolden, KeywordIndentation) {
          o.EnableCodeLines = true;
          o.WrapLength = 20;
        }},
+  });
+}
+
+// "Insert blank lines before/after the following statements" unticked leaves out the rules'
+// blank lines only: the keywords move the levels as with the box ticked.
+TEST(FormatGolden, TheBlankLineBoxUntickedLeavesOutTheBlankLinesOnly) {
+  const auto unticked = [](Options& o) { o.InsertBlank = false; };
+  const std::vector<std::string> inputs = {
+      "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub",
+      "Public Function F(a)\nIf a Then\nx = 1\nElseIf b Then\nx = 2\nElse\nx = 3\nEnd If\n"
+      "End Function",
+      "Sub A()\nSelect Case x\nCase 1\nWith o\nDo\n.x = 1\nLoop Until .x\nEnd With\n"
+      "Case Else\ny = 2\nEnd Select\nEnd Sub",
+      "'errMarker: Standard\nPrivate Function G()\n10 For i = 1 To 2\nL1: x = 1 ' c\n20 Next\n"
+      "End Function\nSub H(): y = 1: End Sub",
+      // Already indented code keeps its layout.
+      "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
+  };
+  const RuleList rules = fmttest::BlankLineRules();
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    Options ticked = Base(), off = Base();
+    unticked(off);
+    MarkerState m1, m2;
+    const Result with =
+        zazav::fmt::FormatTextComponent(Context::Make(ticked, rules, 4), m1, Crlf(input));
+    const Result without =
+        zazav::fmt::FormatTextComponent(Context::Make(off, rules, 4), m2, Crlf(input));
+    ASSERT_EQ(with.outcome, Result::kFormatted);
+    ASSERT_EQ(without.outcome, Result::kFormatted);
+    std::vector<std::string> expected = fmttest::Lines(with.text);
+    std::erase(expected, "");
+    EXPECT_NE(expected.size() + 1, fmttest::Lines(with.text).size()) << "no blank lines to drop";
+    expected.push_back("");  // after the last line break
+    EXPECT_EQ(fmttest::Lines(without.text), expected);
+  }
+  VerifyAll({
+      {"the Demo procedure, the rules asking for blank lines",
+       "Private Sub Demo()\nx = 0\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub",
+       "Private Sub Demo()\n    x = 0\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n",
+       unticked, Rules({{true, "FOR", 2, 1}, {true, "PRIVATE SUB", 2, 0}})},
+      {"already indented code is not flattened",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n", unticked},
+      {"IndentEntire off", "Sub A()\nIf a Then\nx = 1\nEnd If\nEnd Sub",
+       "Sub A()\nIf a Then\n    x = 1\nEnd If\nEnd Sub\n",
+       [&](Options& o) {
+         unticked(o);
+         o.IndentEntire = false;
+       }},
+      {"IndentCase on", "Sub A()\nSelect Case x\nCase 1\ny = 1\nEnd Select\nEnd Sub",
+       "Sub A()\n    Select Case x\n        Case 1\n            y = 1\n    End Select\nEnd Sub\n",
+       unticked},
+      {"IndentCase off", "Sub A()\nSelect Case x\nCase 1\ny = 1\nEnd Select\nEnd Sub",
+       "Sub A()\n    Select Case x\n    Case 1\n        y = 1\n    End Select\nEnd Sub\n",
+       [&](Options& o) {
+         unticked(o);
+         o.IndentCase = false;
+       }},
+      {"a marker's header asks for no blank lines above the marker",
+       "Sub A()\nEnd Sub\n'errMarker: Standard\nPublic Function F()\nx = 1\nEnd Function",
+       "Sub A()\nEnd Sub\n'errMarker: Standard\nPublic Function F()\n    x = 1\nEnd Function\n",
+       unticked, Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "END SUB", 0, 1}})},
+      {"a keyword without an enabled row moves no level, as with the box ticked",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\ny = 2\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n    x = 1\nNext\ny = 2\nEnd Sub\n", unticked,
+       Rules({{false, "FOR", 0, 0}})},
+      {"no rule list: nothing moves a level, as with the box ticked",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\nEnd Sub",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\nEnd Sub\n", unticked, RuleList()},
   });
 }
 

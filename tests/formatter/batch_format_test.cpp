@@ -1,7 +1,7 @@
 // zazav-batch --format, run as a program, over real SQL building code: the statements too long to
 // join onto one line are wrapped at the wrap length and standard error names each of them; the
 // comments that long keep their lines; the rest of the component is formatted. A second run over
-// the output changes nothing.
+// the output changes nothing. With InsertBlank=0 in an options file only the blank lines go.
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -20,13 +20,15 @@ namespace fs = std::filesystem;
 using zazav::test::ReadFileBytes;
 using zazav::test::WriteFileBytes;
 
-// Runs the program over a project into a folder; answers its exit status and standard error.
+// Runs the program over a project into a folder, with an options file when one is named;
+// answers its exit status and standard error.
 std::pair<int, std::string> FormatInto(const fs::path& vbp, const fs::path& out,
-                                       const fs::path& scratch) {
+                                       const fs::path& scratch, const fs::path& options = {}) {
   const fs::path program = zazav::test::BuildDir() / "addin" / "zazav-batch";
   const fs::path err = scratch / "stderr.txt";
-  const std::string command = "'" + program.string() + "' '" + vbp.string() + "' --format --out '" +
-                              out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = "'" + program.string() + "' '" + vbp.string() + "' --format " +
+                              (options.empty() ? "" : "--options '" + options.string() + "' ") +
+                              "--out '" + out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
 }
@@ -74,6 +76,42 @@ TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
   ASSERT_EQ(again, 0) << errAgain;
   EXPECT_EQ(errAgain, report);
   EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "mSql.bas"), formatted);
+}
+
+// With InsertBlank=0 in the options file the rules' blank lines are left out, and the code is
+// indented as with InsertBlank=1: the same lines, the blank ones aside, none flattened.
+TEST(BatchFormat, InsertBlankOffLeavesOutTheBlankLinesAndKeepsTheIndentation) {
+  zazav::test::TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mLoops; mLoops.bas\r\n");
+  WriteFileBytes(p / "mLoops.bas",
+                 "Attribute VB_Name = \"mLoops\"\r\nOption Explicit\r\n"
+                 "Public Function Total(a() As Long) As Long\r\nDim i As Long\r\n"
+                 "For i = 0 To UBound(a)\r\nIf a(i) > 0 Then\r\nTotal = Total + a(i)\r\n"
+                 "End If\r\nNext i\r\nEnd Function\r\nPrivate Sub Show(n As Long)\r\n"
+                 "Select Case n\r\nCase 0\r\nDebug.Print \"none\"\r\nCase Else\r\n"
+                 "    Do While n > 0\r\n        n = n - 1\r\n    Loop\r\nEnd Select\r\n"
+                 "End Sub\r\n");
+  WriteFileBytes(dir.path() / "on.txt", "InsertBlank=1\n");
+  WriteFileBytes(dir.path() / "off.txt", "InsertBlank=0\n");
+  const auto codeLines = [&](const char* out) {
+    std::vector<std::string> lines =
+        fmttest::Lines(fmttest::CodeOf(ReadFileBytes(dir.path() / out / "mLoops.bas")));
+    const size_t all = lines.size();
+    std::erase(lines, "");
+    return std::make_pair(lines, all - lines.size());
+  };
+  for (const char* run : {"on", "off"}) {
+    const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / run, dir.path(),
+                                          dir.path() / (std::string(run) + ".txt"));
+    ASSERT_EQ(status, 0) << run << ": " << err;
+  }
+  const auto [ticked, tickedBlank] = codeLines("on");
+  const auto [unticked, untickedBlank] = codeLines("off");
+  EXPECT_GT(tickedBlank, untickedBlank);
+  EXPECT_EQ(unticked, ticked);
+  EXPECT_THAT(unticked, ::testing::Contains("            Total = Total + a(i)"));
+  EXPECT_THAT(unticked, ::testing::Contains("            Loop"));
 }
 
 }  // namespace
