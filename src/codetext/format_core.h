@@ -245,7 +245,8 @@ inline constexpr int kMaxContinuations = 24;
 // would make such a line stays on the lines the person broke it into, only their indentation
 // changed (a line as long as the IDE holds gets fewer blanks before it). The block is left only
 // where even that leaves such a line: a literal or a run without blanks that long, a comment line
-// that long, or more than the continuations a line may have.
+// that long, or more than the continuations a line may have. The lines of NUL bytes that some tools
+// pad a file with after its last line come back byte for byte, and no line goes on onto them.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
 // Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into

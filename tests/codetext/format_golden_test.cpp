@@ -564,23 +564,6 @@ TEST(FormatGolden, BlankLineRules) {
   });
 }
 
-// Some tools pad a file with a line of NUL bytes after its last line. The blank-line rules and the
-// indentation take it as any line at the module's level; its NUL bytes stay, none cut.
-TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
-  const std::string nul(8, '\0');
-  const std::string blanks = std::string("\0\t", 2) + nul;
-  VerifyAll({
-      {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
-       "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
-      {"after the declarations, blank lines between", "Option Explicit\nDim a As Long\n\n\n" + nul,
-       "Option Explicit\nDim a As Long\n" + nul + "\n"},
-      {"blanks among the NUL bytes, and before them", "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul,
-       "Sub A()\nEnd Sub\n" + blanks + "\n" + nul + "\n"},
-      {"a blank line before it, as the rule for Sub asks", "Sub A()\nEnd Sub\n" + nul + "\n" + nul,
-       "Sub A()\nEnd Sub\n\n" + nul + "\n" + nul + "\n", nullptr, Rules({{true, "END SUB", 0, 1}})},
-  });
-}
-
 TEST(FormatGolden, MarkerLinesStayGluedToTheirHeader) {
   const RuleList rules = Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "END SUB", 0, 1}});
   VerifyAll({
@@ -920,6 +903,85 @@ TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
   EXPECT_EQ(
       zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, Crlf(input)).wrapped,
       std::vector<uint32_t>{});
+}
+
+// Some tools pad a file with lines of NUL bytes after its last line. Such a line is no code: it
+// comes back byte for byte, indented by no level, below the blank lines the rules ask for after
+// the code, and no line goes on onto it: a comment or a statement that ends in a continuation
+// before it stays as it stands, as at the block's end.
+TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
+  const std::string nul(8, '\0');
+  const std::string blanks = std::string("\0\t", 2) + nul;
+  const std::vector<std::string>& sql = kCommentedOutSql;
+  VerifyAll({
+      {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
+       "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
+      {"after the declarations, blank lines between", "Option Explicit\nDim a As Long\n\n\n" + nul,
+       "Option Explicit\nDim a As Long\n" + nul + "\n"},
+      {"blanks among the NUL bytes, and before them", "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul,
+       "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul + "\n"},
+      {"a blank line before it, as the rule for Sub asks", "Sub A()\nEnd Sub\n" + nul + "\n" + nul,
+       "Sub A()\nEnd Sub\n\n" + nul + "\n" + nul + "\n", nullptr, Rules({{true, "END SUB", 0, 1}})},
+      {"inside a procedure left open: at no level", "Sub A()\nx = 1\n" + nul,
+       "Sub A()\n    x = 1\n" + nul + "\n"},
+      {"the padding alone", "\n" + nul + "\n\n" + nul, nul + "\n" + nul + "\n"},
+      {"a comment continued onto it", "Sub A()\nEnd Sub\n' last words _\n" + nul + "\n",
+       "Sub A()\nEnd Sub\n' last words _\n" + nul + "\n"},
+      {"after a statement, the rule's blank line left out after a line that goes on",
+       "Sub A()\nEnd Sub ' last words _\n" + nul, "Sub A()\nEnd Sub ' last words _\n" + nul + "\n",
+       nullptr, Rules({{true, "END SUB", 0, 1}})},
+      {"a Rem continued onto it, after a tab", "Rem last words\t_\n" + nul,
+       "Rem last words\t_\n" + nul + "\n"},
+      {"a statement continued onto it", "Sub A()\nx = 1 _\n" + nul,
+       "Sub A()\n    x = 1 _\n" + nul + "\n"},
+      {"a long comment on its lines continued onto it",
+       "Sub A()\nEnd Sub\n" + Chained(sql, "", "  ") + " _\n" + nul,
+       "Sub A()\nEnd Sub\n" + Chained(sql, "", "") + " _\n" + nul + "\n"},
+      {"a comment continued onto an empty line before it ends there",
+       "Sub A()\nEnd Sub\n' last words _\n\n" + nul,
+       "Sub A()\nEnd Sub\n' last words\n" + nul + "\n"},
+  });
+}
+
+// A continued comment too long joined whose last line goes on too, onto an empty line that ends
+// it: that line keeps its continuation and the empty line stays, as the person wrote them. The
+// blanks before the continuation's "_" are the comment's end, and one of them stays.
+TEST(FormatGolden, ALongCommentGoingOnOntoAnEmptyLineKeepsThatLine) {
+  const std::vector<std::string>& sql = kCommentedOutSql;
+  const std::string kept = Chained(sql, "    ", "    ");
+  const std::vector<std::string> rems = {"Rem" + sql[0].substr(1), "Rem" + sql[1].substr(1)};
+  VerifyAll({
+      {"a comment line", "Sub A()\n" + Chained(sql, "", "  ") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n"},
+      {"blanks before the last line's continuation",
+       "Sub A()\n" + Chained(sql, "", "  ") + "    _\n   \nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n"},
+      {"a tab before it", "Sub A()\n" + Chained(sql, "", "  ") + "\t_\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + "\t_\n\n    x = 1\nEnd Sub\n"},
+      {"wrapping at 40", "Sub A()\n" + Chained(sql, "", "  ") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n", WrapAt(40)},
+      {"after a statement, the rule's blank line after the empty one",
+       "Sub A()\nFor i = 1 To 2\nNext i " + Chained(sql, "", "") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n" + Chained(sql, "    Next i ", "    ") +
+           " _\n\n\n    x = 1\nEnd Sub\n",
+       nullptr, Rules({{true, "NEXT", 0, 1}})},
+      {"a label's comment", "Sub A()\nL1: " + Chained(sql, "", "") + " _\n\nEnd Sub",
+       "Sub A()\n" + Chained(sql, "L1: ", "    ") + " _\n\nEnd Sub\n"},
+      {"a Rem line",
+       "Sub A()\n" + Chained(rems, "", "") + " _\n" + Chained(sql, "", "") + " _\n\nEnd Sub",
+       "Sub A()\n" + Chained(rems, "    ", "    ") + " _\n" + kept + " _\n\nEnd Sub\n"},
+      {"a Rem after code",
+       "Sub A()\nx = 1:   Rem" + Chained(sql, "", "").substr(1) + " _\n\nEnd Sub",
+       "Sub A()\n    x = 1:   Rem" + Chained(sql, "", "    ").substr(1) + " _\n\nEnd Sub\n"},
+      {"at the block's end", Chained(sql, "", "") + " _\n", Chained(sql, "", "") + " _\n\n"},
+      // Its text ending in " _" itself, it went on onto the empty line as ever.
+      {"a comment whose text ends in a continuation",
+       "Sub A()\n" + Chained(sql, "", "") + " _ _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _ _\n\n    x = 1\nEnd Sub\n"},
+      // One that fits joined is joined, the empty line that ended it with it.
+      {"a fitting one is joined", "Sub A()\n' a _\n  b _\n\nx = 1\nEnd Sub",
+       "Sub A()\n    ' a b\n    x = 1\nEnd Sub\n"},
+  });
 }
 
 // A statement that joined would pass 1023 characters is wrapped to fit as ever, and a continued

@@ -114,4 +114,43 @@ TEST(BatchFormat, InsertBlankOffLeavesOutTheBlankLinesAndKeepsTheIndentation) {
   EXPECT_THAT(unticked, ::testing::Contains("            Loop"));
 }
 
+// A comment that ends in a continuation before the lines of NUL bytes that pad a class stays as
+// it stands, the padding after it byte for byte, and the output reads again; a comment too long to
+// join whose last line goes on onto an empty line keeps that line and the empty one. A second run
+// over the output changes nothing.
+TEST(BatchFormat, ContinuationsBeforePaddingAndOntoAnEmptyLineKeepTheirLines) {
+  zazav::test::TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string nul(8, '\0');
+  std::string words;
+  for (int i = 1; i <= 200; ++i)
+    words += (i > 1 ? " w" : "w") + std::to_string(1000 + i);
+  std::vector<std::string> note;  // 1,199 characters joined
+  for (size_t at = 0; at < words.size(); at += 300)
+    note.push_back(words.substr(at, 300));
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nClass=Pad; Pad.cls\r\nModule=mNote; mNote.bas\r\n");
+  WriteFileBytes(p / "Pad.cls",
+                 "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                 "Attribute VB_Name = \"Pad\"\r\nPublic Sub Hello()\r\nBeep\r\nEnd Sub\r\n"
+                 "' last words _\r\n" +
+                     nul + "\r\n");
+  WriteFileBytes(p / "mNote.bas", "Attribute VB_Name = \"mNote\"\r\nSub A()\r\n' " + note[0] +
+                                      " _\r\n" + note[1] + " _\r\n" + note[2] + " _\r\n" + note[3] +
+                                      " _\r\n\r\nBeep\r\nEnd Sub\r\n");
+  const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / "one", dir.path());
+  ASSERT_EQ(status, 0) << err;
+  const std::string pad = ReadFileBytes(dir.path() / "one" / "Pad.cls");
+  EXPECT_THAT(pad,
+              ::testing::HasSubstr("    Beep\r\nEnd Sub\r\n\r\n' last words _\r\n" + nul + "\r\n"));
+  const std::string kept = ReadFileBytes(dir.path() / "one" / "mNote.bas");
+  EXPECT_THAT(kept, ::testing::HasSubstr("\r\n    ' " + note[0] + " _\r\n        " + note[1] +
+                                         " _\r\n        " + note[2] + " _\r\n        " + note[3] +
+                                         " _\r\n\r\n    Beep\r\n"));
+  const auto [again, errAgain] =
+      FormatInto(dir.path() / "one" / "P.vbp", dir.path() / "two", dir.path());
+  ASSERT_EQ(again, 0) << errAgain;
+  EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "Pad.cls"), pad);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "mNote.bas"), kept);
+}
+
 }  // namespace
