@@ -719,10 +719,16 @@ inline Options Wrapping(const Options& o, const Fit& fit) {
 // from the text's start, where each of its further lines begins.
 using Breaks = std::vector<uint32_t>;
 
+// Whether the last line of a text kept on its lines goes on onto an empty line: a break at its end.
+inline bool EndsOnEmptyLine(std::string_view text, const Breaks& breaks) {
+  return !breaks.empty() && breaks.back() >= text.size();
+}
+
 // The continuations of a text kept on its lines: one before each further line, and one more when
 // it ends in a continuation, which goes on onto the empty line that ends it or past the block.
 inline int KeptContinuations(std::string_view text, const Breaks& breaks) {
-  return static_cast<int>(breaks.size()) + (ContinuationAt(text) != npos ? 1 : 0);
+  const bool more = ContinuationAt(text) != npos && !EndsOnEmptyLine(text, breaks);
+  return static_cast<int>(breaks.size()) + (more ? 1 : 0);
 }
 
 // The continuations a line may have: one fewer when its text ends in a continuation (a comment
@@ -741,23 +747,27 @@ inline bool OpensComment(std::string_view piece) {
 // last a "_" follows the blank or tab that ended it. A line that opens as a comment line stands at
 // `level`, one that goes on with the text a level in; each with no more blanks before it than
 // leave it within the longest line the IDE holds. The first line is indented only when
-// `indentFirst`. More continuations than VB takes cannot stand.
+// `indentFirst`. The empty line that a text's last line went on onto stays empty. More
+// continuations than VB takes cannot stand.
 void AppendKept(const Context& ctx, Emitter& e, std::string_view text, const Breaks& breaks,
                 int32_t level, bool indentFirst) {
   size_t from = 0;
   for (size_t k = 0; k <= breaks.size(); ++k) {
     const bool last = k == breaks.size();
     const std::string_view piece = text.substr(from, (last ? text.size() : breaks[k]) - from);
-    if (k > 0 || indentFirst) {
+    // Before an empty line the blanks that ended the text were trimmed off: one goes back.
+    const std::string_view underscore = !piece.empty() && !IsBlankOrTab(piece.back()) ? " _" : "_";
+    if ((k > 0 || indentFirst) && !(last && piece.empty())) {
       const size_t width =
           static_cast<size_t>(IndentOf(ctx, k > 0 && !OpensComment(piece) ? level + 1 : level));
       // Room for the "_" after it, or the " _" after a text that ends in a continuation.
-      const size_t length = piece.size() + (last ? (ContinuationAt(piece) != npos ? 2 : 0) : 1);
+      const size_t length =
+          piece.size() + (last ? (ContinuationAt(piece) != npos ? 2 : 0) : underscore.size());
       e.Append(length >= kMaxLineLength ? 0 : std::min(width, kMaxLineLength - length), ' ');
     }
     e.Append(piece);
     if (!last) {
-      e.Append("_");
+      e.Append(underscore);
       e.EndLine();
     }
     from += piece.size();
@@ -1000,8 +1010,13 @@ Context Context::Make(const Options& options, const RuleList& rules, int32_t ide
   Context c;
   c.options = options;
   c.tabWidth = ideTabWidth <= 0 ? 4 : ideTabWidth;
-  for (int k = kFunction; k < kKeywordCount; ++k)
-    c.keys[k] = ReturnBeforeAfter(rules, options.InsertBlank, KeywordText(static_cast<Keyword>(k)));
+  // The box that InsertBlank stands for speaks of blank lines only: unticked, it leaves out the
+  // rules' blank lines, and the rules still move the levels.
+  for (int k = kFunction; k < kKeywordCount; ++k) {
+    RuleAnswer& key = c.keys[k];
+    key = ReturnBeforeAfter(rules, true, KeywordText(static_cast<Keyword>(k)));
+    if (!options.InsertBlank) key.before = key.after = 0;
+  }
   return c;
 }
 
@@ -1265,7 +1280,7 @@ class LogicalLines {
   }
 
   // Where the physical lines after the first of the current line begin in it, in order; a line
-  // that begins past its end (an empty one it went on to) is left out.
+  // that begins past its end (an empty one it went on to) begins at its end.
   const std::vector<uint32_t>& Joins() const { return joins_; }
 
   // Whether the current line is the block's last and ends in a continuation, which went on past
@@ -1325,11 +1340,12 @@ class LogicalLines {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() + 2 - (AtEnd(l) ? 1 : 0);
   }
 
-  // Positions in a line before its blanks at `lead` were trimmed, as positions in `trimmed`.
+  // Positions in a line before its blanks at `lead` were trimmed, as positions in `trimmed`. One
+  // past its end (the line went on onto an empty one) is its end.
   static void Trim(std::vector<uint32_t>& joins, size_t lead, std::string_view trimmed) {
-    std::erase_if(joins, [&](uint32_t j) { return j <= lead || j - lead >= trimmed.size(); });
+    std::erase_if(joins, [&](uint32_t j) { return j <= lead; });
     for (uint32_t& j : joins)
-      j -= static_cast<uint32_t>(lead);
+      j = static_cast<uint32_t>(std::min(j - lead, trimmed.size()));
   }
 
   // The line `l`, continued at `cut`, joined with the lines it continues on: each without its
@@ -1527,21 +1543,67 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   if (markerLine) f.marker.ErrMarkerFound = true;
 }
 
+// Whether a line holds nothing but NUL bytes, blanks and tabs.
+bool NulBlanksOrTabs(std::string_view line) {
+  return line.find_first_not_of(std::string_view(" \t\0", 3)) == npos;
+}
+
+// Some tools pad a file with lines of NUL bytes after its last line. Where that padding starts:
+// the first line that holds a NUL among the lines of NUL bytes, blanks and tabs that end the text;
+// npos when none does.
+size_t PaddingStart(std::string_view text) {
+  size_t padding = npos;
+  for (size_t end = text.size();;) {
+    const size_t nl = end < 2 ? npos : text.rfind("\r\n", end - 2);
+    const size_t start = nl == npos ? 0 : nl + 2;
+    const std::string_view line = text.substr(start, end - start);
+    if (!NulBlanksOrTabs(line)) break;
+    if (line.find('\0') != npos) padding = start;
+    if (nl == npos) break;
+    end = nl;
+  }
+  return padding;
+}
+
+// The lines of the padding that hold a NUL, byte for byte; the blank ones among them go, as blank
+// lines do.
+void AppendPadding(Emitter& e, std::string_view padding) {
+  for (size_t start = 0; start <= padding.size();) {
+    const size_t nl = padding.find("\r\n", start);
+    const std::string_view line = padding.substr(start, nl == npos ? npos : nl - start);
+    if (line.find('\0') != npos) {
+      e.Append(line);
+      e.EndLine();
+    }
+    if (nl == npos) break;
+    start = nl + 2;
+  }
+}
+
 }  // namespace
 
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text) {
-  LogicalLines lines(text);
+  // The padding is no code: the block ends before it, so that no line goes on onto it.
+  const size_t padding = PaddingStart(text);
+  const std::string_view code =
+      padding == npos ? text : text.substr(0, padding < 2 ? 0 : padding - 2);
+  LogicalLines lines(code);
   std::string_view line;
-  if (!lines.Next(line)) return {Result::kBlankOnly, JoinContinuations(text), {}};
+  const bool any = lines.Next(line);
+  if (!any && padding == npos) return {Result::kBlankOnly, JoinContinuations(text), {}};
 
   Result result;
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
   BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}};
-  do {
+  for (bool more = any; more; more = lines.Next(line)) {
     e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);
     if (e.TooLong()) return {Result::kTooLong, {}, {}};
-  } while (lines.Next(line));
+  }
+  if (padding != npos) {
+    AppendPadding(e, text.substr(padding));
+    if (e.TooLong()) return {Result::kTooLong, {}, {}};
+  }
   result.wrapped = e.WrappedLines();
   return result;
 }

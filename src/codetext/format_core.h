@@ -24,7 +24,7 @@ struct Options {
   int32_t SpacesPerLevel = 0;
   bool IndentEntire = false;  // procedure bodies one level in
   bool IndentCase = false;    // Case lines one level inside Select Case
-  bool InsertBlank = false;   // the rule table applies
+  bool InsertBlank = false;   // the rule table's blank lines are added
   bool EnableCodeLines = false;
   bool CompactWrapped = false;
   int16_t WrapLength = 0;
@@ -128,7 +128,8 @@ enum Keyword : uint8_t {
 const char* KeywordText(Keyword k);
 
 // Everything one formatting call reads: the options, the rule of every keyword and the IDE's tab
-// width.
+// width. A keyword's rule moves the levels whether InsertBlank is on or not; its blank lines count
+// only with InsertBlank.
 struct Context {
   Options options;
   int32_t tabWidth = 4;  // blanks per level under TabCharacters; at least 1
@@ -244,7 +245,8 @@ inline constexpr int kMaxContinuations = 24;
 // would make such a line stays on the lines the person broke it into, only their indentation
 // changed (a line as long as the IDE holds gets fewer blanks before it). The block is left only
 // where even that leaves such a line: a literal or a run without blanks that long, a comment line
-// that long, or more than the continuations a line may have.
+// that long, or more than the continuations a line may have. The lines of NUL bytes that some tools
+// pad a file with after its last line come back byte for byte, and no line goes on onto them.
 Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_view text);
 
 // Joins continued lines (a blank or a tab and "_" at a line's end, blanks or tabs after it) into

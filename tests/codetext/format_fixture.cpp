@@ -779,13 +779,18 @@ class LineReader {
     EndStatement();
     const size_t last = s_.find_last_not_of(' ');
     const std::string text = s_.substr(i, last == std::string::npos ? 0 : last + 1 - i);
-    // A line that begins past the text (a continuation onto an empty line) breaks nothing.
+    // A line that begins past the text (a continuation onto an empty line) breaks nothing: the
+    // comment goes on onto it.
     std::vector<size_t> breaks;
-    for (const size_t j : joins_)
+    bool goesOn = false;
+    for (const size_t j : joins_) {
+      if (j > i && j - i >= text.size()) goesOn = true;
       if (j > i && j - i < text.size() && (breaks.empty() || breaks.back() != j - i))
         breaks.push_back(j - i);
+    }
     r_.comments.push_back(text);
     r_.commentBreaks.push_back(std::move(breaks));
+    r_.commentGoesOn.push_back(goesOn);
   }
 
   const std::string& s_;
@@ -822,6 +827,23 @@ std::vector<std::string> DatesOnLines(const std::string& code) {
     }
   }
   return dates;
+}
+
+Padding PaddingOf(const std::string& code) {
+  const std::vector<std::string> lines = Lines(code);
+  const std::string nulBlankTab(" \t\0", 3);
+  size_t first = lines.size();
+  while (first > 0 && lines[first - 1].find_first_not_of(nulBlankTab) == std::string::npos)
+    --first;
+  Padding p;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find('\0') == std::string::npos) continue;
+    if (i < first)
+      p.only = false;
+    else
+      p.lines.push_back(lines[i]);
+  }
+  return p;
 }
 
 int MostContinuations(const std::string& code) {
@@ -874,6 +896,11 @@ std::string Difference(const Reading& a, const Reading& b) {
         [&](size_t k) { return !std::binary_search(before.begin(), before.end(), k); });
     if (anew != b.commentBreaks[i].end()) {
       o << "comment " << i << ": [" << x << "] broken anew before [" << x.substr(*anew) << "]\n";
+      break;
+    }
+    if (!b.commentBreaks[i].empty() && a.commentGoesOn[i] && !b.commentGoesOn[i]) {
+      o << "comment " << i << ": [" << x
+        << "] kept on its lines no longer goes on onto the empty line that ended it\n";
       break;
     }
   }

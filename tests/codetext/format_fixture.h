@@ -66,7 +66,9 @@ struct Reading {
   std::vector<std::vector<std::string>> statements;
   std::vector<std::string> comments;
   std::vector<std::vector<size_t>> commentBreaks;  // one list for each comment
-  std::vector<std::string> dates;                  // the date literals, whole
+  // For each comment, whether its last line goes on onto an empty line that ends it.
+  std::vector<bool> commentGoesOn;
+  std::vector<std::string> dates;  // the date literals, whole
 };
 Reading Read(const std::string& code);
 
@@ -74,13 +76,24 @@ Reading Read(const std::string& code);
 // one physical line: no continuation cuts them.
 std::vector<std::string> DatesOnLines(const std::string& code);
 
+// The lines of NUL bytes that pad the end of code, as the IDE's reader keeps them: those that hold
+// a NUL among the lines of NUL bytes, blanks and tabs that end it. `only`: no NUL stands anywhere
+// else, as the reader asks of source.
+struct Padding {
+  bool only = true;
+  std::vector<std::string> lines;
+  bool operator==(const Padding&) const = default;
+};
+Padding PaddingOf(const std::string& code);
+
 // The largest number of continuations of any statement, and the longest physical line.
 int MostContinuations(const std::string& code);
 size_t LongestLine(const std::string& code);
 
 // A readable difference of code `a` and the code `b` it became ("" when nothing changed): a
-// statement's tokens, a comment's text, or a comment broken where it was not broken before (a
-// comment may be joined, never broken anew).
+// statement's tokens, a comment's text, a comment broken where it was not broken before (a
+// comment may be joined, never broken anew), or one kept on its lines whose last line no longer
+// goes on onto the empty line that ended it.
 std::string Difference(const Reading& a, const Reading& b);
 
 }  // namespace fmttest

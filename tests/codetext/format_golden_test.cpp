@@ -367,10 +367,6 @@ TEST(FormatGolden, KeywordIndentation) {
        "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n"},
       {"IndentEntire off", "Private Sub Demo()\nx = 1\nEnd Sub",
        "Private Sub Demo()\nx = 1\nEnd Sub\n", [](Options& o) { o.IndentEntire = false; }},
-      {"InsertBlank off: nothing moves a level",
-       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
-       "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub\n",
-       [](Options& o) { o.InsertBlank = false; }},
       {"If, ElseIf, Else, End If", "If a Then\nx = 1\nElseIf b Then\nx = 2\nElse\nx = 3\nEnd If",
        "If a Then\n    x = 1\nElseIf b Then\n    x = 2\nElse\n    x = 3\nEnd If\n"},
       {"if x then in lower case opens a block", "if x then\ny = 1\nend if",
@@ -413,6 +409,76 @@ TEST(FormatGolden, KeywordIndentation) {
          o.EnableCodeLines = true;
          o.WrapLength = 20;
        }},
+  });
+}
+
+// "Insert blank lines before/after the following statements" unticked leaves out the rules'
+// blank lines only: the keywords move the levels as with the box ticked.
+TEST(FormatGolden, TheBlankLineBoxUntickedLeavesOutTheBlankLinesOnly) {
+  const auto unticked = [](Options& o) { o.InsertBlank = false; };
+  const std::vector<std::string> inputs = {
+      "Private Sub Demo()\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub",
+      "Public Function F(a)\nIf a Then\nx = 1\nElseIf b Then\nx = 2\nElse\nx = 3\nEnd If\n"
+      "End Function",
+      "Sub A()\nSelect Case x\nCase 1\nWith o\nDo\n.x = 1\nLoop Until .x\nEnd With\n"
+      "Case Else\ny = 2\nEnd Select\nEnd Sub",
+      "'errMarker: Standard\nPrivate Function G()\n10 For i = 1 To 2\nL1: x = 1 ' c\n20 Next\n"
+      "End Function\nSub H(): y = 1: End Sub",
+      // Already indented code keeps its layout.
+      "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
+  };
+  const RuleList rules = fmttest::BlankLineRules();
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    Options ticked = Base(), off = Base();
+    unticked(off);
+    MarkerState m1, m2;
+    const Result with =
+        zazav::fmt::FormatTextComponent(Context::Make(ticked, rules, 4), m1, Crlf(input));
+    const Result without =
+        zazav::fmt::FormatTextComponent(Context::Make(off, rules, 4), m2, Crlf(input));
+    ASSERT_EQ(with.outcome, Result::kFormatted);
+    ASSERT_EQ(without.outcome, Result::kFormatted);
+    std::vector<std::string> expected = fmttest::Lines(with.text);
+    std::erase(expected, "");
+    EXPECT_NE(expected.size() + 1, fmttest::Lines(with.text).size()) << "no blank lines to drop";
+    expected.push_back("");  // after the last line break
+    EXPECT_EQ(fmttest::Lines(without.text), expected);
+  }
+  VerifyAll({
+      {"the Demo procedure, the rules asking for blank lines",
+       "Private Sub Demo()\nx = 0\nFor i = 1 To 3\nx = i\nNext i\nEnd Sub",
+       "Private Sub Demo()\n    x = 0\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n",
+       unticked, Rules({{true, "FOR", 2, 1}, {true, "PRIVATE SUB", 2, 0}})},
+      {"already indented code is not flattened",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub",
+       "Private Sub Demo()\n    For i = 1 To 3\n        x = i\n    Next i\nEnd Sub\n", unticked},
+      {"IndentEntire off", "Sub A()\nIf a Then\nx = 1\nEnd If\nEnd Sub",
+       "Sub A()\nIf a Then\n    x = 1\nEnd If\nEnd Sub\n",
+       [&](Options& o) {
+         unticked(o);
+         o.IndentEntire = false;
+       }},
+      {"IndentCase on", "Sub A()\nSelect Case x\nCase 1\ny = 1\nEnd Select\nEnd Sub",
+       "Sub A()\n    Select Case x\n        Case 1\n            y = 1\n    End Select\nEnd Sub\n",
+       unticked},
+      {"IndentCase off", "Sub A()\nSelect Case x\nCase 1\ny = 1\nEnd Select\nEnd Sub",
+       "Sub A()\n    Select Case x\n    Case 1\n        y = 1\n    End Select\nEnd Sub\n",
+       [&](Options& o) {
+         unticked(o);
+         o.IndentCase = false;
+       }},
+      {"a marker's header asks for no blank lines above the marker",
+       "Sub A()\nEnd Sub\n'errMarker: Standard\nPublic Function F()\nx = 1\nEnd Function",
+       "Sub A()\nEnd Sub\n'errMarker: Standard\nPublic Function F()\n    x = 1\nEnd Function\n",
+       unticked, Rules({{true, "PUBLIC FUNCTION", 2, 0}, {true, "END SUB", 0, 1}})},
+      {"a keyword without an enabled row moves no level, as with the box ticked",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\ny = 2\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n    x = 1\nNext\ny = 2\nEnd Sub\n", unticked,
+       Rules({{false, "FOR", 0, 0}})},
+      {"no rule list: nothing moves a level, as with the box ticked",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\nEnd Sub",
+       "Sub A()\nFor i = 1 To 2\nx = 1\nNext\nEnd Sub\n", unticked, RuleList()},
   });
 }
 
@@ -495,23 +561,6 @@ TEST(FormatGolden, BlankLineRules) {
        "x = 1\nFor i = 1 To 2\nNext\ny = 2\n", nullptr, Rules({{true, "FOR", -3, -1}})},
       {"a keyword without a row neither indents nor adds lines", "For i = 1 To 2\nx = 1\nNext",
        "For i = 1 To 2\nx = 1\nNext\n", nullptr, RuleList({{true, "IF", 1, 1}})},
-  });
-}
-
-// Some tools pad a file with a line of NUL bytes after its last line. The blank-line rules and the
-// indentation take it as any line at the module's level; its NUL bytes stay, none cut.
-TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
-  const std::string nul(8, '\0');
-  const std::string blanks = std::string("\0\t", 2) + nul;
-  VerifyAll({
-      {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
-       "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
-      {"after the declarations, blank lines between", "Option Explicit\nDim a As Long\n\n\n" + nul,
-       "Option Explicit\nDim a As Long\n" + nul + "\n"},
-      {"blanks among the NUL bytes, and before them", "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul,
-       "Sub A()\nEnd Sub\n" + blanks + "\n" + nul + "\n"},
-      {"a blank line before it, as the rule for Sub asks", "Sub A()\nEnd Sub\n" + nul + "\n" + nul,
-       "Sub A()\nEnd Sub\n\n" + nul + "\n" + nul + "\n", nullptr, Rules({{true, "END SUB", 0, 1}})},
   });
 }
 
@@ -854,6 +903,85 @@ TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
   EXPECT_EQ(
       zazav::fmt::FormatTextComponent(Context::Make(o, Rules(), 4), marker, Crlf(input)).wrapped,
       std::vector<uint32_t>{});
+}
+
+// Some tools pad a file with lines of NUL bytes after its last line. Such a line is no code: it
+// comes back byte for byte, indented by no level, below the blank lines the rules ask for after
+// the code, and no line goes on onto it: a comment or a statement that ends in a continuation
+// before it stays as it stands, as at the block's end.
+TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
+  const std::string nul(8, '\0');
+  const std::string blanks = std::string("\0\t", 2) + nul;
+  const std::vector<std::string>& sql = kCommentedOutSql;
+  VerifyAll({
+      {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
+       "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
+      {"after the declarations, blank lines between", "Option Explicit\nDim a As Long\n\n\n" + nul,
+       "Option Explicit\nDim a As Long\n" + nul + "\n"},
+      {"blanks among the NUL bytes, and before them", "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul,
+       "Sub A()\nEnd Sub\n  " + blanks + "\n" + nul + "\n"},
+      {"a blank line before it, as the rule for Sub asks", "Sub A()\nEnd Sub\n" + nul + "\n" + nul,
+       "Sub A()\nEnd Sub\n\n" + nul + "\n" + nul + "\n", nullptr, Rules({{true, "END SUB", 0, 1}})},
+      {"inside a procedure left open: at no level", "Sub A()\nx = 1\n" + nul,
+       "Sub A()\n    x = 1\n" + nul + "\n"},
+      {"the padding alone", "\n" + nul + "\n\n" + nul, nul + "\n" + nul + "\n"},
+      {"a comment continued onto it", "Sub A()\nEnd Sub\n' last words _\n" + nul + "\n",
+       "Sub A()\nEnd Sub\n' last words _\n" + nul + "\n"},
+      {"after a statement, the rule's blank line left out after a line that goes on",
+       "Sub A()\nEnd Sub ' last words _\n" + nul, "Sub A()\nEnd Sub ' last words _\n" + nul + "\n",
+       nullptr, Rules({{true, "END SUB", 0, 1}})},
+      {"a Rem continued onto it, after a tab", "Rem last words\t_\n" + nul,
+       "Rem last words\t_\n" + nul + "\n"},
+      {"a statement continued onto it", "Sub A()\nx = 1 _\n" + nul,
+       "Sub A()\n    x = 1 _\n" + nul + "\n"},
+      {"a long comment on its lines continued onto it",
+       "Sub A()\nEnd Sub\n" + Chained(sql, "", "  ") + " _\n" + nul,
+       "Sub A()\nEnd Sub\n" + Chained(sql, "", "") + " _\n" + nul + "\n"},
+      {"a comment continued onto an empty line before it ends there",
+       "Sub A()\nEnd Sub\n' last words _\n\n" + nul,
+       "Sub A()\nEnd Sub\n' last words\n" + nul + "\n"},
+  });
+}
+
+// A continued comment too long joined whose last line goes on too, onto an empty line that ends
+// it: that line keeps its continuation and the empty line stays, as the person wrote them. The
+// blanks before the continuation's "_" are the comment's end, and one of them stays.
+TEST(FormatGolden, ALongCommentGoingOnOntoAnEmptyLineKeepsThatLine) {
+  const std::vector<std::string>& sql = kCommentedOutSql;
+  const std::string kept = Chained(sql, "    ", "    ");
+  const std::vector<std::string> rems = {"Rem" + sql[0].substr(1), "Rem" + sql[1].substr(1)};
+  VerifyAll({
+      {"a comment line", "Sub A()\n" + Chained(sql, "", "  ") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n"},
+      {"blanks before the last line's continuation",
+       "Sub A()\n" + Chained(sql, "", "  ") + "    _\n   \nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n"},
+      {"a tab before it", "Sub A()\n" + Chained(sql, "", "  ") + "\t_\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + "\t_\n\n    x = 1\nEnd Sub\n"},
+      {"wrapping at 40", "Sub A()\n" + Chained(sql, "", "  ") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _\n\n    x = 1\nEnd Sub\n", WrapAt(40)},
+      {"after a statement, the rule's blank line after the empty one",
+       "Sub A()\nFor i = 1 To 2\nNext i " + Chained(sql, "", "") + " _\n\nx = 1\nEnd Sub",
+       "Sub A()\n    For i = 1 To 2\n" + Chained(sql, "    Next i ", "    ") +
+           " _\n\n\n    x = 1\nEnd Sub\n",
+       nullptr, Rules({{true, "NEXT", 0, 1}})},
+      {"a label's comment", "Sub A()\nL1: " + Chained(sql, "", "") + " _\n\nEnd Sub",
+       "Sub A()\n" + Chained(sql, "L1: ", "    ") + " _\n\nEnd Sub\n"},
+      {"a Rem line",
+       "Sub A()\n" + Chained(rems, "", "") + " _\n" + Chained(sql, "", "") + " _\n\nEnd Sub",
+       "Sub A()\n" + Chained(rems, "    ", "    ") + " _\n" + kept + " _\n\nEnd Sub\n"},
+      {"a Rem after code",
+       "Sub A()\nx = 1:   Rem" + Chained(sql, "", "").substr(1) + " _\n\nEnd Sub",
+       "Sub A()\n    x = 1:   Rem" + Chained(sql, "", "    ").substr(1) + " _\n\nEnd Sub\n"},
+      {"at the block's end", Chained(sql, "", "") + " _\n", Chained(sql, "", "") + " _\n\n"},
+      // Its text ending in " _" itself, it went on onto the empty line as ever.
+      {"a comment whose text ends in a continuation",
+       "Sub A()\n" + Chained(sql, "", "") + " _ _\n\nx = 1\nEnd Sub",
+       "Sub A()\n" + kept + " _ _\n\n    x = 1\nEnd Sub\n"},
+      // One that fits joined is joined, the empty line that ended it with it.
+      {"a fitting one is joined", "Sub A()\n' a _\n  b _\n\nx = 1\nEnd Sub",
+       "Sub A()\n    ' a b\n    x = 1\nEnd Sub\n"},
+  });
 }
 
 // A statement that joined would pass 1023 characters is wrapped to fit as ever, and a continued

@@ -5,7 +5,9 @@
 //      texts never change, every character of them, runs of blanks included; a comment may be
 //      joined but is never broken where the person did not break it;
 //   3. every date literal stands whole on one output line;
-//   4. no statement gets more than 24 continuations, no line is longer than 1023 characters.
+//   4. no statement gets more than 24 continuations, no line is longer than 1023 characters;
+//   5. the lines of NUL bytes that pad the end of the code come back byte for byte, and no NUL
+//      byte goes into a line of code.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,9 @@ void CheckInvariants(const std::string& what, const std::string& code, const Com
   EXPECT_EQ(fmttest::DatesOnLines(once), before.dates);
   EXPECT_LE(fmttest::MostContinuations(once), zazav::fmt::kMaxContinuations);
   EXPECT_LE(fmttest::LongestLine(once), zazav::fmt::kMaxLineLength);
+  if (fmttest::PaddingOf(code).only) {
+    EXPECT_EQ(fmttest::PaddingOf(once), fmttest::PaddingOf(code));
+  }
 }
 
 TEST(FormatInvariants, HoldForTheHardCaseFixtures) {
@@ -79,6 +84,41 @@ TEST(FormatInvariants, HoldForGeneratedProcedures) {
         CheckInvariants("seed " + std::to_string(seed), code, c, rules, tally);
   }
   EXPECT_EQ(tally.leftAsItIs, 0);
+}
+
+// The ends of code where the formatter went wrong before: a line that ends in a continuation
+// before the lines of NUL bytes that pad a file, and a comment too long to join whose last line
+// goes on onto an empty line. After fixture modules of blocks of every kind, #If branches among
+// them.
+TEST(FormatInvariants, HoldForCodeEndingBeforePaddingOrGoingOnOntoAnEmptyLine) {
+  const std::string nul(8, '\0');
+  std::string words;
+  for (int i = 1; i <= 200; ++i)
+    words += (i > 1 ? " w" : "w") + std::to_string(1000 + i);
+  // 1,199 characters over four lines.
+  std::string comment = "' " + words.substr(0, 300);
+  for (size_t at = 300; at < words.size(); at += 300)
+    comment += " _\r\n    " + words.substr(at, 300);
+  const std::pair<const char*, std::string> endings[] = {
+      {"a comment continued onto the padding", "' last words _\r\n" + nul + "\r\n"},
+      {"a statement continued onto the padding", "Sub Z()\r\nx = 1 _\r\n" + nul},
+      {"a long comment continued onto the padding", comment + "\t_\r\n" + nul},
+      {"a long comment going on onto an empty line", comment + " _\r\n\r\nx = 1"},
+      {"the same before the padding", "x = 1 " + comment + " _\r\n   \r\n" + nul + "\r\n\r\n"},
+  };
+  const auto combos = fmttest::AllCombinations();
+  const RuleList sets[] = {fmttest::DefaultRules(), fmttest::BlankLineRules()};
+  Tally tally;
+  for (const auto& f : fmttest::Fixtures()) {
+    if (f.name != "cProps.cls" && f.name != "mConditional.bas" && f.name != "mSelect.bas" &&
+        f.name != "mComments.bas")
+      continue;
+    for (const auto& [name, ending] : endings)
+      for (const auto& rules : sets)
+        for (const auto& c : combos)
+          CheckInvariants(f.name + ", " + name, f.code + "\r\n" + ending, c, rules, tally);
+  }
+  EXPECT_EQ(tally.formatted, 4 * 5 * 96 * 2);
 }
 
 // Joining the lines RunLineWrapping makes gives back its indentation and statement.

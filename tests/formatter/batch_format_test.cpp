@@ -1,7 +1,7 @@
 // zazav-batch --format, run as a program, over real SQL building code: the statements too long to
 // join onto one line are wrapped at the wrap length and standard error names each of them; the
 // comments that long keep their lines; the rest of the component is formatted. A second run over
-// the output changes nothing.
+// the output changes nothing. With InsertBlank=0 in an options file only the blank lines go.
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -20,13 +20,15 @@ namespace fs = std::filesystem;
 using zazav::test::ReadFileBytes;
 using zazav::test::WriteFileBytes;
 
-// Runs the program over a project into a folder; answers its exit status and standard error.
+// Runs the program over a project into a folder, with an options file when one is named;
+// answers its exit status and standard error.
 std::pair<int, std::string> FormatInto(const fs::path& vbp, const fs::path& out,
-                                       const fs::path& scratch) {
+                                       const fs::path& scratch, const fs::path& options = {}) {
   const fs::path program = zazav::test::BuildDir() / "addin" / "zazav-batch";
   const fs::path err = scratch / "stderr.txt";
-  const std::string command = "'" + program.string() + "' '" + vbp.string() + "' --format --out '" +
-                              out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = "'" + program.string() + "' '" + vbp.string() + "' --format " +
+                              (options.empty() ? "" : "--options '" + options.string() + "' ") +
+                              "--out '" + out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
 }
@@ -74,6 +76,81 @@ TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
   ASSERT_EQ(again, 0) << errAgain;
   EXPECT_EQ(errAgain, report);
   EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "mSql.bas"), formatted);
+}
+
+// With InsertBlank=0 in the options file the rules' blank lines are left out, and the code is
+// indented as with InsertBlank=1: the same lines, the blank ones aside, none flattened.
+TEST(BatchFormat, InsertBlankOffLeavesOutTheBlankLinesAndKeepsTheIndentation) {
+  zazav::test::TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mLoops; mLoops.bas\r\n");
+  WriteFileBytes(p / "mLoops.bas",
+                 "Attribute VB_Name = \"mLoops\"\r\nOption Explicit\r\n"
+                 "Public Function Total(a() As Long) As Long\r\nDim i As Long\r\n"
+                 "For i = 0 To UBound(a)\r\nIf a(i) > 0 Then\r\nTotal = Total + a(i)\r\n"
+                 "End If\r\nNext i\r\nEnd Function\r\nPrivate Sub Show(n As Long)\r\n"
+                 "Select Case n\r\nCase 0\r\nDebug.Print \"none\"\r\nCase Else\r\n"
+                 "    Do While n > 0\r\n        n = n - 1\r\n    Loop\r\nEnd Select\r\n"
+                 "End Sub\r\n");
+  WriteFileBytes(dir.path() / "on.txt", "InsertBlank=1\n");
+  WriteFileBytes(dir.path() / "off.txt", "InsertBlank=0\n");
+  const auto codeLines = [&](const char* out) {
+    std::vector<std::string> lines =
+        fmttest::Lines(fmttest::CodeOf(ReadFileBytes(dir.path() / out / "mLoops.bas")));
+    const size_t all = lines.size();
+    std::erase(lines, "");
+    return std::make_pair(lines, all - lines.size());
+  };
+  for (const char* run : {"on", "off"}) {
+    const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / run, dir.path(),
+                                          dir.path() / (std::string(run) + ".txt"));
+    ASSERT_EQ(status, 0) << run << ": " << err;
+  }
+  const auto [ticked, tickedBlank] = codeLines("on");
+  const auto [unticked, untickedBlank] = codeLines("off");
+  EXPECT_GT(tickedBlank, untickedBlank);
+  EXPECT_EQ(unticked, ticked);
+  EXPECT_THAT(unticked, ::testing::Contains("            Total = Total + a(i)"));
+  EXPECT_THAT(unticked, ::testing::Contains("            Loop"));
+}
+
+// A comment that ends in a continuation before the lines of NUL bytes that pad a class stays as
+// it stands, the padding after it byte for byte, and the output reads again; a comment too long to
+// join whose last line goes on onto an empty line keeps that line and the empty one. A second run
+// over the output changes nothing.
+TEST(BatchFormat, ContinuationsBeforePaddingAndOntoAnEmptyLineKeepTheirLines) {
+  zazav::test::TempDir dir;
+  const fs::path p = dir.path() / "p";
+  const std::string nul(8, '\0');
+  std::string words;
+  for (int i = 1; i <= 200; ++i)
+    words += (i > 1 ? " w" : "w") + std::to_string(1000 + i);
+  std::vector<std::string> note;  // 1,199 characters joined
+  for (size_t at = 0; at < words.size(); at += 300)
+    note.push_back(words.substr(at, 300));
+  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nClass=Pad; Pad.cls\r\nModule=mNote; mNote.bas\r\n");
+  WriteFileBytes(p / "Pad.cls",
+                 "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                 "Attribute VB_Name = \"Pad\"\r\nPublic Sub Hello()\r\nBeep\r\nEnd Sub\r\n"
+                 "' last words _\r\n" +
+                     nul + "\r\n");
+  WriteFileBytes(p / "mNote.bas", "Attribute VB_Name = \"mNote\"\r\nSub A()\r\n' " + note[0] +
+                                      " _\r\n" + note[1] + " _\r\n" + note[2] + " _\r\n" + note[3] +
+                                      " _\r\n\r\nBeep\r\nEnd Sub\r\n");
+  const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / "one", dir.path());
+  ASSERT_EQ(status, 0) << err;
+  const std::string pad = ReadFileBytes(dir.path() / "one" / "Pad.cls");
+  EXPECT_THAT(pad,
+              ::testing::HasSubstr("    Beep\r\nEnd Sub\r\n\r\n' last words _\r\n" + nul + "\r\n"));
+  const std::string kept = ReadFileBytes(dir.path() / "one" / "mNote.bas");
+  EXPECT_THAT(kept, ::testing::HasSubstr("\r\n    ' " + note[0] + " _\r\n        " + note[1] +
+                                         " _\r\n        " + note[2] + " _\r\n        " + note[3] +
+                                         " _\r\n\r\n    Beep\r\n"));
+  const auto [again, errAgain] =
+      FormatInto(dir.path() / "one" / "P.vbp", dir.path() / "two", dir.path());
+  ASSERT_EQ(again, 0) << errAgain;
+  EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "Pad.cls"), pad);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "two" / "mNote.bas"), kept);
 }
 
 }  // namespace

@@ -633,6 +633,39 @@ TEST_F(FormatDialogTest, CompactWrappedGoesOverWhateverTheWrappingCheckBoxSays) 
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
 }
 
+// "Insert blank lines before/after the following statements" unticked, Run leaves out the rules'
+// blank lines and indents as with the box ticked.
+TEST_F(FormatDialogTest, RunWithTheBlankLineBoxUntickedKeepsTheIndentation) {
+  const std::string module =
+      "Attribute VB_Name = \"mLoops\"\nSub A()\nFor i = 1 To 2\nIf i > 1 Then\nx = i\nEnd If\n"
+      "Next i\nEnd Sub\n";
+  const auto run = [&](forms::CheckBoxConstants box) {
+    auto p = OpenProject({{"mLoops.bas", module}}, false, box ? "Ticked" : "Unticked");
+    vbe->SetActiveVBProject(p);
+    PutCaret(p, "mLoops", 3);
+    Open([&](frmFormatText& f) {
+      f.chkInsertBlank.SetValue(box);
+      EXPECT_EQ(f.VSFFormatLines.Enabled(), box == forms::vbChecked);
+      f.ComModule.UserSelect(1);
+      f.btmRun.UserClick();
+    });
+    return zazav::test::ModuleTexts(p).at("mLoops");
+  };
+  const std::string ticked = run(forms::vbChecked);
+  const std::string unticked = run(forms::vbUnchecked);
+  EXPECT_EQ(unticked,
+            "Sub A()\r\n    For i = 1 To 2\r\n        If i > 1 Then\r\n            x = i\r\n"
+            "        End If\r\n    Next i\r\nEnd Sub");
+  std::string withoutBlankLines = ticked;
+  while (withoutBlankLines.find("\r\n\r\n") != std::string::npos)
+    withoutBlankLines.replace(withoutBlankLines.find("\r\n\r\n"), 4, "\r\n");
+  if (withoutBlankLines.rfind("\r\n", 0) == 0) withoutBlankLines.erase(0, 2);
+  if (withoutBlankLines.ends_with("\r\n")) withoutBlankLines.resize(withoutBlankLines.size() - 2);
+  EXPECT_NE(withoutBlankLines, ticked);
+  EXPECT_EQ(unticked, withoutBlankLines);
+  EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
 // After a run the person is told which statements it wrapped to fit rather than joining them
 // onto a line too long for the IDE, and which components it left as they were; a run with
 // nothing to tell tells nothing.

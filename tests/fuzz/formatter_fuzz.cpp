@@ -2,9 +2,10 @@
 // block it formats formats again to the same text, keeps every statement's tokens and every
 // comment's text (breaking no comment where it was not broken), keeps each date literal on one
 // line, and writes no statement of more than 24 continuations and no line longer than 1023
-// characters. A block it leaves as it is holds them all, and is left only where even wrapping
-// leaves a line that long: the wrap option at the same wrap length leaves it too. Text with a "_"
-// alone in a statement, which VB rejects, is left out.
+// characters. The lines of NUL bytes that pad the end of source come back byte for byte, and no
+// NUL byte goes into a line of code. A block it leaves as it is holds them all, and is left only
+// where even wrapping leaves a line that long: the wrap option at the same wrap length leaves it
+// too. Text with a "_" alone in a statement, which VB rejects, is left out.
 
 #include <cstdint>
 #include <cstdio>
@@ -73,5 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(fmttest::DatesOnLines(once) == before.dates);
   FUZZ_CHECK(fmttest::MostContinuations(once) <= zazav::fmt::kMaxContinuations);
   FUZZ_CHECK(fmttest::LongestLine(once) <= zazav::fmt::kMaxLineLength);
+  if (const fmttest::Padding padding = fmttest::PaddingOf(code); padding.only)
+    FUZZ_CHECK(fmttest::PaddingOf(once) == padding);
   return 0;
 }
