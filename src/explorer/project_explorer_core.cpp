@@ -42,6 +42,31 @@ bool IsProtected(const vbide::VBProject& project) {
 udProjectExplorerCore::udProjectExplorerCore() = default;
 udProjectExplorerCore::~udProjectExplorerCore() = default;
 
+void udProjectExplorerCore::VBInstance(const std::shared_ptr<vbide::VBE>& aInstance) {
+  if (aInstance == mVBInstance && projectEvents_) return;
+  mVBInstance = aInstance;
+  projectEvents_.reset();
+  if (!mVBInstance || !mVBInstance->Events()) return;
+  // The sink lives and dies with this object, as the relay's does.
+  projectEvents_ = mVBInstance->Events()->VBProjectsEvents();
+  projectEvents_->ItemAdded = [this](const std::shared_ptr<vbide::VBProject>&) {
+    ProjectsChanged();
+  };
+  projectEvents_->ItemRemoved = [this](const std::shared_ptr<vbide::VBProject>& project) {
+    if (!mProjects) return;
+    std::string displayKey, fileName;
+    mFunctions::ShortFileName(project, displayKey, fileName);
+    closed_.push_back(ProjectKey(displayKey, fileName));
+    ProjectsChanged();
+  };
+}
+
+void udProjectExplorerCore::ProjectsChanged() {
+  if (!mProjects || !cTreeVBA) return;
+  if (RefreshGate(*cTreeVBA, RefreshKind::Project)) return;
+  if (!cTreeVBA->RunEventsProject()) cTreeVBA->Defer(RefreshKind::Project, 0);
+}
+
 void udProjectExplorerCore::SetTreeVBA(const std::shared_ptr<clsEventCODE>& aTreeVBA) {
   treeSink_.reset();
   cTreeVBA = aTreeVBA;
@@ -55,6 +80,7 @@ void udProjectExplorerCore::SetTreeVBA(const std::shared_ptr<clsEventCODE>& aTre
 
 void udProjectExplorerCore::ReleaseModel() {
   mProjects.reset();
+  closed_.clear();
   ++generation_;
 }
 
@@ -107,6 +133,7 @@ void udProjectExplorerCore::ProjectTree() {
   if (!haveProjects) return;
   if (!proc.Step(20, [&] {
         mProjects = std::make_shared<cProjecteses>();
+        closed_.clear();
         ++generation_;
       }))
     return;
@@ -249,6 +276,17 @@ bool udProjectExplorerCore::MatchOpenProjects(ProcGuard& proc, uint64_t generati
     bool seen = false;
   };
   std::vector<Row> table;
+  // A project the IDE closed loses its entry first: one of the same name and file open again
+  // since (a group opened that holds it too) is read in afresh, after the others.
+  if (!proc.Step(15, [&] {
+        for (const std::string& key : closed_) {
+          if (!Need(mProjects).Find(key)) continue;
+          mProjects->Remove(key);
+          changed = true;
+        }
+        closed_.clear();
+      }))
+    return false;
   if (!proc.Step(20, [&] {
         table.clear();
         for (const auto& p : Need(mProjects).NewEnum())
@@ -300,6 +338,7 @@ bool udProjectExplorerCore::ConformityAllProject() {
   int32_t count = 0;
   if (!proc.Step(10, [&] { count = Need(mProjects).Count(); })) return false;
   if (count > 0) return MatchOpenProjects(proc, generation, changed) && changed;
+  closed_.clear();
   std::vector<std::shared_ptr<vbide::VBProject>> open;
   if (!proc.Step(80, [&] {
         if (mVBInstance && mVBInstance->VBProjects()) open = OpenProjects(mVBInstance);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "explorer/event_code.h"
 #include "explorer/project_model.h"
@@ -24,6 +25,7 @@ namespace vbide {
 class VBE;
 class VBProject;
 class VBComponent;
+class VBProjectsEvents;
 }  // namespace vbide
 
 namespace zazav {
@@ -38,7 +40,13 @@ class udProjectExplorerCore {
   udProjectExplorerCore& operator=(const udProjectExplorerCore&) = delete;
 
   // ---- what the shell hands over ----
-  void VBInstance(const std::shared_ptr<vbide::VBE>& aInstance) { mVBInstance = aInstance; }
+  // Also follows the IDE's projects being added and removed (opening a group adds each of its
+  // projects, File/Open Project removes the open ones first): while a model is held, each asks
+  // for a project refresh through the relay's gate, as a window opening does. The entry of a
+  // project removed goes at the next reconciliation of the projects, also when a project of the
+  // same name and file is open again by then: that one is read afresh and takes its place after
+  // the others, as the IDE lists it.
+  void VBInstance(const std::shared_ptr<vbide::VBE>& aInstance);
   // Keeps the relay and subscribes cTreeVBA_Tree to its Tree event. Neither side calls the
   // other once that side is gone: the subscription ends with this object.
   void SetTreeVBA(const std::shared_ptr<clsEventCODE>& aTreeVBA);
@@ -120,8 +128,16 @@ class udProjectExplorerCore {
   bool MatchComponents(ProcGuard& proc, uint64_t generation, bool& changed,
                        const cProjectes* only = nullptr);
 
+  // A project added to or removed from the IDE. A project refresh already pending or running
+  // may have read the projects before the change: one more is put off until after it.
+  void ProjectsChanged();
+
   uint64_t generation_ = 0;
   std::shared_ptr<clsEventCODE::TreeSink> treeSink_;
+  std::shared_ptr<vbide::VBProjectsEvents> projectEvents_;
+  // The keys of the projects the IDE removed since the projects were last read or
+  // reconciled.
+  std::vector<std::string> closed_;
 };
 
 }  // namespace zazav

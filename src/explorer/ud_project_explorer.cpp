@@ -349,7 +349,7 @@ void udProjectExplorer::UserDocument_Hide() {
 }
 
 void udProjectExplorer::UserDocument_Terminate() {
-  mVBInstance.reset();
+  VBInstance(nullptr);
 }
 
 void udProjectExplorer::Exclusive(std::function<void()> work) {

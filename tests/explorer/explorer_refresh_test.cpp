@@ -217,6 +217,34 @@ TEST_F(ExplorerRefreshTest, APostponedProjectRefreshRunsOnceTheFlagsAreArmed) {
   EXPECT_TRUE(MsgBoxes().empty());
 }
 
+// Projects the IDE opens or closes reach the explorer with no window opening: each asks for a
+// project refresh. One opened while a project refresh reads in another (in its yield) was not
+// among the projects that refresh took: one more refresh after it reads it. While the window is
+// hidden, nothing is asked for.
+TEST_F(ExplorerRefreshTest, ProjectsOpenedOrClosedAreFollowedAlsoDuringAProjectRefresh) {
+  OpenTestProjects();
+  Show();
+  OpenSaved("First", "Alpha");
+  EXPECT_EQ(Flags(*relay), "0 0 1 1");  // a project refresh is pending
+  clock->Advance(clsEventCODE::kProjectMs);
+  AtNextYield([this] {  // inside that refresh, as it reads First
+    OpenSaved("Second", "Beta");
+    vbe->VBProjects()->Remove(scratch);
+  });
+  Settle();
+  EXPECT_EQ(TextsAtLevel(0), (std::vector<std::string>{"Golden[Golden.vbp]", "First[First.vbp]",
+                                                       "Second[Second.vbp]"}));
+  EXPECT_EQ(Flags(*relay), "1 1 1 1");
+  EXPECT_FALSE(relay->Deferred(RefreshKind::Project));
+
+  doc->UserDocument_Hide();
+  OpenSaved("Third", "Gamma");
+  vbe->VBProjects()->Remove(golden);
+  EXPECT_EQ(clock->PendingTimers(), 0);
+  EXPECT_FALSE(relay->Deferred(RefreshKind::Project));
+  EXPECT_TRUE(MsgBoxes().empty());
+}
+
 // ---- a person at work in the IDE, at random ----
 
 // One project, component or procedure of an outline with what it holds. Projects and the

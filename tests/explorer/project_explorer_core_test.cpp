@@ -337,6 +337,18 @@ TEST_F(ExplorerCoreTest, ReconciliationTable) {
        "Alpha[Alpha.vbp]: 1/Module1(A) 2/Class1() | Gamma: 1/Module1(B) 5/Form1()"},
       {"a project closed", [&](T& t) { t.vbe->VBProjects()->Remove(project(t, "Alpha")); }, true,
        false, "Beta: 1/Module1(B) 5/Form1()"},
+      // The IDE lists it after Beta now; its code as the file holds it, without the line added.
+      {"a project closed and opened again",
+       [&](T& t) {
+         auto alpha = project(t, "Alpha");
+         auto module = alpha->VBComponents()->Item("Module1");
+         module->CodeModule()->InsertLines(1, "Sub Added()\r\nEnd Sub");
+         t.vbe->SetSelectedVBComponent(module);
+         t.explorer.ConformityActiveComponent();  // the model reads the line added
+         t.vbe->VBProjects()->Remove(alpha);
+         t.vbe->VBProjects()->AddFromFile(t.dir.path() / "a" / "Alpha.vbp");
+       },
+       true, false, "Beta: 1/Module1(B) 5/Form1() | Alpha[Alpha.vbp]: 1/Module1(A) 2/Class1()"},
       {"a project opened",
        [](T& t) {
          auto p = t.Project("Delta");

@@ -1,7 +1,9 @@
 #include "host_fixture.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <fstream>
 #include <iterator>
@@ -57,6 +59,27 @@ std::shared_ptr<vbide::Window> ToolWindowOf(vbide::VBE& vbe, const std::string& 
   for (const auto& w : *vbe.Windows())
     if (w->Caption() == caption) return w;
   return nullptr;
+}
+
+void PumpingTimers::DoEvents() {
+  ManualTimerService::DoEvents();
+  ++turns;
+  QApplication::processEvents();
+}
+
+void InTheLoop(const std::vector<std::function<void()>>& steps) {
+  QEventLoop loop;
+  size_t next = 0;
+  std::function<void()> run = [&] {
+    if (next == steps.size()) {
+      loop.quit();
+      return;
+    }
+    steps[next++]();
+    QTimer::singleShot(0, &loop, run);
+  };
+  QTimer::singleShot(0, &loop, run);
+  loop.exec();
 }
 
 void HostFixture::SetUp() {

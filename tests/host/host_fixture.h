@@ -10,11 +10,14 @@
 #include <QStringList>
 #include <QToolBar>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms_person.h"
+#include "platform/win/timers.h"
 
 namespace vbide {
 class VBE;
@@ -43,6 +46,17 @@ forms::FileAnswer Picked(const std::filesystem::path& path);
 void Turn(HostWindow& window);
 // The tool window of that caption in the object model; nullptr for none.
 std::shared_ptr<vbide::Window> ToolWindowOf(vbide::VBE& vbe, const std::string& caption);
+
+// The tests' clock, with Qt's loop in each DoEvents, as the host's own clock has it.
+class PumpingTimers : public win::ManualTimerService {
+ public:
+  int turns = 0;  // DoEvents calls that ran Qt's loop
+
+  void DoEvents() override;
+};
+
+// Runs each step on its own turn of a loop, as the person's clicks reach a running host.
+void InTheLoop(const std::vector<std::function<void()>>& steps);
 
 class HostFixture : public ::testing::Test {
  protected:

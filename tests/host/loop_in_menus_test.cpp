@@ -9,11 +9,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QEventLoop>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -28,37 +26,11 @@
 namespace host {
 namespace {
 
+using test::InTheLoop;
+using test::PumpingTimers;
 using test::Turn;
 
 constexpr const char* kExplorer = "ZazavUV6 Project Explorer";
-
-// The tests' clock, with Qt's loop in each DoEvents, as the host's own clock has it.
-class PumpingTimers : public win::ManualTimerService {
- public:
-  int turns = 0;  // DoEvents calls that ran Qt's loop
-
-  void DoEvents() override {
-    ManualTimerService::DoEvents();
-    ++turns;
-    QApplication::processEvents();
-  }
-};
-
-// Runs each step on its own turn of a loop, as the person's clicks reach a running host.
-void InTheLoop(const std::vector<std::function<void()>>& steps) {
-  QEventLoop loop;
-  size_t next = 0;
-  std::function<void()> run = [&] {
-    if (next == steps.size()) {
-      loop.quit();
-      return;
-    }
-    steps[next++]();
-    QTimer::singleShot(0, &loop, run);
-  };
-  QTimer::singleShot(0, &loop, run);
-  loop.exec();
-}
 
 class LoopInMenus : public test::HostFixture {
  protected:
