@@ -52,6 +52,15 @@ Ran Batch(const std::vector<std::string>& args) {
   return run;
 }
 
+// The action run on the input into the folder `out`, which it must write.
+void RunAction(const fs::path& input, const std::vector<std::string>& action, const fs::path& out) {
+  std::vector<std::string> args = {input.string()};
+  args.insert(args.end(), action.begin(), action.end());
+  args.insert(args.end(), {"--out", out.string()});
+  const Ran ran = Batch(args);
+  EXPECT_EQ(ran.status, 0) << out.filename().string() << ": " << ran.err;
+}
+
 const std::string kModule = "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n";
 
 TEST(BatchInputs, WhatIsNoSourceOrNoProjectIsRefusedWithNothingWritten) {
@@ -254,8 +263,8 @@ TEST(BatchInputs, EachCopyOfAMemberKeepsItsOwnAttributesInEveryOutput) {
 }
 
 // Some tools pad a file with a line of NUL bytes after its last line. Every action reads such a
-// class and form, and the NUL line comes back in each output; what the run leaves unchanged
-// keeps every byte, and the removal gives back the line the insertion numbered around.
+// class and form, and the NUL line comes back in each output as it was read; what the run leaves
+// unchanged keeps every byte, and the removal gives back the line the insertion numbered around.
 TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   const std::string nul(8, '\0');
   const std::string head =
@@ -276,20 +285,13 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   WriteFileBytes(in / "P.vbp", "Type=Exe\r\nClass=Pad; Pad.cls\r\nForm=frmPad.frm\r\n");
   WriteFileBytes(in / "Pad.cls", cls);
   WriteFileBytes(in / "frmPad.frm", form);
-  const auto run = [&](const fs::path& input, std::vector<std::string> action,
-                       const std::string& out) {
-    std::vector<std::string> args = {input.string()};
-    args.insert(args.end(), action.begin(), action.end());
-    args.insert(args.end(), {"--out", (dir.path() / out).string()});
-    const Ran ran = Batch(args);
-    EXPECT_EQ(ran.status, 0) << out << ": " << ran.err;
-  };
-  // The NUL line, indented or not, is the file's last but for blank lines.
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  // The NUL line, as it was read, is the file's last but for blank lines.
   const auto endsInNulLine = [](const std::string& text, size_t nuls) {
     const size_t end = text.find_last_not_of("\r\n") + 1;
-    const size_t line = text.find_last_not_of(" ", end - nuls - 1);
-    return text.substr(end - nuls, nuls + 2) == std::string(nuls, '\0') + "\r\n" &&
-           text[line] == '\n';
+    return end > nuls &&
+           text.substr(end - nuls - 1, nuls + 3) == "\n" + std::string(nuls, '\0') + "\r\n";
   };
   run(in / "P.vbp", {"--format"}, "format");
   run(in / "P.vbp", {"--insert-handlers", "Standard"}, "insert");
@@ -317,7 +319,7 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "frmPad.frm"),
               HasSubstr("\r\n\r\n10 Beep\r\n   '<errFooter>\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "Pad.cls"),
-              HasSubstr("'</errFooter>\r\nEnd Sub\r\n   " + nul + "\r\n"));
+              HasSubstr("'</errFooter>\r\nEnd Sub\r\n" + nul + "\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "Pad.cls"),
               HasSubstr("Public Sub Hello()\r\nDebug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "frmPad.frm"),
@@ -328,6 +330,32 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   EXPECT_THAT(ReadFileBytes(dir.path() / "rename" / "frmPad.frm"),
               HasSubstr("Private Sub cmdRun_Click()\r\n    Beep\r\nEnd Sub\r\n" +
                         std::string(637, '\0') + "\r\n"));
+}
+
+// Lines of NUL bytes indented, or with blanks and tabs among the NUL bytes, come back from every
+// action as they were read: no indent taken, none given, no number column before them.
+TEST(BatchInputs, LinesOfNulBytesComeBackAsTheyStandFromEveryAction) {
+  const std::string padding = "  \0\0\0\r\n\t\0 \0\r\n"s;
+  const std::string module =
+      "Attribute VB_Name = \"mPad\"\r\nOption Explicit\r\n\r\nPublic Sub Go()\r\nx = 1\r\n"
+      "End Sub\r\n" +
+      padding;
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "mPad.bas", module);
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  run(dir.path() / "in" / "mPad.bas", {"--format"}, "format");
+  run(dir.path() / "in" / "mPad.bas", {"--insert-handlers", "Standard"}, "insert");
+  run(dir.path() / "in" / "mPad.bas", {"--remove-handlers"}, "remove");
+  run(dir.path() / "format" / "mPad.bas", {"--format"}, "again");
+  run(dir.path() / "insert" / "mPad.bas", {"--remove-handlers"}, "removed");
+  for (const char* out : {"format", "insert", "remove", "again", "removed"}) {
+    SCOPED_TRACE(out);
+    const std::string text = ReadFileBytes(dir.path() / out / "mPad.bas");
+    EXPECT_TRUE(text.ends_with("End Sub\r\n" + padding) ||
+                text.ends_with("End Sub\r\n\r\n" + padding))
+        << text;
+  }
 }
 
 // A module whose name attribute stands below comment lines: a project run and a run of the lone
