@@ -358,6 +358,88 @@ TEST(BatchInputs, LinesOfNulBytesComeBackAsTheyStandFromEveryAction) {
   }
 }
 
+// The code lines of a file from the line after `after`, each without its indentation, a line number
+// and the blanks after it, or its line break; blank lines left out.
+std::vector<std::string> CodeLines(const std::string& text, const std::string& after) {
+  std::vector<std::string> lines;
+  size_t at = text.find(after);
+  at = at == std::string::npos ? text.size() : text.find('\n', at) + 1;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(0, line.find_first_not_of(" \t0123456789"));
+    if (!line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A carriage return without a line feed after it is a character of its line, in a comment, a
+// string, a line of its own and the line of NUL bytes that pads a file: every action writes each
+// such line once and loses none, the lone run formats as the project run does, a second format
+// changes nothing, and the removal gives back what the insertion numbered.
+TEST(BatchInputs, ALoneCarriageReturnIsACharacterOfItsLineInEveryAction) {
+  const std::string code =
+      "Option Explicit\r\n\r\nPrivate Sub cmdGo_Click()\r\n' a\rb\r\nx = \"c\rd\"\r\n"
+      "\r\r\ny = 1\r\nEnd Sub\r\n\r\nPrivate Sub Other()\r\nx = cmdGo.Caption & \"e\rf\"\r\n"
+      "End Sub\r\n";
+  const std::string padding = "\0\0\r\0\0\r\n"s;
+  const std::string module = "Attribute VB_Name = \"mCr\"\r\n" + code + padding;
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmCr \r\n   Begin VB.CommandButton cmdGo \r\n   End\r\n"
+      "End\r\nAttribute VB_Name = \"frmCr\"\r\nAttribute VB_Exposed = False\r\n" +
+      code + padding;
+  TempDir dir;
+  const fs::path in = dir.path() / "in";
+  WriteFileBytes(in / "P.vbp", "Type=Exe\r\nModule=mCr; mCr.bas\r\nForm=frmCr.frm\r\n");
+  WriteFileBytes(in / "mCr.bas", module);
+  WriteFileBytes(in / "frmCr.frm", form);
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  run(in / "P.vbp", {"--format"}, "format");
+  run(in / "P.vbp", {"--insert-handlers", "Standard"}, "insert");
+  run(in / "P.vbp", {"--remove-handlers"}, "remove");
+  run(in / "P.vbp", {"--rename-control", "frmCr", "cmdGo", "cmdRun"}, "rename");
+  run(in / "mCr.bas", {"--format"}, "lone");
+  run(dir.path() / "format" / "P.vbp", {"--format"}, "again");
+  run(dir.path() / "insert" / "P.vbp", {"--remove-handlers"}, "removed");
+  const std::vector<std::string> lines = CodeLines(module, "VB_Name");
+  ASSERT_EQ(lines.size(), 11u);
+  for (const char* file : {"mCr.bas", "frmCr.frm"}) {
+    SCOPED_TRACE(file);
+    const auto read = [&](const char* out) { return ReadFileBytes(dir.path() / out / file); };
+    const std::string last = std::string(file) == "mCr.bas" ? "VB_Name" : "VB_Exposed";
+    // Formatted, with the handlers taken out, and renamed: the same lines, each once.
+    // (The insertion marked the component, and its removal keeps the marker.)
+    for (const char* out : {"format", "remove", "removed"}) {
+      SCOPED_TRACE(out);
+      std::vector<std::string> code = CodeLines(read(out), last);
+      if (std::string(out) == "removed" && !code.empty() && code[0] == "'errMarker: Standard")
+        code.erase(code.begin());
+      EXPECT_EQ(code, lines) << read(out);
+      EXPECT_TRUE(read(out).ends_with("\n" + padding)) << read(out);
+    }
+    std::vector<std::string> renamed = lines;
+    if (std::string(file) == "frmCr.frm") {
+      renamed[1] = "Private Sub cmdRun_Click()";
+      renamed[8] = "x = cmdRun.Caption & \"e\rf\"";
+    }
+    EXPECT_EQ(CodeLines(read("rename"), last), renamed);
+    EXPECT_TRUE(read("rename").ends_with("\n" + padding)) << read("rename");
+    EXPECT_EQ(read("again"), read("format"));
+    // The handlers go around the lines, which stand once each.
+    const std::string inserted = read("insert");
+    for (const std::string& line : {"' a\rb\r\n"s, "10 x = \"c\rd\"\r\n"s, "20 \r\r\n"s,
+                                    "10 x = cmdGo.Caption & \"e\rf\"\r\n"s})
+      EXPECT_EQ(inserted.find(line), inserted.rfind(line)) << line << " in\n" << inserted;
+    EXPECT_TRUE(inserted.ends_with("\n" + padding)) << inserted;
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() / "lone" / "mCr.bas"),
+            ReadFileBytes(dir.path() / "format" / "mCr.bas"));
+}
+
 // A module whose name attribute stands below comment lines: a project run and a run of the lone
 // file give the same module, its lines where they stood and one name line, for every action.
 TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
