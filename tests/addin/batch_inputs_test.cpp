@@ -441,33 +441,53 @@ TEST(BatchInputs, ALoneCarriageReturnIsACharacterOfItsLineInEveryAction) {
 }
 
 // A module whose name attribute stands below comment lines: a project run and a run of the lone
-// file give the same module, its lines where they stood and one name line, for every action.
+// file give the same module, its lines where they stood and one name line, for every action. A
+// comment continued with " _" ends at the name line, which is the name, never the comment's rest;
+// a name line in lower case is the name line all the same, as VB reads its keywords.
 TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
-  const std::string module =
-      "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\nPublic Sub Go()\r\n"
-      "    Beep\r\nEnd Sub\r\n";
-  TempDir dir;
-  // Named as the lone run names the project it makes, which the handlers name.
-  WriteFileBytes(dir.path() / "in" / "P.vbp",
-                 "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
-  WriteFileBytes(dir.path() / "in" / "Lead.bas", module);
-  for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
-           {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
-    SCOPED_TRACE(action.front());
-    std::string outputs[2];
-    for (const char* input : {"P.vbp", "Lead.bas"}) {
-      const fs::path out = dir.path() / (action.front() + input);
-      std::vector<std::string> args = {(dir.path() / "in" / input).string()};
-      args.insert(args.end(), action.begin(), action.end());
-      args.insert(args.end(), {"--out", out.string()});
-      const Ran run = Batch(args);
-      ASSERT_EQ(run.status, 0) << input << ": " << run.err;
-      outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+  const std::string code = "Public Sub Go()\r\n    Beep\r\nEnd Sub\r\n";
+  const struct Case {
+    const char* what;
+    std::string head;  // the lines down to the name line, which every output keeps as they are
+    std::string tail;
+  } cases[] = {
+      {"one comment line", "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\n", code},
+      {"a comment continued onto the name line", "' note _\r\nAttribute VB_Name = \"Lead\"\r\n",
+       "Option Explicit\r\n" + code},
+      {"a Rem line above a name line in lower case", "Rem note\r\nattribute VB_Name = \"Lead\"\r\n",
+       "Option Explicit\r\n" + code},
+      {"a continued Rem line onto a name line in lower case",
+       "Rem note _\r\nattribute VB_Name = \"Lead\"\r\n", "Option Explicit\r\n" + code},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    // Named as the lone run names the project it makes, which the handlers name.
+    WriteFileBytes(dir.path() / "in" / "P.vbp",
+                   "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
+    WriteFileBytes(dir.path() / "in" / "Lead.bas", c.head + c.tail);
+    for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
+             {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
+      SCOPED_TRACE(action.front());
+      std::string outputs[2];
+      for (const char* input : {"P.vbp", "Lead.bas"}) {
+        const fs::path out = dir.path() / (action.front() + input);
+        std::vector<std::string> args = {(dir.path() / "in" / input).string()};
+        args.insert(args.end(), action.begin(), action.end());
+        args.insert(args.end(), {"--out", out.string()});
+        const Ran run = Batch(args);
+        EXPECT_EQ(run.status, 0) << input << ": " << run.err;
+        if (run.status == 0) outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+      }
+      EXPECT_EQ(outputs[0], outputs[1]);
+      EXPECT_EQ(outputs[0].rfind(c.head, 0), 0u) << outputs[0];
+      const std::string code = outputs[0].substr(c.head.size());
+      EXPECT_EQ(code.find("ttribute VB_Name"), std::string::npos) << outputs[0];
+      // The code's first line is a line of its own, no comment's rest.
+      const std::string first = c.tail.substr(0, c.tail.find("\r\n") + 2);
+      EXPECT_TRUE(code.starts_with(first) || code.find("\r\n" + first) != std::string::npos)
+          << outputs[0];
     }
-    EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_EQ(outputs[0].rfind("' Lead: the first module\r\n", 0), 0u) << outputs[0];
-    EXPECT_EQ(outputs[0].find("Attribute VB_Name"), outputs[0].rfind("Attribute VB_Name"))
-        << outputs[0];
   }
 }
 
