@@ -406,6 +406,12 @@ std::vector<AttributeFixture> AttributeFixtures() {
            "Public Property Get Item() As Variant\r\nAttribute Item.VB_UserMemId = 0\r\n"
            "Attribute Item.VB_Description = \"The live copy\"\r\n    Item = 2\r\n"
            "End Property\r\n#End If\r\n"},
+      {"one member written whole in two #If branches, only the #Else copy with attributes",
+       "CKinds.cls", "Class=CKinds; CKinds.cls",
+       std::string(kClassHead) +
+           "Option Explicit\r\n#If 0 Then\r\nPublic Property Get Item() As Variant\r\n"
+           "    Item = 1\r\nEnd Property\r\n#Else\r\nPublic Property Get Item() As Variant\r\n"
+           "Attribute Item.VB_UserMemId = 0\r\n    Item = 2\r\nEnd Property\r\n#End If\r\n"},
       {"lone CRs in a comment, a string, a line of their own and the NUL padding", "mCr.bas",
        "Module=mCr; mCr.bas",
        "Attribute VB_Name = \"mCr\"\r\nOption Explicit\r\nPublic Sub Go()\r\n"
