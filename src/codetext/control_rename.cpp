@@ -238,7 +238,8 @@ std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
 
 int32_t LineMadeTooLong(std::string_view before, std::string_view after) {
   // The length of the line from `at`, without its break, and `at` moved past the break. The
-  // IDE's text ends its lines in CR LF (it splits a lone CR or LF too, so none stands inside).
+  // IDE's text ends its lines in CR LF (it splits a lone LF too, so none stands inside; a lone CR
+  // is a character of its line).
   const auto nextLine = [](std::string_view text, size_t& at) {
     const size_t start = at;
     size_t end = text.find('\n', start);

@@ -92,6 +92,13 @@ std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& star
   return Piece(text, starts[i], end - starts[i]);
 }
 
+// A line of NUL bytes, as a tool pads a file after its last line: blanks, tabs and CRs may stand
+// among them.
+bool IsPaddingLine(std::string_view s) {
+  return s.find('\0') != std::string_view::npos &&
+         s.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos;
+}
+
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
   size_t i = from;
   while (i < s.size() && s[i] == ' ')
@@ -605,6 +612,8 @@ struct KeptLine {
   // the body's common indent, and the cleaning takes from it only the padding an insertion gave.
   bool trailing = false;
   bool afterBlank = false;  // a blank line (dropped) stood right above
+  // A line of NUL bytes that pads the file, after the End line: it comes back as it stands.
+  bool padding = false;
   std::string_view Body() const { return Piece(s, lead, s.size() - lead); }
 };
 
@@ -625,6 +634,7 @@ class Cleaner {
   // The body moves left by `cut` spaces; a line after the End line by the padding, or as far as
   // its spaces go.
   uint32_t Indent(const KeptLine& k) const {
+    if (k.padding) return k.lead;
     if (k.trailing) return k.lead - std::min(k.lead, padding_);
     return k.movable && k.lead >= cut_ ? k.lead - cut_ : k.lead;
   }
@@ -833,6 +843,10 @@ void Cleaner::KeepLines(size_t head) {
     // pads the file) is no part of the body: it neither holds the body back nor moves with it.
     k.movable = !fixed && !endSeen_;
     k.trailing = !fixed && endSeen_;
+    // The NUL bytes a tool padded the file with are no code: no column goes before them, and the
+    // spaces among them are theirs, no indent an insertion gave.
+    k.padding = k.trailing && IsPaddingLine(k.s);
+    if (k.padding) counts = false;
     if (k.movable && counts)
       commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));
     if (k.trailing && counts) trailingIndent_ = std::min(trailingIndent_, k.lead);
@@ -1212,7 +1226,7 @@ std::string WriteProcedure(const Cleaner& c, const Layout& layout, const Blocks&
     const bool indentedLabel = cls == kClassLabel && takenBack && c.Indent(k) > 0;
     const bool column =
         !k.statementStart || cls == kClassUnnumbered || cls == kClassNumbered || indentedLabel;
-    if (column && (takenBack || !k.trailing) && !k.s.empty()) {
+    if (column && (takenBack || !k.trailing) && !k.s.empty() && !k.padding) {
       const std::string& number = b.numbers.byLine[i];
       out += number;
       out.append(b.numbers.width - number.size(), ' ');

@@ -75,7 +75,7 @@ int32_t LineCount(const std::string& text) {
 // lines after it, so a failure between the two steps leaves both, never neither; and the old
 // lines go only once the new text stands (an insertion that failed and was passed over deletes
 // nothing). The old lines start where the module's line count says the new text ended: the IDE
-// also breaks lines at a lone CR or LF, which the text's CR LF count would miss.
+// also breaks lines at a lone LF, which the text's CR LF count would miss.
 bool WriteBack(ProcGuard& proc, int32_t line, const std::shared_ptr<vbide::CodeModule>& m,
                int32_t start, int32_t count, const std::string& text) {
   bool inserted = false;

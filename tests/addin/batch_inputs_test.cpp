@@ -55,6 +55,15 @@ Ran Batch(const std::vector<std::string>& args) {
   return run;
 }
 
+// The action run on the input into the folder `out`, which it must write.
+void RunAction(const fs::path& input, const std::vector<std::string>& action, const fs::path& out) {
+  std::vector<std::string> args = {input.string()};
+  args.insert(args.end(), action.begin(), action.end());
+  args.insert(args.end(), {"--out", out.string()});
+  const Ran ran = Batch(args);
+  EXPECT_EQ(ran.status, 0) << out.filename().string() << ": " << ran.err;
+}
+
 const std::string kModule = "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n";
 
 TEST(BatchInputs, WhatIsNoSourceOrNoProjectIsRefusedWithNothingWritten) {
@@ -257,8 +266,8 @@ TEST(BatchInputs, EachCopyOfAMemberKeepsItsOwnAttributesInEveryOutput) {
 }
 
 // Some tools pad a file with a line of NUL bytes after its last line. Every action reads such a
-// class and form, and the NUL line comes back in each output; what the run leaves unchanged
-// keeps every byte, and the removal gives back the line the insertion numbered around.
+// class and form, and the NUL line comes back in each output as it was read; what the run leaves
+// unchanged keeps every byte, and the removal gives back the line the insertion numbered around.
 TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   const std::string nul(8, '\0');
   const std::string head =
@@ -279,20 +288,13 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   WriteFileBytes(in / "P.vbp", "Type=Exe\r\nClass=Pad; Pad.cls\r\nForm=frmPad.frm\r\n");
   WriteFileBytes(in / "Pad.cls", cls);
   WriteFileBytes(in / "frmPad.frm", form);
-  const auto run = [&](const fs::path& input, std::vector<std::string> action,
-                       const std::string& out) {
-    std::vector<std::string> args = {input.string()};
-    args.insert(args.end(), action.begin(), action.end());
-    args.insert(args.end(), {"--out", (dir.path() / out).string()});
-    const Ran ran = Batch(args);
-    EXPECT_EQ(ran.status, 0) << out << ": " << ran.err;
-  };
-  // The NUL line, indented or not, is the file's last but for blank lines.
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  // The NUL line, as it was read, is the file's last but for blank lines.
   const auto endsInNulLine = [](const std::string& text, size_t nuls) {
     const size_t end = text.find_last_not_of("\r\n") + 1;
-    const size_t line = text.find_last_not_of(" ", end - nuls - 1);
-    return text.substr(end - nuls, nuls + 2) == std::string(nuls, '\0') + "\r\n" &&
-           text[line] == '\n';
+    return end > nuls &&
+           text.substr(end - nuls - 1, nuls + 3) == "\n" + std::string(nuls, '\0') + "\r\n";
   };
   run(in / "P.vbp", {"--format"}, "format");
   run(in / "P.vbp", {"--insert-handlers", "Standard"}, "insert");
@@ -320,7 +322,7 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
   EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "frmPad.frm"),
               HasSubstr("\r\n\r\n10 Beep\r\n   '<errFooter>\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "insert" / "Pad.cls"),
-              HasSubstr("'</errFooter>\r\nEnd Sub\r\n   " + nul + "\r\n"));
+              HasSubstr("'</errFooter>\r\nEnd Sub\r\n" + nul + "\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "Pad.cls"),
               HasSubstr("Public Sub Hello()\r\nDebug.Print \"x\"\r\nEnd Sub\r\n" + nul + "\r\n"));
   EXPECT_THAT(ReadFileBytes(dir.path() / "removed" / "frmPad.frm"),
@@ -333,34 +335,162 @@ TEST(BatchInputs, SourcePaddedWithNulBytesGoesThroughEveryAction) {
                         std::string(637, '\0') + "\r\n"));
 }
 
-// A module whose name attribute stands below comment lines: a project run and a run of the lone
-// file give the same module, its lines where they stood and one name line, for every action.
-TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
+// Lines of NUL bytes indented, or with blanks and tabs among the NUL bytes, come back from every
+// action as they were read: no indent taken, none given, no number column before them.
+TEST(BatchInputs, LinesOfNulBytesComeBackAsTheyStandFromEveryAction) {
+  const std::string padding = "  \0\0\0\r\n\t\0 \0\r\n"s;
   const std::string module =
-      "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\nPublic Sub Go()\r\n"
-      "    Beep\r\nEnd Sub\r\n";
+      "Attribute VB_Name = \"mPad\"\r\nOption Explicit\r\n\r\nPublic Sub Go()\r\nx = 1\r\n"
+      "End Sub\r\n" +
+      padding;
   TempDir dir;
-  // Named as the lone run names the project it makes, which the handlers name.
-  WriteFileBytes(dir.path() / "in" / "P.vbp",
-                 "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
-  WriteFileBytes(dir.path() / "in" / "Lead.bas", module);
-  for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
-           {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
-    SCOPED_TRACE(action.front());
-    std::string outputs[2];
-    for (const char* input : {"P.vbp", "Lead.bas"}) {
-      const fs::path out = dir.path() / (action.front() + input);
-      std::vector<std::string> args = {(dir.path() / "in" / input).string()};
-      args.insert(args.end(), action.begin(), action.end());
-      args.insert(args.end(), {"--out", out.string()});
-      const Ran run = Batch(args);
-      ASSERT_EQ(run.status, 0) << input << ": " << run.err;
-      outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+  WriteFileBytes(dir.path() / "in" / "mPad.bas", module);
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  run(dir.path() / "in" / "mPad.bas", {"--format"}, "format");
+  run(dir.path() / "in" / "mPad.bas", {"--insert-handlers", "Standard"}, "insert");
+  run(dir.path() / "in" / "mPad.bas", {"--remove-handlers"}, "remove");
+  run(dir.path() / "format" / "mPad.bas", {"--format"}, "again");
+  run(dir.path() / "insert" / "mPad.bas", {"--remove-handlers"}, "removed");
+  for (const char* out : {"format", "insert", "remove", "again", "removed"}) {
+    SCOPED_TRACE(out);
+    const std::string text = ReadFileBytes(dir.path() / out / "mPad.bas");
+    EXPECT_TRUE(text.ends_with("End Sub\r\n" + padding) ||
+                text.ends_with("End Sub\r\n\r\n" + padding))
+        << text;
+  }
+}
+
+// The code lines of a file from the line after `after`, each without its indentation, a line number
+// and the blanks after it, or its line break; blank lines left out.
+std::vector<std::string> CodeLines(const std::string& text, const std::string& after) {
+  std::vector<std::string> lines;
+  size_t at = text.find(after);
+  at = at == std::string::npos ? text.size() : text.find('\n', at) + 1;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(0, line.find_first_not_of(" \t0123456789"));
+    if (!line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A carriage return without a line feed after it is a character of its line, in a comment, a
+// string, a line of its own and the line of NUL bytes that pads a file: every action writes each
+// such line once and loses none, the lone run formats as the project run does, a second format
+// changes nothing, and the removal gives back what the insertion numbered.
+TEST(BatchInputs, ALoneCarriageReturnIsACharacterOfItsLineInEveryAction) {
+  const std::string code =
+      "Option Explicit\r\n\r\nPrivate Sub cmdGo_Click()\r\n' a\rb\r\nx = \"c\rd\"\r\n"
+      "\r\r\ny = 1\r\nEnd Sub\r\n\r\nPrivate Sub Other()\r\nx = cmdGo.Caption & \"e\rf\"\r\n"
+      "End Sub\r\n";
+  const std::string padding = "\0\0\r\0\0\r\n"s;
+  const std::string module = "Attribute VB_Name = \"mCr\"\r\n" + code + padding;
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmCr \r\n   Begin VB.CommandButton cmdGo \r\n   End\r\n"
+      "End\r\nAttribute VB_Name = \"frmCr\"\r\nAttribute VB_Exposed = False\r\n" +
+      code + padding;
+  TempDir dir;
+  const fs::path in = dir.path() / "in";
+  WriteFileBytes(in / "P.vbp", "Type=Exe\r\nModule=mCr; mCr.bas\r\nForm=frmCr.frm\r\n");
+  WriteFileBytes(in / "mCr.bas", module);
+  WriteFileBytes(in / "frmCr.frm", form);
+  const auto run = [&](const fs::path& input, const std::vector<std::string>& action,
+                       const std::string& out) { RunAction(input, action, dir.path() / out); };
+  run(in / "P.vbp", {"--format"}, "format");
+  run(in / "P.vbp", {"--insert-handlers", "Standard"}, "insert");
+  run(in / "P.vbp", {"--remove-handlers"}, "remove");
+  run(in / "P.vbp", {"--rename-control", "frmCr", "cmdGo", "cmdRun"}, "rename");
+  run(in / "mCr.bas", {"--format"}, "lone");
+  run(dir.path() / "format" / "P.vbp", {"--format"}, "again");
+  run(dir.path() / "insert" / "P.vbp", {"--remove-handlers"}, "removed");
+  const std::vector<std::string> lines = CodeLines(module, "VB_Name");
+  ASSERT_EQ(lines.size(), 11u);
+  for (const char* file : {"mCr.bas", "frmCr.frm"}) {
+    SCOPED_TRACE(file);
+    const auto read = [&](const char* out) { return ReadFileBytes(dir.path() / out / file); };
+    const std::string last = std::string(file) == "mCr.bas" ? "VB_Name" : "VB_Exposed";
+    // Formatted, with the handlers taken out, and renamed: the same lines, each once.
+    // (The insertion marked the component, and its removal keeps the marker.)
+    for (const char* out : {"format", "remove", "removed"}) {
+      SCOPED_TRACE(out);
+      std::vector<std::string> code = CodeLines(read(out), last);
+      if (std::string(out) == "removed" && !code.empty() && code[0] == "'errMarker: Standard")
+        code.erase(code.begin());
+      EXPECT_EQ(code, lines) << read(out);
+      EXPECT_TRUE(read(out).ends_with("\n" + padding)) << read(out);
     }
-    EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_EQ(outputs[0].rfind("' Lead: the first module\r\n", 0), 0u) << outputs[0];
-    EXPECT_EQ(outputs[0].find("Attribute VB_Name"), outputs[0].rfind("Attribute VB_Name"))
-        << outputs[0];
+    std::vector<std::string> renamed = lines;
+    if (std::string(file) == "frmCr.frm") {
+      renamed[1] = "Private Sub cmdRun_Click()";
+      renamed[8] = "x = cmdRun.Caption & \"e\rf\"";
+    }
+    EXPECT_EQ(CodeLines(read("rename"), last), renamed);
+    EXPECT_TRUE(read("rename").ends_with("\n" + padding)) << read("rename");
+    EXPECT_EQ(read("again"), read("format"));
+    // The handlers go around the lines, which stand once each.
+    const std::string inserted = read("insert");
+    for (const std::string& line : {"' a\rb\r\n"s, "10 x = \"c\rd\"\r\n"s, "20 \r\r\n"s,
+                                    "10 x = cmdGo.Caption & \"e\rf\"\r\n"s})
+      EXPECT_EQ(inserted.find(line), inserted.rfind(line)) << line << " in\n" << inserted;
+    EXPECT_TRUE(inserted.ends_with("\n" + padding)) << inserted;
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() / "lone" / "mCr.bas"),
+            ReadFileBytes(dir.path() / "format" / "mCr.bas"));
+}
+
+// A module whose name attribute stands below comment lines: a project run and a run of the lone
+// file give the same module, its lines where they stood and one name line, for every action. A
+// comment continued with " _" ends at the name line, which is the name, never the comment's rest;
+// a name line in lower case is the name line all the same, as VB reads its keywords.
+TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
+  const std::string code = "Public Sub Go()\r\n    Beep\r\nEnd Sub\r\n";
+  const struct Case {
+    const char* what;
+    std::string head;  // the lines down to the name line, which every output keeps as they are
+    std::string tail;
+  } cases[] = {
+      {"one comment line", "' Lead: the first module\r\nAttribute VB_Name = \"Lead\"\r\n", code},
+      {"a comment continued onto the name line", "' note _\r\nAttribute VB_Name = \"Lead\"\r\n",
+       "Option Explicit\r\n" + code},
+      {"a Rem line above a name line in lower case", "Rem note\r\nattribute VB_Name = \"Lead\"\r\n",
+       "Option Explicit\r\n" + code},
+      {"a continued Rem line onto a name line in lower case",
+       "Rem note _\r\nattribute VB_Name = \"Lead\"\r\n", "Option Explicit\r\n" + code},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    // Named as the lone run names the project it makes, which the handlers name.
+    WriteFileBytes(dir.path() / "in" / "P.vbp",
+                   "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
+    WriteFileBytes(dir.path() / "in" / "Lead.bas", c.head + c.tail);
+    for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
+             {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
+      SCOPED_TRACE(action.front());
+      std::string outputs[2];
+      for (const char* input : {"P.vbp", "Lead.bas"}) {
+        const fs::path out = dir.path() / (action.front() + input);
+        std::vector<std::string> args = {(dir.path() / "in" / input).string()};
+        args.insert(args.end(), action.begin(), action.end());
+        args.insert(args.end(), {"--out", out.string()});
+        const Ran run = Batch(args);
+        EXPECT_EQ(run.status, 0) << input << ": " << run.err;
+        if (run.status == 0) outputs[input[0] == 'L'] = ReadFileBytes(out / "Lead.bas");
+      }
+      EXPECT_EQ(outputs[0], outputs[1]);
+      EXPECT_EQ(outputs[0].rfind(c.head, 0), 0u) << outputs[0];
+      const std::string code = outputs[0].substr(c.head.size());
+      EXPECT_EQ(code.find("ttribute VB_Name"), std::string::npos) << outputs[0];
+      // The code's first line is a line of its own, no comment's rest.
+      const std::string first = c.tail.substr(0, c.tail.find("\r\n") + 2);
+      EXPECT_TRUE(code.starts_with(first) || code.find("\r\n" + first) != std::string::npos)
+          << outputs[0];
+    }
   }
 }
 

@@ -459,6 +459,21 @@ std::string GenerateModule(uint32_t seed, int procedures) {
   return Generator(seed).Module(procedures);
 }
 
+std::string WithLoneCrs(const std::string& generated) {
+  static const std::pair<std::string, std::string> kPlaces[] = {
+      {"' a comment", "' a\rcomment"},
+      {"\"beta gamma\"", "\"beta\rgamma\""},
+      {"\"alpha\"", "\"al\rpha\""},
+      {"Dim s As String, x As Long, y#, z!, d As Date\r\n",
+       "Dim s As String, x As Long, y#, z!, d As Date\r\n\r\r\n"},
+  };
+  std::string text = generated;
+  for (const auto& [from, to] : kPlaces)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Options.
 

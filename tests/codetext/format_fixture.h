@@ -33,6 +33,9 @@ std::string CodeOf(const std::string& file);
 
 // A module of `procedures` generated procedures, the same for the same seed.
 std::string GenerateModule(uint32_t seed, int procedures);
+// Generated code with carriage returns that no line feed follows, each a character of its line:
+// in comments and strings, and on a line of its own in each procedure.
+std::string WithLoneCrs(const std::string& generated);
 
 // ---- options ----
 

@@ -83,6 +83,14 @@ TEST(FormatInvariants, HoldForGeneratedProcedures) {
       for (const auto& c : combos)
         CheckInvariants("seed " + std::to_string(seed), code, c, rules, tally);
   }
+  // Lone CRs, each a character of its line.
+  for (uint32_t seed = 41; seed <= 44; ++seed) {
+    const std::string code = fmttest::WithLoneCrs(fmttest::GenerateModule(seed, 3));
+    ASSERT_NE(code, fmttest::GenerateModule(seed, 3));
+    for (const auto& rules : sets)
+      for (const auto& c : combos)
+        CheckInvariants("lone CRs, seed " + std::to_string(seed), code, c, rules, tally);
+  }
   EXPECT_EQ(tally.leftAsItIs, 0);
 }
 

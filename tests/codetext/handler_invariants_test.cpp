@@ -112,6 +112,7 @@ void ForEachProcedure(const char* test, Check&& check) {
   VbCodeGen g(seed);
   g.WithLongLines();
   g.WithTwins();
+  g.WithLoneCrs();
   VbCodeGen::Proc before;
   for (int i = 0; i < kProcedures; ++i) {
     const VbCodeGen::Proc p = i > 0 && g.Chance(0.15) ? g.Procedure(g.Chance(0.5), -1, &before)

@@ -358,7 +358,8 @@ TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
 // What stands after the End line (the last procedure of a module: the #End If of a procedure
 // written in #If branches, a line of NUL bytes that pads the file, a comment) takes no part in
 // the body's common indent: the body comes out as it would with nothing after its End. Those
-// lines take the number column's blanks, which the removal takes back and no more.
+// lines take the number column's blanks, which the removal takes back and no more; a line of NUL
+// bytes is no code and comes back as it stands.
 TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
   const std::string nul(8, '\0');
   const std::string footer = "   '<errFooter>\r\nF1\r\nF2\r\n   '</errFooter>";
@@ -380,7 +381,7 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
        {"Public Sub Hello()", "    Debug.Print 1", "End Sub"},
        {nul},
        Text({"Public Sub Hello()", header, "10 Debug.Print 1", footer, "End Sub"}),
-       {"   " + nul}},
+       {nul}},
       {"a comment indented as the person wrote it, and one at the margin",
        {"Private Sub Go()", "        If a Then", "            b = 1", "        End If", "End Sub"},
        {"    ' the module ends here", "'"},
@@ -391,7 +392,7 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
        {"Sub A()", "  a = 1", "End Sub"},
        {"  #End If", "Rem done", "\t" + nul},
        Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
-       {"     #End If", "   Rem done", "   \t" + nul}},
+       {"     #End If", "   Rem done", "\t" + nul}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,8 +423,8 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
 
 // An insertion made before the lines after the End line stopped counting padded them, and they
 // held the body back: "   #End If" after a body that did not move. The removal takes back the
-// padding alone and moves the body to the margin; an insertion over it gives what an insertion
-// over the cleaned text gives.
+// padding alone (a line of NUL bytes, no code, stays as it stands) and moves the body to the
+// margin; an insertion over it gives what an insertion over the cleaned text gives.
 TEST(ProcedureRewrite, AnOlderInsertionThatPaddedTheLinesAfterTheEndLine) {
   const std::string nul(8, '\0');
   const struct Case {
@@ -439,12 +440,12 @@ TEST(ProcedureRewrite, AnOlderInsertionThatPaddedTheLinesAfterTheEndLine) {
              "        \"in mTwin.F at line \" & Erl, vbExclamation, \"Project1\"",
              "    Resume ExitProc", "   '</errFooter>", "End Function", "   #End If"}),
        Text({"Public Function F() As Long", "Dim i As Long", "F = 2", "End Function", "#End If"})},
-      {"a class padded with NUL bytes",
+      {"a class padded with NUL bytes, which stay as they stand",
        Text({"Public Sub Hello()", "   '<errHeader>", "On Error GoTo ErrHandler",
              "   '</errHeader>", "", "10     Debug.Print 1", "   '<errFooter>",
              "ExitProc:", "    Exit Sub", "", "ErrHandler:", "    Resume ExitProc",
              "   '</errFooter>", "End Sub", "   " + nul}),
-       Text({"Public Sub Hello()", "Debug.Print 1", "End Sub", nul})},
+       Text({"Public Sub Hello()", "Debug.Print 1", "End Sub", "   " + nul})},
       {"no fences: the line numbers show it; an indented note keeps its own indent",
        Text({"Sub A()", "", "", "10     a = 1", "       If a Then", "20         b = 2",
              "       End If", "", "End Sub", "   ' note", "       ' indented note"}),

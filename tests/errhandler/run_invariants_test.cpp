@@ -4,7 +4,8 @@
 // and each as the text core gives it without what stands after its End line (the last one of a
 // module: an #End If, a comment, a line of NUL bytes); then a removal leaves every procedure as
 // its cleaned text, and each module differs from its cleaned self only by marker lines. The
-// generated project prints its seed; ZAZAV_SEED=<n> replays one.
+// generated project holds lone CRs among its lines, each a character of its line; it prints its
+// seed; ZAZAV_SEED=<n> replays one.
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,7 @@ TEST_F(RunInvariants, AGeneratedProjectInEachScope) {
       SCOPED_TRACE(std::string(scheme) + " in scope " + std::to_string(static_cast<int>(scope)));
       zazav::test::VbCodeGen g(seed + static_cast<uint64_t>(round));
       g.WithTwins();
+      g.WithLoneCrs();
       const int procedures = scope == zazav::ScopeKind::kMethod ? 12 : 40;
       auto p = OpenProject({{"mOne.bas", g.Module(procedures)},
                             {"mTwo.bas", g.Module(procedures)},

@@ -21,6 +21,7 @@ namespace {
 
 namespace eh = zazav::mInsertErrorHandlerCode;
 namespace test = zazav::test;
+using namespace std::string_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using zazav::kScopeComponent;
@@ -538,6 +539,48 @@ TEST_F(RunTest, AProcedureWhoseTextDoesNotChangeIsNotWritten) {
   EXPECT_TRUE(c->Saved());  // nothing was written back
   Insert(p, Scope(kScopeComponent, "mOne"), "A");
   EXPECT_FALSE(c->Saved());
+}
+
+// A carriage return without a line feed after it is a character of its line, in a comment, a
+// string, a line of its own and the line of NUL bytes that pads the file: in each scope the
+// insertion writes each such line once, as a line, and the removal gives the module back.
+TEST_F(RunTest, ALoneCarriageReturnStaysInsideItsLineInEveryScope) {
+  // Written as the file holds it: the project writer adds a CR only to an LF without one.
+  const std::string code =
+      "Option Explicit\n\nPublic Sub P1()\n' a\rb\nx = \"c\rd\"\n\r\r\nEnd Sub\n\n"
+      "Public Sub P2()\ny = \"e\rf\"\nEnd Sub\n\0\0\r\0\n"s;
+  eh::DefaultSchemeModule("A");  // the project run's scheme
+  int round = 0;
+  for (const char* scope : {kScopeProject, kScopeComponent, kScopeMethod}) {
+    SCOPED_TRACE(scope);
+    auto p = OpenProject({{"mOne.bas", code}}, "P" + std::to_string(++round));
+    const std::string before = Text(p, "mOne");
+    const auto run = [&](bool insert) {
+      if (scope != kScopeMethod) {
+        const std::string entry = Scope(scope, scope == kScopeProject ? p->Name() : "mOne");
+        return insert ? Insert(p, entry, "A") : Remove(p, entry);
+      }
+      for (const char* name : {"P1", "P2"}) {
+        auto m = p->VBComponents()->Item("mOne")->CodeModule();
+        PutCaret(p, "mOne", m->ProcBodyLine(name, vbide::vbext_pk_Proc) + 1);
+        eh::CurrentComponentName("mOne");
+        if (insert)
+          Insert(p, Scope(scope, name), "A");
+        else
+          Remove(p, Scope(scope, name));
+      }
+    };
+    run(true);
+    const std::string inserted = Text(p, "mOne");
+    EXPECT_EQ(SchemeOf(Proc(p, "mOne", "P1")), "A");
+    EXPECT_EQ(SchemeOf(Proc(p, "mOne", "P2")), "A");
+    for (const char* line : {"' a\rb\r\n", "x = \"c\rd\"\r\n", "\n\r\r\n", "y = \"e\rf\"\r\n"})
+      EXPECT_EQ(test::Occurrences(inserted, line), 1) << line << " in\n" << inserted;
+    EXPECT_EQ(test::Occurrences(inserted, "End Sub"), 2) << inserted;
+    EXPECT_TRUE(inserted.ends_with("End Sub\r\n\0\0\r\0"s)) << inserted;
+    run(false);
+    EXPECT_EQ(WithoutMarkers(Text(p, "mOne")), WithoutMarkers(before));
+  }
 }
 
 TEST_F(RunTest, AWriteThatFailsAndIsPassedOverLosesNoLine) {

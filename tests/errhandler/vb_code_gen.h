@@ -31,7 +31,8 @@ class VbCodeGen {
         lone_(seed ^ 0x5851f42d4c957f2dull),
         long_(seed ^ 0x2545f4914f6cdd1dull),
         twin_(seed ^ 0x6a09e667f3bcc909ull),
-        trail_(seed ^ 0xbb67ae8584caa73bull) {}
+        trail_(seed ^ 0xbb67ae8584caa73bull),
+        cr_(seed ^ 0x3c6ef372fe94f82bull) {}
 
   // Now and then a statement or a comment as long as VB holds, or nearly: the numbers or the
   // padding an insertion adds can take it past that.
@@ -40,6 +41,9 @@ class VbCodeGen {
   // or three copies of one name and kind, one or two procedures a branch; a copy's body is its
   // own, or now and then the first copy's).
   void WithTwins() { twins_ = true; }
+  // Now and then a carriage return without a line feed after it, a character of its line: in a
+  // comment, a string, a line of its own, and among the NUL bytes that pad a file.
+  void WithLoneCrs() { loneCrs_ = true; }
 
   struct Proc {
     std::string text;  // declaration line to last line, CR LF between lines
@@ -258,6 +262,10 @@ class VbCodeGen {
 
   // One line; `numberable` lines get the procedure's own line number when it has them.
   void Emit(const std::string& line, bool numberable) {
+    if (loneCrs_ && std::uniform_real_distribution<double>(0, 1)(cr_) < 0.1) {
+      const std::string lines[] = {Ind(1) + "' a\rnote", Ind(1) + "sText = \"c\rd\"", "\r"};
+      out_.push_back(lines[std::uniform_int_distribution<int>(0, 2)(cr_)]);
+    }
     if (numbered_ && numberable) {
       const int n = nextNumber_;
       nextNumber_ += 10;
@@ -510,13 +518,16 @@ class VbCodeGen {
     std::vector<std::string> lines;
     for (int i = pick(3); i > 0; --i)
       lines.push_back(indent[pick(6)] + line[pick(4)]);
-    for (int i = pick(4) - 1; i > 0; --i)
-      lines.push_back(indent[pick(6)] + std::string(pick(2) ? 8 : 3, '\0'));
+    for (int i = pick(4) - 1; i > 0; --i) {
+      std::string nuls(pick(2) ? 8 : 3, '\0');
+      if (loneCrs_ && std::uniform_int_distribution<int>(0, 1)(cr_)) nuls[1] = '\r';
+      lines.push_back(indent[pick(6)] + nuls);
+    }
     return lines;
   }
 
-  std::mt19937_64 rng_, extra_, lone_, long_, twin_, trail_;
-  bool longLines_ = false, twins_ = false;
+  std::mt19937_64 rng_, extra_, lone_, long_, twin_, trail_, cr_;
+  bool longLines_ = false, twins_ = false, loneCrs_ = false;
   std::string indent_;
   std::string kindWord_;
   std::vector<std::string> out_;

@@ -1,9 +1,9 @@
 // The invariants at the level of the run, on the IDE stand-in: every fixture module and
-// generated modules in one project, formatted by project, component and method runs. A second
-// run of a scope leaves every module byte-identical; the code read as VB reads it never
-// changes; dates stay whole; no statement gets more than 24 continuations. (The scopes need not
-// agree with one another: a method is a block of its own, so a line over 1023 characters
-// elsewhere in its module does not keep it as it is.)
+// generated modules (two with lone CRs among their lines) in one project, formatted by project,
+// component and method runs. A second run of a scope leaves every module byte-identical; the code
+// read as VB reads it never changes; dates stay whole; no statement gets more than 24
+// continuations. (The scopes need not agree with one another: a method is a block of its own, so
+// a line over 1023 characters elsewhere in its module does not keep it as it is.)
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,13 @@ std::map<std::string, std::string> Files() {
     const std::string name = "mGen" + std::to_string(seed);
     files[name + ".bas"] = "Attribute VB_Name = \"" + name + "\"\nOption Explicit\n" +
                            fmttest::Lf(fmttest::GenerateModule(seed * 7919, 4)) + "\n";
+  }
+  // With lone CRs, each a character of its line (the writer makes "\r\n" here "\r\r\n").
+  for (uint32_t seed = 7; seed <= 8; ++seed) {
+    const std::string name = "mGenCr" + std::to_string(seed);
+    files[name + ".bas"] =
+        "Attribute VB_Name = \"" + name + "\"\nOption Explicit\n" +
+        fmttest::Lf(fmttest::WithLoneCrs(fmttest::GenerateModule(seed * 7919, 4))) + "\n";
   }
   return files;
 }

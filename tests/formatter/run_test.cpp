@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using fmttest::Crlf;
 using fmttest::RunTest;
 using fmttest::SqlModuleText;
@@ -142,6 +143,59 @@ TEST_F(RunTest, TheMethodScopeAddsOnlyTheMissingBlankLines) {
     Run(p, Scope(kScopeMethod, "B"));
     EXPECT_EQ(Text(p, "m1"), once);
   }
+}
+
+// A carriage return without a line feed after it is a character of its line, in a comment, a
+// string, a line of its own and the line of NUL bytes that pads the file: each scope writes each
+// line once, indented as any other but the NUL line, which stays as it stands, and a second run
+// changes nothing.
+TEST_F(RunTest, ALoneCarriageReturnStaysInsideItsLineInEveryScope) {
+  // The project writer turns every LF into CR LF: "\r\n" is a line that holds a CR.
+  const std::string code =
+      "Option Explicit\n"
+      "Public Sub A()\n"
+      "' a\rb\n"
+      "x = \"c\rd\"\n"
+      "\r\n"
+      "y = 1\n"
+      "End Sub\n"
+      "Private Sub B()\n"
+      "z = \"e\rf\"\n"
+      "End Sub\n"
+      "  \0\0\r\0\n"s;
+  const std::string formatted =
+      "Option Explicit\r\n\r\n\r\n"
+      "Public Sub A()\r\n"
+      "    ' a\rb\r\n"
+      "    x = \"c\rd\"\r\n"
+      "    \r\r\n"
+      "    y = 1\r\n"
+      "End Sub\r\n\r\n\r\n\r\n"
+      "Private Sub B()\r\n"
+      "    z = \"e\rf\"\r\n"
+      "End Sub\r\n\r\n"
+      "  \0\0\r\0"s;
+  int round = 0;
+  for (const char* scope : {kScopeProject, kScopeComponent, kScopeMethod}) {
+    SCOPED_TRACE(scope);
+    auto p = OpenProject({{"m1.bas", Module("m1", code)}}, false, "P" + std::to_string(++round));
+    for (int run = 0; run < 2; ++run) {
+      if (scope != kScopeMethod) {
+        Run(p, Scope(scope, scope == kScopeProject ? p->Name() : "m1"));
+      } else {
+        for (const char* name : {"A", "B"}) {
+          auto m = p->VBComponents()->Item("m1")->CodeModule();
+          PutCaret(p, "m1", m->ProcBodyLine(name, vbide::vbext_pk_Proc) + 1);
+          Run(p, Scope(scope, name));
+        }
+      }
+      // A method run adds only the blank lines missing around its block: two between them.
+      std::string expected = formatted;
+      if (scope == kScopeMethod) expected.erase(expected.find("End Sub\r\n\r\n") + 9, 2);
+      EXPECT_EQ(Text(p, "m1"), expected) << "run " << run + 1;
+    }
+  }
+  EXPECT_TRUE(person->EventsOfKind("MsgBox").empty());
 }
 
 TEST_F(RunTest, DeclarationsStayAsTheyAre) {

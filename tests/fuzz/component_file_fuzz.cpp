@@ -1,9 +1,9 @@
 // The component file reader: the first byte picks the kind of file, the rest is the file.
 // A file either fails with a FileFormatError that names a line of the file in a short message,
 // or reads and writes back byte for byte. Its code written back whole, as the control rename, the
-// host's editor and the formatter write it, loses none of its hidden attribute lines, and leaves a
-// file of CR LF lines as it was. Then a few edits of its code keep the procedure index equal to a
-// fresh scan of the lines.
+// host's editor and the formatter write it, reads back as the same lines (a lone CR stays inside
+// its line), loses none of its hidden attribute lines, and leaves a file of CR LF lines as it was.
+// Then a few edits of its code keep the procedure index equal to a fresh scan of the lines.
 
 #include <cstdint>
 #include <map>
@@ -83,12 +83,10 @@ std::map<std::string, size_t> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-// Every line break a CR LF, the last line too.
+// Every line break a CR LF, the last line too (a lone CR is a character of its line).
 bool CrLfThroughout(const std::string& bytes) {
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return false;
+  for (size_t k = 0; k < bytes.size(); ++k)
     if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) return false;
-  }
   return bytes.ends_with("\r\n");
 }
 
@@ -108,10 +106,10 @@ void CheckWholeRewrite(const std::string& bytes, vbext_ComponentType type,
     code.Delete(1, count);
     code.Insert(1, whole);
   }
-  // The text goes back as the same lines, but for a last empty line, which the final line break
-  // of the text stands for; a lone CR within a line breaks it, which changes the code.
+  // The text goes back as the same lines, a lone CR inside its line, but for a last empty line,
+  // which the final line break of the text stands for.
   const std::string again = code.Store().Join(0, static_cast<size_t>(code.Count()));
-  if (again != whole && again + "\r\n" != whole) return;
+  FUZZ_CHECK(again == whole || again + "\r\n" == whole);
   const std::string out = file->Serialize();
   // No attribute line is lost.
   std::string hidden;

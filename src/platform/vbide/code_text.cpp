@@ -446,8 +446,10 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 namespace {
 
 // Calls f(start, end, colon) for each line of text: its bytes [start, end) without the break,
-// and whether it holds a colon. CR LF, lone CR and lone LF break lines; a final break adds no
-// empty line; an empty text is one empty line.
+// and whether it holds a colon. A line ends at LF, a CR before it belonging to the break, as a
+// file's lines do when it is read: a lone CR is a character of its line, so that text read from
+// the module and written back holds the same lines. A final break adds no empty line; an empty
+// text is one empty line.
 template <class F>
 void ForEachLine(std::string_view text, F&& f) {
   size_t start = 0;
@@ -456,11 +458,10 @@ void ForEachLine(std::string_view text, F&& f) {
   for (size_t k = 0; k < text.size(); ++k) {
     const char ch = text[k];
     if (ch == ':') colon = true;
-    if (ch != '\r' && ch != '\n') continue;
-    f(start, k, colon);
+    if (ch != '\n') continue;
+    f(start, k > start && text[k - 1] == '\r' ? k - 1 : k, colon);
     any = true;
     colon = false;
-    if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
     start = k + 1;
   }
   if (start < text.size() || !any) f(start, text.size(), colon);
@@ -1367,7 +1368,8 @@ int32_t CodeText::PaddingLine() const {
   int32_t padding = Count() + 1;
   for (int32_t i = Count(); i >= 1; --i) {
     const std::string_view l = store_.Line(static_cast<size_t>(i) - 1);
-    if (l.find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos) break;
+    // Blanks, tabs and CRs may stand among the NUL bytes, as the file reader takes them.
+    if (l.find_first_not_of(std::string_view(" \t\r\0", 4)) != std::string_view::npos) break;
     if (l.find('\0') != std::string_view::npos) padding = i;
   }
   return padding;

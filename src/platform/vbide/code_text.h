@@ -164,8 +164,8 @@ class LineStore {
   }
 
   // Inserts the lines of text before index at (0-based; Count() appends) and answers how many.
-  // CR LF, lone CR and lone LF break lines; a final break adds no empty line; an empty text is
-  // one empty line.
+  // CR LF and lone LF break lines, as in a file read (a lone CR is a character of its line); a
+  // final break adds no empty line; an empty text is one empty line.
   size_t Insert(size_t at, std::string_view text);
   void Erase(size_t at, size_t n);
   // A line that had no line break (the file's last) gets CR LF once a line follows it.

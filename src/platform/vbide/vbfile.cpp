@@ -516,18 +516,22 @@ std::string ComponentFile::CompanionExtensionOf(const std::string& mainExt,
 
 namespace {
 
-// The line that gives the component its name: "Attribute VB_Name", at the start of its line.
+// The line that gives the component its name: "Attribute VB_Name", at the start of its line, in
+// any case, as VB reads its keywords.
 bool IsNameAttributeLine(std::string_view text) {
-  return StartsWith(text, "Attribute ") && StartsWith(TrimLeft(text.substr(10)), "VB_Name");
+  return StartsWithText(text, "Attribute ") && StartsWithText(TrimLeft(text.substr(10)), "VB_Name");
 }
 
 // Where comment lines above the name attribute end: from the line just read (`text`, r past it),
 // comment and blank lines alone lead down to an Attribute VB_Name line, whose line this answers;
-// 0 when they lead elsewhere. A comment continued with " _" takes its next line, whatever it holds.
+// 0 when they lead elsewhere. A comment continued with " _" takes its next line, whatever it holds,
+// but the name line: that line is the file's name, never a comment's rest (taken into the comment,
+// it would leave the file unnamed alone and named twice in a project).
 int NameBelowComments(LineReader r, std::string_view text) {
   bool inComment = false;
   for (;;) {
     const scan::LineClass c = scan::Classify(text);
+    if (inComment && IsNameAttributeLine(text)) return r.LineNo();
     if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment)
       return IsNameAttributeLine(text) ? r.LineNo() : 0;
     inComment = (inComment || c.kind == scan::kComment) && (c.flags & scan::kContinued);
@@ -595,25 +599,22 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
       throw FileFormatError(ln, "'" + Excerpt(Trim(t)) +
                                     "' after the designer block has ended at line " +
                                     std::to_string(designerEnd));
+    } else if (!sawName && IsNameAttributeLine(text)) {
+      if (text.find('\r') != std::string_view::npos)
+        throw FileFormatError(
+            ln, "a carriage return without a line feed ends a line: '" + Excerpt(text) + "'");
+      std::string v = ValueTextOf(TrimLeft(text.substr(10)));
+      vb::Variant name = ParsePropertyValue(v);
+      if (!name.IsString() || v.empty() || v.front() != '"')
+        throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
+      f->name_ = name.GetString();
+      if (!IsComponentFileName(f->name_))
+        throw FileFormatError(ln, "'" + Excerpt(f->name_) + "' is not a valid component name");
+      f->nameEol_ = EolOf(raw);
+      f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw), nullptr});
+      sawName = true;
     } else if (StartsWith(text, "Attribute ")) {
-      std::string_view rest = TrimLeft(text.substr(10));
-      if (IsNameAttributeLine(text) && !sawName) {
-        if (text.find('\r') != std::string_view::npos)
-          throw FileFormatError(
-              ln, "a carriage return without a line feed ends a line: '" + Excerpt(text) + "'");
-        std::string v = ValueTextOf(rest);
-        vb::Variant name = ParsePropertyValue(v);
-        if (!name.IsString() || v.empty() || v.front() != '"')
-          throw FileFormatError(ln, "the name in 'Attribute VB_Name' is not quoted");
-        f->name_ = name.GetString();
-        if (!IsComponentFileName(f->name_))
-          throw FileFormatError(ln, "'" + Excerpt(f->name_) + "' is not a valid component name");
-        f->nameEol_ = EolOf(raw);
-        f->header_.push_back({HeaderItem::kNameAttribute, std::string(raw), nullptr});
-        sawName = true;
-      } else {
-        f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
-      }
+      f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else if (!sawName && (nameBelow = NameBelowComments(r, text)) > 0) {
       // Comment lines above the name attribute (a licence, a history) stay where they stand, and
       // so does the attribute: the file is named by it, never given a second one.

@@ -623,8 +623,9 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // count lines from start, joined by CR LF. Error 5 for a start outside 1..CountOfLines (when
   // count > 0) or a negative count; a count past the end stops at the last line.
   std::string Lines(int32_t start, int32_t count) const;
-  // Puts text in front of line; CR LF (or a lone CR or LF) splits it into lines, and a final
-  // CR LF adds no empty line. Line CountOfLines + 1 (or beyond) appends. Error 5 below 1.
+  // Puts text in front of line; CR LF (or a lone LF) splits it into lines, a lone CR being a
+  // character of its line, and a final CR LF adds no empty line. Line CountOfLines + 1 (or beyond)
+  // appends. Error 5 below 1.
   void InsertLines(int32_t line, const std::string& text);
   // Error 5 unless the lines exist.
   void DeleteLines(int32_t start, int32_t count = 1);

@@ -441,6 +441,11 @@ TEST(VbideBadInput, CommentLinesAboveTheNameAttributeStayAndTheFileKeepsItsOwnNa
       {"blank, Rem and continued comment lines, an attribute after the name",
        "\r\nRem Licence\r\n' History: _\r\n  End\r\n\r\nAttribute VB_Name = \"",
        "Lead\"\r\nAttribute VB_Description = \"x\"\r\n" + code, vbext_ct_StdModule},
+      {"a comment continued over three further lines",
+       "' History: _\r\n  one _\r\n\ttwo _\r\n  End\r\nAttribute VB_Name = \"", "Lead\"\r\n" + code,
+       vbext_ct_StdModule},
+      {"a comment continued onto the name line, which ends it",
+       "' note _\r\nAttribute VB_Name = \"", "Lead\"\r\n" + code, vbext_ct_StdModule},
       {"a class",
        "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n' A class\r\n"
        "Attribute VB_Name = \"",

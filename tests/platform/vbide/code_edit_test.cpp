@@ -14,6 +14,7 @@
 namespace vbide {
 namespace {
 
+using namespace std::string_literals;
 using test::ErrorNumberOf;
 using test::Ide;
 
@@ -36,7 +37,13 @@ TEST(VbideCodeEdit, InsertLinesSplitsTextIntoLines) {
       {"A\r\n\r\n", {"A", "", "x"}},
       {"", {"", "x"}},  // an empty text is one empty line
       {"\r\n", {"", "x"}},
-      {"A\nB\rC", {"A", "B", "C", "x"}},
+      // A line ends at LF, as in a file read: a lone CR is a character of its line, also right
+      // before a CR LF or at the text's end.
+      {"A\nB\rC", {"A", "B\rC", "x"}},
+      {"\r", {"\r", "x"}},
+      {"A\r\r\nB\r", {"A\r", "B\r", "x"}},
+      {"' a\rb\r\nx = \"c\rd\"\r\n\r\r\n\0\0\r\0"s,
+       {"' a\rb", "x = \"c\rd\"", "\r", "\0\0\r\0"s, "x"}},
   };
   for (const auto& r : rows) {
     Ide ide;
@@ -591,9 +598,12 @@ TEST(VbideCodeEdit, LinesOfARangeJoinWithCrLfAfterMixedBreaksAndDeletes) {
     std::string joined;
   };
   const Row rows[] = {
-      {"foo\n\nbar", 2, "foo\r\nbar\r\nx"},        {"foo\r\rbar", 2, "foo\r\nbar\r\nx"},
-      {"foo\n\rbar", 2, "foo\r\nbar\r\nx"},        {"foo\r\n\r\nbar\n", 2, "foo\r\nbar\r\nx"},
-      {"foo\r\nmid\r\nbar", 2, "foo\r\nbar\r\nx"}, {"foo\nmid\r\nbar", 1, "mid\r\nbar\r\nx"},
+      {"foo\n\nbar", 2, "foo\r\nbar\r\nx"},
+      {"foo\r\r\nbar", 2, "foo\r\r\nx"},
+      {"foo\n\rbar", 2, "foo\r\nx"},
+      {"foo\r\n\r\nbar\n", 2, "foo\r\nbar\r\nx"},
+      {"foo\r\nmid\r\nbar", 2, "foo\r\nbar\r\nx"},
+      {"foo\nmid\r\nbar", 1, "mid\r\nbar\r\nx"},
   };
   for (const auto& r : rows) {
     Ide ide;
@@ -606,7 +616,7 @@ TEST(VbideCodeEdit, LinesOfARangeJoinWithCrLfAfterMixedBreaksAndDeletes) {
   const uint32_t seed = 20261215;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  const char* breaks[] = {"\r\n", "\n", "\r"};
+  const char* breaks[] = {"\r\n", "\n"};
   Ide ide;
   std::vector<std::string> model = {"Option Explicit"};
   auto m = test::ModuleWith(ide.project, model);
@@ -617,9 +627,13 @@ TEST(VbideCodeEdit, LinesOfARangeJoinWithCrLfAfterMixedBreaksAndDeletes) {
       std::vector<std::string> added;
       std::string text;
       for (uint32_t k = 0, count = 1 + rng() % 12; k < count; ++k) {
-        added.push_back(rng() % 3 ? "v" + std::to_string(step) + "_" + std::to_string(k) : "");
-        // A lone CR right before an LF would make one CR LF of the two.
-        if (k) text += text.ends_with('\r') ? "\r" : breaks[rng() % 3];
+        // Now and then a lone CR, a character of its line: at its start, inside, at its end.
+        const std::string v = "v" + std::to_string(step) + "_" + std::to_string(k);
+        const std::string shapes[] = {v, v, "", "\r", v + "\rw", v + "\r", "\r" + v};
+        added.push_back(shapes[rng() % 7]);
+        // A line that ends in a CR keeps it before a CR LF; before a lone LF the two would be a
+        // CR LF.
+        if (k) text += text.ends_with('\r') ? "\r\n" : breaks[rng() % 2];
         text += added.back();
       }
       if (added.back().empty()) {  // a final break would add no line: the last one has text

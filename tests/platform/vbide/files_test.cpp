@@ -406,6 +406,17 @@ std::vector<AttributeFixture> AttributeFixtures() {
            "Public Property Get Item() As Variant\r\nAttribute Item.VB_UserMemId = 0\r\n"
            "Attribute Item.VB_Description = \"The live copy\"\r\n    Item = 2\r\n"
            "End Property\r\n#End If\r\n"},
+      {"one member written whole in two #If branches, only the #Else copy with attributes",
+       "CKinds.cls", "Class=CKinds; CKinds.cls",
+       std::string(kClassHead) +
+           "Option Explicit\r\n#If 0 Then\r\nPublic Property Get Item() As Variant\r\n"
+           "    Item = 1\r\nEnd Property\r\n#Else\r\nPublic Property Get Item() As Variant\r\n"
+           "Attribute Item.VB_UserMemId = 0\r\n    Item = 2\r\nEnd Property\r\n#End If\r\n"},
+      {"lone CRs in a comment, a string, a line of their own and the NUL padding", "mCr.bas",
+       "Module=mCr; mCr.bas",
+       "Attribute VB_Name = \"mCr\"\r\nOption Explicit\r\nPublic Sub Go()\r\n"
+       "Attribute Go.VB_Description = \"Goes\"\r\n    ' a\rb\r\n    x = \"c\rd\"\r\n\r\r\n"
+       "End Sub\r\n\0\0\r\0\r\n"s},
   };
 }
 
@@ -541,6 +552,8 @@ TEST(VbideFiles, CodeAddedToAFilePaddedWithNulBytesGoesInFrontOfThePadding) {
        "Option Explicit\r\n", " \0\t\0\r\n\0\0"s},
       {"a module whose code is the padding alone", "mPad.bas", "Module=mPad; mPad.bas",
        "Attribute VB_Name = \"mPad\"\r\n", "", std::string(637, '\0') + "\r\n"},
+      {"a module whose line of NUL bytes holds a CR", "mPad.bas", "Module=mPad; mPad.bas",
+       "Attribute VB_Name = \"mPad\"\r\n", "Public Sub Go()\r\nEnd Sub\r\n", "\0\0\r\0\r\n"s},
   };
   for (const Case& c : cases) {
     for (const bool inside : {false, true}) {
