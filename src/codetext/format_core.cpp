@@ -1543,21 +1543,16 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   if (markerLine) f.marker.ErrMarkerFound = true;
 }
 
-// Whether a line holds nothing but NUL bytes, blanks and tabs.
-bool NulBlanksOrTabs(std::string_view line) {
-  return line.find_first_not_of(std::string_view(" \t\0", 3)) == npos;
-}
-
 // Some tools pad a file with lines of NUL bytes after its last line. Where that padding starts:
-// the first line that holds a NUL among the lines of NUL bytes, blanks and tabs that end the text;
-// npos when none does.
+// the first line that holds a NUL among the lines of NUL bytes, blanks, tabs and CRs that end the
+// text; npos when none does.
 size_t PaddingStart(std::string_view text) {
   size_t padding = npos;
   for (size_t end = text.size();;) {
     const size_t nl = end < 2 ? npos : text.rfind("\r\n", end - 2);
     const size_t start = nl == npos ? 0 : nl + 2;
     const std::string_view line = text.substr(start, end - start);
-    if (!NulBlanksOrTabs(line)) break;
+    if (!vb::NulPaddingOrBlank(line)) break;
     if (line.find('\0') != npos) padding = start;
     if (nl == npos) break;
     end = nl;

@@ -92,13 +92,6 @@ std::string_view LineAt(std::string_view text, const std::vector<uint32_t>& star
   return Piece(text, starts[i], end - starts[i]);
 }
 
-// A line of NUL bytes, as a tool pads a file after its last line: blanks, tabs and CRs may stand
-// among them.
-bool IsPaddingLine(std::string_view s) {
-  return s.find('\0') != std::string_view::npos &&
-         s.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos;
-}
-
 size_t LeadingSpaces(std::string_view s, size_t from = 0) {
   size_t i = from;
   while (i < s.size() && s[i] == ' ')
@@ -845,7 +838,7 @@ void Cleaner::KeepLines(size_t head) {
     k.trailing = !fixed && endSeen_;
     // The NUL bytes a tool padded the file with are no code: no column goes before them, and the
     // spaces among them are theirs, no indent an insertion gave.
-    k.padding = k.trailing && IsPaddingLine(k.s);
+    k.padding = k.trailing && vb::IsNulPaddingLine(k.s);
     if (k.padding) counts = false;
     if (k.movable && counts)
       commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));

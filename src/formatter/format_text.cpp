@@ -380,19 +380,6 @@ void NoteWrapped(const std::shared_ptr<vbide::CodeModule>& m, const fmt::Result&
   }
 }
 
-// The lines of NUL bytes (blanks, tabs and CRs may stand among them) that a tool padded the module
-// with after its last line, and the blank lines among and after them: no code, so the formatting
-// leaves them as they stand. 0 when the module ends in no such line.
-int32_t PaddingLines(const std::shared_ptr<vbide::CodeModule>& m, int32_t last) {
-  int32_t padding = 0;
-  for (int32_t line = last; line >= 1; --line) {
-    const std::string text = m->Lines(line, 1);
-    if (text.find_first_not_of(std::string_view(" \t\r\0", 4)) != std::string::npos) break;
-    if (text.find('\0') != std::string::npos) padding = last - line + 1;
-  }
-  return padding;
-}
-
 // Formats the lines after a module's declarations. Answers false when an abandoned error ends
 // the run; `formatted` tells whether the formatting gave text, `top` the line the caret goes to.
 bool FormatModule(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, bool& formatted,
@@ -402,7 +389,6 @@ bool FormatModule(ProcGuard& proc, const std::shared_ptr<vbide::CodeModule>& m, 
   if (!proc.Step(200, [&] {
         d = m->CountOfDeclarationLines();
         n = m->CountOfLines();
-        n -= PaddingLines(m, n);
       }))
     return false;
   top = d > 0 ? d : 1;
@@ -542,16 +528,9 @@ void MethodScope(ProcGuard& proc, const std::shared_ptr<vbide::VBComponents>& co
       }))
     return;
   const bool markerAbove = gMarker.ErrMarkerFound;
-  int32_t k = s + c - b;
+  const int32_t k = s + c - b;
   std::string text;
-  if (k > 0 && !proc.Step(440, [&] {
-        // The last procedure's lines end where the NUL bytes that pad the module begin.
-        const int32_t n = m->CountOfLines();
-        k = s + c - b;
-        if (b + k - 1 == n) k -= PaddingLines(m, n);
-        text = m->Lines(b, k);
-      }))
-    return;
+  if (k > 0 && !proc.Step(440, [&] { text = m->Lines(b, k); })) return;
   const std::optional<fmt::Result> r = k > 0 ? FormatBlock(text) : std::nullopt;
   const bool formatted = r && r->outcome != fmt::Result::kTooLong;
   if (r && r->outcome == fmt::Result::kFormatted) {

@@ -129,4 +129,12 @@ int64_t CountLineFeeds(std::string_view text) {
   return lines;
 }
 
+bool NulPaddingOrBlank(std::string_view line) {
+  return line.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos;
+}
+
+bool IsNulPaddingLine(std::string_view line) {
+  return line.find('\0') != std::string_view::npos && NulPaddingOrBlank(line);
+}
+
 }  // namespace vb

@@ -29,4 +29,10 @@ size_t FindText(std::string_view text, std::string_view needle, size_t from = 0)
 // How many LF bytes the text holds: the lines of a CR LF text, less one.
 int64_t CountLineFeeds(std::string_view text);
 
+// Some tools pad a file with lines of NUL bytes after its last line, blanks, tabs and CRs standing
+// among them. Whether a line holds nothing but those characters (an empty line too), and whether
+// it is such a padding line: one that holds a NUL.
+bool NulPaddingOrBlank(std::string_view line);
+bool IsNulPaddingLine(std::string_view line);
+
 }  // namespace vb

@@ -1368,8 +1368,7 @@ int32_t CodeText::PaddingLine() const {
   int32_t padding = Count() + 1;
   for (int32_t i = Count(); i >= 1; --i) {
     const std::string_view l = store_.Line(static_cast<size_t>(i) - 1);
-    // Blanks, tabs and CRs may stand among the NUL bytes, as the file reader takes them.
-    if (l.find_first_not_of(std::string_view(" \t\r\0", 4)) != std::string_view::npos) break;
+    if (!vb::NulPaddingOrBlank(l)) break;
     if (l.find('\0') != std::string_view::npos) padding = i;
   }
   return padding;
