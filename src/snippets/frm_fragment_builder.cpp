@@ -149,8 +149,7 @@ bool CommentLinesAlone(std::string_view head) {
     const vbide::scan::LineClass line = vbide::scan::Classify(head.substr(at, end - at));
     if (!continued && line.kind != vbide::scan::kBlank && line.kind != vbide::scan::kComment)
       return false;
-    continued =
-        (continued || line.kind == vbide::scan::kComment) && (line.flags & vbide::scan::kContinued);
+    continued = vbide::scan::CommentGoesOn(continued, line);
     at = end + 2;
   }
   return true;

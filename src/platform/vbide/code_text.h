@@ -54,6 +54,12 @@ LineClass Classify(std::string_view line, bool mayHaveColon = true);
 // The same for a line whose indentation ends at `indent`, short of its end.
 LineClass ClassifyAfterIndent(std::string_view line, size_t indent, bool mayHaveColon);
 
+// Whether the line after a line of class `c` is still a comment's text: a comment line, or a line
+// a comment went on onto (`inComment`), that ends in " _" takes the next line, whatever it holds.
+inline bool CommentGoesOn(bool inComment, const LineClass& c) {
+  return (inComment || c.kind == kComment) && (c.flags & kContinued);
+}
+
 // Whether the word at i (its first letter an E) can be End followed by Sub, Function or
 // Property: "end", a space or tab, and a word starting with one of their letters.
 inline bool MayEndProcedure(const char* s, size_t i, size_t n) {

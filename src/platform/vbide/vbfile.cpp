@@ -534,7 +534,7 @@ int NameBelowComments(LineReader r, std::string_view text) {
     if (inComment && IsNameAttributeLine(text)) return r.LineNo();
     if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment)
       return IsNameAttributeLine(text) ? r.LineNo() : 0;
-    inComment = (inComment || c.kind == scan::kComment) && (c.flags & scan::kContinued);
+    inComment = scan::CommentGoesOn(inComment, c);
     if (!r.More()) return 0;
     std::string_view raw;
     r.Next(text, raw);
