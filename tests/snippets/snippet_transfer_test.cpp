@@ -510,6 +510,27 @@ TEST_F(SnippetTransferTest, AClashingNameIsRenamedInTheHeadOnly) {
   EXPECT_EQ(project->VBComponents()->Item("Form12")->File().Companion(), form.binary);
 }
 
+// A form named outside ASCII, inserted with its companion, saved with the project and opened
+// again: its files bear its name in the file system's bytes, the project file and the form's head
+// name them in the code page, and the form comes back with its companion.
+TEST_F(SnippetTransferTest, AFormNamedOutsideAsciiIsSavedWithItsCompanionAndOpensAgain) {
+  const ComponentFiles form = Form("Form\xFC", true);
+  PutComponent(db, 2, form);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Form\xC3\xBC.FRM", form.text},
+                                                          {"Form\xC3\xBC.FRX", form.binary}}));
+  project->SaveAs(projectDir / "P.vbp");
+  EXPECT_EQ(ReadFileBytes(projectDir / "Form\xC3\xBC.frm"), form.text);
+  EXPECT_NE(form.text.find("\"Form\xFC.frx\":0000"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(projectDir / "Form\xC3\xBC.frx"), form.binary);
+  EXPECT_NE(ReadFileBytes(projectDir / "P.vbp").find("\r\nForm=Form\xFC.frm\r\n"),
+            std::string::npos);
+  auto again = vbide::VBE::Create()->OpenProject(projectDir / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(again->VBComponents()->Item("Form\xFC")->Serialize(), form.text);
+  EXPECT_EQ(again->VBComponents()->Item("Form\xFC")->File().Companion(), form.binary);
+}
+
 TEST_F(SnippetTransferTest, InteractiveAsksBeforeARenameAndNoInsertsNothing) {
   AddComponent(vbide::vbext_ct_StdModule, "mTools");
   ASSERT_TRUE(Store(WriteComponent(files, Module("mTools"))));

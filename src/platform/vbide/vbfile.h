@@ -266,7 +266,8 @@ void ForEachGroupProject(std::string_view text,
 // after a byte-order mark or not.
 bool HoldsNoLine(std::string_view text);
 // The reference a project file uses for file, relative to dir when it lies below it or beside
-// it (with ..\), with backslashes, as ANSI text.
+// it (with ..\), with backslashes, as ANSI text; a reference that resolves to the file again.
+// Error 75 when the path holds a character that the code page cannot hold.
 std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);
 
 // Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.
