@@ -935,6 +935,19 @@ TEST(Batch, AnOutputFolderThatCannotBeWrittenIsSaidToBeSoAndNothingIsLeft) {
   EXPECT_TRUE(fs::is_empty(readOnly));
   fs::permissions(readOnly, fs::perms::owner_all);
 
+  // A file of the folder without write permission, which the run would write over, stops it
+  // before it writes anything (also as root).
+  WriteFileBytes(readOnly / "mMain.bas", "an older mMain\r\n");
+  fs::permissions(readOnly / "mMain.bas", fs::perms::owner_read);
+  const Outcome over =
+      Batch({kExample.string(), "--format", "--out", readOnly.string()}, dir.path());
+  EXPECT_EQ(over.status, 1) << over.err;
+  EXPECT_THAT(over.err, ::testing::HasSubstr("Cannot write '" + (readOnly / "mMain.bas").string() +
+                                             "': the file is read-only"));
+  EXPECT_EQ(Tree(readOnly),
+            (std::map<std::string, std::string>{{"mMain.bas", "an older mMain\r\n"}}));
+  fs::remove(readOnly / "mMain.bas");
+
   // A write refused after the folders were made takes them away again.
   std::string big = "Attribute VB_Name = \"mBig\"\r\nSub A()\r\n";
   while (big.size() < 8192)

@@ -1230,6 +1230,8 @@ void FileBatch::Commit() {
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
       t.existed = true;
       if (t.old == bytes) continue;  // already there
+      // Replaced through its folder, a read-only file would be written all the same.
+      if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
     }
     targets.push_back(std::move(t));
   }
