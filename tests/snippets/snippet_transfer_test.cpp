@@ -338,7 +338,9 @@ TEST_F(SnippetTransferTest, APagesCompanionNamedInAnotherCaseOrWithTwoDotsStaysA
 
 // A form saved under another name than its companion (Task(Main).frm whose head names
 // "Task.frx") takes its own companion when there is one, else the one its head names beside
-// it; with neither, the person is told which file is missing and nothing is stored.
+// it; with neither, the person is told which file is missing and nothing is stored. A head that
+// names its companion in another folder ("sub\Task.frx") is not followed there: without its own
+// companion beside it, the form is not stored.
 TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent) {
   ComponentFiles form = Form("Task", true);
   form.file = "Task(Main).frm";
@@ -347,20 +349,25 @@ TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent
     const char* what;
     bool ownThere, namedThere;
     std::optional<std::string> stored;  // CompObj; nothing: not stored
+    std::string named = "Task.frx";     // as the head names it
   };
   const std::vector<Case> cases = {
       {"only the one the head names", false, true, form.binary},
       {"both: its own", true, true, own},
       {"only its own", true, false, own},
       {"neither", false, false, std::nullopt},
+      {"named in a folder below", false, true, std::nullopt, "sub\\Task.frx"},
+      {"named in a folder below, its own beside it", true, true, own, "sub\\Task.frx"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = files / std::to_string(++n);
-    WriteFileBytes(dir / form.file, form.text);
+    std::string text = form.text;
+    text.replace(text.find("\"Task.frx\""), 10, "\"" + c.named + "\"");
+    WriteFileBytes(dir / form.file, text);
     if (c.ownThere) WriteFileBytes(dir / "Task(Main).frx", own);
-    if (c.namedThere) WriteFileBytes(dir / "Task.frx", form.binary);
+    if (c.namedThere) WriteFileBytes(dir / vb::NativePath(c.named), form.binary);
     treetest::Exec(db, "DELETE FROM List");
     const size_t boxes = MsgBoxes().size();
     if (!c.stored) person->AnswerMsgBox(vb::vbIgnore);
@@ -376,16 +383,17 @@ TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent
       EXPECT_TRUE(treetest::ListRows(db).empty());
       ASSERT_EQ(MsgBoxes().size(), boxes + 1);
       EXPECT_NE(
-          MsgBoxes().back().text.find("File not found: '" + (dir / "Task.frx").string() + "'"),
+          MsgBoxes().back().text.find("File not found: '" + dir.string() + "/" + c.named + "'"),
           std::string::npos)
           << MsgBoxes().back().text;
     }
   }
 
   // Written back, the companion the head names comes back whole beside the form.
-  WriteFileBytes(files / "5" / form.file, form.text);
-  WriteFileBytes(files / "5" / "Task.frx", form.binary);
-  ASSERT_TRUE(Store((files / "5" / form.file).string()));
+  const fs::path back = files / "back";
+  WriteFileBytes(back / form.file, form.text);
+  WriteFileBytes(back / "Task.frx", form.binary);
+  ASSERT_TRUE(Store((back / form.file).string()));
   ASSERT_EQ(Insert(), "");
   EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Task.FRM", form.text},
                                                           {"Task.FRX", form.binary}}));
