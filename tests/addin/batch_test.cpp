@@ -935,6 +935,19 @@ TEST(Batch, AnOutputFolderThatCannotBeWrittenIsSaidToBeSoAndNothingIsLeft) {
   EXPECT_TRUE(fs::is_empty(readOnly));
   fs::permissions(readOnly, fs::perms::owner_all);
 
+  // A file of the folder without write permission, which the run would write over, stops it
+  // before it writes anything (also as root).
+  WriteFileBytes(readOnly / "mMain.bas", "an older mMain\r\n");
+  fs::permissions(readOnly / "mMain.bas", fs::perms::owner_read);
+  const Outcome over =
+      Batch({kExample.string(), "--format", "--out", readOnly.string()}, dir.path());
+  EXPECT_EQ(over.status, 1) << over.err;
+  EXPECT_THAT(over.err, ::testing::HasSubstr("Cannot write '" + (readOnly / "mMain.bas").string() +
+                                             "': the file is read-only"));
+  EXPECT_EQ(Tree(readOnly),
+            (std::map<std::string, std::string>{{"mMain.bas", "an older mMain\r\n"}}));
+  fs::remove(readOnly / "mMain.bas");
+
   // A write refused after the folders were made takes them away again.
   std::string big = "Attribute VB_Name = \"mBig\"\r\nSub A()\r\n";
   while (big.size() < 8192)
@@ -1359,6 +1372,56 @@ TEST(Batch, NamesOnTheCommandLineAreReadInTheLocalesEncoding) {
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(out));
+}
+
+// Paths on the command line are the file system's bytes, taken as they are in every locale: a
+// lone module or form in a folder named outside ASCII (in the code page, or in Chinese as real
+// code bases name theirs) is read, with the form's companion, and written into an output folder
+// named so too; relative paths and absolute ones alike.
+TEST(Batch, ALoneModuleInAFolderNamedOutsideAsciiIsReadInEveryLocale) {
+  TempDir dir;
+  const std::string frx("\0\xC3\xA9\xFF", 4);
+  const std::map<std::string, std::string> files = {
+      {"M.bas", "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1: y = 2\r\nEnd Sub\r\n"},
+      {"F.frm",
+       "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+       "Attribute VB_Name = \"F\"\r\nSub A()\r\nx = 1: y = 2\r\nEnd Sub\r\n"},
+      {"F.frx", frx}};
+  const std::vector<std::string> folders = {"plain", "caf\xC3\xA9", "\xE6\xBA\x90\xE7\xA0\x81"};
+  for (const std::string& folder : folders)
+    for (const auto& [name, bytes] : files)
+      WriteFileBytes(dir.path() / folder / name, bytes);
+  // Relative paths are taken from the program's folder, which it inherits.
+  struct InFolder {
+    const fs::path was = fs::current_path();
+    explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(was); }
+  } inDir(dir.path());
+  std::map<std::string, std::string> expected;  // what a run gives from a folder named in ASCII
+  int n = 0;
+  for (const std::string locale : {"C", "C.UTF-8"})
+    for (const std::string& folder : folders)
+      for (const bool relative : {true, false}) {
+        const std::string in = relative ? folder : (dir.path() / folder).string();
+        const fs::path out = dir.path() / ("out " + folder + " " + std::to_string(++n));
+        SCOPED_TRACE(locale + " " + in);
+        for (const char* name : {"M.bas", "F.frm"}) {
+          const Outcome o = BatchIn(locale,
+                                    {in + "/" + name, "--format", "--out",
+                                     relative ? out.filename().string() : out.string()},
+                                    dir.path());
+          ASSERT_EQ(o.status, 0) << o.err;
+          EXPECT_EQ(o.err, "");
+        }
+        if (expected.empty()) {
+          expected = Tree(out);
+          EXPECT_EQ(expected.size(), 3u);
+          EXPECT_EQ(expected["F.frx"], frx);
+          EXPECT_THAT(expected["F.frm"], ::testing::HasSubstr("\"F.frx\":0000\r\n"));
+          EXPECT_NE(expected["M.bas"], files.at("M.bas"));  // formatted
+        }
+        EXPECT_EQ(Tree(out), expected);
+      }
 }
 
 // An output folder that is the input's own, under whatever spelling, would have the run write

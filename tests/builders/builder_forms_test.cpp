@@ -235,6 +235,28 @@ TEST_F(BuilderFormsTest, CollectionClassRefusalsAndExistingItemClasses) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Orders", "Invoice", "Invoices", "Node"}));
 }
 
+// Classes named outside ASCII by the builder are saved under their names and open again.
+TEST_F(BuilderFormsTest, CollectionClassesNamedOutsideAsciiAreSavedAndOpenAgain) {
+  const std::string item = "Gr\xF6\xDF\x65", list = "Gr\xF6\xDF\x65nListe";  // Größe, GrößenListe
+  OkWith<frmClassBuilder>(&Connect::ShowClassBuilder, "frmClassBuilder",
+                          &frmClassBuilder::RicViewClassBuilder, [&](frmClassBuilder& f) {
+                            f.ComBaseClass.SetText(item);
+                            f.txtCollectionClassName.SetText(list);
+                          });
+  ASSERT_EQ(Names(), (std::vector<std::string>{list, item}));
+  TempDir dir;
+  project->SaveAs(dir.path() / "P.vbp");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Gr\xC3\xB6\xC3\x9F\x65nListe.cls"),
+            project->VBComponents()->Item(list)->Serialize());
+  auto again = vbide::VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(again->VBComponents()->Count(), 2);
+  for (const std::string& name : {list, item})
+    EXPECT_EQ(again->VBComponents()->Item(name)->Serialize(),
+              project->VBComponents()->Item(name)->Serialize())
+        << name;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The target module.
 

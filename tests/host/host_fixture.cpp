@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <fstream>
@@ -140,6 +141,17 @@ void HostFixture::KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line,
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(editor, &press);
   QApplication::sendEvent(editor, &release);
+}
+
+void HostFixture::TypeAtEnd(HostWindow& window,
+                            const std::shared_ptr<vbide::VBComponent>& component,
+                            const std::string& text) {
+  CodeEditor* editor = window.OpenCode(component);
+  QTextCursor c = editor->textCursor();
+  c.movePosition(QTextCursor::End);
+  editor->setTextCursor(c);
+  editor->insertPlainText(forms::ToQt(text));
+  window.SyncWithModel();
 }
 
 std::shared_ptr<vbide::VBComponent> HostFixture::Component(const std::string& name) const {

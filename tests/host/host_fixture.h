@@ -74,6 +74,10 @@ class HostFixture : public ::testing::Test {
   static void KeyAt(CodeEditor* editor, vbide::CodePane& pane, int32_t line, int32_t column);
   // A component of the active project by its name.
   std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
+  // The person types text at the end of the component's code window, which opens; the model
+  // takes the edit.
+  static void TypeAtEnd(HostWindow& window, const std::shared_ptr<vbide::VBComponent>& component,
+                        const std::string& text);
   // The code windows below the MDI client in the win layer.
   int CodeWindowsUnderMdiClient() const;
   // The add-in library registered, and the host started on a copy of the example project as the

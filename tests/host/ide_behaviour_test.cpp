@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QTextCursor>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
@@ -464,12 +463,7 @@ TEST_F(HostIde, ClosingWithUnsavedWorkAsksAndCancelDontSaveAndSaveDoWhatTheySay)
   const fs::path folder = vbp.parent_path();
   const auto original = FilesBelow(folder);
   auto typeInto = [&](HostWindow& window) {
-    CodeEditor* editor = window.OpenCode(Component("mMain"));
-    QTextCursor c = editor->textCursor();
-    c.movePosition(QTextCursor::End);
-    editor->setTextCursor(c);
-    editor->insertPlainText("\n' typed by the person");
-    window.SyncWithModel();
+    TypeAtEnd(window, Component("mMain"), "\n' typed by the person");
   };
   {
     auto window = std::make_unique<HostWindow>(vbe);

@@ -3,13 +3,13 @@
 // that is not there is listed among the load errors when the project opens.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QStatusBar>
-#include <QTextCursor>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-#include "host/code_editor.h"
 #include "host/host_window.h"
 #include "host_fixture.h"
 #include "platform/forms/qt_bridge.h"
@@ -40,12 +40,7 @@ TEST_F(HostProjectFiles, SaveKeepsTheCompanionWhereTheFormsHeadNamesIt) {
   ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
   EXPECT_TRUE(vbe->ActiveVBProject()->LoadErrors().empty());
 
-  CodeEditor* editor = window.OpenCode(vbe->ActiveVBProject()->VBComponents()->Item("frmA"));
-  QTextCursor c = editor->textCursor();
-  c.movePosition(QTextCursor::End);
-  editor->setTextCursor(c);
-  editor->insertPlainText("\n' typed by the person");
-  window.SyncWithModel();
+  TypeAtEnd(window, Component("frmA"), "\n' typed by the person");
   Click("File", "Save Project");
 
   auto after = FilesBelow(folder);
@@ -69,6 +64,71 @@ TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
   EXPECT_NE(shown.find("A(1).frm: File not found: '" + (folder / "A.frx").string() + "'"),
             std::string::npos)
       << shown;
+}
+
+// A file without write permission, as source control leaves one that is not checked out, is not
+// written over, also by root: the save stops before it writes anything, a message names the file,
+// and the changes stay in the windows, unsaved. Once the file may be written, the save goes
+// through.
+TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
+  struct Case {
+    const char* readOnly;  // below the project's folder
+    std::function<void(HostWindow&)> change;
+  };
+  auto type = [this](HostWindow& window) {
+    TypeAtEnd(window, Component("mMain"), "\n' typed by the person");
+  };
+  const Case cases[] = {
+      {"mMain.bas", type},
+      {"Example.vbp", [this](HostWindow&) { Click("Project", "Add Module"); }},
+      // Another file of the save than the one read-only: nothing of the save is written.
+      {"Modules/mStrings.bas",
+       [&](HostWindow& w) {
+         type(w);
+         Component("mStrings")->CodeModule()->InsertLines(1, "' and here");
+       }},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readOnly);
+    vbe = vbide::VBE::Create();
+    HostWindow window(vbe);
+    const fs::path vbp = test::ExampleCopy("read-only " + std::to_string(++n));
+    const fs::path folder = vbp.parent_path();
+    const fs::path file = folder / c.readOnly;
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(vbp, &error)) << error;
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto mode = fs::status(file).permissions();
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const auto original = FilesBelow(folder);
+    c.change(window);
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+    Click("File", "Save Project");
+
+    const auto told = person->EventsOfKind("MsgBox");
+    ASSERT_EQ(told.size(), boxes + 1);
+    EXPECT_NE(told.back().text.find("Cannot write '" + file.string() + "': the file is read-only"),
+              std::string::npos)
+        << told.back().text;
+    EXPECT_NE(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
+    EXPECT_EQ(FilesBelow(folder), original);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced through its folder
+    EXPECT_EQ(fs::status(file).permissions(), mode);
+    EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
+
+    // Writable again, the same save writes the changes that stayed.
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    Click("File", "Save Project");
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    EXPECT_NE(FilesBelow(folder), original);
+  }
 }
 
 }  // namespace

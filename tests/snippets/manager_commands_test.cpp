@@ -17,6 +17,7 @@
 #include "common/connect_reestr.h"
 #include "forms_mouse.h"
 #include "manager_fixture.h"
+#include "platform/vb/path.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/user_folder.h"
 #include "platform/vbide/vbfile.h"
@@ -1109,10 +1110,17 @@ TEST_F(DropTest, AComponentIsStoredAsLoadStoresItsFile) {
 }
 
 // A form without the companion its head names is refused once, by the file the person knows
-// (never a work folder's copy) and the companion it lacks; no record is added.
+// (never a work folder's copy) and the companion it lacks; no record is added. A head naming its
+// companion in another folder is not followed there.
 TEST_F(DropTest, AFormWithoutTheCompanionItsHeadNamesIsRefusedOnceByThePersonsFile) {
   const std::string workBase = zazav::mVBScript::WorkFolderBase();
   person->DefaultMsgBoxAnswer(vb::vbOK);  // a box past the scripted answer is counted, not fatal
+  auto naming = [](ComponentFiles c, const std::string& companion) {
+    const std::string was = "\"" + c.companion + "\"";
+    c.text.replace(c.text.find(was), was.size(), "\"" + companion + "\"");
+    c.companion = companion;
+    return c;
+  };
   const struct Case {
     const char* name;
     ComponentFiles component;
@@ -1120,6 +1128,8 @@ TEST_F(DropTest, AFormWithoutTheCompanionItsHeadNamesIsRefusedOnceByThePersonsFi
   } cases[] = {
       {"dropped from the person's folder", Form("fLacking", true), false},
       {"dragged from the project window", Form("fLost", true), true},
+      {"dropped, its head naming it in a folder below", naming(Form("fSub", true), "sub\\fSub.frx"),
+       false},
   };
   for (const Case& c : cases) {
     for (const int answer : {vb::vbAbort, vb::vbIgnore}) {
@@ -1134,9 +1144,12 @@ TEST_F(DropTest, AFormWithoutTheCompanionItsHeadNamesIsRefusedOnceByThePersonsFi
         shownFile = "fLost.frm";
         shownCompanion = "fLost.frx";
       } else {
-        file = Put("fLacking.tmp", c.component.text);
+        // Where the head names it, but not beside the form.
+        if (c.component.companion.find('\\') != std::string::npos)
+          Put(vb::NativePath(c.component.companion), c.component.binary);
+        file = Put(c.component.name + ".tmp", c.component.text);
         shownFile = file;
-        shownCompanion = (drop / "fLacking.frx").string();
+        shownCompanion = drop.string() + "/" + c.component.companion;
       }
       const auto rows = Grid();
       const size_t before = MsgBoxes().size();

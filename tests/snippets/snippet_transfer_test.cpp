@@ -338,7 +338,9 @@ TEST_F(SnippetTransferTest, APagesCompanionNamedInAnotherCaseOrWithTwoDotsStaysA
 
 // A form saved under another name than its companion (Task(Main).frm whose head names
 // "Task.frx") takes its own companion when there is one, else the one its head names beside
-// it; with neither, the person is told which file is missing and nothing is stored.
+// it; with neither, the person is told which file is missing and nothing is stored. A head that
+// names its companion in another folder ("sub\Task.frx") is not followed there: without its own
+// companion beside it, the form is not stored.
 TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent) {
   ComponentFiles form = Form("Task", true);
   form.file = "Task(Main).frm";
@@ -347,20 +349,25 @@ TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent
     const char* what;
     bool ownThere, namedThere;
     std::optional<std::string> stored;  // CompObj; nothing: not stored
+    std::string named = "Task.frx";     // as the head names it
   };
   const std::vector<Case> cases = {
       {"only the one the head names", false, true, form.binary},
       {"both: its own", true, true, own},
       {"only its own", true, false, own},
       {"neither", false, false, std::nullopt},
+      {"named in a folder below", false, true, std::nullopt, "sub\\Task.frx"},
+      {"named in a folder below, its own beside it", true, true, own, "sub\\Task.frx"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = files / std::to_string(++n);
-    WriteFileBytes(dir / form.file, form.text);
+    std::string text = form.text;
+    text.replace(text.find("\"Task.frx\""), 10, "\"" + c.named + "\"");
+    WriteFileBytes(dir / form.file, text);
     if (c.ownThere) WriteFileBytes(dir / "Task(Main).frx", own);
-    if (c.namedThere) WriteFileBytes(dir / "Task.frx", form.binary);
+    if (c.namedThere) WriteFileBytes(dir / vb::NativePath(c.named), form.binary);
     treetest::Exec(db, "DELETE FROM List");
     const size_t boxes = MsgBoxes().size();
     if (!c.stored) person->AnswerMsgBox(vb::vbIgnore);
@@ -376,16 +383,17 @@ TEST_F(SnippetTransferTest, AFormTakesTheCompanionItsHeadNamesWhenItsOwnIsAbsent
       EXPECT_TRUE(treetest::ListRows(db).empty());
       ASSERT_EQ(MsgBoxes().size(), boxes + 1);
       EXPECT_NE(
-          MsgBoxes().back().text.find("File not found: '" + (dir / "Task.frx").string() + "'"),
+          MsgBoxes().back().text.find("File not found: '" + dir.string() + "/" + c.named + "'"),
           std::string::npos)
           << MsgBoxes().back().text;
     }
   }
 
   // Written back, the companion the head names comes back whole beside the form.
-  WriteFileBytes(files / "5" / form.file, form.text);
-  WriteFileBytes(files / "5" / "Task.frx", form.binary);
-  ASSERT_TRUE(Store((files / "5" / form.file).string()));
+  const fs::path back = files / "back";
+  WriteFileBytes(back / form.file, form.text);
+  WriteFileBytes(back / "Task.frx", form.binary);
+  ASSERT_TRUE(Store((back / form.file).string()));
   ASSERT_EQ(Insert(), "");
   EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Task.FRM", form.text},
                                                           {"Task.FRX", form.binary}}));
@@ -508,6 +516,27 @@ TEST_F(SnippetTransferTest, AClashingNameIsRenamedInTheHeadOnly) {
   // The code keeps the old name.
   EXPECT_EQ(main.substr(split), form.text.substr(form.text.find("Option Explicit")));
   EXPECT_EQ(project->VBComponents()->Item("Form12")->File().Companion(), form.binary);
+}
+
+// A form named outside ASCII, inserted with its companion, saved with the project and opened
+// again: its files bear its name in the file system's bytes, the project file and the form's head
+// name them in the code page, and the form comes back with its companion.
+TEST_F(SnippetTransferTest, AFormNamedOutsideAsciiIsSavedWithItsCompanionAndOpensAgain) {
+  const ComponentFiles form = Form("Form\xFC", true);
+  PutComponent(db, 2, form);
+  ASSERT_EQ(Insert(), "");
+  EXPECT_EQ(imported, (std::map<std::string, std::string>{{"Form\xC3\xBC.FRM", form.text},
+                                                          {"Form\xC3\xBC.FRX", form.binary}}));
+  project->SaveAs(projectDir / "P.vbp");
+  EXPECT_EQ(ReadFileBytes(projectDir / "Form\xC3\xBC.frm"), form.text);
+  EXPECT_NE(form.text.find("\"Form\xFC.frx\":0000"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(projectDir / "Form\xC3\xBC.frx"), form.binary);
+  EXPECT_NE(ReadFileBytes(projectDir / "P.vbp").find("\r\nForm=Form\xFC.frm\r\n"),
+            std::string::npos);
+  auto again = vbide::VBE::Create()->OpenProject(projectDir / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(again->VBComponents()->Item("Form\xFC")->Serialize(), form.text);
+  EXPECT_EQ(again->VBComponents()->Item("Form\xFC")->File().Companion(), form.binary);
 }
 
 TEST_F(SnippetTransferTest, InteractiveAsksBeforeARenameAndNoInsertsNothing) {

@@ -1224,7 +1224,7 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
     if (lone) {
       auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
       vbe->SetActiveVBProject(project);
-      module = project->VBComponents()->Import(input.string());
+      module = project->VBComponents()->ImportFile(input);
       WarnOfMissingCompanion(*module);
       return true;
     }
@@ -1339,7 +1339,7 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
   if (!folder.Prepare() || !folder.Hold(true)) return 1;
   try {
     if (lone)
-      module->Export((fs::path(r.out) / input.filename()).string());
+      module->ExportFile(fs::path(r.out) / input.filename());
     else
       vbide::WriteProjectFiles(*vbe, r.out);
   } catch (const std::exception& e) {

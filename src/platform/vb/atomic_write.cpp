@@ -242,6 +242,12 @@ WrittenFile WriteFileAtomically(const fs::path& file, std::string_view bytes, Ne
   return StampOf(written);
 }
 
+bool IsReadOnlyFile(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 bool StillHolds(const fs::path& file, const WrittenFile& written, std::string_view bytes) {
   struct stat now {};
   if (::lstat(file.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;

@@ -61,6 +61,13 @@ WrittenFile WriteFileAtomically(const std::filesystem::path& file, std::string_v
 bool StillHolds(const std::filesystem::path& file, const WrittenFile& written,
                 std::string_view bytes);
 
+// Whether a file that is there counts as read-only, as the read-only attribute marks a file on
+// Windows (source control leaves a file that is not checked out so): no write permission for its
+// owner, or none for this process. The bits decide for root too, whom the system would let write
+// anything. The writer replaces a file through its folder and never asks; a caller that must leave
+// such a file alone asks first. False for a file that is not there.
+bool IsReadOnlyFile(const std::filesystem::path& file);
+
 // A copy of a regular file through the writer: the target is replaced whole, or, after a
 // failure at any point (a full disk half-way), left exactly as it was. A source that is no
 // regular file, or is larger than a Jet database can be (2 GB), raises 75 "Path/File access

@@ -172,7 +172,7 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
                                                  const std::string& givenName = {},
                                                  std::string* lost = nullptr) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
-    return ComponentFile::Opaque(ReadBytes(path), type, path.filename().string());
+    return ComponentFile::Opaque(ReadBytes(path), type, vb::AnsiPath(path.filename().string()));
   auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
   if (ComponentFile::CompanionExtensionOf(path.extension().string()).empty()) return file;
   const std::string ref = file->CompanionReference();
@@ -200,16 +200,16 @@ struct CompanionPlace {
 CompanionPlace PlaceCompanion(const VBComponent& c, const fs::path& place, PathResolver& resolver) {
   if (place == c.FilePath()) return {NamedCompanionPath(place, c.File(), resolver), {}};
   const fs::path p = RenamedCompanionPath(place, c.File());
-  return {p, vb::AnsiPath(p.filename().string())};
+  return {p, RelativeReference(place.parent_path(), p)};
 }
 
 // Where a component is saved: to its own file; beside the project file under its name when it has
 // none yet, or when the folder of its file is gone (it was imported from a work folder that has
 // been removed since), so that a save never writes into a folder that no longer belongs to the
-// project.
+// project. The name is ANSI text; the file is named by it in the file system's bytes.
 fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
   if (c.HasOwnFile()) return c.FilePath();
-  return projectDir / (c.Name() + ComponentFile::ExtensionOf(c.Type()));
+  return projectDir / vb::NativePath(c.Name() + ComponentFile::ExtensionOf(c.Type()));
 }
 
 std::string Describe(const fs::path& file, int line, const std::string& message) {
@@ -403,7 +403,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
     }
     lines_.push_back(std::move(line));
   }
-  if (name_.empty()) name_ = file.stem().string();
+  if (name_.empty()) name_ = vb::AnsiPath(file.stem().string());
 }
 
 std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool forCopy) const {
@@ -703,6 +703,10 @@ void VBComponents::FailNextImport(int32_t number, std::string description) {
 }
 
 std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
+  return ImportFile(vb::NativePath(fileName));
+}
+
+std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
   if (gImportFailure) {
     const auto [number, description] = *std::exchange(gImportFailure, std::nullopt);
     vb::Raise(number, "VBIDE", description);
@@ -712,11 +716,12 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
   fs::path base = project && !project->FilePath().empty() ? project->FilePath().parent_path()
                                                           : fs::current_path();
   PathResolver resolver;
-  fs::path path = resolver.ResolveReference(base, fileName).lexically_normal();
+  fs::path path = resolver.Resolve(base, given.string()).lexically_normal();
   vbext_ComponentType type = ComponentFile::TypeOfExtension(path.extension().string());
   if (type == 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-              "'" + fileName + "' is no component file (.bas .cls .frm .ctl .pag .dob .dsr)");
+              "'" + PathForMessage(given) +
+                  "' is no component file (.bas .cls .frm .ctl .pag .dob .dsr)");
   std::unique_ptr<ComponentFile> file;
   try {
     file = LoadComponentFile(path, type, resolver);
@@ -918,10 +923,14 @@ std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, Pat
 }
 
 void VBComponent::Export(const std::string& fileName) {
+  ExportFile(vb::NativePath(fileName));
+}
+
+void VBComponent::ExportFile(const fs::path& file) {
   CheckUnlocked();
   fs::path base = fs::current_path();
   if (auto p = Project(); p && !p->FilePath().empty()) base = p->FilePath().parent_path();
-  const fs::path target = ResolveReference(base, fileName);
+  const fs::path target = ResolvePath(base, file.string());
   // An exported file is written as VB writes one, its name attribute included (also when the
   // component was read from a file without it), so that it can be imported again. The companion
   // is written beside it under its name; the header refers to it so.
@@ -930,7 +939,7 @@ void VBComponent::Export(const std::string& fileName) {
   FileBatch batch;
   if (f.HasCompanion()) {
     batch.Add(companion, f.Companion());
-    batch.Add(target, f.SerializeNamingCompanion(vb::AnsiPath(companion.filename().string()),
+    batch.Add(target, f.SerializeNamingCompanion(RelativeReference(target.parent_path(), companion),
                                                  ComponentFile::kWithName));
   } else {
     batch.Add(target, f.Serialize(ComponentFile::kWithName));

@@ -1153,8 +1153,17 @@ fs::path ResolveReference(const fs::path& baseDir, const std::string& ref) {
 std::string RelativeReference(const fs::path& dir, const fs::path& file) {
   std::string s = file.lexically_relative(dir).generic_string();
   if (s.empty()) s = file.generic_string();
-  std::replace(s.begin(), s.end(), '/', '\\');
-  return vb::AnsiPath(s);
+  std::string ref = vb::AnsiPath(s);
+  // A character the code page cannot hold would stand as "?", and a project reading the reference
+  // would not find the file: it would be lost at the next load.
+  if (vb::NativePath(ref) != s)
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+              "'" + PathForMessage(file) +
+                  "' cannot be named in a VB file: its path holds a character that the code "
+                  "page " +
+                  vb::CodePage() + " cannot hold");
+  std::replace(ref.begin(), ref.end(), '/', '\\');
+  return ref;
 }
 
 // No component file comes near this; a bound keeps a damaged reference (a sparse file, /proc)
@@ -1221,6 +1230,8 @@ void FileBatch::Commit() {
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
       t.existed = true;
       if (t.old == bytes) continue;  // already there
+      // Replaced through its folder, a read-only file would be written all the same.
+      if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
     }
     targets.push_back(std::move(t));
   }

@@ -511,6 +511,8 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
   // the file and the line), 457 when the project already has a component of that name.
   std::shared_ptr<VBComponent> Import(const std::string& fileName);
+  // The same for a file-system path (see vb/path.h), taken as it is: a path a program was given.
+  std::shared_ptr<VBComponent> ImportFile(const std::filesystem::path& file);
   // For tests: the next Import, in any project, raises error `number` with `description` before
   // it reads anything (failures of the IDE's own, such as 50058, that files cannot provoke).
   static void FailNextImport(int32_t number, std::string description);
@@ -555,6 +557,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // Writes the component's file, and beside it the companion (.frx .ctx .dox .pgx .dca) when the
   // component has one.
   void Export(const std::string& fileName);
+  // The same for a file-system path, taken as it is.
+  void ExportFile(const std::filesystem::path& file);
   // Makes the component selected and active: its designer when it has one, else its code pane.
   void Activate();
   // The path of file 1 (the component file); "" for a component never saved.

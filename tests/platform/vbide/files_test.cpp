@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
+#include "platform/vb/ansi.h"
 #include "platform/vb/path.h"
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
@@ -1142,6 +1144,104 @@ TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
                           "dulos" /
                           "\xC3\x9Cn\xC3\xAF.bas"),
             "Attribute VB_Name = \"mUni2\"\r\nOption Explicit\r\n");
+}
+
+// Components named outside ASCII as a person names them: a class and a form renamed after Add, a
+// module added under a builder's name, and a form with its companion imported from a folder
+// removed since (as Insert Snippet imports one). Saved, each file is named in the file system's
+// bytes, the project file and the form's head name it in the code page, and the project opens
+// again whole.
+TEST(VbideFiles, ComponentsNamedOutsideAsciiAreSavedUnderTheirNamesAndOpenAgain) {
+  TempDir dir;
+  const std::string frx("\0\x01\xFC\xFF", 4);
+  const std::string formText =
+      "VERSION 5.00\r\nBegin VB.Form Form\xFC \r\n   Caption         =   \"F\"\r\n"
+      "   Icon            =   \"Form\xFC.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"Form\xFC\"\r\n"
+      "Option Explicit\r\n";
+  {
+    // Written as Insert Snippet writes it into its work folder, then imported and the folder gone.
+    const fs::path work = dir.path() / "work";
+    WriteFileBytes(work / "Form\xC3\xBC.frm", formText);
+    WriteFileBytes(work / "Form\xC3\xBC.frx", frx);
+    auto vbe = VBE::Create();
+    auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+    auto comps = p->VBComponents();
+    comps->Add(vbext_ct_ClassModule)->SetName("Gr\xF6\xDF\x65nListe");  // GrößenListe
+    comps->Add(vbext_ct_StdModule)->SetName("Mod\xFCl");
+    comps->Add(vbext_ct_VBForm)->SetName("frmCaf\xE9");
+    comps->Import(vb::AnsiPath((work / "Form\xC3\xBC.frm").string()));
+    fs::remove_all(work);
+    p->SaveAs(dir.path() / "P" / "P.vbp");
+  }
+  const fs::path folder = dir.path() / "P";
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names,
+            (std::set<std::string>{"P.vbp", "Gr\xC3\xB6\xC3\x9F\x65nListe.cls", "Mod\xC3\xBCl.bas",
+                                   "frmCaf\xC3\xA9.frm", "Form\xC3\xBC.frm", "Form\xC3\xBC.frx"}));
+  const std::string vbp = ReadFileBytes(folder / "P.vbp");
+  for (const char* line :
+       {"Class=Gr\xF6\xDF\x65nListe; Gr\xF6\xDF\x65nListe.cls\r\n",
+        "Module=Mod\xFCl; Mod\xFCl.bas\r\n", "Form=frmCaf\xE9.frm\r\n", "Form=Form\xFC.frm\r\n"})
+    EXPECT_NE(vbp.find(line), std::string::npos) << line << "\n" << vbp;
+  EXPECT_EQ(ReadFileBytes(folder / "Form\xC3\xBC.frm"), formText);
+  EXPECT_EQ(ReadFileBytes(folder / "Form\xC3\xBC.frx"), frx);
+
+  auto vbe = VBE::Create();
+  auto again = vbe->OpenProject(folder / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{});
+  ASSERT_EQ(again->VBComponents()->Count(), 4);
+  EXPECT_EQ(again->VBComponents()->Item("Form\xFC")->File().Companion(), frx);
+  EXPECT_EQ(again->VBComponents()->Item("Gr\xF6\xDF\x65nListe")->FileNames(1),
+            vb::AnsiPath(folder.string()) + "/Gr\xF6\xDF\x65nListe.cls");
+  // Saved again, the project file keeps every line.
+  again->VBComponents()->Item("Mod\xFCl")->CodeModule()->InsertLines(1, "' more");
+  again->Save();
+  EXPECT_EQ(ReadFileBytes(folder / "P.vbp"), vbp);
+}
+
+// A path holding a character the code page cannot hold has no reference a project file could
+// find it by ("??" for two Chinese characters in Windows-1252): the save that would name it so
+// is refused, naming the file, and writes nothing. So is an export whose companion would be
+// named so in the head.
+TEST(VbideFiles, APathTheCodePageCannotHoldIsNeverWrittenAsAReference) {
+  ASSERT_EQ(vb::CodePage(), "WINDOWS-1252");
+  TempDir dir;
+  const std::string chinese = "\xE7\xAA\x97\xE4\xBD\x93";
+  const fs::path module = dir.path() / chinese / "M.bas";
+  const fs::path form = dir.path() / (chinese + ".frm");
+  WriteFileBytes(module, "Attribute VB_Name = \"M\"\r\n");
+  WriteFileBytes(
+      form,
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n");
+  WriteFileBytes(dir.path() / "F.frx", "frx");
+  auto vbe = VBE::Create();
+  auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+  p->VBComponents()->ImportFile(module);
+  auto f = p->VBComponents()->ImportFile(form);
+  ASSERT_EQ(f->File().Companion(), "frx");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    fs::path named;
+  };
+  const Case cases[] = {
+      {"a project naming a module in that folder", [&] { p->SaveAs(dir.path() / "out" / "P.vbp"); },
+       module},
+      {"an export naming its companion",
+       [&] { f->ExportFile(dir.path() / "out" / form.filename()); },
+       dir.path() / "out" / (chinese + ".frx")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const vb::VbError e = zazav::test::RaisedError(c.act);
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_NE(e.Description().find("'" + c.named.string() + "' cannot be named"), std::string::npos)
+        << e.Description();
+    EXPECT_FALSE(fs::exists(dir.path() / "out"));
+  }
 }
 
 }  // namespace
