@@ -680,6 +680,14 @@ void WrapAtPoints(const Options& o, Emitter& e, size_t indentLength, std::string
   e.Append(s.substr(from));
 }
 
+// The break points after which the rest of the statement is NUL bytes among blanks, tabs and
+// CRs go: on a line of its own that rest would read as the padding some tools give a file after
+// its last line, and the next formatting would take it for no code.
+void DropPaddingBreaks(std::string_view s, std::vector<uint32_t>& points) {
+  for (size_t j = points.size(); j-- > 0 && vb::NulPaddingOrBlank(s.substr(points[j] + 1));)
+    if (vb::IsNulPaddingLine(s.substr(points[j] + 1))) points.erase(points.begin() + j);
+}
+
 // The statement after its indentation: as it stands when it fits or may not be wrapped.
 inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
                           std::vector<uint32_t>& points, int most = kMaxContinuations) {
@@ -690,6 +698,7 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
     return;
   }
   BreakPoints(s, points);
+  DropPaddingBreaks(s, points);
   WrapAtPoints(o, e, indentLength, s, points, most);
 }
 

@@ -908,11 +908,19 @@ TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
 // Some tools pad a file with lines of NUL bytes after its last line. Such a line is no code: it
 // comes back byte for byte, indented by no level, below the blank lines the rules ask for after
 // the code, and no line goes on onto it: a comment or a statement that ends in a continuation
-// before it stays as it stands, as at the block's end.
+// before it stays as it stands, as at the block's end. A wrapped statement whose last word is NUL
+// bytes keeps them on a line with its code: alone there they would read as that padding.
 TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
   const std::string nul(8, '\0');
   const std::string blanks = std::string("\0\t", 2) + nul;
   const std::vector<std::string>& sql = kCommentedOutSql;
+  const std::string nuls(2, '\0');
+  const std::string spaced = std::string("\0 \0", 3);
+  const std::string wrapped = "x = aaaa + bbbb + cccc + dddd + eeee + ffff + gggg + ";
+  const auto wrapAt40 = [](Options& o) {
+    WrapAt(40)(o);
+    o.AdditionalTabs = 2;
+  };
   VerifyAll({
       {"after a procedure", "Sub A()\nx = 1\nEnd Sub\n" + nul + "\n\n",
        "Sub A()\n    x = 1\nEnd Sub\n" + nul + "\n"},
@@ -940,6 +948,16 @@ TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
       {"a comment continued onto an empty line before it ends there",
        "Sub A()\nEnd Sub\n' last words _\n\n" + nul,
        "Sub A()\nEnd Sub\n' last words\n" + nul + "\n"},
+      {"a statement ending in NUL bytes, wrapped", wrapped + nuls,
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n\t\t+ ffff + gggg _\n\t\t+ " + nuls + "\n",
+       wrapAt40},
+      {"a blank among them", wrapped + spaced,
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n\t\t+ ffff + gggg _\n\t\t+ " + spaced + "\n",
+       wrapAt40},
+      {"in a procedure left open", "Sub A()\n" + wrapped + nuls,
+       "Sub A()\n    x = aaaa + bbbb + cccc + dddd + _\n    \t\teeee + ffff + gggg _\n    \t\t+ " +
+           nuls + "\n",
+       wrapAt40},
   });
 }
 

@@ -78,6 +78,10 @@ TEST(FormatWrapping, Table) {
        "Print #1, a, _\r\nb, _\r\nc"},
       {"a run of blanks breaks at its last blank", Wrapping(40, 0), "", words300,
        "x = _\r\na" + std::string(100, ' ') + "_\r\nb"},
+      // Alone on the last line, NUL bytes would read as the padding some tools end a file with.
+      {"NUL bytes that end it stay on a line with code", Wrapping(17, 1), "  ",
+       "a = bbbbbbbb + " + std::string("\0\t\0 \0", 5),
+       "  a = bbbbbbbb _\r\n  \t+ " + std::string("\0\t\0 \0", 5)},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RunLineWrapping(c.options, c.indent, c.statement), c.expected) << c.name;

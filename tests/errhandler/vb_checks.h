@@ -344,8 +344,10 @@ inline bool MayReadAsLabel(const std::string& statement) {
 // statements and the line numbers that blanks precede stay where they are. The lines after the
 // End line (the first End statement) count for nothing: they stay, unless line numbers at the
 // left margin of the body show an insertion that padded them, and then they move left as one by
-// the padding, no more than d, or as far as their spaces go. Answers the first line that breaks
-// this, for a text without fence lines that the cleaning gave `after`.
+// the padding, no more than d, or as far as their spaces go. A line of NUL bytes there (blanks,
+// tabs and CRs may stand among them) is the padding a tool gave the file, no code: it stays byte
+// for byte. Answers the first line that breaks this, for a text without fence lines that the
+// cleaning gave `after`.
 inline std::optional<std::string> UnevenMove(const std::string& before, const std::string& after) {
   auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   // A fence line begins with its tag, after blanks and perhaps a number; the fences drop lines
@@ -409,7 +411,8 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
     // "_" after a blank, or alone (see ReadCode).
     continued = body[end] == '_' && (end == 0 || isBlank(body[end - 1]));
     k.sureCounts = !head;
-    k.fixed = head;
+    k.fixed = head || (endSeen && line.find('\0') != std::string::npos &&
+                       line.find_first_not_of(std::string(" \t\r\0", 4)) == std::string::npos);
     bool endStatement = false;
     if (statementStart) {
       size_t i = first;

@@ -485,6 +485,19 @@ std::vector<Rewrite> Rewrites() {
          m.InsertLines(1, text);
          m.DeleteLines(total - 40 + 1, total);
        }},
+      {"the whole text written anew ahead of its old text with 13 lines more above the "
+       "procedures, as the formatter writes a module that grows (a line of 14 statements split "
+       "one to a line), then those lines taken out",
+       [](CodeModule& m) {
+         const int32_t first = m.CountOfDeclarationLines() + 1;
+         const int32_t total = m.CountOfLines();
+         std::string text;
+         for (int32_t l = 1; l <= total; ++l)
+           text += (l == first ? std::string(13, '\n') : "") + m.Lines(l, 1) + "\r\n";
+         m.InsertLines(1, text);
+         m.DeleteLines(total + 13 + 1, total);
+         m.DeleteLines(first, 13);
+       }},
       {"every line replaced by itself",
        [](CodeModule& m) {
          for (int32_t l = 1; l <= m.CountOfLines(); ++l)
