@@ -113,6 +113,7 @@
 
 #include "builders/control_name.h"
 #include "common/connection_mdb.h"
+#include "common/line_numbers.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
@@ -528,7 +529,8 @@ void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
       std::string line = module->Lines(n, 1);
       line.erase(0, line.find_first_not_of(" \t"));
       vb::person().MsgBox(
-          "warning: " + c->Name() + ", line " + std::to_string(n) + ": " + named +
+          "warning: " + c->Name() + ", line " + std::to_string(zazav::ShownLine(*module, n)) +
+              ": " + named +
               ", the control's old name, is still in the code: " + vbide::Excerpt(line),
           vb::vbInformation, "");
     }
@@ -1394,6 +1396,11 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QtMessage);
   auto person = std::make_shared<BatchPerson>(charset);
   vb::SetPerson(person);
+  // A person reads the run's messages beside the files, not in the IDE's code windows.
+  zazav::SetLineNumbering([](const vbide::CodeModule& module, int32_t line) {
+    const auto component = module.Parent();
+    return component ? component->File().FileLineOf(line) : line;
+  });
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
   zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
 
