@@ -29,8 +29,11 @@
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
 //               The update leaves the old name where it is bounded otherwise than by the
 //               rewrite's delimiters; once the files are written, each line where the old name
-//               still stands as code (the form's own code, and Form1.OLD in the project's
-//               other components) is listed on standard error as a warning.
+//               still stands as code (the form's own code, and Form1.OLD, Form1!OLD and .OLD
+//               inside With Form1 in the project's other components) is listed on standard
+//               error as a warning. The properties of the form's controls that name the control
+//               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
+//               name a line of a file as the file counts its lines.
 //
 // Names on the command line (component, control, new name, scheme) are read in the locale's
 // encoding (LC_ALL, LC_CTYPE, LANG) and converted to the code page of the files; a name that is
@@ -181,9 +184,11 @@ const char kHelp[] =
     "                      or a space and before a \".\", a space or the line's end (or alone\n"
     "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
     "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
-    "                      array and as COMPONENT.OLD in other components: each line where\n"
-    "                      OLD still stands as code (not in a string or a comment) is listed\n"
-    "                      on standard error as a warning\n"
+    "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
+    "                      COMPONENT in other components: each line where OLD still stands\n"
+    "                      as code (not in a string or a comment) is listed on standard\n"
+    "                      error as a warning, by its line in the file. The form's controls\n"
+    "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
     "                      for --rename-control\n"
