@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/line_numbers.h"
 #include "common/procedures.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
@@ -51,8 +52,8 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
   // of the old one, so only a longer name can lengthen a line.
   if (const int32_t line = newName.size() > oldName.size() ? LineMadeTooLong(text, updated) : 0) {
     proc.Step(38, [&] {
-      vb::person().MsgBox(module->Name() + ", line " + std::to_string(line) + ": with the name " +
-                              newName +
+      vb::person().MsgBox(module->Name() + ", line " + std::to_string(ShownLine(*module, line)) +
+                              ": with the name " + newName +
                               " the line would be longer than 1023 characters. The code was "
                               "left as it was.",
                           vb::vbExclamation, vb::App::Title());

@@ -29,12 +29,16 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
                                const std::vector<std::string>& eventProcedures,
                                const std::vector<std::string>& otherComponents = {});
 
-// The lines (from 1) of a module's text on which `name` still stands as a whole word of code, in
-// any letter case as VB reads names: outside string literals and comments. `components` are
-// names of components (compared without letter case): with `qualified` false an occurrence right
-// after one of them and a dot is that component's member and does not count (frmB.Frame1 in
-// frmA's code); with `qualified` true only such occurrences count (frmA.Frame1 in another
-// component's code).
+// The lines (from 1) of a module's text on which `name` still stands as a control of a form, in
+// any letter case as VB reads names: outside string literals, comments and directives, as a
+// whole name or between brackets ([Text1]), a statement continued over lines read as one.
+// `components` are names of components (compared without letter case). The name stands for the
+// form's control, with `qualified` false (the form's own code), alone (a word of the language,
+// as in Exit Sub, only between brackets) and as a member (after "." or "!") of anything but one of
+// `components` (frmB.Frame1 and frmB!Frame1 in frmA's code are frmB's control); with `qualified`
+// true (another component's code), only as a member of one of them (frmA.Frame1, frmA![Frame1],
+// and .Frame1 inside With frmA). A member after a blank (.Frame1, Foo !Frame1) is one of the
+// object of the With block around it; a named argument (Frame1:=) is no control.
 std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
                                  const std::vector<std::string>& components, bool qualified);
 

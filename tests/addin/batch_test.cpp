@@ -288,9 +288,21 @@ TEST(Batch, HandlersLeaveAProcedureWhoseLineWouldBeTooLong) {
       "characters";
   for (const char* name : {"S1019", "C1019", "S1020", "C1020"})
     EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr(std::string("mLong.") + name))) << name;
-  for (const char* name : {"S1021", "C1021", "S1023", "C1023"})
-    EXPECT_THAT(o.err, ::testing::HasSubstr(std::string("mLong.") + name + tooLong)) << name;
   const std::string out = ReadFileBytes(dir.path() / "out" / "mLong.bas");
+  // Each named with the line of the file that would be too long, below the handlers put in above
+  // it: the line after its declaration.
+  for (const char* name : {"S1021", "C1021", "S1023", "C1023"}) {
+    const std::string named = std::string("mLong.") + name + ", line ";
+    const size_t at = o.err.find(named);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << o.err;
+    const int line = std::atoi(o.err.c_str() + at + named.size());
+    EXPECT_THAT(o.err.substr(at), ::testing::StartsWith(named + std::to_string(line) + tooLong));
+    size_t from = 0;
+    for (int n = 1; n < line - 1; ++n)
+      from = out.find("\r\n", from) + 2;
+    EXPECT_THAT(out.substr(from), ::testing::StartsWith(std::string("Sub ") + name + "()\r\n"))
+        << name << " " << line;
+  }
   EXPECT_THAT(out, ::testing::HasSubstr("10 Debug.Print \"" + std::string(1006, 'x') + "\"\r\n"));
   EXPECT_THAT(out, ::testing::HasSubstr("\r\n   '" + std::string(1019, 'x') + "\r\n"));
   EXPECT_THAT(out, ::testing::HasSubstr("Sub S1021()\r\nDebug.Print \"" + std::string(1007, 'x') +
@@ -733,7 +745,8 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(Tree(two), Tree(p));
 
-  // Line 3 of frmA's code (1,021 characters) would become 1,024 long with fraMain12.
+  // Line 3 of frmA's code, line 11 of its file (1,021 characters), would become 1,024 long with
+  // fraMain12.
   const std::string longLine = "    Me.Frame1.Tag = \"" + std::string(999, 'x') + "\"";
   ASSERT_EQ(longLine.size(), 1021u);
   WriteFileBytes(p / "frmA.frm", FrameForm("frmA", "Private Sub Frame1_Click()\r\n    x = 1\r\n" +
@@ -743,9 +756,10 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
                                  "fraMain12", "--out", three.string()},
                                 dir.path());
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "zazav-batch: frmA, line 3: with the name fraMain12 the line would be longer than 1023 "
-            "characters. The code was left as it was.\n");
+  EXPECT_EQ(
+      refused.err,
+      "zazav-batch: frmA, line 11: with the name fraMain12 the line would be longer than 1023 "
+      "characters. The code was left as it was.\n");
   EXPECT_FALSE(fs::exists(three));
 }
 
@@ -794,16 +808,17 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                            "--out", (dir.path() / "out").string()},
                           dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
+  // The lines of the files: frmMain's code starts at its line 9, mOther's at its line 2.
   EXPECT_EQ(o.err,
-            "zazav-batch: warning: frmMain, line 4: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 12: cmdAdd, the control's old name, is still in "
             "the code: Call Show(cmdAdd)\n"
-            "zazav-batch: warning: frmMain, line 8: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 16: cmdAdd, the control's old name, is still in "
             "the code: CMDADD.Enabled = True\n"
-            "zazav-batch: warning: frmMain, line 9: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 17: cmdAdd, the control's old name, is still in "
             "the code: cmdAdd.Visible = True\n"
-            "zazav-batch: warning: mOther, line 2: frmMain.cmdAdd, the control's old name, is "
+            "zazav-batch: warning: mOther, line 3: frmMain.cmdAdd, the control's old name, is "
             "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
-            "zazav-batch: warning: mOther, line 6: frmMain.cmdAdd, the control's old name, is "
+            "zazav-batch: warning: mOther, line 7: frmMain.cmdAdd, the control's old name, is "
             "still in the code: FRMMAIN.CmdAdd.Visible = 0\n");
   // The rewrite is as it was: the listed lines keep the old name, the others follow the new one.
   const std::string form = ReadFileBytes(dir.path() / "out" / "frmMain.frm");
@@ -819,6 +834,142 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
             dir.path());
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.err, "");
+
+  // A name that changes its letter case alone is the name VB reads: nothing to list.
+  const Outcome cased = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdAdd",
+                               "CMDADD", "--out", (dir.path() / "cased").string()},
+                              dir.path());
+  ASSERT_EQ(cased.status, 0) << cased.err;
+  EXPECT_EQ(cased.err, "");
+}
+
+// The uses of a control from the project's other components that VB reads as the control: after
+// a bang (with brackets too), inside With Form1, and on the line a "Form1. _" goes on onto. The
+// form's own code names another form's control after its bang, and a control named as a word of
+// the language leaves that word's statements alone. Each warning names the line of the file.
+// The form binds a text box to a data control, which keeps it bound under the data control's
+// new name.
+const std::string kBangForm =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form Form1 \r\n"
+    "   Caption         =   \"Form1\"\r\n"
+    "   ClientHeight    =   3195\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      RecordSource    =   \"Customers\"\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox Text1 \r\n"
+    "      DataField       =   \"Name\"\r\n"
+    "      DataSource      =   \"Data1\"\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton Command1 \r\n"
+    "      Caption         =   \"Go\"\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton exit \r\n"
+    "      Caption         =   \"Exit\"\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"Form1\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n"
+    "Public Property Get Value() As Long\r\n"
+    "Attribute Value.VB_UserMemId = 0\r\n"
+    "End Property\r\n"
+    "Private Sub Command1_Click()\r\n"
+    "    y = Form2!Command1.Caption\r\n"
+    "    Me!Command1.Caption = \"x\"\r\n"
+    "    Exit Sub\r\n"
+    "End Sub\r\n"
+    "Private Sub exit_Click()\r\n"
+    "    Me!exit.Enabled = False\r\n"
+    "    If Text1.Text = \"\" Then Exit Sub\r\n"
+    "End Sub\r\n";
+TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFilesLines) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=Form1.frm\r\nForm=Form2.frm\r\nModule=Module1; "
+                 "Module1.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "Form1.frm", kBangForm);
+  WriteFileBytes(p / "Form2.frm",
+                 "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Begin VB.CommandButton Command1 \r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"Form2\"\r\n"
+                 "Private Sub Command1_Click()\r\n"
+                 "    Command1.Caption = \"mine\"\r\n"
+                 "    Form1!Command1.Caption = \"q\"\r\n"
+                 "End Sub\r\n");
+  WriteFileBytes(p / "Module1.bas",
+                 "Attribute VB_Name = \"Module1\"\r\n"
+                 "Sub Go()\r\n"
+                 "    Form1!Command1.Caption = \"y\"\r\n"
+                 "    With Form1\r\n"
+                 "        .Command1.Caption = \"z\"\r\n"
+                 "    End With\r\n"
+                 "    Form1. _\r\n"
+                 "        Command1.Caption = \"split\"\r\n"
+                 "    x = Form1![Command1].Top\r\n"
+                 "    With Form2\r\n"
+                 "        .Command1.Caption = \"n\"\r\n"
+                 "    End With\r\n"
+                 "    s = \"Form1!Command1\"\r\n"
+                 "End Sub\r\n");
+  const auto rename = [&](const std::string& control, const std::string& name,
+                          const std::string& out) {
+    return Batch({(p / "P.vbp").string(), "--rename-control", "Form1", control, name, "--out",
+                  (dir.path() / out).string()},
+                 dir.path());
+  };
+  const auto lineOf = [&](const std::string& file, int line) {
+    const std::string text = ReadFileBytes(file);
+    size_t at = 0;
+    for (int n = 1; n < line && at != std::string::npos; ++n)
+      at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\r', at) - at);
+  };
+  const Outcome o = rename("Command1", "cmdGo", "one");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string old = ", the control's old name, is still in the code: ";
+  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 31: Command1" + old +
+                       "Me!Command1.Caption = \"x\"\n" +
+                       "zazav-batch: warning: Form2, line 9: Form1.Command1" + old +
+                       "Form1!Command1.Caption = \"q\"\n" +
+                       "zazav-batch: warning: Module1, line 3: Form1.Command1" + old +
+                       "Form1!Command1.Caption = \"y\"\n" +
+                       "zazav-batch: warning: Module1, line 5: Form1.Command1" + old +
+                       ".Command1.Caption = \"z\"\n" +
+                       "zazav-batch: warning: Module1, line 8: Form1.Command1" + old +
+                       "Command1.Caption = \"split\"\n" +
+                       "zazav-batch: warning: Module1, line 9: Form1.Command1" + old +
+                       "x = Form1![Command1].Top\n");
+  EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 31),
+            "    Me!Command1.Caption = \"x\"");
+  EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
+            "        Command1.Caption = \"split\"");
+
+  // A control named Exit: the Exit statements are no uses of it.
+  const Outcome exits = rename("exit", "cmdExit", "two");
+  ASSERT_EQ(exits.status, 0) << exits.err;
+  EXPECT_EQ(exits.err,
+            "zazav-batch: warning: Form1, line 35: exit" + old + "Me!exit.Enabled = False\n");
+
+  // The text box stays bound to the data control under its new name, and back.
+  const Outcome data = rename("Data1", "datCustomers", "three");
+  ASSERT_EQ(data.status, 0) << data.err;
+  EXPECT_EQ(data.err, "");
+  const std::string renamed = ReadFileBytes(dir.path() / "three" / "Form1.frm");
+  EXPECT_THAT(renamed, ::testing::HasSubstr("   Begin VB.Data datCustomers \r\n"
+                                            "      Caption         =   \"Data1\"\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("      DataField       =   \"Name\"\r\n"
+                                            "      DataSource      =   \"datCustomers\"\r\n"));
+  const Outcome back =
+      Batch({(dir.path() / "three" / "P.vbp").string(), "--rename-control", "Form1", "datCustomers",
+             "Data1", "--out", (dir.path() / "four").string()},
+            dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(dir.path() / "four"), Tree(p));
 }
 
 // The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:

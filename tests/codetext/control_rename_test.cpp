@@ -627,6 +627,7 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
     std::vector<std::string> components;
     bool qualified;
     std::vector<int32_t> expected;
+    std::string name = "Text1";
   };
   const Case cases[] = {
       {"after a parenthesis, a comma, at a line's start",
@@ -661,10 +662,65 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
        {1, 4, 5}},
       {"a lone LF ends a line as well", "a = 1\nb = Text1\n", {}, false, {2}},
       {"no text", "", {}, false, {}},
+      {"a longer name at the end of a line", "x = Text12\r\ny = Text1\r\nText12", {}, false, {2}},
+      {"another component's control after a bang",
+       "y = frmB!Text1.Caption\r\nz = Me!Text1.Caption\r\nw = FRMB![Text1].Top\r\n"
+       "Me![Text1].Top = 1",
+       {"frmB"},
+       false,
+       {2, 4}},
+      {"between brackets",
+       "[Text1].Top = 1\r\nx = frmA![Text1]\r\ns = \"[Text1]\"",
+       {},
+       false,
+       {1, 2}},
+      {"the members of another form's With block",
+       "With frmB\r\n  .Text1.Caption = 1\r\n  With Me\r\n    .Text1.Caption = 2\r\n"
+       "  End With\r\n  Call Show(.Text1)\r\n  Show .Text1\r\nEnd With\r\nText1.Top = 3",
+       {"frmB"},
+       false,
+       {4, 9}},
+      {"a named argument", "Call Foo(Text1:=1)\r\nCall Foo(x:=Text1)", {}, false, {2}},
+      {"a directive", "#If Text1 Then\r\nx = Text1\r\n#End If", {}, false, {2}},
+      {"a word of the language as the control's name",
+       "Exit Sub\r\nIf a Then Exit Function\r\nMe.Exit.Caption = 1\r\n[exit].Top = 2\r\n"
+       "x = frmB.Exit\r\nDo: Exit Do: Loop",
+       {"frmB"},
+       false,
+       {3, 4},
+       "exit"},
+      {"the form's control after a bang, brackets and Forms!",
+       "frmA!Text1.Caption = 1\r\nx = frmA![Text1].Top\r\nForms!frmA!Text1 = 2\r\n"
+       "frmB!Text1 = 3\r\nMe!Text1 = 4",
+       {"frmA"},
+       true,
+       {1, 2, 3}},
+      {"the members of the form's With block",
+       "With frmA\r\n  .Text1.Caption = \"z\"\r\n  With .Text1\r\n    .Caption = 1\r\n"
+       "  End With\r\n  x = Foo(.Text1)\r\nEnd With\r\nWith frmA.Text1\r\n  .Text1 = 1\r\n"
+       "End With\r\nWith Me\r\n  .Text1 = 2\r\nEnd With",
+       {"frmA"},
+       true,
+       {2, 3, 6, 8}},
+      {"a With block on a line with a label and colons",
+       "L1: With frmA: .Text1.Top = 1\r\nEnd With: x = 1\r\nWith x: .Text1.Top = 2: End With",
+       {"frmA"},
+       true,
+       {1}},
+      {"a qualifier continued onto the next line",
+       "frmA. _\r\n    Text1.Caption = \"split\"\r\nx = 1 + _\r\n  frmA!Text1.Top",
+       {"frmA"},
+       true,
+       {2, 4}},
+      {"a name in a string continued onto the next line",
+       "x = \"frmA.Text1\" & _\r\n  \"frmA.Text1\"",
+       {"frmA"},
+       true,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LinesNaming(c.text, "Text1", c.components, c.qualified), c.expected);
+    EXPECT_EQ(LinesNaming(c.text, c.name, c.components, c.qualified), c.expected);
   }
 }
 

@@ -6,7 +6,9 @@
 //  - a text without the old name comes back as it was;
 //  - every member of another component (the old name after a dot and that component's name)
 //    is still there;
-//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte.
+//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte;
+//  - the lines listed as still naming the control are lines of the text, each once and in
+//    order, and each holds the name in some letter case.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 namespace {
 
+using zazav::mControlName::LinesNaming;
 using zazav::mControlName::UpdateCodeNameText;
 
 const char* const kNames[] = {"Command1", "Command10", "cmdOK", "C",
@@ -122,5 +125,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(MembersOfOthers(renamed, oldName, others, oldName, newName) ==
              MembersOfOthers(text, oldName, others, oldName, newName));
   if (reversible) FUZZ_CHECK(back == text);
+
+  // The lines of the text as LinesNaming numbers them: split at LF.
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const bool qualified : {false, true}) {
+    const std::vector<int32_t> named = LinesNaming(text, oldName, others, qualified);
+    for (size_t k = 0; k < named.size(); ++k) {
+      FUZZ_CHECK(named[k] >= 1 && static_cast<size_t>(named[k]) <= lines.size());
+      FUZZ_CHECK(k == 0 || named[k] > named[k - 1]);
+      FUZZ_CHECK(lower(lines[static_cast<size_t>(named[k]) - 1]).find(lower(oldName)) !=
+                 std::string::npos);
+    }
+  }
   return 0;
 }

@@ -29,8 +29,11 @@
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
 //               The update leaves the old name where it is bounded otherwise than by the
 //               rewrite's delimiters; once the files are written, each line where the old name
-//               still stands as code (the form's own code, and Form1.OLD in the project's
-//               other components) is listed on standard error as a warning.
+//               still stands as code (the form's own code, and Form1.OLD, Form1!OLD and .OLD
+//               inside With Form1 in the project's other components) is listed on standard
+//               error as a warning. The properties of the form's controls that name the control
+//               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
+//               name a line of a file as the file counts its lines.
 //
 // Names on the command line (component, control, new name, scheme) are read in the locale's
 // encoding (LC_ALL, LC_CTYPE, LANG) and converted to the code page of the files; a name that is
@@ -113,6 +116,7 @@
 
 #include "builders/control_name.h"
 #include "common/connection_mdb.h"
+#include "common/line_numbers.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
@@ -180,9 +184,11 @@ const char kHelp[] =
     "                      or a space and before a \".\", a space or the line's end (or alone\n"
     "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
     "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
-    "                      array and as COMPONENT.OLD in other components: each line where\n"
-    "                      OLD still stands as code (not in a string or a comment) is listed\n"
-    "                      on standard error as a warning\n"
+    "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
+    "                      COMPONENT in other components: each line where OLD still stands\n"
+    "                      as code (not in a string or a comment) is listed on standard\n"
+    "                      error as a warning, by its line in the file. The form's controls\n"
+    "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
     "                      for --rename-control\n"
@@ -528,7 +534,8 @@ void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
       std::string line = module->Lines(n, 1);
       line.erase(0, line.find_first_not_of(" \t"));
       vb::person().MsgBox(
-          "warning: " + c->Name() + ", line " + std::to_string(n) + ": " + named +
+          "warning: " + c->Name() + ", line " + std::to_string(zazav::ShownLine(*module, n)) +
+              ": " + named +
               ", the control's old name, is still in the code: " + vbide::Excerpt(line),
           vb::vbInformation, "");
     }
@@ -1394,6 +1401,11 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QtMessage);
   auto person = std::make_shared<BatchPerson>(charset);
   vb::SetPerson(person);
+  // A person reads the run's messages beside the files, not in the IDE's code windows.
+  zazav::SetLineNumbering([](const vbide::CodeModule& module, int32_t line) {
+    const auto component = module.Parent();
+    return component ? component->File().FileLineOf(line) : line;
+  });
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
   zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
 

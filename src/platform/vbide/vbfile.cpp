@@ -898,6 +898,16 @@ std::string ComponentFile::SerializeNamingCompanion(const std::string& reference
   std::function<void(std::string&)> lines;
   if (rename) lines = [&](std::string& raw) { ReplaceCompanionReferences(raw, old, reference); };
   std::string out;
+  SerializeHead(out, lines, changed, name);
+  code_.Serialize(out);
+  // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
+  // CR LF, so that rewritten lines and the others do not end apart.
+  if (crlf_ || changed) EndLinesWithCrLf(out);
+  return out;
+}
+
+void ComponentFile::SerializeHead(std::string& out, const std::function<void(std::string&)>& lines,
+                                  bool changed, NameAttribute name) const {
   for (const auto& h : header_) {
     switch (h.kind) {
       case HeaderItem::kRaw:
@@ -918,11 +928,14 @@ std::string ComponentFile::SerializeNamingCompanion(const std::string& reference
         break;
     }
   }
-  code_.Serialize(out);
-  // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
-  // CR LF, so that rewritten lines and the others do not end apart.
-  if (crlf_ || changed) EndLinesWithCrLf(out);
-  return out;
+}
+
+int32_t ComponentFile::FileLineOf(int32_t line) const {
+  if (opaque_) return line;
+  std::string head;
+  SerializeHead(head, {}, Changed(), kAsRead);
+  return static_cast<int32_t>(std::count(head.begin(), head.end(), '\n')) +
+         code_.HiddenLinesBefore(line) + line;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -164,6 +164,10 @@ class ComponentFile {
   // that name.
   std::string SerializeNamingCompanion(const std::string& reference,
                                        NameAttribute name = kAsRead) const;
+  // The line (from 1) of the file Serialize writes that holds line `line` (from 1) of the code:
+  // the lines of the head and the hidden attribute lines above it come first. Lines are counted
+  // by their line feeds, as the file is read.
+  int32_t FileLineOf(int32_t line) const;
 
  private:
   struct HeaderItem {
@@ -178,6 +182,9 @@ class ComponentFile {
   bool hasCode_ = true;
   bool opaque_ = false;
   std::string opaqueBytes_;
+  // Appends the head (everything above the code) as SerializeNamingCompanion writes it.
+  void SerializeHead(std::string& out, const std::function<void(std::string&)>& lines, bool changed,
+                     NameAttribute name) const;
   std::vector<HeaderItem> header_;
   std::shared_ptr<VBControl::Node> root_;
   std::shared_ptr<VBControl::Node> classBlock_;

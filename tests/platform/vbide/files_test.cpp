@@ -817,6 +817,190 @@ TEST(VbideFiles, ControlsAddedRenamedAndDeletedAreWrittenBack) {
   EXPECT_EQ(list->Item(2)->Container()->Name(), "picLogo");
 }
 
+// A form as VB writes one that binds and pictures its controls through other controls: a data
+// control (an array of two among them), text boxes bound to it on the form, in a frame and in
+// an array, a data-bound combo filled from it, a toolbar and a list view showing the pictures
+// of image lists, an up-down with its buddy. Property bags hold words of the same names that
+// are no references, and another form binds its own Data1.
+const std::string kBoundForm =
+    "VERSION 5.00\r\n"
+    "Object = \"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0\"; \"MSCOMCTL.OCX\"\r\n"
+    "Object = \"{86CF1D34-0C5F-11D2-A9FC-0000F8754DA1}#2.0#0\"; \"MSCOMCT2.OCX\"\r\n"
+    "Object = \"{FAEEE763-117E-101B-8933-08002B2F4F5A}#1.1#0\"; \"DBLIST32.OCX\"\r\n"
+    "Begin VB.Form frmBound \r\n"
+    "   Caption         =   \"Data1\"\r\n"
+    "   ClientHeight    =   3195\r\n"
+    "   Begin MSComctlLib.Toolbar Toolbar1 \r\n"
+    "      Align           =   1  'Align Top\r\n"
+    "      Height          =   630\r\n"
+    "      ImageList       =   \"ImageList1\"\r\n"
+    "      DisabledImageList=   \"ImageList1\"\r\n"
+    "      HotImageList    =   \"ImageList1\"\r\n"
+    "      _Version        =   393216\r\n"
+    "      BeginProperty Buttons {66833FE8-8583-11D1-B16A-00C0F0283628} \r\n"
+    "         NumButtons      =   1\r\n"
+    "         BeginProperty Button1 {66833FEA-8583-11D1-B16A-00C0F0283628} \r\n"
+    "            Key             =   \"ImageList1\"\r\n"
+    "            ImageList       =   \"ImageList1\"\r\n"
+    "            DataSource      =   \"Data1\"\r\n"
+    "         EndProperty\r\n"
+    "      EndProperty\r\n"
+    "   End\r\n"
+    "   Begin MSComctlLib.ListView lvwItems \r\n"
+    "      Height          =   1215\r\n"
+    "      Icons           =   \"ImageList1\"\r\n"
+    "      SmallIcons      =   \"ImageList1\"\r\n"
+    "      ColumnHeaderIcons=   \"ImageList1\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      Index           =   0\r\n"
+    "      RecordSource    =   \"Customers\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      Index           =   1\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data2 \r\n"
+    "      Caption         =   \"Data2\"\r\n"
+    "      RecordSource    =   \"Orders\"\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox Text1 \r\n"
+    "      DataField       =   \"CompanyName\"\r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Text            =   \"Data2\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Frame Frame1 \r\n"
+    "      Caption         =   \"Data2\"\r\n"
+    "      Begin VB.TextBox txtCity \r\n"
+    "         DataField       =   \"City\"\r\n"
+    "         DataSource      =   \"Data2\"   ' the orders\r\n"
+    "      End\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox txtLine \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Index           =   0\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox txtLine \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Index           =   1\r\n"
+    "   End\r\n"
+    "   Begin MSDBCtls.DBCombo cboCustomer \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      RowSource       =   \"Data1\"\r\n"
+    "   End\r\n"
+    "   Begin MSComCtl2.UpDown UpDown1 \r\n"
+    "      BuddyControl    =   \"Text1\"\r\n"
+    "      BuddyDispid     =   196609\r\n"
+    "   End\r\n"
+    "   Begin MSComctlLib.ImageList ImageList1 \r\n"
+    "      BeginProperty Images {2C247F25-8591-11D1-B16A-00C0F0283628} \r\n"
+    "         NumListImages   =   0\r\n"
+    "      EndProperty\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"frmBound\"\r\n"
+    "Option Explicit\r\n";
+
+// The properties of a form's controls that name a control follow its rename, on that form only;
+// the rest of each line, property bags, other properties and other forms keep their bytes, and
+// the rename back gives the file it was.
+TEST(VbideFiles, ARenamedControlsReferencesOnItsFormFollowIt) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmBound.frm\r\nForm=frmOther.frm\r\n");
+  WriteFileBytes(dir.path() / "frmBound.frm", kBoundForm);
+  const std::string other =
+      "VERSION 5.00\r\nBegin VB.Form frmOther \r\n"
+      "   Begin VB.Data Data2 \r\n   End\r\n"
+      "   Begin VB.TextBox Text1 \r\n      DataSource      =   \"Data2\"\r\n"
+      "   End\r\nEnd\r\nAttribute VB_Name = \"frmOther\"\r\n";
+  WriteFileBytes(dir.path() / "frmOther.frm", other);
+  // The lines of kBoundForm that name the control.
+  const auto with = [](std::string text,
+                       const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto controls = p->VBComponents()->Item("frmBound")->Designer()->VBControls();
+  const auto named = [&](const std::string& name) {
+    std::vector<std::shared_ptr<VBControl>> out;
+    for (const auto& c : controls->All())
+      if (c->Name() == name) out.push_back(c);
+    return out;
+  };
+  const auto saved = [&] {
+    p->Save();
+    return ReadFileBytes(dir.path() / "frmBound.frm");
+  };
+
+  named("Data2").at(0)->Properties()->Item("Name")->SetValue(vb::Variant("datOrders"));
+  const std::string boundToOrders = with(
+      kBoundForm,
+      {{"Begin VB.Data Data2 ", "Begin VB.Data datOrders "},
+       {"DataSource      =   \"Data2\"\r\n      Text",
+        "DataSource      =   "
+        "\"datOrders\"\r\n      Text"},
+       {"\"Data2\"   ' the orders", "\"datOrders\"   ' the orders"},
+       {"\"Data2\"\r\n      Index           =   0", "\"datOrders\"\r\n      Index           =   0"},
+       {"\"Data2\"\r\n      Index           =   1", "\"datOrders\"\r\n      Index           =   1"},
+       {"DataSource      =   \"Data2\"\r\n      RowSource",
+        "DataSource      =   \"datOrders\"\r\n      RowSource"}});
+  EXPECT_EQ(saved(), boundToOrders);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmOther.frm"), other);
+
+  named("ImageList1").at(0)->Rename("imlTools");
+  named("Text1").at(0)->Rename("txtCompany");
+  const std::string renamed =
+      with(boundToOrders,
+           {{"ImageList       =   \"ImageList1\"\r\n      Disabled",
+             "ImageList       =   \"imlTools\"\r\n      Disabled"},
+            {"DisabledImageList=   \"ImageList1\"", "DisabledImageList=   \"imlTools\""},
+            {"HotImageList    =   \"ImageList1\"", "HotImageList    =   \"imlTools\""},
+            {"Icons           =   \"ImageList1\"", "Icons           =   \"imlTools\""},
+            {"SmallIcons      =   \"ImageList1\"", "SmallIcons      =   \"imlTools\""},
+            {"ColumnHeaderIcons=   \"ImageList1\"", "ColumnHeaderIcons=   \"imlTools\""},
+            {"Begin MSComctlLib.ImageList ImageList1 ", "Begin MSComctlLib.ImageList imlTools "},
+            {"Begin VB.TextBox Text1 ", "Begin VB.TextBox txtCompany "},
+            {"BuddyControl    =   \"Text1\"", "BuddyControl    =   \"txtCompany\""}});
+  EXPECT_EQ(saved(), renamed);
+
+  // A member of an array leaves the references to the member that still bears the name; the
+  // last one renamed takes them along.
+  named("Data1").at(0)->Rename("datCustomers");
+  EXPECT_EQ(named("Data1").size(), 1u);
+  EXPECT_NE(saved().find("RowSource       =   \"Data1\""), std::string::npos);
+  named("Data1").at(0)->Rename("datCustomers");
+  EXPECT_NE(saved().find("RowSource       =   \"datCustomers\""), std::string::npos);
+  for (const auto& c : named("datCustomers"))
+    c->Rename("Data1");
+
+  // Back again: every byte as it was.
+  named("datOrders").at(0)->Rename("Data2");
+  named("imlTools").at(0)->Rename("ImageList1");
+  named("txtCompany").at(0)->Rename("Text1");
+  EXPECT_EQ(saved(), kBoundForm);
+
+  // VB reads a name in any letter case: a rename that changes the letter case alone moves the
+  // references, and a reference spelt otherwise follows a rename too.
+  const auto spelt = [&](const std::string& name) {
+    std::string text = boundToOrders;
+    for (size_t at = text.find("datOrders"); at != std::string::npos;
+         at = text.find("datOrders", at + name.size()))
+      text.replace(at, 9, name);
+    return text;
+  };
+  named("Data2").at(0)->Rename("DATA2");
+  EXPECT_EQ(saved(), spelt("DATA2"));
+  named("Text1").at(0)->Properties()->Item("DataSource")->SetValue(vb::Variant("data2"));
+  named("DATA2").at(0)->Rename("datOrders");
+  EXPECT_EQ(saved(), boundToOrders);
+}
+
 // A block's lines share one text; many edits leave dead lines that are dropped at some point.
 // Whatever the number of edits, the block writes back exactly what was set and nothing else.
 TEST(VbideFiles, ManyPropertyEditsAndACompanionRenameKeepTheOtherLines) {
