@@ -10,7 +10,7 @@
 namespace zazav::mFunctions {
 
 namespace {
-const std::array<const char*, 24> kWarnings = {
+const std::array<const char*, 25> kWarnings = {
     "The meaning can not be a number",
     "Number can not be the first symbol in the name, field: \"AdditionalInformation1\"",
     "Impossible symbols in the field: \"AdditionalInformation1\"  \"AdditionalInformation2\"",
@@ -39,6 +39,7 @@ const std::array<const char*, 24> kWarnings = {
     "The name can not be longer than AdditionalInformation2 characters, field: "
     "\"AdditionalInformation1\"",
     "A reserved word can not be the name, field: \"AdditionalInformation1\"",
+    "The snippet library can not be changed.\r\nAdditionalInformation1",
 };
 }  // namespace
 

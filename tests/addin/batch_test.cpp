@@ -638,15 +638,13 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
-  // VB's reserved words name no control, whatever their letter case.
-  for (const std::string word : {"If", "sub", "Me", "END"}) {
-    const Outcome o =
-        Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", word, "--out", out},
-              dir.path());
-    EXPECT_EQ(o.status, 1) << word;
-    EXPECT_THAT(o.err, ::testing::HasSubstr("'" + word + "' is no valid control name"));
-  }
   EXPECT_FALSE(fs::exists(out));
+  // VB's keywords name controls, as in the forms it saves (Exit, New, Close, print).
+  const Outcome o =
+      Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", "Exit", "--out", out},
+            dir.path());
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(Tree(out).at("frmMain.frm"), ::testing::HasSubstr("Begin VB.CommandButton Exit "));
 }
 
 // A form whose hidden attributes stand where a line-by-line reading goes wrong: a comment above

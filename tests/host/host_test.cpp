@@ -458,13 +458,14 @@ TEST_F(HostTest, TheDesignerAddsRenamesAndDeletesControlsRaisingTheirEvents) {
   ASSERT_TRUE(designer->RenameControl(added, "btmGo", &error)) << error;
   EXPECT_EQ(events.back(), "renamed " + added + " btmGo");
   EXPECT_FALSE(designer->RenameControl("btmGo", "9bad", &error));
-  // VB's reserved words are refused as VB refuses them, and said so.
-  for (const char* word : {"If", "Sub", "Me", "End"}) {
-    error.clear();
-    EXPECT_FALSE(designer->RenameControl("btmGo", word, &error)) << word;
-    EXPECT_EQ(error, std::string("'") + word + "' is no valid name");
-  }
+  EXPECT_EQ(error, "'9bad' is no valid name");
   EXPECT_EQ(events.back(), "renamed " + added + " btmGo");
+  // VB's keywords name controls, as in the forms it saves (Exit, New, Close, print), and a
+  // change of letter case alone is a rename.
+  ASSERT_TRUE(designer->RenameControl("btmGo", "Exit", &error)) << error;
+  ASSERT_TRUE(designer->RenameControl("Exit", "EXIT", &error)) << error;
+  ASSERT_TRUE(designer->RenameControl("EXIT", "btmGo", &error)) << error;
+  EXPECT_EQ(events.back(), "renamed EXIT btmGo");
   ASSERT_TRUE(designer->DeleteControl("btmGo", &error)) << error;
   EXPECT_EQ(events.back(), "removed btmGo");
   EXPECT_EQ(designer->List()->count(), before);

@@ -21,7 +21,7 @@ bool IsValidName(const std::string& name) {
 }
 
 bool IsValidControlName(const std::string& name) {
-  return IsValidName(name) && !vb::IsReservedWord(name);
+  return IsValidName(name);
 }
 
 const char* ObjectWordOf(vbext_ComponentType type) {

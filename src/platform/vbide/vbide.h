@@ -860,8 +860,8 @@ std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFile
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the
 // identifier rule alone (IsComponentFileName): real projects hold longer ones.
 bool IsValidName(const std::string& name);
-// Whether a person may give the name to a control: a valid name that is no reserved word (If,
-// Sub, Me, End ...).
+// Whether a person may give the name to a control: a valid name, as for a component. VB takes its
+// own keywords there: forms it saved hold controls named Exit, New, Close and Print.
 bool IsValidControlName(const std::string& name);
 
 // The word a component of the type goes by in its own event procedures (Form_Load,
