@@ -72,6 +72,42 @@ TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
       << shown;
 }
 
+// Two projects of a group share a module: typed into in the one project's code window, while the
+// other changes a module of its own, Save Project keeps both changes. The other project's copy of
+// the shared module, as it was read, is not written over the change.
+TEST_F(HostProjectFiles, SaveProjectKeepsTheChangeOfAModuleTwoProjectsShare) {
+  const fs::path folder = zazav::test::TestHome() / "shared";
+  const std::string shared = "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nEnd Sub\r\n";
+  WriteFileBytes(folder / "G.vbg",
+                 "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  WriteFileBytes(folder / "A" / "A.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"A\"\r\n");
+  WriteFileBytes(folder / "B" / "B.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=mOwn; mOwn.bas\r\n"
+                 "Name=\"B\"\r\n");
+  WriteFileBytes(folder / "Shared" / "mShared.bas", shared);
+  WriteFileBytes(folder / "B" / "mOwn.bas", "Attribute VB_Name = \"mOwn\"\r\n");
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+  CodeEditor* editor =
+      window.OpenCode(vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"));
+  QTextCursor c = editor->textCursor();
+  c.movePosition(QTextCursor::End);
+  editor->setTextCursor(c);
+  editor->insertPlainText("\n' typed in A");
+  window.SyncWithModel();
+  vbe->VBProjects()->Item("B")->VBComponents()->Item("mOwn")->CodeModule()->InsertLines(1,
+                                                                                        "' in B");
+  Click("File", "Save Project");
+
+  const auto after = FilesBelow(folder);
+  EXPECT_EQ(after.at("Shared/mShared.bas"), shared + "' typed in A\r\n");
+  EXPECT_EQ(after.at("B/mOwn.bas"), "Attribute VB_Name = \"mOwn\"\r\n' in B\r\n");
+  EXPECT_TRUE(vbe->VBProjects()->Item("A")->Saved());
+  EXPECT_TRUE(vbe->VBProjects()->Item("B")->Saved());
+}
+
 // File/Add Project of what holds no project (a group, a module, an empty file) is refused with
 // why, naming the file, and adds nothing: a Save Project that follows, or a Save Project As of a
 // new project over the group, leaves every such file byte for byte. Open Project still opens a

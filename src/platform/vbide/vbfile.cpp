@@ -1221,6 +1221,9 @@ void FileBatch::Commit() {
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
       t.existed = true;
       if (t.old == bytes) continue;  // already there
+      // A file to go back as it was read holds other bytes now: someone changed it since (the
+      // other project of a group that shares it, another program), and keeps the change.
+      if (f.origin == kAsRead) continue;
     }
     targets.push_back(std::move(t));
   }
