@@ -548,6 +548,12 @@ bool HostWindow::AddProject(const std::filesystem::path& path, std::string* erro
       statusBar()->showMessage(Q(e));
     SyncWithModel();
     return true;
+  } catch (const vbide::NotAProjectError& e) {
+    if (error) {
+      *error = "Cannot add " + vb::AnsiPath(path.string()) + " as a project:\r\n" + e.Description();
+      if (e.IsGroup()) *error += "\r\n\r\nA group of projects opens with File > Open Project.";
+    }
+    return false;
   } catch (const std::exception& e) {
     if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
     return false;

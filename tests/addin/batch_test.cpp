@@ -1284,7 +1284,9 @@ TEST(Batch, BinaryInputIsRefusedInAFewEscapedLines) {
     EXPECT_TRUE(ShowsNoRawBytes(o.err)) << name << ": " << o.err;
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << name;
   }
-  // The project's first errors, then how many more there are.
+  // A project file that begins as one, then is binary: its first errors, then how many more
+  // there are.
+  WriteFileBytes(dir.path() / "Random.vbp", "Type=Exe\r\n" + bytes);
   const Outcome o =
       Batch({(dir.path() / "Random.vbp").string(), "--format", "--out", "out"}, dir.path());
   EXPECT_THAT(o.err, ::testing::HasSubstr("\\x"));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/host_window.h"
+#include "host/project_window.h"
 #include "host_fixture.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vbide/vbide.h"
@@ -129,6 +130,115 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
     EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
     EXPECT_NE(FilesBelow(folder), original);
   }
+
+// Two projects of a group share a module: typed into in the one project's code window, while the
+// other changes a module of its own, Save Project keeps both changes. The other project's copy of
+// the shared module, as it was read, is not written over the change.
+TEST_F(HostProjectFiles, SaveProjectKeepsTheChangeOfAModuleTwoProjectsShare) {
+  const fs::path folder = zazav::test::TestHome() / "shared";
+  const std::string shared = "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nEnd Sub\r\n";
+  WriteFileBytes(folder / "G.vbg",
+                 "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  WriteFileBytes(folder / "A" / "A.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"A\"\r\n");
+  WriteFileBytes(folder / "B" / "B.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=mOwn; mOwn.bas\r\n"
+                 "Name=\"B\"\r\n");
+  WriteFileBytes(folder / "Shared" / "mShared.bas", shared);
+  WriteFileBytes(folder / "B" / "mOwn.bas", "Attribute VB_Name = \"mOwn\"\r\n");
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+  CodeEditor* editor =
+      window.OpenCode(vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"));
+  QTextCursor c = editor->textCursor();
+  c.movePosition(QTextCursor::End);
+  editor->setTextCursor(c);
+  editor->insertPlainText("\n' typed in A");
+  window.SyncWithModel();
+  vbe->VBProjects()->Item("B")->VBComponents()->Item("mOwn")->CodeModule()->InsertLines(1,
+                                                                                        "' in B");
+  Click("File", "Save Project");
+
+  const auto after = FilesBelow(folder);
+  EXPECT_EQ(after.at("Shared/mShared.bas"), shared + "' typed in A\r\n");
+  EXPECT_EQ(after.at("B/mOwn.bas"), "Attribute VB_Name = \"mOwn\"\r\n' in B\r\n");
+  EXPECT_TRUE(vbe->VBProjects()->Item("A")->Saved());
+  EXPECT_TRUE(vbe->VBProjects()->Item("B")->Saved());
+}
+
+// File/Add Project of what holds no project (a group, a module, an empty file) is refused with
+// why, naming the file, and adds nothing: a Save Project that follows, or a Save Project As of a
+// new project over the group, leaves every such file byte for byte. Open Project still opens a
+// group whole, and Add Project of a project adds it.
+TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
+  const fs::path folder = zazav::test::TestHome() / "refused";
+  const fs::path group = folder / "G.vbg";
+  WriteFileBytes(group, "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  for (const std::string p : {"A", "B"})
+    WriteFileBytes(folder / p / (p + ".vbp"), "Type=Exe\r\nName=\"" + p + "\"\r\n");
+  WriteFileBytes(folder / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  WriteFileBytes(folder / "Empty.vbp", "");
+  const auto original = FilesBelow(folder);
+  const struct {
+    const char* file;
+    std::string says;  // after the file's path
+  } cases[] = {
+      {"G.vbg",
+       "(1): this is a group of projects, not a project\r\n\r\n"
+       "A group of projects opens with File > Open Project."},
+      {"Module1.bas",
+       "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' line: this is no project file"},
+      {"Empty.vbp", "(1): the project file is empty: it holds no project"},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(test::ExampleCopy(), &error)) << error;
+  auto said = [&] {
+    const auto boxes = person->EventsOfKind("MsgBox");
+    return boxes.empty() ? std::string() : boxes.back().title + ": " + boxes.back().text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = (folder / c.file).string();
+    person->AnswerFileDialog(test::Picked(folder / c.file));
+    Click("File", "Add Project...");
+    const std::string refusal = "Cannot add " + file + " as a project:\r\n" + file + c.says;
+    EXPECT_EQ(said(), "Add Project: " + refusal);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+    EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+    // Every open project changed and saved: the file refused keeps its bytes.
+    for (const auto& p : *vbe->VBProjects())
+      p->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    Click("File", "Save Project");
+    EXPECT_EQ(FilesBelow(folder), original);
+  }
+
+  // A new project saved as the group: refused, and asked for a name again at the next save.
+  vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  person->AnswerFileDialog(test::Picked(group));
+  Click("File", "Save Project");
+  EXPECT_EQ(said(),
+            "Save Project: The project could not be saved:\r\nCannot save the project over " +
+                group.string() + "(1): this is a group of projects, not a project");
+  EXPECT_EQ(FilesBelow(folder), original);
+  person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+  Click("File", "Save Project");
+  EXPECT_TRUE(fs::exists(folder / "New.vbp"));
+  EXPECT_EQ(zazav::test::ReadFileBytes(group), original.at("G.vbg"));
+
+  // Open Project opens the group whole; Add Project of a project adds it beside.
+  person->AnswerFileDialog(test::Picked(group));
+  Click("File", "Open Project...");
+  ASSERT_EQ(vbe->VBProjects()->Count(), 2);
+  EXPECT_EQ(vbe->VBProjects()->Item(1)->Name(), "A");
+  EXPECT_EQ(vbe->VBProjects()->Item(2)->Name(), "B");
+  person->AnswerFileDialog(test::Picked(test::ExampleCopy("added")));
+  Click("File", "Add Project...");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 3);
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 3);
 }
 
 }  // namespace

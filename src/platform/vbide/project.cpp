@@ -216,6 +216,57 @@ std::string Describe(const fs::path& file, int line, const std::string& message)
   return PathForMessage(file) + "(" + std::to_string(line) + "): " + message;
 }
 
+// Why a file read as a project holds none: its line, and what is wrong there; no text when it
+// reads as a project file, whose first line is Key=Value, with a word as its key (Type=Exe as VB
+// writes it). A group, a module (VERSION 5.00, Attribute VB_Name = ...), an INI file or any
+// other file read as a project would be empty, and its save would write over the file. A line
+// further down that is no Key=Value line is a damaged line of a project: a load error.
+struct NoProject {
+  int line = 1;
+  std::string why;
+  bool group = false;
+};
+
+NoProject NoProjectIn(const fs::path& file, std::string_view text) {
+  constexpr const char* kGroup = "this is a group of projects, not a project";
+  if (vb::SameTextAscii(file.extension().string(), ".vbg")) return {1, kGroup, true};
+  if (HoldsNoLine(text)) return {1, "the project file is empty: it holds no project"};
+  size_t pos = 0;
+  int lineNo = 0;
+  std::string_view body, raw;
+  std::string first;
+  while (first.empty() && NextProjectLine(text, pos, body, raw)) {
+    ++lineNo;
+    first = TrimText(std::string(body));
+  }
+  if (vb::SameTextAscii(std::string_view(first).substr(0, 7), "VBGROUP"))
+    return {lineNo, kGroup, true};
+  const size_t eq = first.find('=');
+  const std::string key = eq == std::string::npos ? std::string() : TrimText(first.substr(0, eq));
+  if (!first.empty() && first.front() == '[')
+    return {lineNo,
+            "'" + Excerpt(first) + "' stands before any 'Key=Value' line: this is no project file"};
+  if (key.empty() || key.find_first_of(" \t") != std::string::npos)
+    return {lineNo, "'" + Excerpt(first) + "' is no 'Key=Value' line: this is no project file"};
+  return {};
+}
+
+[[noreturn]] void RaiseNoProject(const fs::path& file, const NoProject& no,
+                                 const std::string& before = {}) {
+  throw NotAProjectError(before + Describe(file, no.line, no.why), no.group);
+}
+
+// Project lines go only over a project file: a file put at a project file's place (a group, a
+// module, any other file) stays as it is. A file of no line holds nothing a save could lose.
+void RefuseFileOfNoProject(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  const std::string bytes = ReadBytes(file);
+  if (HoldsNoLine(bytes)) return;
+  if (const NoProject no = NoProjectIn(file, bytes); !no.why.empty())
+    RaiseNoProject(file, no, "Cannot save the project over ");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -298,6 +349,7 @@ void VBProject::Warn(std::string text) {
 void VBProject::LoadFromFile(const fs::path& path) {
   fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
   std::string text = ReadBytes(file);
+  if (const NoProject no = NoProjectIn(file, text); !no.why.empty()) RaiseNoProject(file, no);
   file_ = file;
   const fs::path dir = file.parent_path();
   linesDir_ = dir;
@@ -307,13 +359,6 @@ void VBProject::LoadFromFile(const fs::path& path) {
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
   std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
-  // Nothing to open. An empty file keeps one line of no bytes, so that it is written back as it
-  // was read (a byte-order mark or a blank line is a line of its own), never as a new project's
-  // file made up from nothing.
-  if (HoldsNoLine(text)) {
-    loadErrors_.push_back(Describe(file, 1, "the project file is empty: it holds no project"));
-    if (text.empty()) lines_.emplace_back();
-  }
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
     Line line;
@@ -593,6 +638,7 @@ void VBProject::Save() {
   std::string text;
   for (const auto& l : fresh)
     text += l.raw;
+  RefuseFileOfNoProject(file_);
   batch.Add(file_, std::move(text));
   batch.Commit();
   k = 0;
@@ -609,8 +655,15 @@ void VBProject::Save() {
 
 void VBProject::SaveAs(const fs::path& projectFile) {
   CheckUnlocked();
+  // A save refused keeps the project's file as it was: the next save asks for a name again.
+  const fs::path before = file_;
   file_ = fs::absolute(projectFile).lexically_normal();
-  Save();
+  try {
+    Save();
+  } catch (...) {
+    file_ = before;
+    throw;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1243,6 +1243,9 @@ void FileBatch::Commit() {
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
       t.existed = true;
       if (t.old == bytes) continue;  // already there
+      // A file to go back as it was read holds other bytes now: someone changed it since (the
+      // other project of a group that shares it, another program), and keeps the change.
+      if (f.origin == kAsRead) continue;
       // Replaced through its folder, a read-only file would be written all the same.
       if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
     }

@@ -284,11 +284,13 @@ void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 // Several files written as one save. Nothing is written until the bytes of every file are made
 // and every target is known to take them (no folder or device where a file goes, no read-only
 // file where it would go over one, folders made); files whose bytes are already there are left
-// alone. When a write fails all the same, the files written before it are put back as they were,
-// a new one removed with the folders made for it, and the error is raised as WriteBytes raises it;
-// a file that no longer holds what the save wrote (another program has written there since) is
-// left as that program left it. A stop asked for while it writes (vb::RequestWriteStop) is such a
-// failure too, error 18, after the last write included.
+// alone, and so is a file to go back as it was read (kAsRead) that holds other bytes now: it was
+// changed since, by the other project of a group that shares it or by another program. When a
+// write fails all the same, the files written before it are put back as they were, a new one
+// removed with the folders made for it, and the error is raised as WriteBytes raises it; a file
+// that no longer holds what the save wrote (another program has written there since) is left as
+// that program left it. A stop asked for while it writes (vb::RequestWriteStop) is such a failure
+// too, error 18, after the last write included.
 // One file added twice (a module two projects of a group share, a companion two forms name) is
 // written once. Added with other bytes, a change of the file wins over the file as it was read;
 // any other two contents for one file (two changes, or a file written where another was read)

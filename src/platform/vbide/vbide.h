@@ -317,7 +317,9 @@ class VBE : public std::enable_shared_from_this<VBE> {
   std::shared_ptr<vbide::VBProjects> VBProjects() const { return projects_; }
   // Loads a .vbp project or a .vbg group (every project of it); answers the project (of a group:
   // its start-up project) and makes it active. A missing or unreadable project file raises
-  // error 53 or 75; files of the project that fail to load are listed in its LoadErrors().
+  // error 53 or 75; files of the project that fail to load are listed in its LoadErrors(). A
+  // file that holds no project (NotAProjectError) opens nothing: it answers none, and
+  // LoadErrors() says why.
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
   // The group file a group was opened from; "" otherwise.
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
@@ -393,7 +395,8 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
   std::shared_ptr<VBProject> Item(const vb::Variant& index) const;
   // A new, never saved project of the type; raises the project-added event.
   std::shared_ptr<VBProject> Add(vbext_ProjectType type);
-  // Loads a .vbp file as a new project; raises the project-added event.
+  // Loads a .vbp file as a new project; raises the project-added event. A file that holds no
+  // project (a group among them) raises NotAProjectError and adds nothing.
   std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path);
   // By value: a caller may pass a reference into this collection, which the removal erases.
   void Remove(std::shared_ptr<VBProject> project);
@@ -411,6 +414,22 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
 
 // ---------------------------------------------------------------------------------------------
 // Projects.
+
+// A file read or saved as a project file that holds no project: a group of projects, a file of
+// no line, or one whose lines are not a project file's (a module, any other file). Nothing is
+// loaded from it, and no save writes project lines over it. The description names the file and
+// the line: "<file>(<line>): <why>".
+class NotAProjectError : public vb::VbError {
+ public:
+  static constexpr int32_t kNumber = 321;  // VB's "Invalid file format"
+  NotAProjectError(std::string description, bool group)
+      : vb::VbError(kNumber, "VBIDE", std::move(description)), group_(group) {}
+  // The file is a group (.vbg, or its first line VBGROUP): it opens as a group, not as a project.
+  bool IsGroup() const { return group_; }
+
+ private:
+  bool group_;
+};
 
 class VBProject : public std::enable_shared_from_this<VBProject> {
  public:
@@ -437,7 +456,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
   bool Saved() const;
 
-  // Writes the project file and every component (and companion) to their files.
+  // Writes the project file and every component (and companion) to their files. A file at the
+  // project file's place that holds lines but no project raises NotAProjectError, nothing written.
   void Save();
   // Gives the project a new project file and saves it. Components keep their files; components
   // never saved go beside the project file.

@@ -82,6 +82,12 @@ TEST(VbideFiles, SavingWritesOnlyTheFilesThatChanged) {
   EXPECT_EQ(written, std::vector<std::string>{"mMain.bas"});
   EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()),
             std::vector<std::string>{"mMain.bas (differs)"});
+  // A file another program changed since it was read, and left unchanged here, keeps its change.
+  const std::string pulled = "Attribute VB_Name = \"CItem\"\r\n' pulled\r\n";
+  WriteFileBytes(dir.path() / "CItem.cls", pulled);
+  main->CodeModule()->InsertLines(1, "' again");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "CItem.cls"), pulled);
   // A new component is written, and the project file with it.
   auto added = p->VBComponents()->Add(vbext_ct_StdModule);
   p->Save();
@@ -154,6 +160,72 @@ TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
   EXPECT_EQ(vbe->VBProjects()->Count(), 0);
   EXPECT_TRUE(vbe->GroupFileName().empty());
   EXPECT_FALSE(vbe->ActiveVBProject());
+}
+
+// A module two projects of a group share, changed in one of them: a save that holds both (the
+// copy of the open projects) writes it once, as changed, whichever project the group lists first
+// and whichever of them changed it; so do the projects saved in place one after the other. Changed
+// alike in both, it is written once; changed otherwise in each, a save of both is refused with
+// nothing written.
+TEST(VbideFiles, AModuleTwoProjectsOfAGroupShareIsWrittenOnceAsChanged) {
+  const std::string module = "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  const std::string startA = "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n";
+  const std::string startB = "VBGROUP 5.0\r\nProject=A\\A.vbp\r\nStartupProject=B\\B.vbp\r\n";
+  const struct Case {
+    const char* name;
+    std::string group;
+    std::vector<std::pair<std::string, std::string>> edits;  // project, the line it inserts
+    std::string written;                                     // none: the save is refused
+  } cases[] = {
+      {"changed in the first project",
+       startA,
+       {{"A", "' by A"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by A\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed in the second project",
+       startA,
+       {{"B", "' by B"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by B\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed in the start-up project, listed second",
+       startB,
+       {{"B", "' by B"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by B\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed alike in both",
+       startA,
+       {{"A", "' both"}, {"B", "' both"}},
+       "Attribute VB_Name = \"mShared\"\r\n' both\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed otherwise in each", startA, {{"A", "' by A"}, {"B", "' by B"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = dir.path() / "src", out = dir.path() / "out";
+    WriteFileBytes(src / "G.vbg", c.group);
+    for (const std::string p : {"A", "B"})
+      WriteFileBytes(src / p / (p + ".vbp"),
+                     "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\n"
+                     "Name=\"" +
+                         p + "\"\r\n");
+    WriteFileBytes(src / "Shared" / "mShared.bas", module);
+    auto vbe = VBE::Create();
+    vbe->OpenProject(src / "G.vbg");
+    ASSERT_EQ(vbe->VBProjects()->Count(), 2);
+    for (const auto& [project, line] : c.edits)
+      vbe->VBProjects()->Item(project)->VBComponents()->Item("mShared")->CodeModule()->InsertLines(
+          1, line);
+    if (c.written.empty()) {
+      EXPECT_EQ(ErrorNumberOf([&] { WriteProjectFiles(*vbe, out); }), 75);
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    WriteProjectFiles(*vbe, out);
+    EXPECT_EQ(ReadFileBytes(out / "Shared" / "mShared.bas"), c.written);
+    EXPECT_EQ(test::TreeDifferences(src, out),
+              std::vector<std::string>{"Shared/mShared.bas (differs)"});  // the rest as read
+    // Each project saved in place in turn: the one that left it as read writes nothing over it.
+    for (const auto& p : *vbe->VBProjects())
+      p->Save();
+    EXPECT_EQ(ReadFileBytes(src / "Shared" / "mShared.bas"), c.written);
+  }
 }
 
 // A project that names its files by climbing out of its folder and back in ("..\P\Form1.frm" in
