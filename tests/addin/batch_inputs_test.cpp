@@ -563,13 +563,16 @@ const std::string kFormB =
     "End Sub\r\n";
 
 // A group file names projects that a run would not all change: each action refuses it before
-// anything is written, and names its projects, one of which is to be given. The rename of the
-// second project's form is refused the same way, not said to be missing.
+// anything is written, and names its projects, one of which is to be given (a group of one: the
+// project), whatever the letter case of its extension. The rename of the second project's form is
+// refused the same way, not said to be missing.
 TEST(BatchInputs, AGroupIsRefusedWithItsProjectsNamed) {
   TempDir dir;
   const fs::path in = dir.path() / "in";
   const std::map<std::string, std::string> files = {
       {"G.vbg", "VBGROUP 5.0\r\nStartupProject=a\\a.vbp\r\nProject=b\\b.vbp\r\n"},
+      {"G2.VBG", "VBGROUP 5.0\r\nStartupProject=a\\a.vbp\r\nProject=b\\b.vbp\r\n"},
+      {"One.vbg", "VBGROUP 5.0\r\nStartupProject=b\\b.vbp\r\n"},
       {"a/a.vbp", "Type=Exe\r\nModule=mA; mA.bas\r\nName=\"a\"\r\n"},
       {"a/mA.bas", "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
       {"b/b.vbp", "Type=Exe\r\nForm=frmB.frm\r\nName=\"b\"\r\n"},
@@ -577,19 +580,25 @@ TEST(BatchInputs, AGroupIsRefusedWithItsProjectsNamed) {
   };
   for (const auto& [name, bytes] : files)
     WriteFileBytes(in / name, bytes);
-  for (const auto& action : kActions) {
-    SCOPED_TRACE(action.front());
-    std::vector<std::string> args = {(in / "G.vbg").string()};
-    args.insert(args.end(), action.begin(), action.end());
-    args.insert(args.end(), {"--out", (dir.path() / "out").string()});
-    const Ran run = Batch(args);
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / "G.vbg").string() +
-                                   " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one "
-                                   "project\nusage:"));
-    EXPECT_FALSE(fs::exists(dir.path() / "out"));
-    for (const auto& [name, bytes] : files)
-      EXPECT_EQ(ReadFileBytes(in / name), bytes) << name;
+  const std::pair<const char*, std::string> groups[] = {
+      {"G.vbg", " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one project\nusage:"},
+      {"G2.VBG", " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one project\nusage:"},
+      {"One.vbg", " is a group of 1 project (b\\b.vbp): give the project\nusage:"},
+  };
+  for (const auto& [group, said] : groups) {
+    SCOPED_TRACE(group);
+    for (const auto& action : kActions) {
+      SCOPED_TRACE(action.front());
+      std::vector<std::string> args = {(in / group).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", (dir.path() / "out").string()});
+      const Ran run = Batch(args);
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / group).string() + said));
+      EXPECT_FALSE(fs::exists(dir.path() / "out"));
+      for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(in / name), bytes) << name;
+    }
   }
   // Given one of them, the form of the second project is renamed.
   const Ran one = Batch({(in / "b" / "b.vbp").string(), "--rename-control", "frmB", "cmdGo",

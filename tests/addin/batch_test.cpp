@@ -1679,8 +1679,9 @@ bool StopsAgain(pid_t pid, int sig) {
 
 // A stop that comes while the run writes is said as it is caught, before anything written is put
 // back (on a large project that takes seconds): the run is stopping and putting back what it
-// wrote. Once it has, it says that nothing was written. A stop caught once every file is written
-// puts nothing back, and is said to.
+// wrote. Once it has, it says that nothing was written. A second stop (a person pressing Ctrl-C
+// again while it puts back) is not said again. A stop caught once every file is written puts
+// nothing back, and is said to.
 TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1693,9 +1694,12 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     int signal;
     int pause;  // inside the nth file's write
     const char* name;
+    int again;  // a second signal while it puts back, or 0
   };
-  for (const Case c : {Case{SIGINT, files, "SIGINT"}, Case{SIGTERM, 2, "SIGTERM"}}) {
-    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+  for (const Case c : {Case{SIGINT, files, "SIGINT", 0}, Case{SIGTERM, 2, "SIGTERM", 0},
+                       Case{SIGINT, 2, "SIGINT", SIGINT}, Case{SIGINT, files, "SIGINT", SIGTERM}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause) + ", then " +
+                 std::to_string(c.again));
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(c.pause) + ",stopping");
     ASSERT_GT(a, 0);
     const auto written = Tree(out);
@@ -1703,6 +1707,8 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     ASSERT_TRUE(StopsAgain(a, c.signal));
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppingLine(c.name));
     EXPECT_EQ(Tree(out), written);
+    // Held until the first stop's handler is done, then caught as the put-back goes on.
+    if (c.again) kill(a, c.again);
     EXPECT_EQ(Resume(a), 128 + c.signal);
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppedLines(c.name, true));
     EXPECT_EQ(Tree(out), held);
