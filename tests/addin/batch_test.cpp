@@ -1893,8 +1893,9 @@ bool StopsAgain(pid_t pid, int sig) {
 
 // A stop that comes while the run writes is said as it is caught, before anything written is put
 // back (on a large project that takes seconds): the run is stopping and putting back what it
-// wrote. Once it has, it says that nothing was written. A stop caught once every file is written
-// puts nothing back, and is said to.
+// wrote. Once it has, it says that nothing was written. A second stop (a person pressing Ctrl-C
+// again while it puts back) is not said again. A stop caught once every file is written puts
+// nothing back, and is said to.
 TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1907,9 +1908,12 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     int signal;
     int pause;  // inside the nth file's write
     const char* name;
+    int again;  // a second signal while it puts back, or 0
   };
-  for (const Case c : {Case{SIGINT, files, "SIGINT"}, Case{SIGTERM, 2, "SIGTERM"}}) {
-    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+  for (const Case c : {Case{SIGINT, files, "SIGINT", 0}, Case{SIGTERM, 2, "SIGTERM", 0},
+                       Case{SIGINT, 2, "SIGINT", SIGINT}, Case{SIGINT, files, "SIGINT", SIGTERM}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause) + ", then " +
+                 std::to_string(c.again));
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(c.pause) + ",stopping");
     ASSERT_GT(a, 0);
     const auto written = Tree(out);
@@ -1917,6 +1921,8 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     ASSERT_TRUE(StopsAgain(a, c.signal));
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppingLine(c.name));
     EXPECT_EQ(Tree(out), written);
+    // Held until the first stop's handler is done, then caught as the put-back goes on.
+    if (c.again) kill(a, c.again);
     EXPECT_EQ(Resume(a), 128 + c.signal);
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppedLines(c.name, true));
     EXPECT_EQ(Tree(out), held);
@@ -2157,10 +2163,10 @@ TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
   }
 }
 
-// While a run reads a project (before it reads, once it holds the project's own folder; from its
-// reading on, the folders of all its files), a run into one of those folders, by any name, or
-// into a folder holding one, is refused at once, said so, and writes nothing; a run into a folder
-// beside them, or inside the project's folder where the project has no file, goes on.
+// While a run reads a project (from before it reads any of its files), a run into the folder of
+// one of them, by any name, or into a folder holding one, is refused at once, said so, and writes
+// nothing; a run into a folder beside them, or inside the project's folder where the project has
+// no file, goes on.
 TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
@@ -2170,12 +2176,12 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   const auto original = Tree(x);
   struct Case {
     fs::path out;
-    int refusedFrom;  // the pause of the first run from which on it is refused; -1: never
+    bool refused;
   };
   const Case cases[] = {
-      {x, 0},          {link, 0},
-      {dir.path(), 0}, {x / "Modules", 1},
-      {x / "new", -1}, {dir.path() / "beside", -1},
+      {x, true},          {link, true},
+      {dir.path(), true}, {x / "Modules", true},
+      {x / "new", false}, {dir.path() / "beside", false},
   };
   for (const int pause : {0, 1}) {
     SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
@@ -2183,13 +2189,11 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
                                 x / "Example.vbp");
     ASSERT_GT(b, 0);
     for (const auto& c : cases) {
-      // Written before the first run reads it, the folder of a module would change its input.
-      if (c.refusedFrom > pause) continue;
       SCOPED_TRACE(c.out);
       const auto entries = Entries(dir.path());
       const Outcome a =
           Batch({kExample.string(), "--format", "--out", c.out.string()}, outs.path());
-      if (c.refusedFrom >= 0) {
+      if (c.refused) {
         EXPECT_EQ(a.status, 1);
         EXPECT_EQ(a.err, "zazav-batch: the output folder " + c.out.string() +
                              " holds files that another run is reading: wait for its end or name "
@@ -2202,6 +2206,56 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
       }
       EXPECT_EQ(Tree(x), original);
     }
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
+    EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
+    fs::remove_all(outs.path() / "b");
+  }
+}
+
+// A run holds the folders of every file of its project before it reads any: a module's folder
+// and the folder of a form's companion that its head names apart. Stopped before it reads, a run
+// that would write a file of the same name there is refused, writes nothing, and the first run's
+// output holds its own input alone.
+TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", other = dir.path() / "other";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   "
+      "\"Pictures\\frmC.frx\":0000\r\n"
+      "End\r\nAttribute VB_Name = \"frmC\"\r\nPrivate Sub Form_Load()\r\nx = 1\r\nEnd Sub\r\n";
+  WriteFileBytes(
+      x / "P.vbp",
+      "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(x / "Forms" / "frmC.frm", form);
+  WriteFileBytes(x / "Forms" / "Pictures" / "frmC.frx", "the reader's picture");
+  WriteFileBytes(x / "Modules" / "mA.bas",
+                 "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  // Another module and another form of the same names, each with what the other run would write.
+  WriteFileBytes(other / "mA.bas", "Attribute VB_Name = \"mA\"\r\nSub Other()\r\nEnd Sub\r\n");
+  WriteFileBytes(
+      other / "frmC.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   \"frmC.frx\":0000\r\n"
+      "End\r\nAttribute VB_Name = \"frmC\"\r\n");
+  WriteFileBytes(other / "frmC.frx", "the writer's picture");
+  const fs::path whole = outs.path() / "whole";
+  ASSERT_EQ(
+      Batch({(x / "P.vbp").string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
+  ASSERT_EQ(Tree(whole).at("Forms/Pictures/frmC.frx"), "the reader's picture");
+  const auto original = Tree(x);
+  const std::pair<fs::path, fs::path> writes[] = {
+      {other / "mA.bas", x / "Modules"},
+      {other / "frmC.frm", x / "Forms" / "Pictures"},
+  };
+  for (const auto& [input, out] : writes) {
+    SCOPED_TRACE(out);
+    const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", "0", x / "P.vbp");
+    ASSERT_GT(b, 0);
+    const Outcome a = Batch({input.string(), "--format", "--out", out.string()}, outs.path());
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(a.err, "zazav-batch: the output folder " + out.string() +
+                         " holds files that another run is reading: wait for its end or name "
+                         "another folder\n");
+    EXPECT_EQ(Tree(x), original);
     EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
     EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
     fs::remove_all(outs.path() / "b");

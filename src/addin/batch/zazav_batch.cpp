@@ -69,15 +69,17 @@
 // advisory lock on the folder itself, so no file of the program's is left there), and the folders
 // above it shared: a second run into it, into a folder inside it or into a folder that holds it is
 // refused at once (exit status 1) and writes nothing; runs into folders side by side go on
-// together. It holds the folders of the files it reads, and those above them, shared too: a run
-// into one of them, or into a folder holding one, is refused at once, and a run whose files lie in
-// a folder that another run writes is refused (exit status 1) before it writes. A folder that
-// cannot be held (one that may not be read) is written or read all the same, with a warning. A run
-// stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away what it has
-// written, temporary files and folders included, puts back the files of the output folder it wrote
-// over, and ends with 128 plus the signal's number after a line saying that nothing was written
-// (stopped before it writes, that line alone). A file that no longer holds what the run wrote
-// (another program wrote there since) is left as it is, and so is a folder that holds such a file.
+// together. It holds the folders of the files it reads, and those above them, shared too, from
+// before it reads any of them (those the project file names, and the companions their heads
+// name): a run into one of them, or into a folder holding one, is refused at once, and a run whose
+// files lie in a folder that another run writes is refused (exit status 1) before it writes. A
+// folder that cannot be held (one that may not be read) is written or read all the same, with a
+// warning. A run stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away
+// what it has written, temporary files and folders included, puts back the files of the output
+// folder it wrote over, and ends with 128 plus the signal's number after a line saying that
+// nothing was written (stopped before it writes, that line alone). A file that no longer holds
+// what the run wrote (another program wrote there since) is left as it is, and so is a folder that
+// holds such a file.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
@@ -1107,6 +1109,17 @@ std::optional<FileId> IdOf(const fs::path& p) {
   return FileId{st.st_dev, st.st_ino};
 }
 
+// Adds the file a link leads to for each file of the list named through a link: that folder is
+// one the run reads too, said with the file found there.
+void AddLinkTargets(std::vector<Read>& read) {
+  std::error_code ec;
+  for (size_t k = 0, named = read.size(); k < named; ++k)
+    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
+      const fs::path target = fs::canonical(read[k].file, ec);
+      if (!ec) read.push_back({target, read[k].what});
+    }
+}
+
 // The files the run reads: the input's own (before it is read, the file named; once loaded, every
 // file of the project or of the module), the options file, the personal database beside the
 // program and, formatting, the settings' hive. A file named through a link is read where the link
@@ -1130,12 +1143,31 @@ std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Ac
   if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
       action.readsSettings && fs::exists(hive, ec))
     read.push_back({hive, "the saved settings"});
-  for (size_t k = 0, named = read.size(); k < named; ++k)
-    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
-      const fs::path target = fs::canonical(read[k].file, ec);
-      if (!ec) read.push_back({target, read[k].what});
-    }
+  AddLinkTargets(read);
   return read;
+}
+
+// Holds the folders of the files the load reads, before it reads any of them: the files the
+// project file names (a lone module: the module), and then the companions their heads name, which
+// may lie in a folder of their own. A run that wrote into one of those folders while this one
+// loads would have its files taken into this run's output.
+bool HoldInputFiles(OutputFolder& folder, const fs::path& input, bool lone) {
+  std::vector<Read> files;
+  try {
+    for (auto& f : lone ? std::vector<fs::path>{input} : vbide::ProjectListedFiles(input))
+      files.push_back({std::move(f), nullptr});
+  } catch (const vb::VbError&) {
+    return true;  // the project file cannot be read: the load says why
+  }
+  const size_t named = files.size();
+  AddLinkTargets(files);
+  if (!folder.HoldRead(files)) return false;
+  std::vector<Read> companions;
+  for (size_t k = 0; k < named; ++k)
+    if (fs::path c = vbide::CompanionOfFile(files[k].file); !c.empty())
+      companions.push_back({std::move(c), nullptr});
+  AddLinkTargets(companions);
+  return folder.HoldRead(companions);
 }
 
 // Whether the output would go over the files the run reads, or among them: the output folder
@@ -1392,7 +1424,8 @@ int main(int argc, char** argv) {
   // A folder that another run is writing is refused before this one does its work, as an output
   // folder or as the folder of the input.
   OutputFolder folder(r.out);
-  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)))
+  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)) ||
+      !HoldInputFiles(folder, input, lone))
     return 1;
   PauseForTests();
 

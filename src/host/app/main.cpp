@@ -33,6 +33,13 @@ const char kUsage[] =
     "  --screenshot FILE     starts, saves a picture of the window to FILE and exits\n"
     "  --help, -h            prints this and exits\n";
 
+// A command line the program does not take: said with the usage, before anything starts, so that
+// a mistyped option never opens the IDE as if it had not been given.
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "zazav-host: %s\n%s", why.c_str(), kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,12 +53,25 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if ((a == "--register" || a == "--unregister") && i + 1 < argc) {
+    // The value an option needs; an argument that begins with "-" is the next option, and an
+    // empty one names nothing.
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc || argv[i + 1][0] == '-' || argv[i + 1][0] == '\0') return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--register" || a == "--unregister") {
       unregister = a == "--unregister";
-      registerPath = argv[++i];
-    } else if (a == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else if (!a.empty() && a[0] != '-') {
+      if (!value(registerPath)) return Usage(a + " needs a library");
+    } else if (a == "--screenshot") {
+      if (!value(screenshot)) return Usage(a + " needs a file");
+    } else if (a.empty()) {
+      continue;  // "$PROJECT" unset: no project, as before
+    } else if (a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (!project.empty()) {
+      return Usage("more than one project: " + project + " and " + a);
+    } else {
       project = a;
     }
   }

@@ -1000,4 +1000,48 @@ void VBComponent::ExportFile(const fs::path& file) {
   batch.Commit();
 }
 
+std::vector<fs::path> ProjectListedFiles(const fs::path& projectFile) {
+  const fs::path file =
+      fs::absolute(ResolvePath(fs::current_path(), projectFile.string())).lexically_normal();
+  const std::string text = ReadBytes(file);
+  std::vector<fs::path> listed;
+  PathResolver resolver;
+  bool inSection = false;
+  size_t pos = 0;
+  std::string_view body, raw;
+  while (NextProjectLine(text, pos, body, raw)) {
+    const std::string line(body);
+    const std::string trimmed = TrimText(line);
+    if (!trimmed.empty() && trimmed.front() == '[') inSection = true;
+    const size_t eq = line.find('=');
+    if (inSection || eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    for (const auto& ck : kComponentKeys) {
+      if (!vb::SameText(key, ck.key)) continue;
+      const std::string ref = FileRefOf(key, line.substr(eq + 1));
+      bool missing = false;
+      if (!HasControlCharacter(ref))
+        if (fs::path p = resolver.ResolveReference(file.parent_path(), ref, &missing); !missing)
+          listed.push_back(std::move(p));
+      break;
+    }
+  }
+  return listed;
+}
+
+fs::path CompanionOfFile(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  if (ComponentFile::CompanionExtensionOf(ext).empty()) return {};
+  try {
+    const auto parsed = ComponentFile::Parse(ReadBytes(file), ComponentFile::TypeOfExtension(ext));
+    if (HasControlCharacter(parsed->CompanionReference())) return {};
+    PathResolver resolver;
+    bool missing = false;
+    fs::path companion = NamedCompanionPath(file, *parsed, resolver, &missing);
+    return missing ? fs::path() : companion;
+  } catch (const std::exception&) {
+    return {};  // not read whole: the load says why
+  }
+}
+
 }  // namespace vbide

@@ -541,6 +541,75 @@ int NameBelowComments(LineReader r, std::string_view text) {
   }
 }
 
+// What an editor that saves UTF-8 puts before the first line (Notepad does).
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A character no person types into code: a control character other than the tab.
+bool IsControlInCode(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && c != '\t') || b == 0x7F;
+}
+
+// Whether a line would name the file but for bytes VB reads as code: a byte-order mark before it
+// or control characters in it (a form feed, a Ctrl-Z, a carriage return inside the keyword).
+bool NameLineAmidCode(std::string_view text) {
+  if (IsNameAttributeLine(TrimLeft(text))) return true;
+  const bool marked = text.starts_with(kByteOrderMark);
+  if (marked) text.remove_prefix(kByteOrderMark.size());
+  if (!marked && std::none_of(text.begin(), text.end(), IsControlInCode)) return false;
+  std::string printable(text);
+  std::erase_if(printable, IsControlInCode);
+  return IsNameAttributeLine(TrimLeft(printable));
+}
+
+// What in a line VB reads as code other than a person wrote it: "a UTF-8 byte-order mark", "the
+// control character 0x0C"; "" for a plain line.
+std::string OddBytesOf(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) return "a UTF-8 byte-order mark";
+  const auto odd = std::find_if(text.begin(), text.end(), IsControlInCode);
+  if (odd == text.end()) return {};
+  static const char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(*odd);
+  return std::string("the control character 0x") + kHex[b >> 4] + kHex[b & 15];
+}
+
+// A file whose head ends, before any name line, at a line VB reads as code (from the line just
+// read, `text`, r past it), while a name line stands at or below that line: VB would read the
+// file unnamed with its name line among its code, and a save would name it twice. Throws,
+// naming the line; returns when no name line follows, and the file goes by the name its project
+// gives it.
+void RefuseCodeAboveTheName(LineReader r, std::string_view text) {
+  bool inComment = false;
+  int codeLine = 0;
+  std::string_view code;
+  for (;;) {
+    if (!codeLine) {
+      const scan::LineClass c = scan::Classify(text);
+      if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment) {
+        codeLine = r.LineNo();
+        code = text;
+      }
+      inComment = scan::CommentGoesOn(inComment, c);
+    }
+    if (codeLine && NameLineAmidCode(text)) {
+      const std::string odd = OddBytesOf(code);
+      if (codeLine == r.LineNo())
+        throw FileFormatError(codeLine, "'Attribute VB_Name' is written with " +
+                                            (odd.empty() ? "blanks before it" : odd) +
+                                            ": VB reads the line as code, and a save would name "
+                                            "the module twice");
+      throw FileFormatError(
+          codeLine, (odd.empty() ? "'" + Excerpt(Trim(code)) + "'" : "a line with " + odd) +
+                        " stands above 'Attribute VB_Name' on line " + std::to_string(r.LineNo()) +
+                        ": VB reads it as code, and a save would name the "
+                        "module twice");
+    }
+    if (!r.More()) return;
+    std::string_view raw;
+    r.Next(text, raw);
+  }
+}
+
 }  // namespace
 
 static bool NeedsDesigner(vbext_ComponentType t) {
@@ -620,6 +689,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
       // so does the attribute: the file is named by it, never given a second one.
       f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else {
+      if (!sawName) RefuseCodeAboveTheName(r, text);
       codeStart = at;
       codeLine = ln;
       break;
@@ -1112,11 +1182,6 @@ std::string PathForMessage(const fs::path& p) {
 std::string FileNotFoundText(const fs::path& p) {
   return "File not found: '" + PathForMessage(p) + "'";
 }
-
-namespace {
-// What an editor that saves UTF-8 puts before the first line (Notepad does).
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}  // namespace
 
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw) {

@@ -876,6 +876,14 @@ void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
     const VBE& vbe, const std::filesystem::path& folder);
 
+// The component files a project file names that are there, found as opening the project finds
+// them, without reading any of them: for a caller that guards their folders before the load reads
+// them. Error 53 or 75 when the project file cannot be read.
+std::vector<std::filesystem::path> ProjectListedFiles(const std::filesystem::path& projectFile);
+// The companion (.frx ...) that the head of a component file names, where a load reads it; empty
+// when its kind has none, when it is not there or the file cannot be read whole.
+std::filesystem::path CompanionOfFile(const std::filesystem::path& file);
+
 // Whether a person may give the name to a project or a component: an identifier (a letter,
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the
 // identifier rule alone (IsComponentFileName): real projects hold longer ones.

@@ -201,6 +201,37 @@ std::vector<Case> Cases() {
         "mMid.bas(2): a NUL byte stands in the line", "mHead.bas(2): a NUL byte stands in the line",
         "mZero.bas(2): a NUL byte stands in the line"},
        {}},
+      // A line VB reads as code above the name line: VB would read the module unnamed and a save
+      // would name it twice, under the project's name for it and its own. Refused, kept as it is.
+      {"a line that reads as code above the name line",
+       {{"P.vbp",
+         "Type=Exe\r\nModule=mBom; mBom.bas\r\nModule=mFeed; mFeed.bas\r\n"
+         "Module=mCode; mCode.bas\r\nForm=frmZ.frm\r\nModule=Module1; Module1.bas\r\n"},
+        {"mBom.bas",
+         "\xEF\xBB\xBF"
+         "Attribute VB_Name = \"mBom\"\r\nOption Explicit\r\n"},
+        {"mFeed.bas", "' head\r\n\f\r\nAttribute VB_Name = \"mFeed\"\r\n"},
+        {"mCode.bas", "Option Explicit\r\nAttribute VB_Name = \"mCode\"\r\n"},
+        {"frmZ.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmZ \r\nEnd\r\n\x1A\r\nAttribute VB_Name = \"frmZ\"\r\n"},
+        {"Module1.bas", kModule}},
+       {"mBom.bas(1): 'Attribute VB_Name' is written with a UTF-8 byte-order mark",
+        "mFeed.bas(2): a line with the control character 0x0C stands above 'Attribute VB_Name' on "
+        "line 3",
+        "mCode.bas(1): 'Option Explicit' stands above 'Attribute VB_Name' on line 2",
+        "frmZ.frm(4): a line with the control character 0x1A stands above 'Attribute VB_Name' on "
+        "line 5"},
+       {"Module1"}},
+      // The first of two name lines names the module; the second stays where it stands. Code
+      // without a name line anywhere goes by the name its project line gives it.
+      {"two name lines, and none",
+       {{"P.vbp", "Type=Exe\r\nModule=mGiven; Two.bas\r\nModule=mNone; None.bas\r\n"},
+        {"Two.bas",
+         "Attribute VB_Name = \"mFirst\"\r\nAttribute VB_Name = \"mSecond\"\r\n"
+         "Option Explicit\r\nAttribute VB_Name = \"mThird\"\r\n"},
+        {"None.bas", "\f\r\nOption Explicit\r\n' Attribute VB_Name = \"mNot\"\r\n"}},
+       {},
+       {"mFirst", "mNone"}},
   };
 }
 
