@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vb {
 
@@ -21,5 +22,10 @@ std::string NativePath(const std::string& ansiPath);
 // A file-system path (UTF-8) as an add-in path (ANSI). The separators stay "/". A character
 // that the code page cannot hold becomes '?', as it does for a VB6 program.
 std::string AnsiPath(const std::string& nativePath);
+
+// A file-system name folded as VB's text comparison folds names (AnsiLCase): the letters the code
+// page holds in lower case, every other character and a byte that is no UTF-8 as it is. Two
+// names a reference reaches alike, as Windows finds a file whatever its letter case, fold alike.
+std::string NativeLCase(std::string_view nativeName);
 
 }  // namespace vb

@@ -936,7 +936,7 @@ const PathResolver::Folder& PathResolver::Listing(const std::string& dir) {
   for (fs::directory_iterator d(dir.empty() ? "/" : dir, ec), end; !ec && d != end;
        d.increment(ec)) {
     std::string name = d->path().filename().string();
-    f.byLowerName.try_emplace(vb::AnsiLCase(name), name);
+    f.byLowerName.try_emplace(vb::NativeLCase(name), name);
     f.names.insert(std::move(name));
     f.listed = true;
   }
@@ -1016,7 +1016,7 @@ fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, 
         cur.append(part);
         continue;
       }
-      auto it = folder.byLowerName.find(vb::AnsiLCase(std::string(part)));
+      auto it = folder.byLowerName.find(vb::NativeLCase(part));
       if (it != folder.byLowerName.end()) {
         cur.append(it->second);
         continue;

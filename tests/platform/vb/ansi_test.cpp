@@ -210,5 +210,31 @@ TEST(AnsiPath, TheOnePathRuleBothWays) {
   EXPECT_EQ(AnsiPath("/a/\xD0\x96"), "/a/?");
 }
 
+// Names fold as VB's text comparison folds them: the letters of the code page, over UTF-8 names;
+// what the page has not, and bytes that are no UTF-8, stay.
+TEST(AnsiPath, NamesOnDiskFoldByTheCodePage) {
+  SetCodePage("WINDOWS-1252");
+  const struct {
+    const char* name;
+    const char* folded;
+  } cases[] = {
+      {"\xC3\x89LAN.BAS", "\xC3\xA9lan.bas"},    // E acute
+      {"GR\xC3\x96SSE", "gr\xC3\xB6sse"},        // O umlaut
+      {"STRA\xC3\x9F\x45", "stra\xC3\x9F\x65"},  // sharp s has no other case
+      {"\xC5\xB8", "\xC3\xBF"},                  // Y diaeresis: 0x9F and 0xFF
+      {"\xD0\x96", "\xD0\x96"},                  // Cyrillic Zhe: not in the page
+      {"\xE6\xBA\x90/A", "\xE6\xBA\x90/a"},      // Chinese
+      {"CAF\xC9", "caf\xC9"},                    // a Latin-1 byte, no UTF-8
+      {"A?B", "a?b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NativeLCase(c.name), c.folded);
+  }
+  SetCodePage("WINDOWS-1251");
+  EXPECT_EQ(NativeLCase("\xD0\x96\xC3\x89"), "\xD0\xB6\xC3\x89");  // Zhe folds, E acute not
+  SetCodePage("WINDOWS-1252");
+}
+
 }  // namespace
 }  // namespace vb

@@ -1107,6 +1107,56 @@ TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
   }
 }
 
+// A reference differing from the name on disk only in the letter case of a letter outside ASCII
+// reaches the file, as on Windows: the letters fold as VB's text comparison folds them in the code
+// page (Windows-1252 here), over names the file system holds in UTF-8. Sharp s has no single
+// upper case there, so "SS" is no spelling of it.
+TEST(VbideFiles, LetterCaseOutsideAsciiResolvesAsOnWindows) {
+  ASSERT_EQ(vb::CodePage(), "WINDOWS-1252");
+  TempDir dir;
+  const std::string chinese = "\xE7\xAA\x97\xE4\xBD\x93";
+  for (const std::string& name : std::vector<std::string>{
+           "\xC3\xA9lan.bas", "Gr\xC3\xB6sse.bas", "Stra\xC3\x9F\x65.bas", "\xC3\xBF.bas",
+           "M\xC3\xB3"
+           "dulos/\xC3\x9Cn\xC3\xAF.bas",
+           chinese + "/\xC3\xA9.bas", "caf\xE9.bas"})  // the last in Latin-1 bytes, no UTF-8
+    WriteFileBytes(dir.path() / name, "x");
+  struct Row {
+    std::string ref;       // ANSI, as a project file or a form's head holds it
+    std::string expected;  // relative to the folder
+  };
+  const Row rows[] = {
+      {"\xC9LAN.BAS", "\xC3\xA9lan.bas"},
+      {"\xC9lan.bas", "\xC3\xA9lan.bas"},
+      {"GR\xD6SSE.bas", "Gr\xC3\xB6sse.bas"},
+      {"gr\xF6sse.BAS", "Gr\xC3\xB6sse.bas"},
+      {"STRA\xDF\x45.BAS", "Stra\xC3\x9F\x65.bas"},
+      {"STRASSE.bas", "STRASSE.bas"},  // not there: as written
+      {"\x9F.bas", "\xC3\xBF.bas"},    // Y with diaeresis, 0x9F in Windows-1252
+      {"m\xD3"
+       "DULOS\\\xFCN\xCF.BAS",
+       "M\xC3\xB3"
+       "dulos/\xC3\x9Cn\xC3\xAF.bas"},
+      {"\xC9.bas", "\xC3\x89.bas"},        // no such name in this folder
+      {"CAF\xC9.bas", "CAF\xC3\x89.bas"},  // a name that is no UTF-8 is no spelling of it
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.ref);
+    EXPECT_EQ(ResolveReference(dir.path(), r.ref), dir.path() / r.expected);
+  }
+  // A path a program was given reaches a folder named outside the code page, and the name in it
+  // by letter case.
+  EXPECT_EQ(ResolvePath(dir.path(), chinese + "/\xC3\x89.BAS"),
+            dir.path() / chinese / "\xC3\xA9.bas");
+  // A project naming its module so opens it whole.
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nModule=M; \xC9LAN.BAS\r\n");
+  WriteFileBytes(dir.path() / "\xC3\xA9lan.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(p->VBComponents()->Count(), 1);
+}
+
 TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
   // A project file written by VB6 on Windows-1252 names "Módulos\Ünï.bas"; the folders on
   // disk carry the same names in UTF-8.
