@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/registry/registry.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/path.h"
 #include "platform/vb/variant.h"
 #include "platform/vbide/vbide.h"
@@ -19,13 +20,16 @@ std::string Default(reg::HKEY root, const std::string& path) {
   return key->GetString("").value_or("");
 }
 
+// path is the file system's; the error, as every message, ANSI text.
 void* OpenLibrary(const std::string& path, std::string* error) {
   // The library stays mapped after its last object goes: code of it may still be on the stack
   // of a Qt event or in a timer's closure until the loop settles.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle && error) {
     const char* why = dlerror();
-    *error = "Cannot load " + path + (why ? std::string(": ") + why : std::string());
+    // The system's text is UTF-8.
+    *error = "Cannot load " + vb::PathForMessage(path) +
+             (why ? ": " + vb::Utf8ToAnsi(why) : std::string());
   }
   return handle;
 }
@@ -60,7 +64,7 @@ vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::st
   const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   auto fn = reinterpret_cast<vbide::DllRegisterServerFn>(dlsym(handle, name));
   if (!fn) {
-    if (error) *error = path + " has no " + name;
+    if (error) *error = vb::PathForMessage(path) + " has no " + name;
     dlclose(handle);
     return vbide::E_FAIL;
   }

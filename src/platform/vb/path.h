@@ -28,4 +28,16 @@ std::string AnsiPath(const std::string& nativePath);
 // names a reference reaches alike, as Windows finds a file whatever its letter case, fold alike.
 std::string NativeLCase(std::string_view nativeName);
 
+// Message text is ANSI, as all text inside is: the host and the add-in's message boxes show it
+// so. A file-system path goes into a message as PathForMessage gives it, AnsiPath's text:
+//
+//   vb::Raise(err::kFileNotFound, "", "File not found: '" + vb::PathForMessage(file) + "'");
+std::string PathForMessage(const std::string& nativePath);
+
+// A message as UTF-8, for an edge that shows every character (a terminal): the ANSI text
+// converted, and each path PathForMessage put into it with the characters that the code page
+// could not hold, as the file system names it (a folder named in Chinese under Windows-1252,
+// which the message holds as "??"). Where two such paths read alike, the '?' stays.
+std::string MessageInUtf8(std::string_view message);
+
 }  // namespace vb

@@ -250,7 +250,8 @@ bool HasControlCharacter(std::string_view ref);
 // A line or a name quoted in a message: at most a short excerpt, control characters shown as
 // spaces.
 std::string Excerpt(std::string_view line);
-// A path as a message quotes it: whole up to the length Windows allows, else its start and end.
+// A file-system path as a message quotes it, ANSI text as every message is (vb::PathForMessage):
+// whole up to the 260 characters Windows allows, else its first and last 120 around "...".
 std::string PathForMessage(const std::filesystem::path& p);
 // Error 53's text for a file that is not there.
 std::string FileNotFoundText(const std::filesystem::path& p);

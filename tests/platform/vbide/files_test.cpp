@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -924,6 +925,98 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
+// Messages are ANSI text, as the host and the add-in's message boxes show them: a file they name
+// is named in the code page, whatever the file system calls it.
+TEST(VbideFiles, MessagesNameFilesInTheCodePage) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "Jos\xC3\xA9";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n";
+  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nModule=Gone; Gone.bas\r\nForm=F.frm\r\n");
+  WriteFileBytes(folder / "G.vbg", "VBGROUP 5.0\r\nProject=Lost.vbp\r\n");
+  WriteFileBytes(folder / "F.frm", form);
+  WriteFileBytes(folder / "M.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto ansi = [](const fs::path& p) { return vb::AnsiPath(p.string()); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> said;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a project's missing file",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       ansi(folder / "P.vbp") + "(2): File not found: '" + ansi(folder / "Gone.bas") + "'"},
+      {"a form's missing companion",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       "F.frm: File not found: '" + ansi(folder / "F.frx") + "'"},
+      {"a group's missing project",
+       [&] {
+         auto vbe = VBE::Create();
+         vbe->OpenProject(folder / "G.vbg");
+         return vbe->LoadErrors();
+       },
+       ansi(folder / "G.vbg") + "(2): File not found: '" + ansi(folder / "Lost.vbp") + "'"},
+      {"an import of a missing file",
+       [&] {
+         auto p = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+         return std::vector<std::string>{zazav::test::RaisedError([&] {
+                                           p->VBComponents()->ImportFile(folder / "No.bas");
+                                         }).Description()};
+       },
+       "File not found: '" + ansi(folder / "No.bas") + "'"},
+      {"a save over a read-only file",
+       [&] {
+         auto vbe = VBE::Create();
+         auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+         auto m = p->VBComponents()->ImportFile(folder / "M.bas");
+         p->SaveAs(folder / "Q.vbp");
+         m->CodeModule()->InsertLines(1, "' more");
+         fs::permissions(folder / "M.bas", fs::perms::all, fs::perm_options::remove);
+         fs::permissions(folder / "M.bas", fs::perms::owner_read, fs::perm_options::add);
+         const std::string said = zazav::test::RaisedError([&] { p->Save(); }).Description();
+         fs::permissions(folder / "M.bas", fs::perms::owner_write, fs::perm_options::add);
+         return std::vector<std::string>{said};
+       },
+       "Cannot write '" + ansi(folder / "M.bas") + "': the file is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> said = c.said();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) {
+      return s.find(c.expected) != std::string::npos;
+    })) << (said.empty() ? "" : said.front());
+  }
+}
+
+// A path longer than Windows allows is quoted by its first and last 120 characters, not bytes, and
+// a terminal gets both back as the file system names them.
+TEST(VbideFiles, APathTooLongForWindowsIsQuotedByItsEnds) {
+  std::string e = "/", chinese = "/";
+  for (int k = 0; k < 300; ++k) {
+    e += "\xC3\xA9";
+    chinese += "\xE6\xBA\x90";
+  }
+  const struct {
+    std::string path;
+    std::string shown;
+    size_t bytes;  // of one character
+  } cases[] = {
+      {e, "/" + std::string(119, '\xE9') + "..." + std::string(120, '\xE9'), 2},
+      {chinese, "/" + std::string(119, '?') + "..." + std::string(120, '?'), 3},
+      {std::string(260, 'a'), std::string(260, 'a'), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.substr(0, 8));
+    EXPECT_EQ(PathForMessage(c.path), c.shown);
+    const std::string back = c.path.size() <= 260
+                                 ? c.path
+                                 : c.path.substr(0, 1 + c.bytes * 119) + "..." +
+                                       c.path.substr(c.path.size() - c.bytes * 120);
+    EXPECT_EQ(vb::MessageInUtf8("'" + c.shown + "'"), "'" + back + "'");
+  }
+}
+
 TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProject) {
   TempDir dir, work;
   test::CopyTree(test::Examples(), dir.path());
@@ -1288,7 +1381,12 @@ TEST(VbideFiles, APathTheCodePageCannotHoldIsNeverWrittenAsAReference) {
     SCOPED_TRACE(c.what);
     const vb::VbError e = zazav::test::RaisedError(c.act);
     EXPECT_EQ(e.Number(), 75);
-    EXPECT_NE(e.Description().find("'" + c.named.string() + "' cannot be named"), std::string::npos)
+    // The message, ANSI text, holds "??" there; shown on a terminal, the name comes back.
+    EXPECT_NE(e.Description().find("'" + vb::AnsiPath(c.named.string()) + "' cannot be named"),
+              std::string::npos)
+        << e.Description();
+    EXPECT_NE(vb::MessageInUtf8(e.Description()).find("'" + c.named.string() + "' cannot be named"),
+              std::string::npos)
         << e.Description();
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
   }
