@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/registry/registry.h"
 #include "platform/vb/ansi.h"
@@ -59,6 +60,17 @@ std::vector<RegisteredAddin> RegisteredAddins() {
 }
 
 vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error) {
+  // The library registers itself under its path in the code page, where the host finds it again:
+  // a path the code page cannot hold would name no file.
+  std::error_code ec;
+  const std::string real = std::filesystem::canonical(path, ec).string();
+  if (!unregister && !ec && vb::NativePath(vb::AnsiPath(real)) != real) {
+    if (error)
+      *error = "'" + vb::PathForMessage(real) +
+               "' cannot be registered: its path holds a character that the code page " +
+               vb::CodePage() + " cannot hold";
+    return vbide::E_FAIL;
+  }
   void* handle = OpenLibrary(path, error);
   if (!handle) return vbide::E_FAIL;
   const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";

@@ -1480,6 +1480,38 @@ TEST(Batch, MessagesNameFilesAsTheyAreCalled) {
   }
 }
 
+// The program reads its rules from Data/Personal.MDB beside it, wherever a person keeps it: a
+// folder named in the code page serves; one whose name the code page cannot hold (Chinese in
+// Windows-1252) is refused, naming the database's path, before anything is written.
+TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "M.bas",
+                 "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1: y = 2\r\nEnd Sub\r\n");
+  for (const std::string folder : {"Z\xC3\xBCrich", "Z\xC3\xBCrich-\xE6\xBA\x90"}) {
+    SCOPED_TRACE(folder);
+    const fs::path program = dir.path() / folder / "zazav-batch";
+    const fs::path database = dir.path() / folder / "Data" / "Personal.MDB";
+    fs::create_directories(database.parent_path());
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "zazav-batch", program);
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "Data" / "Personal.MDB", database);
+    const fs::path out = dir.path() / ("out " + folder);
+    const Outcome o =
+        Batch({(dir.path() / "in" / "M.bas").string(), "--format", "--out", out.string()},
+              dir.path(), nullptr, {}, {}, program.string());
+    if (folder == "Z\xC3\xBCrich") {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(o.err, "");
+      EXPECT_THAT(ReadFileBytes(out / "M.bas"), ::testing::HasSubstr("x = 1\r\n    y = 2\r\n"));
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.err, "zazav-batch: the rules database '" + database.string() +
+                           "' cannot be opened: its path holds a character that the code page "
+                           "WINDOWS-1252 cannot hold\n");
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
+}
+
 // An output folder that is the input's own, under whatever spelling, would have the run write
 // over the files it read: refused, and the sources stay as they were. So is a folder inside it.
 TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {

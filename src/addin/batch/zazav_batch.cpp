@@ -415,10 +415,19 @@ bool OpenPersonalDatabase() {
     std::cerr << "zazav-batch: the rules database " << Escaped(file.string()) << " is missing\n";
     return false;
   }
+  // The database layer takes the add-in's paths, in the code page; a folder named outside it
+  // could not be reached.
+  const std::string ansi = vb::AnsiPath(file.string());
+  if (vb::NativePath(ansi) != file.string()) {
+    std::cerr << "zazav-batch: the rules database '" << Escaped(file.string())
+              << "' cannot be opened: its path holds a character that the code page "
+              << vb::CodePage() << " cannot hold\n";
+    return false;
+  }
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
   auto item = std::make_shared<zazav::cConnectionMDB>();
   item->NameConnect(zazav::cConnectionMDB::kPersonal);
-  item->FileName(file.string());
+  item->FileName(ansi);
   if (!item->OpenConnection(ado::adModeRead)) return false;
   zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
   return true;
