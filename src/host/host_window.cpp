@@ -499,7 +499,7 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
   if (error) error->clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    if (error) *error = "File not found: " + vb::AnsiPath(path.string());
+    if (error) *error = "File not found: " + vb::PathForMessage(path.string());
     return false;
   }
   const std::vector<std::shared_ptr<vbide::VBProject>> open(vbe_->VBProjects()->begin(),
@@ -518,15 +518,15 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
     SyncWithModel();
     if (!project) {
       if (error)
-        *error =
-            "No project could be opened from " + vb::AnsiPath(path.string()) + ":\r\n" + problems;
+        *error = "No project could be opened from " + vb::PathForMessage(path.string()) + ":\r\n" +
+                 problems;
       return false;
     }
     // A project that opened with some files missing says so.
     if (!problems.empty()) statusBar()->showMessage(Q(problems));
     return true;
   } catch (const std::exception& e) {
-    if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
+    if (error) *error = "Cannot open " + vb::PathForMessage(path.string()) + ":\r\n" + e.what();
     SyncWithModel();
     return false;
   }

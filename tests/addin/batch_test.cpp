@@ -1575,6 +1575,94 @@ TEST(Batch, ALoneModuleInAFolderNamedOutsideAsciiIsReadInEveryLocale) {
       }
 }
 
+// Standard error names a file as the person calls it: a folder named in the code page or outside
+// it (in Chinese), a reference and a line of the project file in the code page, in every locale;
+// a byte that reads as no character is escaped.
+TEST(Batch, MessagesNameFilesAsTheyAreCalled) {
+  TempDir dir;
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n";
+  const std::string module = "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  const std::string modulo =
+      "M\xC3\xB3"
+      "dulo";  // the folder on disk
+  int n = 0;
+  for (const std::string folder : {"Jos\xC3\xA9", "\xE6\xBA\x90\xE7\xA0\x81"}) {
+    const fs::path p = dir.path() / folder;
+    const std::string vbp = (p / "P.vbp").string();
+    WriteFileBytes(p / "P.vbp",
+                   "Type=Exe\r\nModule=M; M\xF3"
+                   "dulo\\M.bas\r\nModule=M2; m\xD3"
+                   "DULO\\M.bas\r\n"
+                   "Module=Gone; Gone.bas\r\nCaf\xE9 \x81\r\nName=\"P\"\r\n");
+    WriteFileBytes(p / modulo / "M.bas", module);
+    WriteFileBytes(p / "F.frm", form);
+    const fs::path out = dir.path() / (folder + " out");
+    WriteFileBytes(out / "M.bas", "older\r\n");
+    fs::permissions(out / "M.bas", fs::perms::owner_read);
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(folder + " " + locale);
+      const Outcome project = BatchIn(
+          locale, {vbp, "--format", "--out", (dir.path() / ("o" + std::to_string(++n))).string()},
+          dir.path());
+      EXPECT_EQ(project.status, 1);
+      for (const std::string& said :
+           {"warning: " + vbp +
+                "(3): 'm\xC3\x93"
+                "DULO\\M.bas' is listed already on line 2",
+            "warning: " + vbp + "(4): File not found: '" + (p / "Gone.bas").string() + "'",
+            "zazav-batch: " + vbp + "(5): 'Caf\xC3\xA9 \\x"})
+        EXPECT_THAT(project.err, ::testing::HasSubstr(said));
+      EXPECT_TRUE(ShowsNoRawBytes(project.err)) << project.err;
+      const Outcome lone = BatchIn(locale,
+                                   {(p / "F.frm").string(), "--format", "--out",
+                                    (dir.path() / ("o" + std::to_string(++n))).string()},
+                                   dir.path());
+      EXPECT_EQ(lone.status, 0);
+      EXPECT_EQ(lone.err, "zazav-batch: warning: " + (p / "F.frm").string() +
+                              ": File not found: '" + (p / "F.frx").string() + "'\n");
+      const Outcome over = BatchIn(
+          locale, {(p / modulo / "M.bas").string(), "--format", "--out", out.string()}, dir.path());
+      EXPECT_EQ(over.status, 1);
+      EXPECT_EQ(over.err, "zazav-batch: writing into " + out.string() + ": Cannot write '" +
+                              (out / "M.bas").string() + "': the file is read-only\n");
+    }
+  }
+}
+
+// The program reads its rules from Data/Personal.MDB beside it, wherever a person keeps it: a
+// folder named in the code page serves; one whose name the code page cannot hold (Chinese in
+// Windows-1252) is refused, naming the database's path, before anything is written.
+TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "M.bas",
+                 "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1: y = 2\r\nEnd Sub\r\n");
+  for (const std::string folder : {"Z\xC3\xBCrich", "Z\xC3\xBCrich-\xE6\xBA\x90"}) {
+    SCOPED_TRACE(folder);
+    const fs::path program = dir.path() / folder / "zazav-batch";
+    const fs::path database = dir.path() / folder / "Data" / "Personal.MDB";
+    fs::create_directories(database.parent_path());
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "zazav-batch", program);
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "Data" / "Personal.MDB", database);
+    const fs::path out = dir.path() / ("out " + folder);
+    const Outcome o =
+        Batch({(dir.path() / "in" / "M.bas").string(), "--format", "--out", out.string()},
+              dir.path(), nullptr, {}, {}, program.string());
+    if (folder == "Z\xC3\xBCrich") {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(o.err, "");
+      EXPECT_THAT(ReadFileBytes(out / "M.bas"), ::testing::HasSubstr("x = 1\r\n    y = 2\r\n"));
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.err, "zazav-batch: the rules database '" + database.string() +
+                           "' cannot be opened: its path holds a character that the code page "
+                           "WINDOWS-1252 cannot hold\n");
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
+}
+
 // An output folder that is the input's own, under whatever spelling, would have the run write
 // over the files it read: refused, and the sources stay as they were. So is a folder inside it.
 TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {

@@ -54,17 +54,22 @@ TEST_F(HostProjectFiles, SaveKeepsTheCompanionWhereTheFormsHeadNamesIt) {
 }
 
 TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
-  const fs::path folder = zazav::test::TestHome() / "lost";
-  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
-  WriteFileBytes(folder / "A(1).frm", kForm);
-  HostWindow window(vbe);
-  std::string error;
-  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
-  EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
-  const std::string shown = forms::FromQt(window.statusBar()->currentMessage());
-  EXPECT_NE(shown.find("A(1).frm: File not found: '" + (folder / "A.frx").string() + "'"),
-            std::string::npos)
-      << shown;
+  // The status bar shows the files as the file system names them, in a folder named outside
+  // ASCII too.
+  for (const std::string name : {"lost", "lost Jos\xC3\xA9"}) {
+    SCOPED_TRACE(name);
+    const fs::path folder = zazav::test::TestHome() / name;
+    WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
+    WriteFileBytes(folder / "A(1).frm", kForm);
+    vbe = vbide::VBE::Create();
+    HostWindow window(vbe);
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+    EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
+    const QString shown = window.statusBar()->currentMessage();
+    const std::string expected = "A(1).frm: File not found: '" + (folder / "A.frx").string() + "'";
+    EXPECT_TRUE(shown.contains(QString::fromStdString(expected))) << shown.toStdString();
+  }
 }
 
 // A file without write permission, as source control leaves one that is not checked out, is not

@@ -128,6 +128,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
@@ -244,7 +245,7 @@ class BatchPerson : public vb::Person {
   // Messages go out in the encoding of the locale (the terminal's).
   explicit BatchPerson(std::string charset) : charset_(std::move(charset)) {}
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
-    return MsgBoxUtf8(vb::AnsiToUtf8(prompt), buttons, title);
+    return MsgBoxUtf8(vb::MessageInUtf8(prompt), buttons, title);
   }
   int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string&) override {
     std::cerr << "zazav-batch: " << vb::Utf8ToEncoded(prompt, charset_) << "\n";
@@ -255,7 +256,7 @@ class BatchPerson : public vb::Person {
   std::optional<std::string> InputBox(const std::string& prompt, const std::string&,
                                       const std::string&) override {
     std::cerr << "zazav-batch: asked for input: "
-              << vb::Utf8ToEncoded(vb::AnsiToUtf8(prompt), charset_) << "\n";
+              << vb::Utf8ToEncoded(vb::MessageInUtf8(prompt), charset_) << "\n";
     failed = true;
     return std::nullopt;
   }
@@ -310,6 +311,12 @@ std::string Escaped(std::string_view text) {
     }
   }
   return out;
+}
+
+// A message of the IDE or the add-in, which is ANSI text, as standard error shows it: in UTF-8,
+// each file it names as the file system names it (a folder named in Chinese too), escaped.
+std::string Said(std::string_view message) {
+  return Escaped(vb::MessageInUtf8(message));
 }
 
 // ---- --format ----
@@ -413,13 +420,22 @@ bool OpenPersonalDatabase() {
   if (file.empty()) return false;
   // The runs only read it: a build folder the user cannot write serves.
   if (!fs::exists(file)) {
-    std::cerr << "zazav-batch: the rules database " << file.string() << " is missing\n";
+    std::cerr << "zazav-batch: the rules database " << Escaped(file.string()) << " is missing\n";
+    return false;
+  }
+  // The database layer takes the add-in's paths, in the code page; a folder named outside it
+  // could not be reached.
+  const std::string ansi = vb::AnsiPath(file.string());
+  if (vb::NativePath(ansi) != file.string()) {
+    std::cerr << "zazav-batch: the rules database '" << Escaped(file.string())
+              << "' cannot be opened: its path holds a character that the code page "
+              << vb::CodePage() << " cannot hold\n";
     return false;
   }
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
   auto item = std::make_shared<zazav::cConnectionMDB>();
   item->NameConnect(zazav::cConnectionMDB::kPersonal);
-  item->FileName(file.string());
+  item->FileName(ansi);
   if (!item->OpenConnection(ado::adModeRead)) return false;
   zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
   return true;
@@ -1252,7 +1268,7 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module) {
                               : vbide::FileNotFoundText(resolver.ResolveReference(
                                     module.FilePath().parent_path(), companion));
   std::cerr << "zazav-batch: warning: "
-            << Escaped(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
+            << Said(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
@@ -1271,7 +1287,7 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
     size_t errors = 0;
     auto say = [&](const std::string& e, bool warning) {
       if (!warning && ++errors > kShownLoadErrors) return;
-      std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << Escaped(e) << "\n";
+      std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << Said(e) << "\n";
     };
     for (const auto& e : vbe->LoadErrors())
       say(e, false);
@@ -1290,7 +1306,8 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
     vbide::ProjectFileCopies(*vbe, ".");
     return errors == 0;
   } catch (const vb::VbError& e) {
-    std::cerr << "zazav-batch: " << Escaped(input.string() + ": " + e.Description()) << "\n";
+    std::cerr << "zazav-batch: " << Escaped(input.string()) << ": " << Said(e.Description())
+              << "\n";
     return false;
   }
 }
@@ -1387,8 +1404,8 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
       SayStopped(sig);
       return 128 + sig;
     }
-    std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
-              << "\n";
+    std::cerr << "zazav-batch: writing into " << Escaped(r.out) << ": "
+              << Said(vb::ToVbError(e).Description()) << "\n";
     return 1;
   }
   PauseAt("written");

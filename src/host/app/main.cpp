@@ -16,6 +16,7 @@
 #include "host/host_session.h"
 #include "host/host_window.h"
 #include "platform/vb/heap.h"
+#include "platform/vb/path.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     if (hr != vbide::S_OK) {
       std::fprintf(stderr, "%s failed (0x%08X) %s\n",
                    unregister ? "DllUnregisterServer" : "DllRegisterServer",
-                   static_cast<unsigned>(hr), error.c_str());
+                   static_cast<unsigned>(hr), vb::MessageInUtf8(error).c_str());
       return 1;
     }
     std::printf("%s succeeded: %s\n", unregister ? "DllUnregisterServer" : "DllRegisterServer",
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
   // A failing add-in or project is shown to the person as the IDE shows it, and here for the log.
   std::string error;
   if (!window.StartUp(project, &error) && !error.empty())
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", vb::MessageInUtf8(error).c_str());
   for (const auto& e : window.Addins().Errors())
-    std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "%s\n", vb::MessageInUtf8(e).c_str());
   window.show();
   if (!screenshot.empty()) {
     QTimer::singleShot(300, &window, [&] {

@@ -602,7 +602,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
     if (rel.empty() || *rel.begin() == "..")
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-                "'" + p.string() + "' is outside '" + oldRoot.string() + "'");
+                "'" + PathForMessage(p) + "' is outside '" + PathForMessage(oldRoot) + "'");
     return newRoot / rel;
   };
   if (file_.empty())

@@ -1019,7 +1019,7 @@ const PathResolver::Folder& PathResolver::Listing(const std::string& dir) {
   for (fs::directory_iterator d(dir.empty() ? "/" : dir, ec), end; !ec && d != end;
        d.increment(ec)) {
     std::string name = d->path().filename().string();
-    f.byLowerName.try_emplace(vb::AnsiLCase(name), name);
+    f.byLowerName.try_emplace(vb::NativeLCase(name), name);
     f.names.insert(std::move(name));
     f.listed = true;
   }
@@ -1099,7 +1099,7 @@ fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, 
         cur.append(part);
         continue;
       }
-      auto it = folder.byLowerName.find(vb::AnsiLCase(std::string(part)));
+      auto it = folder.byLowerName.find(vb::NativeLCase(part));
       if (it != folder.byLowerName.end()) {
         cur.append(it->second);
         continue;
@@ -1160,9 +1160,8 @@ fs::path FolderReached(const fs::path& baseDir, const std::string& ref) {
   // would name this very file.
   if (least < 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-              "'" + PathForMessage(ref) + "' climbs " + std::to_string(climbs) +
-                  " folders up from " + PathForMessage(baseDir) + ", which lies " +
-                  std::to_string(climbs + least) +
+              "'" + ref + "' climbs " + std::to_string(climbs) + " folders up from " +
+                  PathForMessage(baseDir) + ", which lies " + std::to_string(climbs + least) +
                   " below the root: a copy elsewhere would name the file itself, not its copy");
   return folder;
 }
@@ -1173,10 +1172,18 @@ bool HasControlCharacter(std::string_view ref) {
 }
 
 std::string PathForMessage(const fs::path& p) {
+  // Windows counts characters; a byte that is no UTF-8 counts as one.
+  constexpr size_t kMaxPath = 260, kKept = 120;
   const std::string& s = p.native();
-  constexpr size_t kMaxPath = 260;
-  if (s.size() <= kMaxPath) return s;
-  return s.substr(0, 120) + "..." + s.substr(s.size() - 120);
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size();) {
+    starts.push_back(i);
+    char32_t cp = 0;
+    vb::DecodeUtf8(s, i, cp);
+  }
+  if (starts.size() <= kMaxPath) return vb::PathForMessage(s);
+  return vb::PathForMessage(s.substr(0, starts[kKept]) + "..." +
+                            s.substr(starts[starts.size() - kKept]));
 }
 
 std::string FileNotFoundText(const fs::path& p) {

@@ -198,10 +198,12 @@ class ComponentFile {
 
 // Resolves file references of project files (backslashes or slashes, any letter case, relative to
 // a folder) to the files on disk, the way Windows finds them: "." and ".." go by the text, then
-// each name is matched without letter case. Where nothing matches, the rest of the reference is
-// taken as written. The time is linear in the reference's length. A resolver lists each folder once
-// and remembers it, so that loading a project of thousands of files lists each of its folders once;
-// keep one only for as long as the folders are not expected to change.
+// each name is matched without letter case, the code page's letters folded as VB's text comparison
+// folds them (vb::NativeLCase), over names the file system holds in UTF-8. Where nothing matches,
+// the rest of the reference is taken as written. The time is linear in the reference's length. A
+// resolver lists each folder once and remembers it, so that loading a project of thousands of files
+// lists each of its folders once; keep one only for as long as the folders are not expected to
+// change.
 class PathResolver {
  public:
   // What a name that nothing answers to, even without letter case, may still match.
@@ -255,7 +257,8 @@ bool HasControlCharacter(std::string_view ref);
 // A line or a name quoted in a message: at most a short excerpt, control characters shown as
 // spaces.
 std::string Excerpt(std::string_view line);
-// A path as a message quotes it: whole up to the length Windows allows, else its start and end.
+// A file-system path as a message quotes it, ANSI text as every message is (vb::PathForMessage):
+// whole up to the 260 characters Windows allows, else its first and last 120 around "...".
 std::string PathForMessage(const std::filesystem::path& p);
 // Error 53's text for a file that is not there.
 std::string FileNotFoundText(const std::filesystem::path& p);

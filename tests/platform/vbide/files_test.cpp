@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -1193,6 +1194,98 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
+// Messages are ANSI text, as the host and the add-in's message boxes show them: a file they name
+// is named in the code page, whatever the file system calls it.
+TEST(VbideFiles, MessagesNameFilesInTheCodePage) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "Jos\xC3\xA9";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n";
+  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nModule=Gone; Gone.bas\r\nForm=F.frm\r\n");
+  WriteFileBytes(folder / "G.vbg", "VBGROUP 5.0\r\nProject=Lost.vbp\r\n");
+  WriteFileBytes(folder / "F.frm", form);
+  WriteFileBytes(folder / "M.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto ansi = [](const fs::path& p) { return vb::AnsiPath(p.string()); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> said;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a project's missing file",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       ansi(folder / "P.vbp") + "(2): File not found: '" + ansi(folder / "Gone.bas") + "'"},
+      {"a form's missing companion",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       "F.frm: File not found: '" + ansi(folder / "F.frx") + "'"},
+      {"a group's missing project",
+       [&] {
+         auto vbe = VBE::Create();
+         vbe->OpenProject(folder / "G.vbg");
+         return vbe->LoadErrors();
+       },
+       ansi(folder / "G.vbg") + "(2): File not found: '" + ansi(folder / "Lost.vbp") + "'"},
+      {"an import of a missing file",
+       [&] {
+         auto p = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+         return std::vector<std::string>{zazav::test::RaisedError([&] {
+                                           p->VBComponents()->ImportFile(folder / "No.bas");
+                                         }).Description()};
+       },
+       "File not found: '" + ansi(folder / "No.bas") + "'"},
+      {"a save over a read-only file",
+       [&] {
+         auto vbe = VBE::Create();
+         auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+         auto m = p->VBComponents()->ImportFile(folder / "M.bas");
+         p->SaveAs(folder / "Q.vbp");
+         m->CodeModule()->InsertLines(1, "' more");
+         fs::permissions(folder / "M.bas", fs::perms::all, fs::perm_options::remove);
+         fs::permissions(folder / "M.bas", fs::perms::owner_read, fs::perm_options::add);
+         const std::string said = zazav::test::RaisedError([&] { p->Save(); }).Description();
+         fs::permissions(folder / "M.bas", fs::perms::owner_write, fs::perm_options::add);
+         return std::vector<std::string>{said};
+       },
+       "Cannot write '" + ansi(folder / "M.bas") + "': the file is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> said = c.said();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) {
+      return s.find(c.expected) != std::string::npos;
+    })) << (said.empty() ? "" : said.front());
+  }
+}
+
+// A path longer than Windows allows is quoted by its first and last 120 characters, not bytes, and
+// a terminal gets both back as the file system names them.
+TEST(VbideFiles, APathTooLongForWindowsIsQuotedByItsEnds) {
+  std::string e = "/", chinese = "/";
+  for (int k = 0; k < 300; ++k) {
+    e += "\xC3\xA9";
+    chinese += "\xE6\xBA\x90";
+  }
+  const struct {
+    std::string path;
+    std::string shown;
+    size_t bytes;  // of one character
+  } cases[] = {
+      {e, "/" + std::string(119, '\xE9') + "..." + std::string(120, '\xE9'), 2},
+      {chinese, "/" + std::string(119, '?') + "..." + std::string(120, '?'), 3},
+      {std::string(260, 'a'), std::string(260, 'a'), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.substr(0, 8));
+    EXPECT_EQ(PathForMessage(c.path), c.shown);
+    const std::string back = c.path.size() <= 260
+                                 ? c.path
+                                 : c.path.substr(0, 1 + c.bytes * 119) + "..." +
+                                       c.path.substr(c.path.size() - c.bytes * 120);
+    EXPECT_EQ(vb::MessageInUtf8("'" + c.shown + "'"), "'" + back + "'");
+  }
+}
+
 TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProject) {
   TempDir dir, work;
   test::CopyTree(test::Examples(), dir.path());
@@ -1376,6 +1469,56 @@ TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
   }
 }
 
+// A reference differing from the name on disk only in the letter case of a letter outside ASCII
+// reaches the file, as on Windows: the letters fold as VB's text comparison folds them in the code
+// page (Windows-1252 here), over names the file system holds in UTF-8. Sharp s has no single
+// upper case there, so "SS" is no spelling of it.
+TEST(VbideFiles, LetterCaseOutsideAsciiResolvesAsOnWindows) {
+  ASSERT_EQ(vb::CodePage(), "WINDOWS-1252");
+  TempDir dir;
+  const std::string chinese = "\xE7\xAA\x97\xE4\xBD\x93";
+  for (const std::string& name : std::vector<std::string>{
+           "\xC3\xA9lan.bas", "Gr\xC3\xB6sse.bas", "Stra\xC3\x9F\x65.bas", "\xC3\xBF.bas",
+           "M\xC3\xB3"
+           "dulos/\xC3\x9Cn\xC3\xAF.bas",
+           chinese + "/\xC3\xA9.bas", "caf\xE9.bas"})  // the last in Latin-1 bytes, no UTF-8
+    WriteFileBytes(dir.path() / name, "x");
+  struct Row {
+    std::string ref;       // ANSI, as a project file or a form's head holds it
+    std::string expected;  // relative to the folder
+  };
+  const Row rows[] = {
+      {"\xC9LAN.BAS", "\xC3\xA9lan.bas"},
+      {"\xC9lan.bas", "\xC3\xA9lan.bas"},
+      {"GR\xD6SSE.bas", "Gr\xC3\xB6sse.bas"},
+      {"gr\xF6sse.BAS", "Gr\xC3\xB6sse.bas"},
+      {"STRA\xDF\x45.BAS", "Stra\xC3\x9F\x65.bas"},
+      {"STRASSE.bas", "STRASSE.bas"},  // not there: as written
+      {"\x9F.bas", "\xC3\xBF.bas"},    // Y with diaeresis, 0x9F in Windows-1252
+      {"m\xD3"
+       "DULOS\\\xFCN\xCF.BAS",
+       "M\xC3\xB3"
+       "dulos/\xC3\x9Cn\xC3\xAF.bas"},
+      {"\xC9.bas", "\xC3\x89.bas"},        // no such name in this folder
+      {"CAF\xC9.bas", "CAF\xC3\x89.bas"},  // a name that is no UTF-8 is no spelling of it
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.ref);
+    EXPECT_EQ(ResolveReference(dir.path(), r.ref), dir.path() / r.expected);
+  }
+  // A path a program was given reaches a folder named outside the code page, and the name in it
+  // by letter case.
+  EXPECT_EQ(ResolvePath(dir.path(), chinese + "/\xC3\x89.BAS"),
+            dir.path() / chinese / "\xC3\xA9.bas");
+  // A project naming its module so opens it whole.
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nModule=M; \xC9LAN.BAS\r\n");
+  WriteFileBytes(dir.path() / "\xC3\xA9lan.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(p->VBComponents()->Count(), 1);
+}
+
 TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
   // A project file written by VB6 on Windows-1252 names "Módulos\Ünï.bas"; the folders on
   // disk carry the same names in UTF-8.
@@ -1507,7 +1650,12 @@ TEST(VbideFiles, APathTheCodePageCannotHoldIsNeverWrittenAsAReference) {
     SCOPED_TRACE(c.what);
     const vb::VbError e = zazav::test::RaisedError(c.act);
     EXPECT_EQ(e.Number(), 75);
-    EXPECT_NE(e.Description().find("'" + c.named.string() + "' cannot be named"), std::string::npos)
+    // The message, ANSI text, holds "??" there; shown on a terminal, the name comes back.
+    EXPECT_NE(e.Description().find("'" + vb::AnsiPath(c.named.string()) + "' cannot be named"),
+              std::string::npos)
+        << e.Description();
+    EXPECT_NE(vb::MessageInUtf8(e.Description()).find("'" + c.named.string() + "' cannot be named"),
+              std::string::npos)
         << e.Description();
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
   }
