@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/code_converter.h"
-#include "platform/vb/ansi.h"
+#include "common/warnings.h"
 #include "platform/vb/names.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
@@ -52,7 +52,7 @@ std::string SecondText(int32_t warning, const std::string& name, size_t longest)
   if (warning == kWarnNameTooLong) return std::to_string(longest);
   if (warning != 3) return "";
   const size_t at = vb::FirstNonIdentifierChar(name);
-  return at < name.size() ? SymbolShown(name[at]) : "";
+  return at < name.size() ? mFunctions::SymbolShown(name[at]) : "";
 }
 
 CheckResult RefuseName(int32_t warning, const std::string& name, std::string text,
@@ -293,22 +293,6 @@ CheckResult CheckName(const std::string& value, const std::string& tag, const st
                       NameKind kind) {
   return RefuseName(NameWarning(value, Longest(kind), kind == NameKind::kCode), value, tag, control,
                     Longest(kind));
-}
-
-std::string SymbolShown(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (c == ' ') return "blank";
-  const auto chr = [&] { return "Chr(" + std::to_string(code) + ")"; };
-  if (code < 0x20 || code == 0x7F) return chr();
-  if (code < 0x80) return std::string(1, c);
-  // Above ASCII the code page says what the byte is: a character of its own is shown (the
-  // message converts it where it is shown), one that leaves no mark is named.
-  const std::string utf8 = vb::AnsiToUtf8(std::string(1, c));
-  size_t at = 0;
-  char32_t cp = 0;
-  if (!vb::DecodeUtf8(utf8, at, cp) || at != utf8.size() || cp < 0xA1 || cp == 0xAD || cp == 0xFFFD)
-    return chr();
-  return std::string(1, c);
 }
 
 CheckResult CheckArgumentOrder(const std::vector<std::string>& arguments) {

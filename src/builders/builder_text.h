@@ -174,7 +174,8 @@ struct Refusal {
   std::string text;     // AdditionalInformation1
   std::string control;  // the control's name
   int32_t item = -1;    // the list item to select; -1 for none
-  // AdditionalInformation2: the character refused (SymbolShown), or the longest name allowed
+  // AdditionalInformation2: the character refused (mFunctions::SymbolShown), or the longest
+  // name allowed
   std::string text2 = {};
   bool operator==(const Refusal&) const = default;
 };
@@ -197,10 +198,6 @@ enum class NameKind { kCode, kComponent };
 // reserved word (24); the field's Tag as the text.
 CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control,
                       NameKind kind = NameKind::kCode);
-
-// A character of a name as a message shows it: itself when it can be seen, "blank" for the blank,
-// and Chr(n) for one that cannot be seen (a tab, a non-breaking blank).
-std::string SymbolShown(char c);
 
 // The argument order of the Procedure Builder: after an optional argument only optional ones
 // (6), a ParamArray only last (7).

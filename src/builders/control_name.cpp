@@ -35,17 +35,20 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  // The project's other components: their controls of the same name keep it.
+  // The project's other components: their controls of the same name keep it. The form's own
+  // name qualifies its controls (frmMain!Exit).
   std::vector<std::string> others;
+  std::string form;
   if (!proc.Step(35, [&] {
         const auto component = module->Parent();
+        if (component) form = component->Name();
         const auto components = component ? component->Collection() : nullptr;
         if (!components) return;
         for (const auto& c : *components)
           if (c && c != component) others.push_back(c->Name());
       }))
     return;
-  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others);
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others, form);
   if (updated == text) return;
   // VB refuses a line longer than 1023 characters: the code stays as it was, and the person is
   // told which line the new name would make too long. Every change puts the new name in place

@@ -92,46 +92,64 @@ bool KeywordAt(std::string_view text, size_t at, std::string_view word) {
   return after == text.size() || errscan::IsBlank(text[after]);
 }
 
+// A place where the name stands as the control: where the name starts in the module's text,
+// and its line (from 1).
+struct Occurrence {
+  size_t at;
+  int32_t line;
+};
+
 class NameFinder {
  public:
-  NameFinder(std::string_view name, const std::vector<std::string>& components, bool qualified)
+  // `plain`: the name stands for the control only where it plainly does: as a member of Me or of
+  // `form` (in another component's code, of one of `components`), as such a member inside a With
+  // block, and alone only between brackets. A word of the language is read so: x.Close or
+  // Debug.Print is no control named Close or Print.
+  NameFinder(std::string_view name, const std::vector<std::string>& components, bool qualified,
+             std::string_view form, bool plain)
       : name_(name),
         components_(components, name, {}),
+        form_(form),
         qualified_(qualified),
-        reserved_(vb::IsReservedWord(name)) {}
+        plain_(plain) {}
 
-  // One physical line's code (its comment and its continuation mark taken off), line `number`
-  // of the module; `continued` when the statement goes on in the next line. Adds the line's
-  // number to `lines` when the name stands there as the control.
-  void Piece(std::string_view code, int32_t number, bool continued, std::vector<int32_t>& lines) {
+  // One physical line's code (its comment and its continuation mark taken off), starting at
+  // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
+  // next line. Adds the places where the name stands as the control to `found`.
+  void Piece(std::string_view code, size_t textAt, int32_t number, bool continued,
+             std::vector<Occurrence>& found) {
     if (logical_.empty()) {
       const size_t first = code.find_first_not_of(" \t");
       if (first != std::string_view::npos && code[first] == '#') return;  // #If Text1 Then
     }
-    pieces_.push_back({logical_.size(), number});
+    pieces_.push_back({logical_.size(), textAt, number});
     logical_.append(code);
     logical_ += ' ';  // where the line broke, a blank
     if (continued) return;
-    Statements(lines);
+    Statements(found);
     logical_.clear();
     pieces_.clear();
   }
 
  private:
   struct LinePiece {
-    size_t at;  // where its code starts in the logical line
+    size_t at;      // where its code starts in the logical line
+    size_t textAt;  // and in the module's text
     int32_t number;
   };
   // Whether a member, or a qualifier, spelled `qualifier` is this control ("" for an expression
   // that is no name): in the form's own code, unless another component's name qualifies it; in
-  // another component's, only where the form's name does.
+  // another component's, only where the form's name does. Read plainly, only Me and the form's
+  // name qualify it in its own code.
   bool Ours(std::string_view qualifier) const {
+    if (plain_ && !qualified_)
+      return vb::SameText(qualifier, "Me") || (!form_.empty() && vb::SameText(qualifier, form_));
     if (qualifier.empty()) return !qualified_;
     return components_.Names(qualifier) == qualified_;
   }
 
   // The statements of the logical line, split at ":" outside string literals (not ":=").
-  void Statements(std::vector<int32_t>& lines) {
+  void Statements(std::vector<Occurrence>& found) {
     const std::string_view s = logical_;
     size_t begin = 0;
     bool inString = false;
@@ -143,20 +161,21 @@ class NameFinder {
       }
       if (i < s.size() && s[i] == '"') inString = !inString;
       if (i == s.size() || (!inString && s[i] == ':' && (i + 1 >= s.size() || s[i + 1] != '='))) {
-        Statement(begin, i, lines);
+        Statement(begin, i, found);
         begin = i + 1;
       }
     }
   }
 
-  // The physical line that holds position `at` of the logical line.
-  int32_t LineAt(size_t at) const {
+  // The place in the module's text of position `at` of the logical line, and its line.
+  Occurrence PlaceOf(size_t at) const {
     const auto after = std::upper_bound(pieces_.begin() + 1, pieces_.end(), at,
                                         [](size_t a, const LinePiece& p) { return a < p.at; });
-    return std::prev(after)->number;
+    const LinePiece& piece = *std::prev(after);
+    return {piece.textAt + (at - piece.at), piece.number};
   }
 
-  void Statement(size_t begin, size_t end, std::vector<int32_t>& lines) {
+  void Statement(size_t begin, size_t end, std::vector<Occurrence>& found) {
     const std::string_view s(logical_.data(), end);
     size_t first = begin;
     while (first < end && errscan::IsBlank(s[first]))
@@ -207,9 +226,8 @@ class NameFinder {
       const std::string_view word =
           bracketed ? s.substr(from + 1, to - from - 2) : s.substr(from, to - from);
       if (word.size() == name_.size() && vb::SameText(word, name_) &&
-          StandsForControl(s, first, from, to, bracketed) &&
-          (lines.empty() || lines.back() != LineAt(from)))
-        lines.push_back(LineAt(from));
+          StandsForControl(s, first, from, to, bracketed))
+        found.push_back(PlaceOf(bracketed ? from + 1 : from));
     }
     if (KeywordAt(s, first, "With")) {
       size_t target = first + 4, last = end;
@@ -243,7 +261,7 @@ class NameFinder {
       --dot;
     if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
       // Alone: a word of the language unless the brackets make it a name (Exit Sub).
-      if (reserved_ && !bracketed) return false;
+      if (plain_ && !bracketed) return false;
       return !qualified_;
     }
     --dot;
@@ -273,12 +291,63 @@ class NameFinder {
 
   std::string_view name_;
   OtherComponents components_;
+  std::string_view form_;
   bool qualified_;
-  bool reserved_;        // the name is a word of the language
+  bool plain_;
   std::string logical_;  // the statement's lines so far, joined
   std::vector<LinePiece> pieces_;
   std::vector<bool> with_;  // the open With blocks: whether their members are this control's
 };
+
+// Where `name` stands as the control in the module's text, in order, read as NameFinder reads
+// it.
+std::vector<Occurrence> Occurrences(std::string_view text, std::string_view name,
+                                    const std::vector<std::string>& components, bool qualified,
+                                    std::string_view form, bool plain) {
+  std::vector<Occurrence> found;
+  if (name.empty()) return found;
+  NameFinder finder(name, components, qualified, form, plain);
+  bool inComment = false;  // the line goes on with a comment of the line before
+  int32_t number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t lineAt = start;
+    start = end + 1;
+    ++number;
+    const bool continuesComment = inComment;
+    const size_t comment = errscan::CommentStart(line, continuesComment);
+    inComment = comment < line.size() && errscan::IsContinued(line);
+    // A statement goes on in the next line when its code ends in " _"; a comment ends it.
+    const bool continued = comment == line.size() && errscan::IsContinued(line);
+    std::string_view code = line.substr(0, comment);
+    if (continued) code.remove_suffix(code.size() - code.rfind('_'));
+    finder.Piece(code, lineAt, number, continued, found);
+  }
+  return found;
+}
+
+// Renames the old name, in its own spelling, where it plainly stands for the control in code
+// (Occurrences read plainly): a name VB reads as its own word elsewhere (Exit Sub, rs.Close) is
+// changed nowhere else, and a rename back finds the same places.
+std::string RenamePlainly(const std::string& text, const std::string& oldName,
+                          const std::string& newName, const std::vector<std::string>& others,
+                          std::string_view form) {
+  std::string out;
+  size_t copied = 0;
+  for (const Occurrence& o : Occurrences(text, oldName, others, false, form, true)) {
+    if (text.compare(o.at, oldName.size(), oldName) != 0) continue;
+    if (out.empty()) out.reserve(text.size() + 64);
+    out.append(text, copied, o.at - copied);
+    out.append(newName);
+    copied = o.at + oldName.size();
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, std::string::npos);
+  return out;
+}
 
 // Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
 // whole identifier, in one pass over the occurrences of the old name. The renamed names are
@@ -394,7 +463,8 @@ void ReplaceInPasses(std::string& text, std::string_view from, std::string_view 
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
-                               const std::vector<std::string>& otherComponents) {
+                               const std::vector<std::string>& otherComponents,
+                               std::string_view form) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
   const OtherComponents others(otherComponents, oldName, newName);
@@ -412,33 +482,22 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), others);
     }
   }
+  // A word of the language, as either name, is renamed only where it plainly names the control:
+  // the passes would take the keyword of Exit Sub for a control named Exit, or write Exit.Caption,
+  // which VB cannot read.
+  if (vb::IsReservedWord(oldName) || vb::IsReservedWord(newName))
+    return RenamePlainly(code, oldName, newName, otherComponents, form);
   ReplaceInPasses(code, oldName, newName, others);
   return code;
 }
 
 std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
-                                 const std::vector<std::string>& components, bool qualified) {
+                                 const std::vector<std::string>& components, bool qualified,
+                                 std::string_view form) {
   std::vector<int32_t> lines;
-  if (name.empty()) return lines;
-  NameFinder finder(name, components, qualified);
-  bool inComment = false;  // the line goes on with a comment of the line before
-  int32_t number = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++number;
-    const bool continuesComment = inComment;
-    const size_t comment = errscan::CommentStart(line, continuesComment);
-    inComment = comment < line.size() && errscan::IsContinued(line);
-    // A statement goes on in the next line when its code ends in " _"; a comment ends it.
-    const bool continued = comment == line.size() && errscan::IsContinued(line);
-    std::string_view code = line.substr(0, comment);
-    if (continued) code.remove_suffix(code.size() - code.rfind('_'));
-    finder.Piece(code, number, continued, lines);
-  }
+  for (const Occurrence& o :
+       Occurrences(text, name, components, qualified, form, vb::IsReservedWord(name)))
+    if (lines.empty() || lines.back() != o.line) lines.push_back(o.line);
   return lines;
 }
 

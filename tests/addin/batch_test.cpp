@@ -947,11 +947,16 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
             "        Command1.Caption = \"split\"");
 
-  // A control named Exit: the Exit statements are no uses of it.
+  // A control named Exit: the Exit statements are no uses of it, and stay; Me!exit is, and
+  // follows the rename, so no line is left to list.
   const Outcome exits = rename("exit", "cmdExit", "two");
   ASSERT_EQ(exits.status, 0) << exits.err;
-  EXPECT_EQ(exits.err,
-            "zazav-batch: warning: Form1, line 35: exit" + old + "Me!exit.Enabled = False\n");
+  EXPECT_EQ(exits.err, "");
+  const std::string two = (dir.path() / "two" / "Form1.frm").string();
+  EXPECT_EQ(lineOf(two, 32), "    Exit Sub");
+  EXPECT_EQ(lineOf(two, 34), "Private Sub cmdExit_Click()");
+  EXPECT_EQ(lineOf(two, 35), "    Me!cmdExit.Enabled = False");
+  EXPECT_EQ(lineOf(two, 36), "    If Text1.Text = \"\" Then Exit Sub");
 
   // The text box stays bound to the data control under its new name, and back.
   const Outcome data = rename("Data1", "datCustomers", "three");
