@@ -362,12 +362,15 @@ class frmDropTarget : public forms::Form {
   }
 };
 
-TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
+// A component dragged from the Project window and dropped on an outline grid. The drag offers a
+// copy only, also with Shift held: a view told "moved" takes the dragged row away while the
+// component stays in the project. The grid takes the drop as a copy and hands the file to its
+// handler once Qt's drop is over, when the drag and its data are gone.
+TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFileAfterTheDrop) {
   HostWindow window(vbe);
   std::string error;
   ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
-  auto data = DragOf(window.ProjectTree(), window.ProjectTree()->RowOf(Component("mMain").get()));
-  ASSERT_TRUE(data);
+  ProjectWindow* tree = window.ProjectTree();
   frmDropTarget target;
   target.Show(forms::vbModeless);
   target.fgTree.SetRows(3);
@@ -376,15 +379,33 @@ TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
   ASSERT_TRUE(view);
   // Over the second row.
   const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
-  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view->viewport(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view->viewport(), &drop);
-  ASSERT_EQ(target.dropped.size(), 1u);
-  EXPECT_EQ(target.dropped[0], vb::AnsiPath(data->urls()[0].toLocalFile().toStdString()));
-  EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
-  EXPECT_EQ(target.droppedOnRow, 1);  // the row under the pointer
+  // What the view's drag offers.
+  const Qt::DropActions offered = tree->model()->supportedDragActions();
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    SCOPED_TRACE(keys == Qt::ShiftModifier ? "Shift held" : "no key held");
+    target.dropped.clear();
+    target.droppedOnRow = -2;
+    auto data = DragOf(tree, tree->RowOf(Component("mMain").get()));
+    ASSERT_TRUE(data);
+    const std::string file = vb::AnsiPath(data->urls()[0].toLocalFile().toStdString());
+    QDragEnterEvent enter(at, offered, data.get(), Qt::LeftButton, keys);
+    EXPECT_EQ(enter.proposedAction(), Qt::CopyAction);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), offered, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);  // the answer the drag gets
+    EXPECT_TRUE(target.dropped.empty()) << "handled inside Qt's drop";
+    data.reset();
+    QApplication::processEvents();
+    ASSERT_EQ(target.dropped.size(), 1u);
+    EXPECT_EQ(target.dropped[0], file);
+    EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
+    EXPECT_TRUE(fs::exists(target.dropped[0]));  // the export stays while the window does
+    EXPECT_EQ(target.droppedOnRow, 1);           // the row under the pointer
+  }
   target.Unload();
 }
 
@@ -450,6 +471,7 @@ TEST_F(HostIde, TheSnippetManagerStaysAboveTheMainWindowAndTakesADraggedComponen
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &drop);
+  QApplication::processEvents();  // the drop's handler runs once Qt's drop is over
   ASSERT_EQ(outline->Rows(), database + 2);
   EXPECT_EQ(outline->TextMatrix(database + 1, outline->OutlineCol()), "mMain");
   EXPECT_EQ(outline->RowOutlineLevel(database + 1), outline->RowOutlineLevel(database) + 1);
