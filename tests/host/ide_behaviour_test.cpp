@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "host/code_editor.h"
@@ -407,6 +408,72 @@ TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFileAfterTheD
     EXPECT_EQ(target.droppedOnRow, 1);           // the row under the pointer
   }
   target.Unload();
+}
+
+// A component dragged from the Project window onto a code window changes no code, and neither
+// does a file dragged from elsewhere: the X11 drop offers their paths as text too, which the code
+// window would take as a line of code. Dragged text is taken.
+TEST_F(HostIde, ACodeWindowTakesDraggedTextButNoDraggedComponentOrFile) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.show();
+  CodeEditor* editor = window.OpenCode(Component("mMain"));
+  ASSERT_TRUE(editor);
+  QApplication::processEvents();
+  ProjectWindow* tree = window.ProjectTree();
+  // As the X11 drop offers a drag of files: their paths as text besides the list of files.
+  const auto withPathsAsText = [](std::unique_ptr<QMimeData> data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+      paths << url.toString();
+    data->setText(paths.join('\n'));
+    return data;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<QMimeData>()> data;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"a component from the Project window",
+       [&] { return withPathsAsText(DragOf(tree, tree->RowOf(Component("mStrings").get()))); },
+       false},
+      {"a file from elsewhere",
+       [&] {
+         auto data = std::make_unique<QMimeData>();
+         data->setUrls({QUrl::fromLocalFile("/tmp/Other.bas")});
+         return withPathsAsText(std::move(data));
+       },
+       false},
+      {"text",
+       [] {
+         auto data = std::make_unique<QMimeData>();
+         data->setText("' dropped text");
+         return data;
+       },
+       true},
+  };
+  auto module = Component("mMain")->CodeModule();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = module->Lines(1, module->CountOfLines());
+    std::unique_ptr<QMimeData> data = c.data();
+    ASSERT_TRUE(data);
+    const QPoint at = editor->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken);
+    QApplication::processEvents();
+    const std::string after = module->Lines(1, module->CountOfLines());
+    if (c.taken)
+      EXPECT_NE(after.find("' dropped text"), std::string::npos);
+    else
+      EXPECT_EQ(after, before);
+  }
 }
 
 // The Snippet Manager is the one modeless tool window. It stays above the main window, which
