@@ -130,6 +130,7 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
     EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
     EXPECT_NE(FilesBelow(folder), original);
   }
+}
 
 // Two projects of a group share a module: typed into in the one project's code window, while the
 // other changes a module of its own, Save Project keeps both changes. The other project's copy of
@@ -149,13 +150,8 @@ TEST_F(HostProjectFiles, SaveProjectKeepsTheChangeOfAModuleTwoProjectsShare) {
   HostWindow window(vbe);
   std::string error;
   ASSERT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
-  CodeEditor* editor =
-      window.OpenCode(vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"));
-  QTextCursor c = editor->textCursor();
-  c.movePosition(QTextCursor::End);
-  editor->setTextCursor(c);
-  editor->insertPlainText("\n' typed in A");
-  window.SyncWithModel();
+  TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+            "\n' typed in A");
   vbe->VBProjects()->Item("B")->VBComponents()->Item("mOwn")->CodeModule()->InsertLines(1,
                                                                                         "' in B");
   Click("File", "Save Project");
