@@ -563,14 +563,35 @@ bool HostWindow::AddProject(const std::filesystem::path& path, std::string* erro
 bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject>>& projects,
                               std::string* error) {
   if (error) error->clear();
+  // A file the save would put over that the project did not read or write (a new component goes
+  // beside the project file under its name) goes only when the person says so, as VB's Save As
+  // box asks; the first No stops the save before it writes anything of the project.
+  std::vector<std::filesystem::path> replace;
+  auto mayReplace = [&](const std::vector<std::filesystem::path>& files) {
+    for (const auto& f : files) {
+      const std::string file = vb::AnsiPath(f.string());
+      if (vb::person().MsgBox("'" + file + "' already exists.\r\nReplace it?",
+                              vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2,
+                              kIdeTitle) != vb::vbYes) {
+        statusBar()->showMessage(Q("Not saved: '" + file + "' is kept"));
+        tree_->RefreshRows();  // a project saved before this one
+        return false;
+      }
+    }
+    replace = files;
+    return true;
+  };
   try {
     for (const auto& p : projects) {
       if (p->FileName().empty()) {
         auto path = ChooseFile(true, "Save Project As", kVbpFilter, p->Name() + ".vbp");
         if (!path) return false;
-        p->SaveAs(vb::NativePath(*path));
+        const std::filesystem::path file = vb::NativePath(*path);
+        if (!mayReplace(p->FilesInTheWay(file))) return false;
+        p->SaveAs(file, replace);
       } else if (!p->Saved()) {
-        p->Save();
+        if (!mayReplace(p->FilesInTheWay())) return false;
+        p->Save(replace);
       }
     }
     if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());

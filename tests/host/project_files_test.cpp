@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "host/host_window.h"
@@ -134,6 +135,80 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
     EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
     EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
     EXPECT_NE(FilesBelow(folder), original);
+  }
+}
+
+// A new module goes beside the project file under its name. Where a file of that name stands
+// that the project did not read or write (another project's module, the person's own), Save
+// Project asks before it replaces it, as VB's Save As box does: No keeps every file as it was and
+// the changes unsaved, also when the host closes; Yes replaces it, and from then on the file is
+// the module's own and is saved without a question.
+TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotReadOrWrite) {
+  const std::string theirs = "Attribute VB_Name = \"Module1\"\r\n' another project's\r\n";
+  const struct {
+    const char* how;
+    bool newProject;  // a project never saved: Save Project asks for its file first
+  } cases[] = {{"Save Project", false}, {"Save Project of a new project", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    vbe = vbide::VBE::Create();
+    auto window = std::make_unique<HostWindow>(vbe);
+    const fs::path vbp = test::ExampleCopy("in the way " + std::to_string(++n));
+    const fs::path folder = vbp.parent_path();
+    WriteFileBytes(folder / "Module1.bas", theirs);
+    std::string error;
+    if (c.newProject) {
+      vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+      window->SyncWithModel();
+    } else {
+      ASSERT_TRUE(window->OpenProject(vbp, &error)) << error;
+    }
+    Click("Project", "Add Module");
+    TypeAtEnd(*window, Component("Module1"), "' typed by the person");
+    const auto original = FilesBelow(folder);
+    const std::string question =
+        "'" + (folder / "Module1.bas").string() + "' already exists.\r\nReplace it?";
+    auto saveAnswering = [&](int answer) {
+      if (c.newProject) person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+      person->AnswerMsgBox(answer);
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+      Click("File", "Save Project");
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);
+      EXPECT_EQ(told.back().text, question);
+      EXPECT_EQ(told.back().buttons, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2);
+    };
+
+    saveAnswering(vb::vbNo);
+    EXPECT_EQ(FilesBelow(folder), original);
+    EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
+    EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()),
+              "Not saved: '" + (folder / "Module1.bas").string() + "' is kept");
+    // Closing the host: Save, then No to the question: the host stays, no file changes.
+    person->AnswerMsgBox(vb::vbYes);
+    if (c.newProject) person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+    person->AnswerMsgBox(vb::vbNo);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(person->EventsOfKind("MsgBox").back().text, question);
+    EXPECT_EQ(FilesBelow(folder), original);
+
+    saveAnswering(vb::vbYes);
+    EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()), "Saved");
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    EXPECT_EQ(zazav::test::ReadFileBytes(folder / "Module1.bas"),
+              "Attribute VB_Name = \"Module1\"\r\n' typed by the person\r\n");
+
+    // Its own file now: saved again without a question.
+    TypeAtEnd(*window, Component("Module1"), "\n' and more");
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+    Click("File", "Save Project");
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    auto again = vbide::VBE::Create()->OpenProject(c.newProject ? folder / "New.vbp" : vbp);
+    EXPECT_TRUE(again->LoadErrors().empty());
+    EXPECT_NE(again->VBComponents()->Item("Module1")->Serialize().find("' and more"),
+              std::string::npos);
   }
 }
 

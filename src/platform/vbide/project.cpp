@@ -212,6 +212,38 @@ fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
   return projectDir / vb::NativePath(c.Name() + ComponentFile::ExtensionOf(c.Type()));
 }
 
+// The files already there that a save into dir would put over although the project did not
+// read or write them, each with the component that would go there. A component without a file
+// goes beside the project file under its name, with its companion, where a file of another
+// project or the person's own may stand (a link too, even one that leads nowhere). A file that
+// another component writes as its own is not among them: the save refuses two contents for one
+// file as such.
+std::vector<std::pair<fs::path, std::string>> FilesInTheWayOf(const VBComponents& components,
+                                                              const fs::path& dir) {
+  PathResolver resolver;
+  std::set<fs::path> own;
+  std::vector<std::pair<fs::path, const VBComponent*>> elsewhere;
+  for (const auto& c : components) {
+    const fs::path place = SavePath(*c, dir);
+    const bool itsOwn = place == c->FilePath();
+    auto add = [&](const fs::path& file) {
+      if (itsOwn)
+        own.insert(file);
+      else
+        elsewhere.emplace_back(file, c.get());
+    };
+    add(place);
+    if (c->File().HasCompanion()) add(PlaceCompanion(*c, place, resolver).path);
+  }
+  std::vector<std::pair<fs::path, std::string>> out;
+  for (const auto& [file, c] : elsewhere) {
+    std::error_code ec;
+    if (!own.count(file) && fs::exists(fs::symlink_status(file, ec)))
+      out.emplace_back(file, c->Name());
+  }
+  return out;
+}
+
 std::string Describe(const fs::path& file, int line, const std::string& message) {
   return PathForMessage(file) + "(" + std::to_string(line) + "): " + message;
 }
@@ -616,12 +648,29 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
 }
 
-void VBProject::Save() {
+std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) const {
+  const fs::path file = projectFile.empty() ? file_ : fs::absolute(projectFile).lexically_normal();
+  std::vector<fs::path> out;
+  for (auto& [path, component] : FilesInTheWayOf(*components_, file.parent_path()))
+    out.push_back(std::move(path));
+  return out;
+}
+
+void VBProject::Save(const std::vector<fs::path>& replace) {
   CheckUnlocked();
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "The project has no file yet: save it with SaveAs");
   const fs::path dir = file_.parent_path();
+  // A file the project did not read or write goes only when the caller was told to replace it.
+  for (const auto& [file, component] : FilesInTheWayOf(*components_, dir)) {
+    if (std::find(replace.begin(), replace.end(), file) != replace.end()) continue;
+    vb::Raise(vb::err::kFileAlreadyExists, "VBIDE",
+              "Cannot write '" + PathForMessage(file) + "' for " + component +
+                  ": a file of that name is there already, which the project did not read or "
+                  "write; rename " +
+                  component + " or move that file away");
+  }
   // The places are taken once: the batch makes the folders it writes into.
   std::vector<fs::path> places;
   for (const auto& c : *components_)
@@ -653,13 +702,13 @@ void VBProject::Save() {
   nameChanged_ = false;
 }
 
-void VBProject::SaveAs(const fs::path& projectFile) {
+void VBProject::SaveAs(const fs::path& projectFile, const std::vector<fs::path>& replace) {
   CheckUnlocked();
   // A save refused keeps the project's file as it was: the next save asks for a name again.
   const fs::path before = file_;
   file_ = fs::absolute(projectFile).lexically_normal();
   try {
-    Save();
+    Save(replace);
   } catch (...) {
     file_ = before;
     throw;

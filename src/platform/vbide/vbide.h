@@ -458,10 +458,19 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // Writes the project file and every component (and companion) to their files. A file at the
   // project file's place that holds lines but no project raises NotAProjectError, nothing written.
-  void Save();
+  // A file among FilesInTheWay() that `replace` does not list raises error 58 naming it, nothing
+  // written.
+  void Save(const std::vector<std::filesystem::path>& replace = {});
   // Gives the project a new project file and saves it. Components keep their files; components
   // never saved go beside the project file.
-  void SaveAs(const std::filesystem::path& projectFile);
+  void SaveAs(const std::filesystem::path& projectFile,
+              const std::vector<std::filesystem::path>& replace = {});
+  // The files already there that a save (to projectFile; "" for the project's own) would replace
+  // although the project did not read or write them: a component without a file of its own goes
+  // beside the project file under its name, with its companion, where a file of another project
+  // or the person's own may stand. A component's own file is never among them.
+  std::vector<std::filesystem::path> FilesInTheWay(
+      const std::filesystem::path& projectFile = {}) const;
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
   // The copied project file names the copies: a file it names by an absolute path is named by

@@ -1322,6 +1322,147 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   EXPECT_EQ(again->VBComponents()->Item("frmCopy")->Serialize(), text);
 }
 
+// Every file below a folder with its bytes (a link as where it leads), by relative path.
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = e.path().lexically_relative(folder).string();
+    if (e.is_symlink())
+      out[rel] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      out[rel] = ReadFileBytes(e.path());
+  }
+  return out;
+}
+
+// A component without a file of its own goes beside the project file under its name. A file
+// already there that the project did not read or write (another project's module, the person's
+// own file, a link) is replaced only when the caller says so: else the save raises error 58
+// naming it and writes nothing. Saved once, the file is the component's own and a save writes
+// it again without a word.
+TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
+  TempDir work;
+  // A form with its companion, imported from a work folder that is removed since.
+  auto importForm = [&](VBProject& p) {
+    const fs::path folder = work.path() / "snippet";
+    fs::create_directories(folder);
+    WriteFileBytes(folder / "frmNew.frm",
+                   "VERSION 5.00\r\nBegin VB.Form frmNew \r\n   Icon = \"frmNew.frx\":0000\r\n"
+                   "End\r\nAttribute VB_Name = \"frmNew\"\r\n");
+    WriteFileBytes(folder / "frmNew.frx", "\1\2\3");
+    auto c = p.VBComponents()->Import((folder / "frmNew.frm").string());
+    fs::remove_all(folder);
+    return c;
+  };
+  auto addModule = [](VBProject& p) {
+    auto c = p.VBComponents()->Add(vbext_ct_StdModule);
+    c->CodeModule()->InsertLines(1, "Option Explicit");
+    return c;
+  };
+  const std::string theirs = "Attribute VB_Name = \"Module1\"\r\n' another project's\r\n";
+  const struct {
+    const char* what;
+    std::function<std::shared_ptr<VBComponent>(VBProject&)> add;
+    std::function<void(const fs::path&)> there;  // puts the file in the way into the folder
+    std::vector<std::string> inTheWay;
+  } cases[] = {
+      {"another project's module",
+       addModule,
+       [&](const fs::path& d) { WriteFileBytes(d / "Module1.bas", theirs); },
+       {"Module1.bas"}},
+      {"a link that leads nowhere",
+       addModule,
+       [](const fs::path& d) { fs::create_symlink(d / "gone.bas", d / "Module1.bas"); },
+       {"Module1.bas"}},
+      {"the person's picture where the companion goes",
+       importForm,
+       [](const fs::path& d) { WriteFileBytes(d / "frmNew.frx", "a picture"); },
+       {"frmNew.frx"}},
+      {"both files of a form",
+       importForm,
+       [](const fs::path& d) {
+         WriteFileBytes(d / "frmNew.frm", "mine");
+         WriteFileBytes(d / "frmNew.frx", "mine too");
+       },
+       {"frmNew.frm", "frmNew.frx"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = work.path() / ("p" + std::to_string(++n));
+    test::CopyTree(test::Examples(), dir);
+    auto p = VBE::Create()->OpenProject(dir / "Example.vbp");
+    auto added = c.add(*p);
+    c.there(dir);
+    const auto before = FilesOf(dir);
+    std::vector<fs::path> inTheWay;
+    for (const std::string& f : c.inTheWay)
+      inTheWay.push_back(dir / f);
+    EXPECT_EQ(p->FilesInTheWay(), inTheWay);
+
+    const vb::VbError e = zazav::test::RaisedError([&] { p->Save(); });
+    EXPECT_EQ(e.Number(), 58);
+    EXPECT_EQ(std::string(e.Description()),
+              "Cannot write '" + inTheWay.front().string() + "' for " + added->Name() +
+                  ": a file of that name is there already, which the project did not read or "
+                  "write; rename " +
+                  added->Name() + " or move that file away");
+    // Told to replace one of two files, it still writes nothing.
+    EXPECT_EQ(ErrorNumberOf([&] { p->Save({inTheWay.back()}); }), inTheWay.size() > 1 ? 58 : 0);
+    if (inTheWay.size() > 1) {
+      EXPECT_EQ(FilesOf(dir), before);
+      EXPECT_FALSE(p->Saved());
+      EXPECT_FALSE(added->HasOwnFile());
+      p->Save(inTheWay);
+    }
+    EXPECT_TRUE(p->Saved());
+    EXPECT_EQ(ReadFileBytes(dir / added->SaveFileName()), added->Serialize());
+    if (added->File().HasCompanion()) {
+      EXPECT_EQ(ReadFileBytes(dir / "frmNew.frx"), "\1\2\3");
+    }
+    EXPECT_EQ(vbide::VBE::Create()->OpenProject(dir / "Example.vbp")->LoadErrors(),
+              std::vector<std::string>{});
+    // Its own file from now on: changed and saved again without a word.
+    EXPECT_TRUE(p->FilesInTheWay().empty());
+    added->CodeModule()->InsertLines(1, "' again");
+    p->Save();
+    EXPECT_TRUE(p->Saved());
+  }
+
+  // Nothing in the way, only the refusal: the file stays, the component unsaved, no file written.
+  const fs::path dir = work.path() / "refused";
+  test::CopyTree(test::Examples(), dir);
+  WriteFileBytes(dir / "Module1.bas", theirs);
+  auto p = VBE::Create()->OpenProject(dir / "Example.vbp");
+  auto added = addModule(*p);
+  const auto before = FilesOf(dir);
+  EXPECT_EQ(ErrorNumberOf([&] { p->Save(); }), 58);
+  EXPECT_EQ(FilesOf(dir), before);
+  EXPECT_FALSE(p->Saved());
+  EXPECT_FALSE(added->HasOwnFile());
+  // Renamed, it goes beside the file of the other.
+  added->SetName("mMine");
+  EXPECT_TRUE(p->FilesInTheWay().empty());
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir / "Module1.bas"), theirs);
+  EXPECT_EQ(ReadFileBytes(dir / "mMine.bas"),
+            "Attribute VB_Name = \"mMine\"\r\nOption Explicit\r\n");
+
+  // Saved as a project file in another folder, where the module's name is taken: the same, and
+  // the project keeps its own project file.
+  const fs::path other = work.path() / "other";
+  WriteFileBytes(other / "Module1.bas", theirs);
+  addModule(*p);
+  EXPECT_EQ(p->FilesInTheWay(other / "Copy.vbp"), std::vector<fs::path>{other / "Module1.bas"});
+  EXPECT_EQ(ErrorNumberOf([&] { p->SaveAs(other / "Copy.vbp"); }), 58);
+  EXPECT_EQ(p->FilePath(), dir / "Example.vbp");
+  EXPECT_EQ(ReadFileBytes(other / "Module1.bas"), theirs);
+  EXPECT_FALSE(fs::exists(other / "Copy.vbp"));
+  p->SaveAs(other / "Copy.vbp", {other / "Module1.bas"});
+  EXPECT_EQ(ReadFileBytes(other / "Module1.bas"),
+            "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+}
+
 // A DHTML page designer's companion is a .dsx, which its head names; saving and exporting it
 // write a .dsx too, never a .dca the head does not name.
 TEST(VbideFiles, ADhtmlPagesCompanionKeepsItsKindOnSaveAndExport) {
