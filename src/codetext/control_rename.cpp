@@ -99,19 +99,41 @@ struct Occurrence {
   int32_t line;
 };
 
+// How a name is read as the control.
+enum class Reading {
+  // As every name: alone, or as a member of anything but another component.
+  kWhole,
+  // Only where it plainly stands for the control: as a member of Me or of the form (in another
+  // component's code, of one of the components), as such a member inside a With block, alone only
+  // between brackets; and a member a statement calls (Me.Print "x") is the form's method. A word
+  // VB reads as its own is read so: x.Close or Debug.Print is no control named Close or Print.
+  kPlain,
+  // So, and alone besides where a member follows it (Text.Text, Text(0).Top, Line!X) and after
+  // With: a word VB takes as a name there, which none of its statements spells so.
+  kPlainAndObject,
+};
+
+// The reading of a control's name in its form's own code, by the name and the name it changes
+// into or from (`other`; itself for the warnings): a word VB may read as its own (On Error, Line
+// Input, Exit Sub) is read plainly, and so, for the rename back to find the same places, is a name
+// that changes into one. Where a member follows it, it is the control unless either name is a
+// word VB never takes as a name (no Exit.Caption is code).
+Reading ReadingOf(std::string_view name, std::string_view other) {
+  if (!vb::IsLanguageWord(name) && !vb::IsLanguageWord(other)) return Reading::kWhole;
+  if (vb::IsReservedWord(name) || vb::IsReservedWord(other)) return Reading::kPlain;
+  return Reading::kPlainAndObject;
+}
+
 class NameFinder {
  public:
-  // `plain`: the name stands for the control only where it plainly does: as a member of Me or of
-  // `form` (in another component's code, of one of `components`), as such a member inside a With
-  // block, and alone only between brackets. A word of the language is read so: x.Close or
-  // Debug.Print is no control named Close or Print.
   NameFinder(std::string_view name, const std::vector<std::string>& components, bool qualified,
-             std::string_view form, bool plain)
+             std::string_view form, Reading reading)
       : name_(name),
         components_(components, name, {}),
         form_(form),
         qualified_(qualified),
-        plain_(plain) {}
+        plain_(reading != Reading::kWhole),
+        objects_(reading == Reading::kPlainAndObject) {}
 
   // One physical line's code (its comment and its continuation mark taken off), starting at
   // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
@@ -260,11 +282,16 @@ class NameFinder {
     while (dot > first && errscan::IsBlank(s[dot - 1]))
       --dot;
     if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
-      // Alone: a word of the language unless the brackets make it a name (Exit Sub).
-      if (plain_ && !bracketed) return false;
+      // Alone: a word of the language unless the brackets make it a name (Exit Sub), or a member
+      // follows it, or it follows With.
+      if (plain_ && !bracketed)
+        return objects_ && !qualified_ && (IsObject(s, to) || WithTarget(s, first, from, to));
       return !qualified_;
     }
     --dot;
+    // A statement that calls the member (Me.Print "x", .Line (0, 0)-(9, 9)) calls the form's
+    // method: a control is read, not called.
+    if (plain_ && Called(s, first, dot, to)) return false;
     // The member of what stands right before the dot or bang; a blank there makes it a member of
     // the With block's object (Call Foo .Text1, x = .Text1).
     if (dot > first &&
@@ -273,6 +300,69 @@ class NameFinder {
     if (dot > first && s[dot - 1] == ')') return Ours({});
     if (with_.empty()) return Ours({});
     return with_.back();
+  }
+
+  // Whether a member follows the name that ends at `to`, right after it or after its index
+  // (Text.Text, Text!F, Text(i + 1).Top).
+  static bool IsObject(std::string_view s, size_t to) {
+    if (to < s.size() && s[to] == '(') {
+      int depth = 0;
+      for (; to < s.size(); ++to) {
+        if (s[to] == '"') {
+          to = s.find('"', to + 1);
+          if (to == std::string_view::npos) return false;
+        } else if (s[to] == '(') {
+          ++depth;
+        } else if (s[to] == ')' && --depth == 0) {
+          break;
+        }
+      }
+      if (to == s.size()) return false;
+      ++to;
+    }
+    return to + 1 < s.size() && (s[to] == '.' || s[to] == '!') &&
+           (IsIdentifierStart(s[to + 1]) || s[to + 1] == '[');
+  }
+
+  // Whether the name [from, to) is the whole object of a With statement that starts at `first`.
+  static bool WithTarget(std::string_view s, size_t first, size_t from, size_t to) {
+    if (!KeywordAt(s, first, "With")) return false;
+    size_t at = first + 4;
+    while (at < from && errscan::IsBlank(s[at]))
+      ++at;
+    while (to < s.size() && errscan::IsBlank(s[to]))
+      ++to;
+    return at == from && to == s.size();
+  }
+
+  // Whether the member after the dot or bang at `dot`, which ends at `to`, is what a statement
+  // calls: its object (Me, the form's name, or none inside a With block) starts the statement,
+  // or follows its Then or Else, and a blank and no "=" follow the member, or nothing does.
+  static bool Called(std::string_view s, size_t first, size_t dot, size_t to) {
+    size_t object = dot;
+    if (object > first && s[object - 1] == ']') {
+      const size_t open = s.rfind('[', object - 1);
+      object = open == std::string_view::npos || open < first ? first : open;
+    } else {
+      while (object > first && errscan::IsNameByte(static_cast<unsigned char>(s[object - 1])))
+        --object;
+    }
+    size_t before = object;
+    while (before > first && errscan::IsBlank(s[before - 1]))
+      --before;
+    if (before > first) {
+      size_t word = before;
+      while (word > first && errscan::IsNameByte(static_cast<unsigned char>(s[word - 1])))
+        --word;
+      const std::string_view w = s.substr(word, before - word);
+      if ((word > first && !errscan::IsBlank(s[word - 1])) ||
+          !(vb::SameTextAscii(w, "Then") || vb::SameTextAscii(w, "Else")))
+        return false;
+    }
+    size_t after = to;
+    while (after < s.size() && errscan::IsBlank(s[after]))
+      ++after;
+    return after == s.size() || (after > to && s[after] != '=');
   }
 
   // The name an expression ends in, without its brackets; "" when it ends otherwise.
@@ -294,6 +384,7 @@ class NameFinder {
   std::string_view form_;
   bool qualified_;
   bool plain_;
+  bool objects_;         // read alone too where a member follows it, or With
   std::string logical_;  // the statement's lines so far, joined
   std::vector<LinePiece> pieces_;
   std::vector<bool> with_;  // the open With blocks: whether their members are this control's
@@ -303,10 +394,10 @@ class NameFinder {
 // it.
 std::vector<Occurrence> Occurrences(std::string_view text, std::string_view name,
                                     const std::vector<std::string>& components, bool qualified,
-                                    std::string_view form, bool plain) {
+                                    std::string_view form, Reading reading) {
   std::vector<Occurrence> found;
   if (name.empty()) return found;
-  NameFinder finder(name, components, qualified, form, plain);
+  NameFinder finder(name, components, qualified, form, reading);
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
@@ -337,7 +428,8 @@ std::string RenamePlainly(const std::string& text, const std::string& oldName,
                           std::string_view form) {
   std::string out;
   size_t copied = 0;
-  for (const Occurrence& o : Occurrences(text, oldName, others, false, form, true)) {
+  for (const Occurrence& o :
+       Occurrences(text, oldName, others, false, form, ReadingOf(oldName, newName))) {
     if (text.compare(o.at, oldName.size(), oldName) != 0) continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, o.at - copied);
@@ -482,10 +574,10 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), others);
     }
   }
-  // A word of the language, as either name, is renamed only where it plainly names the control:
-  // the passes would take the keyword of Exit Sub for a control named Exit, or write Exit.Caption,
-  // which VB cannot read.
-  if (vb::IsReservedWord(oldName) || vb::IsReservedWord(newName))
+  // A word VB may read as its own, as either name, is renamed only where it plainly names the
+  // control: the passes would take the keyword of Exit Sub or On Error for a control named Exit or
+  // Error, or write Exit.Caption, which VB cannot read.
+  if (ReadingOf(oldName, newName) != Reading::kWhole)
     return RenamePlainly(code, oldName, newName, otherComponents, form);
   ReplaceInPasses(code, oldName, newName, others);
   return code;
@@ -496,7 +588,7 @@ std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
                                  std::string_view form) {
   std::vector<int32_t> lines;
   for (const Occurrence& o :
-       Occurrences(text, name, components, qualified, form, vb::IsReservedWord(name)))
+       Occurrences(text, name, components, qualified, form, ReadingOf(name, name)))
     if (lines.empty() || lines.back() != o.line) lines.push_back(o.line);
   return lines;
 }

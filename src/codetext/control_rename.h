@@ -24,11 +24,14 @@ namespace zazav::mControlName {
 // (the identifier just before the dot) is one of them, compared without letter case, belongs to
 // that component and is left alone, as if it were another word. A qualifier that is the old or
 // the new name is the control itself.
-// When either name is a word VB reads as its own (vb::IsReservedWord: Exit, New, Close, Print
-// ...), the seven passes give way: the old name, in its own spelling, is renamed only where
-// LinesNaming finds it plainly as the control, `form` being the form's own name (Me.Exit,
-// frmMain!Exit, [Exit], .Exit inside With Me), besides the event procedures. Exit Sub, rs.Close,
-// comments and strings keep it, and no Exit.Caption is written, which VB cannot read.
+// When either name is a word VB may read as its own (vb::IsLanguageWord: Exit, New, Close, Print,
+// Error, Line, Name, Step, Text ...), the seven passes give way: the old name, in its own
+// spelling, is renamed only where LinesNaming finds it plainly as the control, `form` being the
+// form's own name (Me.Exit, frmMain!Exit, [Exit], .Exit inside With Me; not Me.Print "x", the
+// form's method), besides the event procedures. Exit Sub, On Error, Line Input, rs.Close,
+// comments and strings keep it. Where a member follows it alone (Error.Caption, Text(0).Top) or
+// it follows With, it is renamed unless either name is a word VB never takes as a name
+// (vb::IsReservedWord): no Exit.Caption is written, which VB cannot read.
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
@@ -44,10 +47,12 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
 // frmB's control); with `qualified` true (another component's code), only as a member of one of
 // them (frmA.Frame1, frmA![Frame1], and .Frame1 inside With frmA). A member after a blank (.Frame1,
 // Foo !Frame1) is one of the object of the With block around it; a named argument (Frame1:=) is no
-// control. A word of the language (vb::IsReservedWord) stands for the control only plainly: alone
-// only between brackets (Exit Sub is none), and as a member only of the form (in its own code Me or
-// `form`, the form's own name), inside a With block of it too; x.Close and Debug.Print are no
-// control named Close or Print.
+// control. A word VB may read as its own (vb::IsLanguageWord) stands for the control only plainly:
+// alone only between brackets (Exit Sub, On Error are none), and as a member only of the form (in
+// its own code Me or `form`, the form's own name), inside a With block of it too, unless a
+// statement calls it (Me.Print "x" is the form's method); x.Close and Debug.Print are no control
+// named Close or Print. One that VB takes as a name elsewhere (not vb::IsReservedWord) stands for
+// it alone too where a member follows it (Text.Text, Line!X, Text(0).Top) and after With.
 std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
                                  const std::vector<std::string>& components, bool qualified,
                                  std::string_view form = {});

@@ -866,6 +866,9 @@ const std::string kBangForm =
     "   Begin VB.CommandButton exit \r\n"
     "      Caption         =   \"Exit\"\r\n"
     "   End\r\n"
+    "   Begin VB.Label Error \r\n"
+    "      Caption         =   \"\"\r\n"
+    "   End\r\n"
     "End\r\n"
     "Attribute VB_Name = \"Form1\"\r\n"
     "Attribute VB_GlobalNameSpace = False\r\n"
@@ -884,6 +887,14 @@ const std::string kBangForm =
     "Private Sub exit_Click()\r\n"
     "    Me!exit.Enabled = False\r\n"
     "    If Text1.Text = \"\" Then Exit Sub\r\n"
+    "End Sub\r\n"
+    "Private Sub Form_Load()\r\n"
+    "    On Error GoTo Fail\r\n"
+    "    Form1.EXIT.Top = 0\r\n"
+    "    Error.Caption = \"none\"\r\n"
+    "    Exit Sub\r\n"
+    "Fail:\r\n"
+    "    Me.Error.Caption = Error$\r\n"
     "End Sub\r\n";
 TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFilesLines) {
   TempDir dir;
@@ -914,9 +925,11 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
                  "    End With\r\n"
                  "    s = \"Form1!Command1\"\r\n"
                  "End Sub\r\n");
+  // Renames in the project of folder `from` (the original's when empty) into folder `out`.
   const auto rename = [&](const std::string& control, const std::string& name,
-                          const std::string& out) {
-    return Batch({(p / "P.vbp").string(), "--rename-control", "Form1", control, name, "--out",
+                          const std::string& out, const std::string& from = "") {
+    const fs::path project = (from.empty() ? p : dir.path() / from) / "P.vbp";
+    return Batch({project.string(), "--rename-control", "Form1", control, name, "--out",
                   (dir.path() / out).string()},
                  dir.path());
   };
@@ -930,7 +943,7 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   const Outcome o = rename("Command1", "cmdGo", "one");
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string old = ", the control's old name, is still in the code: ";
-  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 31: Command1" + old +
+  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 34: Command1" + old +
                        "Me!Command1.Caption = \"x\"\n" +
                        "zazav-batch: warning: Form2, line 9: Form1.Command1" + old +
                        "Form1!Command1.Caption = \"q\"\n" +
@@ -942,21 +955,38 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
                        "Command1.Caption = \"split\"\n" +
                        "zazav-batch: warning: Module1, line 9: Form1.Command1" + old +
                        "x = Form1![Command1].Top\n");
-  EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 31),
+  EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 34),
             "    Me!Command1.Caption = \"x\"");
   EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
             "        Command1.Caption = \"split\"");
 
   // A control named Exit: the Exit statements are no uses of it, and stay; Me!exit is, and
-  // follows the rename, so no line is left to list.
+  // follows the rename. Form1.EXIT, the form's own name and another letter case, is one too: the
+  // rename keeps a spelling not its own, and lists the line.
   const Outcome exits = rename("exit", "cmdExit", "two");
   ASSERT_EQ(exits.status, 0) << exits.err;
-  EXPECT_EQ(exits.err, "");
+  EXPECT_EQ(exits.err, "zazav-batch: warning: Form1, line 43: exit" + old + "Form1.EXIT.Top = 0\n");
   const std::string two = (dir.path() / "two" / "Form1.frm").string();
-  EXPECT_EQ(lineOf(two, 32), "    Exit Sub");
-  EXPECT_EQ(lineOf(two, 34), "Private Sub cmdExit_Click()");
-  EXPECT_EQ(lineOf(two, 35), "    Me!cmdExit.Enabled = False");
-  EXPECT_EQ(lineOf(two, 36), "    If Text1.Text = \"\" Then Exit Sub");
+  EXPECT_EQ(lineOf(two, 35), "    Exit Sub");
+  EXPECT_EQ(lineOf(two, 37), "Private Sub cmdExit_Click()");
+  EXPECT_EQ(lineOf(two, 38), "    Me!cmdExit.Enabled = False");
+  EXPECT_EQ(lineOf(two, 39), "    If Text1.Text = \"\" Then Exit Sub");
+  EXPECT_EQ(lineOf(two, 43), "    Form1.EXIT.Top = 0");
+
+  // A control named Error: On Error is VB's, Error.Caption and Me.Error the control's; the rename
+  // back gives the files as they were.
+  const Outcome errors = rename("Error", "lblError", "five");
+  ASSERT_EQ(errors.status, 0) << errors.err;
+  EXPECT_EQ(errors.err, "");
+  const std::string five = (dir.path() / "five" / "Form1.frm").string();
+  EXPECT_EQ(lineOf(five, 19), "   Begin VB.Label lblError ");
+  EXPECT_EQ(lineOf(five, 42), "    On Error GoTo Fail");
+  EXPECT_EQ(lineOf(five, 44), "    lblError.Caption = \"none\"");
+  EXPECT_EQ(lineOf(five, 47), "    Me.lblError.Caption = Error$");
+  const Outcome errorsBack = rename("lblError", "Error", "six", "five");
+  ASSERT_EQ(errorsBack.status, 0) << errorsBack.err;
+  EXPECT_EQ(errorsBack.err, "");
+  EXPECT_EQ(Tree(dir.path() / "six"), Tree(p));
 
   // The text box stays bound to the data control under its new name, and back.
   const Outcome data = rename("Data1", "datCustomers", "three");
@@ -967,10 +997,7 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
                                             "      Caption         =   \"Data1\"\r\n"));
   EXPECT_THAT(renamed, ::testing::HasSubstr("      DataField       =   \"Name\"\r\n"
                                             "      DataSource      =   \"datCustomers\"\r\n"));
-  const Outcome back =
-      Batch({(dir.path() / "three" / "P.vbp").string(), "--rename-control", "Form1", "datCustomers",
-             "Data1", "--out", (dir.path() / "four").string()},
-            dir.path());
+  const Outcome back = rename("datCustomers", "Data1", "four", "three");
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(Tree(dir.path() / "four"), Tree(p));
 }

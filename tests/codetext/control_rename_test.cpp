@@ -39,11 +39,18 @@ const std::vector<std::string> kKeywordControls = {"Exit",  "Close", "print", "N
 // The new names tried with them: words of the language among them, and a control's name that a
 // keyword holds (cmdExit).
 const std::vector<std::string> kKeywordNewNames = {"Print", "cmdExit", "Seek", "txtA", "Exit"};
+// Controls named by words that VB's statements read as their own (On Error, Line Input, Option
+// Compare Text, For ... Step) and that it takes as names elsewhere (Error.Caption).
+const std::vector<std::string> kStatementWordControls = {"Error", "Line", "Text",  "Step",
+                                                         "Name",  "C",    "Text1", "Exit"};
+const std::vector<std::string> kStatementWordNewNames = {"lblError", "Name", "Exit", "txtA",
+                                                         "Object"};
 
 class FormCodeGen {
  public:
-  explicit FormCodeGen(uint32_t seed, const std::vector<std::string>& controls = kControls)
-      : rng_(seed), controls_(controls) {}
+  explicit FormCodeGen(uint32_t seed, const std::vector<std::string>& controls = kControls,
+                       bool statements = false)
+      : rng_(seed), controls_(controls), statements_(statements) {}
 
   std::string Pick(const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
@@ -74,7 +81,7 @@ class FormCodeGen {
  private:
   std::string Line() {
     const std::string n = Pick(controls_), m = Pick(controls_);
-    switch (Below(12)) {
+    switch (Below(statements_ ? 14 : 12)) {
       case 0:
         return "    Me." + n + ".Text = " + m + ".Text";
       case 1:
@@ -95,6 +102,13 @@ class FormCodeGen {
         return n + ".Caption = " + m;
       case 9:
         return "    " + n + "(1).Visible = " + m + "." + n + "." + m;
+      case 12:  // statements that read words as VB's own
+        return Pick({"    On Error GoTo Fail", "    On Local Error Resume Next",
+                     "    Line Input #1, s", "    For i = 1 To 9 Step 2: Next",
+                     "Option Compare Text", "    Name a As b", "    Error 5", "    Set o = Me.Line",
+                     "    Me.Print x", "    Exit Sub", "    Me.Line (0, 0)-(1, 1)"});
+      case 13:
+        return "    With " + n + "\r\n        ." + m + ".Top = 1\r\n    End With";
       default:
         return "    " + Soup();
     }
@@ -113,6 +127,7 @@ class FormCodeGen {
 
   std::mt19937 rng_;
   const std::vector<std::string>& controls_;
+  bool statements_;  // lines of VB's statements besides
 };
 
 // The event procedure names after a rename, as the procedure table then lists them.
@@ -217,15 +232,18 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
     const std::vector<std::string>& controls;
     const std::vector<std::string>& newNames;
     int renamedAtLeast, keywordsKeptAtLeast;
+    bool statements = false;
   };
   // A word of the language is renamed in fewer places: fewer texts change.
-  const Names sets[] = {{"names", kControls, kNewNames, 300, 0},
-                        {"words of the language", kKeywordControls, kKeywordNewNames, 200, 100}};
+  const Names sets[] = {
+      {"names", kControls, kNewNames, 300, 0},
+      {"words of the language", kKeywordControls, kKeywordNewNames, 200, 100},
+      {"words of VB's statements", kStatementWordControls, kStatementWordNewNames, 350, 180, true}};
   for (const Names& set : sets) {
     SCOPED_TRACE(set.what);
     int renamedSomething = 0, keywordsKept = 0;
     for (uint32_t seed = 1; seed <= 600; ++seed) {
-      FormCodeGen g(seed, set.controls);
+      FormCodeGen g(seed, set.controls, set.statements);
       std::vector<std::string> events;
       const std::string text = g.Form(events);
       const std::string a = g.Pick(set.controls);
@@ -239,8 +257,10 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
                 std::count(text.begin(), text.end(), '\n'));
       EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), {}, "frmA"), text);
       // A word of the language stays where it is no control; where it is, the update renamed
-      // it, so the warnings list no line.
-      if (vb::IsReservedWord(a) && !vb::SameText(a, b)) {
+      // it, so the warnings list no line. (Renamed to a word VB never takes as a name, Text.Top
+      // stays for the warnings to list.)
+      if (vb::IsLanguageWord(a) && (vb::IsReservedWord(a) || !vb::IsReservedWord(b)) &&
+          !vb::SameText(a, b)) {
         EXPECT_EQ(LinesNaming(there, a, {}, false, "frmA"), std::vector<int32_t>());
         keywordsKept += there.find(" " + a + " ") != std::string::npos;
       }
@@ -564,12 +584,230 @@ const RewriteCase kRewrites[] = {
      "Debug",
      {},
      "    Picture1.Print \"x\"\r\n    Set p = Me.Debug\r\n"},
+    // A word VB reads as its own in some statement, and takes as a name elsewhere: its statements
+    // keep it; the control is renamed where it plainly is one, and where a member follows the
+    // name (Error.Caption, Text(0).Text), which no statement of VB's spells so.
+    {"On Error GoTo stays",
+     "Private Sub Form_Load()\r\n    On Error GoTo Fail\r\n    On Local Error Resume Next\r\n"
+     "    Me.Error.Caption = Error$(5)\r\n    Error.Visible = True\r\n    Exit Sub\r\nFail:\r\n"
+     "    Error 5\r\n    MsgBox Error\r\nEnd Sub\r\nPrivate Sub Error_Click()\r\nEnd Sub",
+     "Error",
+     "lblError",
+     {"Error_Click"},
+     "Private Sub Form_Load()\r\n    On Error GoTo Fail\r\n    On Local Error Resume Next\r\n"
+     "    Me.lblError.Caption = Error$(5)\r\n    lblError.Visible = True\r\n    Exit Sub\r\n"
+     "Fail:\r\n    Error 5\r\n    MsgBox Error\r\nEnd Sub\r\nPrivate Sub lblError_Click()\r\n"
+     "End Sub"},
+    {"Line Input and the Line method stay",
+     "    Line Input #1, s\r\n    Me.Line (0, 0)-(100, 100), vbRed\r\n"
+     "    Line (0, 0)-Step(10, 10)\r\n    Me.Line.X1 = 0\r\n    Line.Y1 = 5\r\n"
+     "    With Me\r\n        .Line.BorderColor = vbRed\r\n        .Line Step(1, 1)-(2, 2)\r\n"
+     "    End With\r\n    If a Then Me.Line (0, 0)-(1, 1) Else Me.Line.Visible = False\r\n",
+     "Line",
+     "linTop",
+     {},
+     "    Line Input #1, s\r\n    Me.Line (0, 0)-(100, 100), vbRed\r\n"
+     "    Line (0, 0)-Step(10, 10)\r\n    Me.linTop.X1 = 0\r\n    linTop.Y1 = 5\r\n"
+     "    With Me\r\n        .linTop.BorderColor = vbRed\r\n        .Line Step(1, 1)-(2, 2)\r\n"
+     "    End With\r\n    If a Then Me.Line (0, 0)-(1, 1) Else Me.linTop.Visible = False\r\n"},
+    {"Name a As b stays",
+     "    Name sOld As sNew\r\n    [Name].Caption = sNew\r\n    Name.Caption = sOld\r\n"
+     "    Name (sOld) As (sNew)\r\n",
+     "Name",
+     "lblName",
+     {},
+     "    Name sOld As sNew\r\n    [lblName].Caption = sNew\r\n    lblName.Caption = sOld\r\n"
+     "    Name (sOld) As (sNew)\r\n"},
+    {"Step stays",
+     "    For i = 1 To 9 Step 2\r\n        Me.Step.Caption = i\r\n    Next\r\n"
+     "    For x = 0 To 1 Step .5: Step.Tag = x: Next\r\n",
+     "Step",
+     "cmdStep",
+     {},
+     "    For i = 1 To 9 Step 2\r\n        Me.cmdStep.Caption = i\r\n    Next\r\n"
+     "    For x = 0 To 1 Step .5: cmdStep.Tag = x: Next\r\n"},
+    {"End Property stays",
+     "Public Property Get Value() As Long\r\n    Value = Me.Property.Tag\r\n"
+     "    If Value = 0 Then Exit Property\r\nEnd Property\r\n"
+     "Friend Property Let Value(ByVal v As Long)\r\nEnd Property",
+     "Property",
+     "lblProperty",
+     {},
+     "Public Property Get Value() As Long\r\n    Value = Me.lblProperty.Tag\r\n"
+     "    If Value = 0 Then Exit Property\r\nEnd Property\r\n"
+     "Friend Property Let Value(ByVal v As Long)\r\nEnd Property"},
+    {"As Object stays",
+     "Private Function F(ByVal x As Object) As Object\r\n    Dim o As Object\r\n"
+     "    Set o = Me.Object\r\n    Set F = Object.Object\r\nEnd Function\r\n",
+     "Object",
+     "oleDoc",
+     {},
+     "Private Function F(ByVal x As Object) As Object\r\n    Dim o As Object\r\n"
+     "    Set o = Me.oleDoc\r\n    Set F = oleDoc.Object\r\nEnd Function\r\n"},
+    {"a control named Text",
+     "Option Explicit\r\nOption Compare Text\r\nPrivate Sub Text_Change()\r\n"
+     "    Text.Text = UCase$(Me.Text.Text)\r\n    Text(0).SelStart = 0\r\n"
+     "    If s Like \"a*\" Then Text!Field = 1\r\n    With Text\r\n        .SelStart = 0\r\n"
+     "    End With\r\nEnd Sub",
+     "Text",
+     "txtText",
+     {"Text_Change"},
+     "Option Explicit\r\nOption Compare Text\r\nPrivate Sub txtText_Change()\r\n"
+     "    txtText.Text = UCase$(Me.txtText.Text)\r\n    txtText(0).SelStart = 0\r\n"
+     "    If s Like \"a*\" Then txtText!Field = 1\r\n    With txtText\r\n"
+     "        .SelStart = 0\r\n    End With\r\nEnd Sub"},
+    // Date is a keyword: it is the control only plainly, never alone (Date.Caption is no code).
+    {"a control named Date",
+     "    Date = DateSerial(2000, 1, 1)\r\n    Dim d As Date\r\n"
+     "    Me.Date.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n",
+     "Date",
+     "lblDate",
+     {},
+     "    Date = DateSerial(2000, 1, 1)\r\n    Dim d As Date\r\n"
+     "    Me.lblDate.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n"},
+    {"a control named Time",
+     "    Time = TimeSerial(12, 0, 0)\r\n    t = Time\r\n    Me.Time.Caption = Time$\r\n"
+     "    Time.Top = 0\r\n",
+     "Time",
+     "lblTime",
+     {},
+     "    Time = TimeSerial(12, 0, 0)\r\n    t = Time\r\n    Me.lblTime.Caption = Time$\r\n"
+     "    lblTime.Top = 0\r\n"},
+    // A member of the form that a statement calls as a method is the form's method, also when a
+    // control bears the name (Me.Print "x" prints on the form).
+    {"the form's method stays",
+     "    Me.Print \"x\"\r\n    Me.Print\r\n    frmMain.Print ; \"y\"\r\n"
+     "    Me.Print.Caption = 1\r\n    Me.Print = 2\r\n    10 Me.Print x\r\n"
+     "    If a Then Me.Print \"z\" Else Set p = Me.Print\r\n",
+     "Print",
+     "cmdPrint",
+     {},
+     "    Me.Print \"x\"\r\n    Me.Print\r\n    frmMain.Print ; \"y\"\r\n"
+     "    Me.cmdPrint.Caption = 1\r\n    Me.cmdPrint = 2\r\n    10 Me.Print x\r\n"
+     "    If a Then Me.Print \"z\" Else Set p = Me.cmdPrint\r\n"},
+    // To such a word: Text.Text is VB's reading of a control named Text; Exit.Caption is none.
+    {"to a word VB takes as a name",
+     "    txtA.Text = \"a\"\r\n    Set c = txtA\r\n    Me.txtA.Top = 1\r\n",
+     "txtA",
+     "Text",
+     {},
+     "    Text.Text = \"a\"\r\n    Set c = txtA\r\n    Me.Text.Top = 1\r\n"},
 };
 
 TEST(UpdateCodeNameText, Golden) {
   for (const RewriteCase& c : kRewrites) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, {}, c.form), c.expected);
+  }
+}
+
+// Each statement that reads a word as its own, in a form with a control of that name: the rename
+// keeps the statement as it is and renames the control's plain uses, and the rename back gives the
+// text byte for byte.
+TEST(UpdateCodeNameText, StatementsKeepTheirWords) {
+  struct Case {
+    std::string word, statement;
+  };
+  const Case cases[] = {
+      {"Input", "Open s For Input As #1"},
+      {"Output", "Open s For Output As #1"},
+      {"Append", "Open s For Append Lock Write As #1"},
+      {"Binary", "Open s For Binary Access Read As #f"},
+      {"Random", "Open s For Random Shared As #1 Len = 10"},
+      {"Access", "Open s For Binary Access Read Write As #1"},
+      {"Read", "Open s For Binary Access Read Lock Read As #1"},
+      {"Lock", "Lock #1, 3"},
+      {"Unlock", "Unlock #1"},
+      {"Line", "Line Input #1, s"},
+      {"Get", "Get #1, , r"},
+      {"Put", "Put #1, 1, r"},
+      {"Seek", "Seek #1, 1"},
+      {"Write", "Write #1, a, b"},
+      {"Print", "Print #1, Spc(2); Tab(3); x"},
+      {"Spc", "Print #1, Spc(2)"},
+      {"Width", "Width #1, 80"},
+      {"Close", "Close #1"},
+      {"Reset", "Reset"},
+      {"Kill", "Kill s"},
+      {"Name", "Name a As b"},
+      {"FileCopy", "FileCopy a, b"},
+      {"MkDir", "MkDir s"},
+      {"RmDir", "RmDir s"},
+      {"ChDir", "ChDir s"},
+      {"ChDrive", "ChDrive s"},
+      {"SetAttr", "SetAttr s, vbNormal"},
+      {"Load", "Load frmB"},
+      {"Unload", "Unload Me"},
+      {"Mid", "Mid(s, 1, 1) = \"x\""},
+      {"MidB", "MidB(s, 1, 1) = \"x\""},
+      {"Randomize", "Randomize Timer"},
+      {"Beep", "If a Then Beep"},
+      {"SendKeys", "SendKeys \"{ENTER}\""},
+      {"AppActivate", "AppActivate \"Calc\""},
+      {"SaveSetting", "SaveSetting \"A\", \"B\", \"C\", d"},
+      {"DeleteSetting", "DeleteSetting \"A\""},
+      {"SavePicture", "SavePicture Picture1.Picture, s"},
+      {"Time", "Time = t"},
+      {"Date", "Date = d"},
+      {"Error", "On Error GoTo Fail"},
+      {"Local", "On Local Error Resume Next"},
+      {"Resume", "Resume Next"},
+      {"Step", "For i = 1 To 9 Step 2"},
+      {"To", "For i = 1 To 9"},
+      {"Each", "For Each c In Controls"},
+      {"In", "For Each c In Controls"},
+      {"Property", "Public Property Get Value() As Long"},
+      {"Object", "Dim o As Object"},
+      {"Text", "Option Compare Text"},
+      {"Binary", "Option Compare Binary"},
+      {"Database", "Option Compare Database"},
+      {"Compare", "Option Compare Binary"},
+      {"Base", "Option Base 1"},
+      {"Explicit", "Option Explicit"},
+      {"Module", "Option Private Module"},
+      {"Lib", "Private Declare Function F Lib \"k\" Alias \"G\" () As Long"},
+      {"Alias", "Private Declare Function F Lib \"k\" Alias \"G\" () As Long"},
+      {"Preserve", "ReDim Preserve a(9)"},
+      {"Set", "Set o = Nothing"},
+      {"Let", "Let a = 1"},
+      {"Call", "Call Foo"},
+      {"GoTo", "GoTo Fail"},
+      {"GoSub", "GoSub Sub1"},
+      {"Return", "Return"},
+      {"Stop", "Stop"},
+      {"End", "End"},
+      {"Exit", "Exit Sub"},
+      {"Loop", "Loop Until a"},
+      {"Until", "Loop Until a"},
+      {"Wend", "Wend"},
+      {"Case", "Case Is > 1"},
+      {"Is", "Case Is > 1"},
+      {"Then", "If a Then b = 1"},
+      {"Else", "If a Then b = 1 Else b = 2"},
+      {"New", "Set o = New Collection"},
+      {"Nothing", "Set o = Nothing"},
+      {"Not", "b = Not a"},
+      {"Like", "b = a Like \"x*\""},
+      {"Mod", "b = a Mod 2"},
+      {"Debug", "Debug.Print a"},
+      {"Event", "Public Event Changed()"},
+      {"RaiseEvent", "RaiseEvent Changed"},
+      {"ByVal", "Sub F(ByVal a As Long, Optional b, ParamArray c())"},
+      {"Optional", "Sub F(ByVal a As Long, Optional b, ParamArray c())"},
+      {"ParamArray", "Sub F(ByVal a As Long, Optional b, ParamArray c())"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word + " in " + c.statement);
+    const std::string renamed = "ctl" + c.word;
+    const std::string text = "    " + c.statement + "\r\n    Me." + c.word + ".Tag = 1\r\n    [" +
+                             c.word + "].Top = 2\r\n";
+    const std::string expected = "    " + c.statement + "\r\n    Me." + renamed +
+                                 ".Tag = 1\r\n    [" + renamed + "].Top = 2\r\n";
+    const std::string there = UpdateCodeNameText(text, c.word, renamed, {}, {}, "frmMain");
+    EXPECT_EQ(there, expected);
+    EXPECT_EQ(UpdateCodeNameText(there, renamed, c.word, {}, {}, "frmMain"), text);
+    // Nothing of the statement is listed as a use of the control.
+    EXPECT_EQ(LinesNaming(text, c.word, {}, false, "frmMain"), (std::vector<int32_t>{2, 3}));
   }
 }
 
@@ -834,6 +1072,49 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
        true,
        {1, 5},
        "Close"},
+      // A word VB reads as its own in some statement: its statements are no uses of the control;
+      // the name is one as a member of the form, between brackets, with a member after it, and
+      // after With; a member of the form that a statement calls is the form's method.
+      {"a statement's word as the control's name",
+       "On Error GoTo Fail\r\nError 5\r\nMe.Error.Caption = 1\r\nx = Error$(1)\r\n"
+       "Error.Visible = False\r\nOn Local Error Resume Next\r\nMsgBox Error\r\n"
+       "frmMain![Error].Top = 2",
+       {"frmB"},
+       false,
+       {3, 5, 8},
+       "Error",
+       "frmMain"},
+      {"Line Input and the Line method",
+       "Line Input #1, s\r\nMe.Line (0, 0)-(1, 1)\r\nLine.X1 = 0\r\nfrmMain.Line.Y1 = 1\r\n"
+       "Line (0, 0)-(1, 1)\r\nWith Me\r\n  .Line Step(1, 1)-(2, 2)\r\n  .Line.X2 = 3\r\nEnd With",
+       {},
+       false,
+       {3, 4, 8},
+       "Line",
+       "frmMain"},
+      {"a control named Text",
+       "Option Compare Text\r\nText.Text = 1\r\nText(0).Text = 2\r\nx = y.Text\r\nWith Text\r\n"
+       "  .Text = 3\r\nEnd With\r\nx = Text(Len(s)) & Text!F",
+       {},
+       false,
+       {2, 3, 5, 8},
+       "Text",
+       "frmMain"},
+      {"Name, Step, Property and Object in their statements",
+       "Name a As b\r\nFor i = 1 To 9 Step 2\r\nEnd Property\r\nDim o As Object\r\n"
+       "Set o = Me.Object\r\nMe.Step.Top = 1",
+       {},
+       false,
+       {5},
+       "Object",
+       "frmMain"},
+      {"the form's method called from another component",
+       "frmA.Print \"x\"\r\nfrmA.Print.Caption = 1\r\nPrint #1, x\r\nWith frmA\r\n  .Print\r\n"
+       "  .Print.Top = 2\r\nEnd With",
+       {"frmA"},
+       true,
+       {2, 6},
+       "Print"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // The code update after a control rename, over any module text. The input's first three bytes
 // pick the old and the new name (identifiers that share letters, one inside another, one with
-// "_", and words of the language that VB saves as control names), the control's event procedures
+// "_", and words of the language that VB saves as control names: keywords, and words its
+// statements read as their own, as in On Error or Line Input), the control's event procedures
 // and the project's other components (some named as the controls, and the old and new names
 // themselves); the rest is the text of form frmA:
 //  - the rename touches no line break: the text keeps its lines, CR and LF alike;
@@ -11,7 +12,9 @@
 //  - the lines listed as still naming the control are lines of the text, each once and in
 //    order, and each holds the name in some letter case;
 //  - a word of the language is renamed wherever it stands as the control: when the text spells
-//    it one way only, no line is listed after the rename.
+//    it one way only, no line is listed after the rename;
+//  - a statement that reads a word as VB's own (On Error GoTo, Line Input #, End Property, As
+//    Object, Me.Print "x" ...) at the start of a line that no other continues stays as it was.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,9 +36,11 @@ namespace {
 using zazav::mControlName::LinesNaming;
 using zazav::mControlName::UpdateCodeNameText;
 
-const char* const kNames[] = {"Command1", "Command10", "cmdOK", "C",       "cmdC",  "Text1",
-                              "a_b",      "Command1_", "Exit",  "cmdExit", "Close", "print",
-                              "New",      "seek",      "Debug", "Print"};
+const char* const kNames[] = {
+    "Command1", "Command10", "cmdOK", "C",     "cmdC",  "Text1",    "a_b",    "Command1_",
+    "Exit",     "cmdExit",   "Close", "print", "New",   "seek",     "Debug",  "Print",
+    "Error",    "lblError",  "Line",  "Name",  "Step",  "Property", "Object", "Text",
+    "txtText",  "Date",      "Time",  "Mid",   "Input", "Width",    "Load",   "Local"};
 constexpr char kForm[] = "frmA";
 const char* const kEvents[] = {"_Click", "_Change", "_KeyDown", "_GotFocus"};
 
@@ -87,6 +93,57 @@ size_t MembersOfOthers(const std::string& text, const std::string& name,
   return n;
 }
 
+// Statements that read their words as VB's own, whatever control bears their names, as a line
+// starts with them.
+const char* const kStatements[] = {"On Error GoTo ",
+                                   "On Error Resume Next",
+                                   "On Local Error ",
+                                   "Error 5",
+                                   "Line Input #",
+                                   "Input #",
+                                   "Open s For Input As #",
+                                   "Option Compare Text",
+                                   "Public Property Get ",
+                                   "End Property",
+                                   "Exit Property",
+                                   "Name a As ",
+                                   "For i = 1 To 9 Step 2",
+                                   "Dim o As Object",
+                                   "Time = ",
+                                   "Date = ",
+                                   "Mid(s, 1, 1) = ",
+                                   "Load frmB",
+                                   "Unload Me",
+                                   "Width #",
+                                   "Print #",
+                                   "Close #",
+                                   "Exit Sub",
+                                   "Me.Print \"",
+                                   "Me.Line (",
+                                   "frmA.Print ;"};
+
+// The statement of kStatements that the line starts with, blanks before it aside; "" for none.
+// One that ends in a word ends there: Option Compare Text(0).Top is no such statement.
+std::string StatementOf(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  for (const char* statement : kStatements) {
+    const size_t end = first + std::strlen(statement);
+    if (line.compare(first, end - first, statement) != 0) continue;
+    if (end < line.size() && NameChar(line[end - 1]) &&
+        (NameChar(line[end]) || line[end] == '.' || line[end] == '!' || line[end] == '('))
+      continue;
+    return statement;
+  }
+  return "";
+}
+
+// Whether the line ends in a continuation mark, so that the next goes on with it.
+bool Continues(const std::string& line) {
+  const size_t last = line.find_last_not_of(" \t\r");
+  return last != std::string::npos && line[last] == '_';
+}
+
 size_t CountOf(const std::string& text, char c) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), c));
 }
@@ -117,8 +174,8 @@ void Show(const char* what, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  const std::string oldName = kNames[data[0] & 15];
-  const std::string newName = kNames[data[1] & 15];
+  const std::string oldName = kNames[data[0] & 31];
+  const std::string newName = kNames[data[1] & 31];
   if (oldName == newName) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
   const std::vector<std::string> others = OthersOf(oldName, newName, data[2]);
@@ -142,13 +199,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              MembersOfOthers(text, oldName, others, oldName, newName));
   if (reversible) FUZZ_CHECK(back == text);
 
-  // The lines of the text as LinesNaming numbers them: split at LF.
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+  // The lines of a text as LinesNaming numbers them: split at LF.
+  const auto linesOf = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (size_t start = 0; start < t.size();) {
+      size_t end = t.find('\n', start);
+      if (end == std::string::npos) end = t.size();
+      out.push_back(t.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string> lines = linesOf(text);
+  const std::vector<std::string> renamedLines = linesOf(renamed);
+  FUZZ_CHECK(renamedLines.size() == lines.size());
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string statement = StatementOf(lines[k]);
+    if (!statement.empty() && (k == 0 || !Continues(lines[k - 1])))
+      FUZZ_CHECK(StatementOf(renamedLines[k]) == statement);
   }
   const auto lower = [](std::string s) {
     for (char& c : s)
@@ -164,7 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  std::string::npos);
     }
   }
-  if (vb::IsReservedWord(oldName) && !vb::SameText(oldName, newName) &&
+  // (Renamed to a word VB never takes as a name, Text.Top stays for the warnings to list.)
+  if (vb::IsLanguageWord(oldName) &&
+      (vb::IsReservedWord(oldName) || !vb::IsReservedWord(newName)) &&
+      !vb::SameText(oldName, newName) &&
       CountOf(lower(text), lower(oldName)) == CountOf(text, oldName))
     FUZZ_CHECK(LinesNaming(renamed, oldName, others, false, kForm).empty());
   return 0;

@@ -548,7 +548,7 @@ void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
     const int32_t count = module ? module->CountOfLines() : 0;
     if (count < 1) return;
     for (const int32_t n : zazav::mControlName::LinesNaming(module->Lines(1, count), oldName,
-                                                            qualifiers, qualified)) {
+                                                            qualifiers, qualified, form->Name())) {
       std::string line = module->Lines(n, 1);
       line.erase(0, line.find_first_not_of(" \t"));
       vb::person().MsgBox(

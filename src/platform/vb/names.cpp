@@ -38,24 +38,49 @@ constexpr std::array<std::string_view, 34> kIntrinsics = {
     "cverr", "debug",     "doevents", "fix",    "inputb",    "int",   "lbound", "len",  "lenb",
     "pset",  "scale",     "sgn",      "shared", "spc",       "tab",   "ubound"};
 
+// The words VB's statements read as their own only where they expect them, and takes as names
+// elsewhere (Property Get Error(), a control named Line), in lower case and in order: the
+// statements of its language that are no keywords, the words of Option, Open, Declare and On
+// Error, Step, and the type Object.
+constexpr std::array<std::string_view, 42> kStatementWords = {
+    "access",  "alias",    "appactivate", "append",      "base",        "beep",
+    "binary",  "chdir",    "chdrive",     "compare",     "database",    "deletesetting",
+    "error",   "explicit", "filecopy",    "kill",        "lib",         "line",
+    "load",    "local",    "mid",         "midb",        "mkdir",       "module",
+    "name",    "object",   "output",      "property",    "random",      "randomize",
+    "read",    "reset",    "rmdir",       "savepicture", "savesetting", "sendkeys",
+    "setattr", "step",     "text",        "time",        "unload",      "width"};
+
 template <size_t N>
 constexpr bool Sorted(const std::array<std::string_view, N>& words) {
   for (size_t k = 1; k < N; ++k)
     if (!(words[k - 1] < words[k])) return false;
   return true;
 }
-static_assert(Sorted(kKeywords) && Sorted(kIntrinsics),
+static_assert(Sorted(kKeywords) && Sorted(kIntrinsics) && Sorted(kStatementWords),
               "the words are looked up by halving: keep them in order");
 
-// The longest word of either table (ParamArray, WithEvents ...).
-constexpr size_t kLongest = 10;
+template <size_t N, size_t M>
+constexpr bool Apart(const std::array<std::string_view, N>& a,
+                     const std::array<std::string_view, M>& b) {
+  for (std::string_view x : a)
+    for (std::string_view y : b)
+      if (x == y) return false;
+  return true;
+}
+static_assert(Apart(kStatementWords, kKeywords) && Apart(kStatementWords, kIntrinsics) &&
+                  Apart(kKeywords, kIntrinsics),
+              "a word stands in one table");
+
+// The longest word of the tables (DeleteSetting, ParamArray ...).
+constexpr size_t kLongest = 13;
 template <size_t N>
 constexpr bool FitLongest(const std::array<std::string_view, N>& words) {
   for (std::string_view w : words)
     if (w.size() > kLongest) return false;
   return true;
 }
-static_assert(FitLongest(kKeywords) && FitLongest(kIntrinsics));
+static_assert(FitLongest(kKeywords) && FitLongest(kIntrinsics) && FitLongest(kStatementWords));
 
 // Whether the word, letter case ignored, is in the table. Every word of the tables is ASCII.
 template <size_t N>
@@ -94,6 +119,10 @@ bool IsKeyword(std::string_view word) {
 
 bool IsReservedWord(std::string_view word) {
   return IsKeyword(word) || InTable(kIntrinsics, word);
+}
+
+bool IsLanguageWord(std::string_view word) {
+  return IsReservedWord(word) || InTable(kStatementWords, word);
 }
 
 }  // namespace vb

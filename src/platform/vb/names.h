@@ -31,4 +31,12 @@ bool IsKeyword(std::string_view word);
 // Global or Else and controls named Exit or Print.
 bool IsReservedWord(std::string_view word);
 
+// Whether VB may read a word as its own somewhere in code, letter case ignored: every reserved
+// word, and the words its statements read only where they expect them, which it takes as names
+// elsewhere (On Error, Line Input, Name a As b, Step, End Property, As Object, Option Compare
+// Text, Open ... For Binary Access Read, Width #1, Kill, Load, Time = ...). Where a word is in
+// doubt it is among them: what goes by this (the code update after a control's rename) only
+// grows more careful with a word too many.
+bool IsLanguageWord(std::string_view word);
+
 }  // namespace vb
