@@ -32,7 +32,9 @@ inline constexpr int32_t kAutomationError = -2147467259;  // 0x80004005, generic
 }  // namespace err
 
 // A COM-style class error number such as 0x800443FC, as the signed Long VB shows (-2147204100).
-constexpr int32_t ClassError(uint32_t hresult) { return static_cast<int32_t>(hresult); }
+constexpr int32_t ClassError(uint32_t hresult) {
+  return static_cast<int32_t>(hresult);
+}
 
 // The standard text of a runtime error number ("Subscript out of range" for 9); "" when unknown.
 std::string ErrorText(int32_t number);
