@@ -688,7 +688,9 @@ void DropPaddingBreaks(std::string_view s, std::vector<uint32_t>& points) {
     if (vb::IsNulPaddingLine(s.substr(points[j] + 1))) points.erase(points.begin() + j);
 }
 
-// The statement after its indentation: as it stands when it fits or may not be wrapped.
+// The statement after its indentation: as it stands when it fits or may not be wrapped. A
+// statement at the block's end may end in a continuation that goes on past it: that stays with
+// the word before it, for on a line of its own the "_" would continue an empty line.
 inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
                           std::vector<uint32_t>& points, int most = kMaxContinuations) {
   if (!o.EnableCodeLines || o.CompactWrapped ||
@@ -698,6 +700,7 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
     return;
   }
   BreakPoints(s, points);
+  if (!points.empty() && BareContinuation(s.substr(points.back() + 1))) points.pop_back();
   DropPaddingBreaks(s, points);
   WrapAtPoints(o, e, indentLength, s, points, most);
 }
@@ -1402,6 +1405,7 @@ struct BlockFormat {
   Emitter& e;
   LineScan scan;
   std::vector<std::string_view> pieces;
+  std::vector<uint8_t> kept;  // for each piece: it stands as written, with a colon
   std::vector<uint32_t> points;
   Breaks breaks;  // where the person broke the comment of the line
   Levels lv;
@@ -1442,7 +1446,8 @@ int32_t MarkerBlankLines(BlockFormat& f) {
   return f.marker.PendingBlankLines;
 }
 
-// A line without statements: its comment alone, at the current level.
+// A line without statements: its comment alone (or a piece kept as written), at the current
+// level.
 void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
   const int32_t level = std::max(f.lv.current, 0);
@@ -1491,6 +1496,49 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   f.lv.current = f.lv.next;
 }
 
+// Whether the last piece of a line's code is the "_" of its continuation, after the last colon
+// ("x = 1: _"): no statement, but the line going on.
+bool ContinuationPiece(std::string_view piece, std::string_view code) {
+  const size_t cut = ContinuationAt(code);
+  size_t b = 0;
+  while (b < piece.size() && IsBlankOrTab(piece[b]))
+    ++b;
+  return cut != npos && piece.data() + b == code.data() + cut + 1;
+}
+
+// The pieces of a line split at its colons that on a line of their own would read otherwise:
+// NUL bytes, tabs or CRs alone, which would read as the padding some tools end a file with or as
+// a blank line among it, and the "_" of a line that goes on past the block's end after its last
+// colon ("x = 1: _"), which would read as a word of a statement or continue an empty line. Each
+// stands as written on a line of its own with the colon before it (the one after it when it
+// opens the line), so that it reads as it did and what follows the block still follows a colon
+// (a name there is a call, no label). Left on the line of the statement before it, a statement
+// of one word would read as a label.
+void KeepColons(BlockFormat& f, std::string_view line, std::string_view code, bool comment) {
+  const bool labelled = !LineLabel(line, f.scan).empty();
+  const std::vector<uint32_t>& seps = f.scan.separators;
+  f.kept.assign(f.pieces.size(), 0);
+  for (size_t i = 0; i < f.pieces.size(); ++i) {
+    std::string_view& p = f.pieces[i];
+    const bool last = i + 1 == f.pieces.size();
+    // A comment after the last piece goes on its line, and a label takes a colon of its own.
+    if ((last && comment) || (i == 0 && labelled) ||
+        !(vb::NulPaddingOrBlank(p) || (last && f.lines.OpenEnd() && ContinuationPiece(p, code))))
+      continue;
+    const auto from = static_cast<size_t>(p.data() - line.data());
+    const auto to = from + p.size();
+    const auto before = std::lower_bound(seps.begin(), seps.end(), from);
+    if (before != seps.begin()) {
+      p = line.substr(*(before - 1), to - *(before - 1));
+    } else {
+      const auto after = std::lower_bound(seps.begin(), seps.end(), to);
+      p = after == seps.end() ? line.substr(from, code.data() + code.size() - p.data())
+                              : line.substr(from, *after + 1 - from);
+    }
+    f.kept[i] = 1;
+  }
+}
+
 // Statements separated by colons, each on a line of its own; a leading label on its own line.
 // The marker's blank lines go above the last, which keeps the comment.
 void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
@@ -1501,6 +1549,10 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
     const bool last = i + 1 == f.pieces.size();
     const std::string_view pc = last ? comment : std::string_view();
     if (last) f.e.BlankLines(markerLines);
+    if (f.kept[i]) {
+      EmitCommentLine(f, f.pieces[i]);
+      continue;
+    }
     if (i == 0 && labelled) {
       EmitFitting(f.ctx.options, f.e, false, !pc.empty() && !f.breaks.empty(), [&](const Fit& fit) {
         f.e.Append(first);
@@ -1547,6 +1599,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   } else if (f.scan.remComment) {
     EmitRemLine(f, line, kind);
   } else {
+    KeepColons(f, line, code, !comment.empty());
     EmitPieces(f, line, comment, markerLines);
   }
   if (markerLine) f.marker.ErrMarkerFound = true;
@@ -1598,7 +1651,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
 
   Result result;
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
-  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}};
+  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}, {}};
   for (bool more = any; more; more = lines.Next(line)) {
     e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);

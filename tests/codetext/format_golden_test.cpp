@@ -127,6 +127,31 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
       {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
       {"a tab before the underscore continues too, and stays", "x = a +\t_\n    b +\t_  \n\tc",
        "x = a +\tb +\tc\n"},
+      {"a line going on after its last colon goes on with the statements after it",
+       "x = 1: _\ny = 2", "x = 1\ny = 2\n"},
+      {"with the comment after it", "x = 1: _\n' c", "x = 1 ' c\n"},
+      {"and ends at an empty line", "x = 1: _\n\ny = 2", "x = 1\ny = 2\n"},
+      // Past the block's end it goes on with the text after the block: the "_" is no statement.
+      // It keeps the colon before it on a line of its own, so that what follows the block still
+      // follows a colon, and the statement before it stays as it would stand alone.
+      {"at the block's end the continuation keeps its colon", "x = 1: y = 2:  _",
+       "x = 1\ny = 2\n:  _\n"},
+      {"after a tab, empty statements before it", "x = 1 : :\t_", "x = 1\n:\t_\n"},
+      {"after a \"_\" alone that a continued line went on onto", "x = 1: _\n  _", "x = 1\n: _\n"},
+      {"a keyword before it keeps its level", "For i = 1 To 2\nx = 1\nNext:  _",
+       "For i = 1 To 2\n    x = 1\nNext\n:  _\n"},
+      {"a statement of one word before it stays one, no label", "Sub A()\nx = 1: Foo: _",
+       "Sub A()\n    x = 1\n    Foo\n    : _\n"},
+      {"after a label", "Sub A()\nx = 1\nL1:  _", "Sub A()\n    x = 1\nL1:\n    :  _\n"},
+      {"colons alone before it stay at the level", "Sub A()\nx = 1\n  :  _",
+       "Sub A()\n    x = 1\n    :  _\n"},
+      // A tab alone would read as a blank line: it keeps its colon too.
+      {"a tab alone after a colon", "x = 1:\t\ny = 2", "x = 1\n:\t\ny = 2\n"},
+      {"wrapped, no line holds the continuation alone",
+       "x = aaaa + bbbb + cccc + dddd + eeee + ffff:  _",
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n+ _\nffff\n:  _\n", WrapAt(40)},
+      {"nor without a colon", "x = aaaa + bbbb + cccc + dddd + eeee + ffff _",
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n+ _\nffff _\n", WrapAt(40)},
   });
 }
 
@@ -909,7 +934,8 @@ TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
 // comes back byte for byte, indented by no level, below the blank lines the rules ask for after
 // the code, and no line goes on onto it: a comment or a statement that ends in a continuation
 // before it stays as it stands, as at the block's end. A wrapped statement whose last word is NUL
-// bytes keeps them on a line with its code: alone there they would read as that padding.
+// bytes keeps them on a line with its code: alone there they would read as that padding. NUL bytes
+// after a colon keep that colon before them.
 TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
   const std::string nul(8, '\0');
   const std::string blanks = std::string("\0\t", 2) + nul;
@@ -954,6 +980,23 @@ TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
       {"a blank among them", wrapped + spaced,
        "x = aaaa + bbbb + cccc + dddd + eeee _\n\t\t+ ffff + gggg _\n\t\t+ " + spaced + "\n",
        wrapAt40},
+      {"a statement going on onto it after a colon", "Sub A()\nx = 1: y = 2:  _\n" + nul,
+       "Sub A()\n    x = 1\n    y = 2\n    :  _\n" + nul + "\n"},
+      {"a label going on onto it", "Sub A()\nL1:  _\n" + nul,
+       "Sub A()\nL1:\n    :  _\n" + nul + "\n"},
+      {"colons alone going on onto it", "Sub A()\nx = 1\n:\t_\n" + nul,
+       "Sub A()\n    x = 1\n    :\t_\n" + nul + "\n"},
+      {"NUL bytes after a colon", "Sub A()\nx = 1: " + nuls + ": y = 2:\t" + spaced + "\n\t",
+       "Sub A()\n    x = 1\n    : " + nuls + "\n    y = 2\n    :\t" + spaced + "\n    \t\n"},
+      {"after a statement of one word", "x = 1: Foo: " + nuls + "\n\t",
+       "x = 1\nFoo\n: " + nuls + "\n\t\n"},
+      {"after a label", "L1: " + nuls + "\n\t", "L1:\n: " + nuls + "\n\t\n"},
+      {"after leading colons", " : " + nuls + ": y = 2\n" + nul,
+       ": " + nuls + "\ny = 2\n" + nul + "\n"},
+      {"before a colon, a blank among them: with the colon after them", spaced + ":y = 2",
+       spaced + ":\ny = 2\n"},
+      // A tab alone would read as a blank line among the padding, and go.
+      {"a tab after a colon below them", nuls + "\n:\t", nuls + "\n:\t\n"},
       {"in a procedure left open", "Sub A()\n" + wrapped + nuls,
        "Sub A()\n    x = aaaa + bbbb + cccc + dddd + _\n    \t\teeee + ffff + gggg _\n    \t\t+ " +
            nuls + "\n",
