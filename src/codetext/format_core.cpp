@@ -1272,6 +1272,12 @@ class LogicalLines {
     if (NextPlain(line)) return true;
     while (pos_ <= text_.size()) {
       std::string_view l = PhysicalLine(pos_);
+      if (ContinuationOnly(l)) {
+        // The block's last line, holding only a continuation: it goes on past the block with
+        // nothing, as an empty line would. Kept, trimmed to "_", it would read as a word.
+        pos_ = After(l);
+        continue;
+      }
       const size_t cut = AtEnd(l) ? npos : ContinuationAt(l);
       joinedLine_ = cut != npos;
       joins_.clear();
@@ -1341,6 +1347,12 @@ class LogicalLines {
   // Whether a physical line is the block's last (no CR LF after it).
   bool AtEnd(std::string_view l) const {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() == text_.size();
+  }
+  // Whether `l` is the block's last physical line and holds nothing but a continuation: blanks
+  // or tabs, then "_".
+  bool ContinuationOnly(std::string_view l) const {
+    const size_t cut = AtEnd(l) ? ContinuationAt(l) : npos;
+    return cut != npos && l.substr(0, cut).find_first_not_of(" \t") == npos;
   }
   // Whether `l` is the block's last physical line and ends in a continuation ("_" alone after a
   // continued line included).
@@ -1622,13 +1634,13 @@ size_t PaddingStart(std::string_view text) {
   return padding;
 }
 
-// The lines of the padding that hold a NUL, byte for byte; the blank ones among them go, as blank
-// lines do.
+// The lines of the padding, byte for byte; the blank ones among them go, as blank lines do. A CR
+// is no blank but a character of its line.
 void AppendPadding(Emitter& e, std::string_view padding) {
   for (size_t start = 0; start <= padding.size();) {
     const size_t nl = padding.find("\r\n", start);
     const std::string_view line = padding.substr(start, nl == npos ? npos : nl - start);
-    if (line.find('\0') != npos) {
+    if (line.find_first_not_of(" \t") != npos) {
       e.Append(line);
       e.EndLine();
     }

@@ -147,6 +147,10 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\n    x = 1\n    :  _\n"},
       // A tab alone would read as a blank line: it keeps its colon too.
       {"a tab alone after a colon", "x = 1:\t\ny = 2", "x = 1\n:\t\ny = 2\n"},
+      // With nothing before it, it goes on past the block with nothing, as an empty line would.
+      {"a continuation alone at the block's end goes", "Sub A()\nx = 1\n   _",
+       "Sub A()\n    x = 1\n"},
+      {"after a tab too", "x = 1\n\t_\t", "x = 1\n"},
       {"wrapped, no line holds the continuation alone",
        "x = aaaa + bbbb + cccc + dddd + eeee + ffff:  _",
        "x = aaaa + bbbb + cccc + dddd + eeee _\n+ _\nffff\n:  _\n", WrapAt(40)},
@@ -986,6 +990,9 @@ TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
        "Sub A()\nL1:\n    :  _\n" + nul + "\n"},
       {"colons alone going on onto it", "Sub A()\nx = 1\n:\t_\n" + nul,
        "Sub A()\n    x = 1\n    :\t_\n" + nul + "\n"},
+      {"a continuation alone going on onto it goes", "x = 1\n   _\n" + nul, "x = 1\n" + nul + "\n"},
+      {"a CR among them is a character of its line", "x = 1\n" + nul + "\n\r\n \n\t\r \n" + nul,
+       "x = 1\n" + nul + "\n\r\n\t\r \n" + nul + "\n"},
       {"NUL bytes after a colon", "Sub A()\nx = 1: " + nuls + ": y = 2:\t" + spaced + "\n\t",
        "Sub A()\n    x = 1\n    : " + nuls + "\n    y = 2\n    :\t" + spaced + "\n    \t\n"},
       {"after a statement of one word", "x = 1: Foo: " + nuls + "\n\t",

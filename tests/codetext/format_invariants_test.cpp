@@ -115,6 +115,8 @@ TEST(FormatInvariants, HoldForCodeEndingBeforePaddingOrGoingOnOntoAnEmptyLine) {
       {"the same before the padding", "x = 1 " + comment + " _\r\n   \r\n" + nul + "\r\n\r\n"},
       {"statements going on onto the padding after a colon", "x = 1: y = 2:  _\r\n" + nul},
       {"a label going on onto it", "Sub Z()\r\nL1:\t_\r\n" + nul},
+      {"a continuation alone going on onto it", "x = 1\r\n   _\r\n" + nul},
+      {"a CR among the padding", "x = 1\r\n" + nul + "\r\n\r\r\n" + nul},
       {"NUL bytes after a colon, a tab after them", "x = 1: " + nul + "\r\n\t"},
   };
   const auto combos = fmttest::AllCombinations();
