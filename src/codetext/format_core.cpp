@@ -1287,8 +1287,10 @@ class LogicalLines {
         pos_ = After(l);
         openEnd_ = GoesOn(l);
       }
+      // A line of blanks and tabs is blank, as the padding's lines read it: kept, a line of tabs
+      // after NUL bytes would go with the padding at the next run.
       const std::string_view trimmed = TrimBlanks(l);
-      if (!trimmed.empty()) {
+      if (trimmed.find_first_not_of(" \t") != npos) {
         if (!joins_.empty()) Trim(joins_, static_cast<size_t>(trimmed.data() - l.data()), trimmed);
         line = trimmed;
         return true;
@@ -1518,37 +1520,43 @@ bool ContinuationPiece(std::string_view piece, std::string_view code) {
   return cut != npos && piece.data() + b == code.data() + cut + 1;
 }
 
-// The pieces of a line split at its colons that on a line of their own would read otherwise:
-// NUL bytes, tabs or CRs alone, which would read as the padding some tools end a file with or as
-// a blank line among it, and the "_" of a line that goes on past the block's end after its last
-// colon ("x = 1: _"), which would read as a word of a statement or continue an empty line. Each
-// stands as written on a line of its own with the colon before it (the one after it when it
-// opens the line), so that it reads as it did and what follows the block still follows a colon
-// (a name there is a call, no label). Left on the line of the statement before it, a statement
-// of one word would read as a label.
+// The pieces of a line split at its colons that on a line of their own would read otherwise.
+// Tabs alone are an empty statement, as a line of tabs is a blank line: they go. NUL bytes (with
+// CRs) alone would read as the padding some tools end a file with, and the "_" of a line that goes
+// on past the block's end after its last colon ("x = 1: _") as a word of a statement, or as the
+// continuation of an empty line. Each of those stands as written on a line of its own with the
+// colon before it (the one after it when it opens the line), so that it reads as it did and what
+// follows the block still follows a colon (a name there is a call, no label). Left on the line of
+// the statement before it, a statement of one word would read as a label.
 void KeepColons(BlockFormat& f, std::string_view line, std::string_view code, bool comment) {
   const bool labelled = !LineLabel(line, f.scan).empty();
   const std::vector<uint32_t>& seps = f.scan.separators;
   f.kept.assign(f.pieces.size(), 0);
+  size_t n = 0;
   for (size_t i = 0; i < f.pieces.size(); ++i) {
-    std::string_view& p = f.pieces[i];
+    std::string_view p = f.pieces[i];
     const bool last = i + 1 == f.pieces.size();
     // A comment after the last piece goes on its line, and a label takes a colon of its own.
-    if ((last && comment) || (i == 0 && labelled) ||
-        !(vb::NulPaddingOrBlank(p) || (last && f.lines.OpenEnd() && ContinuationPiece(p, code))))
-      continue;
-    const auto from = static_cast<size_t>(p.data() - line.data());
-    const auto to = from + p.size();
-    const auto before = std::lower_bound(seps.begin(), seps.end(), from);
-    if (before != seps.begin()) {
-      p = line.substr(*(before - 1), to - *(before - 1));
-    } else {
-      const auto after = std::lower_bound(seps.begin(), seps.end(), to);
-      p = after == seps.end() ? line.substr(from, code.data() + code.size() - p.data())
-                              : line.substr(from, *after + 1 - from);
+    const bool alone = !(last && comment) && !(i == 0 && labelled);
+    if (alone && p.find_first_not_of(" \t") == npos) continue;
+    if (alone &&
+        (vb::NulPaddingOrBlank(p) || (last && f.lines.OpenEnd() && ContinuationPiece(p, code)))) {
+      const auto from = static_cast<size_t>(p.data() - line.data());
+      const auto to = from + p.size();
+      const auto before = std::lower_bound(seps.begin(), seps.end(), from);
+      if (before != seps.begin()) {
+        p = line.substr(*(before - 1), to - *(before - 1));
+      } else {
+        const auto after = std::lower_bound(seps.begin(), seps.end(), to);
+        p = after == seps.end() ? line.substr(from, code.data() + code.size() - p.data())
+                                : line.substr(from, *after + 1 - from);
+      }
+      f.kept[n] = 1;
     }
-    f.kept[i] = 1;
+    f.pieces[n++] = p;
   }
+  f.pieces.resize(n);
+  f.kept.resize(n);
 }
 
 // Statements separated by colons, each on a line of its own; a leading label on its own line.

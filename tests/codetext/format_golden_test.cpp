@@ -116,6 +116,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\n    \tx = 1\nEnd Sub\n"},
       {"blank lines are dropped", "Sub A()\n\n   \nx = 1\n\nEnd Sub",
        "Sub A()\n    x = 1\nEnd Sub\n"},
+      {"and so are lines of tabs and blanks", "Sub A()\n\t\n \t \t\nx = 1\n\t\t\nEnd Sub",
+       "Sub A()\n    x = 1\nEnd Sub\n"},
       {"continued lines are joined when wrapping is off", "x = a + _\n    b + _\n\t\tc",
        "x = a + b + c\n"},
       {"the wrapper's tabs go when lines are joined", "x = a + _\n    \t\tb", "x = a + b\n"},
@@ -145,8 +147,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
       {"after a label", "Sub A()\nx = 1\nL1:  _", "Sub A()\n    x = 1\nL1:\n    :  _\n"},
       {"colons alone before it stay at the level", "Sub A()\nx = 1\n  :  _",
        "Sub A()\n    x = 1\n    :  _\n"},
-      // A tab alone would read as a blank line: it keeps its colon too.
-      {"a tab alone after a colon", "x = 1:\t\ny = 2", "x = 1\n:\t\ny = 2\n"},
+      // A tab alone is an empty statement, as a line of tabs is a blank line.
+      {"a tab alone after a colon goes", "x = 1:\t\ny = 2: \t :", "x = 1\ny = 2\n"},
       // With nothing before it, it goes on past the block with nothing, as an empty line would.
       {"a continuation alone at the block's end goes", "Sub A()\nx = 1\n   _",
        "Sub A()\n    x = 1\n"},
@@ -994,16 +996,17 @@ TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
       {"a CR among them is a character of its line", "x = 1\n" + nul + "\n\r\n \n\t\r \n" + nul,
        "x = 1\n" + nul + "\n\r\n\t\r \n" + nul + "\n"},
       {"NUL bytes after a colon", "Sub A()\nx = 1: " + nuls + ": y = 2:\t" + spaced + "\n\t",
-       "Sub A()\n    x = 1\n    : " + nuls + "\n    y = 2\n    :\t" + spaced + "\n    \t\n"},
+       "Sub A()\n    x = 1\n    : " + nuls + "\n    y = 2\n    :\t" + spaced + "\n"},
       {"after a statement of one word", "x = 1: Foo: " + nuls + "\n\t",
-       "x = 1\nFoo\n: " + nuls + "\n\t\n"},
-      {"after a label", "L1: " + nuls + "\n\t", "L1:\n: " + nuls + "\n\t\n"},
+       "x = 1\nFoo\n: " + nuls + "\n"},
+      {"after a label", "L1: " + nuls + "\n\t", "L1:\n: " + nuls + "\n"},
       {"after leading colons", " : " + nuls + ": y = 2\n" + nul,
        ": " + nuls + "\ny = 2\n" + nul + "\n"},
       {"before a colon, a blank among them: with the colon after them", spaced + ":y = 2",
        spaced + ":\ny = 2\n"},
-      // A tab alone would read as a blank line among the padding, and go.
-      {"a tab after a colon below them", nuls + "\n:\t", nuls + "\n:\t\n"},
+      {"a statement of NUL bytes, a line of tabs after it", "x = 1\n" + nuls + " _\n\n\t",
+       "x = 1\n" + nuls + "\n"},
+      {"a tab after a colon below them", nuls + "\n:\t", nuls + "\n"},
       {"in a procedure left open", "Sub A()\n" + wrapped + nuls,
        "Sub A()\n    x = aaaa + bbbb + cccc + dddd + _\n    \t\teeee + ffff + gggg _\n    \t\t+ " +
            nuls + "\n",
