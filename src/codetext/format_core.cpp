@@ -1272,12 +1272,6 @@ class LogicalLines {
     if (NextPlain(line)) return true;
     while (pos_ <= text_.size()) {
       std::string_view l = PhysicalLine(pos_);
-      if (ContinuationOnly(l)) {
-        // The block's last line, holding only a continuation: it goes on past the block with
-        // nothing, as an empty line would. Kept, trimmed to "_", it would read as a word.
-        pos_ = After(l);
-        continue;
-      }
       const size_t cut = AtEnd(l) ? npos : ContinuationAt(l);
       joinedLine_ = cut != npos;
       joins_.clear();
@@ -1288,9 +1282,12 @@ class LogicalLines {
         openEnd_ = GoesOn(l);
       }
       // A line of blanks and tabs is blank, as the padding's lines read it: kept, a line of tabs
-      // after NUL bytes would go with the padding at the next run.
+      // after NUL bytes would go with the padding at the next run. So is a continuation alone
+      // that ends the block (" _", or "_" alone after a continued line): it goes on past the
+      // block with nothing, as an empty line would, and kept, trimmed to "_", it would read as a
+      // word.
       const std::string_view trimmed = TrimBlanks(l);
-      if (trimmed.find_first_not_of(" \t") != npos) {
+      if (trimmed.find_first_not_of(" \t") != npos && !(openEnd_ && ContinuationOnly(l))) {
         if (!joins_.empty()) Trim(joins_, static_cast<size_t>(trimmed.data() - l.data()), trimmed);
         line = trimmed;
         return true;
@@ -1350,10 +1347,9 @@ class LogicalLines {
   bool AtEnd(std::string_view l) const {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() == text_.size();
   }
-  // Whether `l` is the block's last physical line and holds nothing but a continuation: blanks
-  // or tabs, then "_".
-  bool ContinuationOnly(std::string_view l) const {
-    const size_t cut = AtEnd(l) ? ContinuationAt(l) : npos;
+  // Whether a line holds nothing but a continuation: blanks or tabs, then "_".
+  static bool ContinuationOnly(std::string_view l) {
+    const size_t cut = ContinuationAt(l);
     return cut != npos && l.substr(0, cut).find_first_not_of(" \t") == npos;
   }
   // Whether `l` is the block's last physical line and ends in a continuation ("_" alone after a
