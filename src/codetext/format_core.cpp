@@ -890,9 +890,11 @@ std::string_view TakeLabel(std::string_view s, StatementStep& st, size_t& b1) {
   } else {
     b1 = FindBlank(s, 0);
     const std::string_view w = s.substr(0, b1);
-    // A colon that a string or a [ ] name holds ends no label: taking it off would re-space the
-    // literal.
-    if (!IsLineNumber(w) && (w.empty() || w.back() != ':' || HoldsLiteral(w))) return s;
+    // A colon that a string, a date or a [ ] name holds ends no label: taking it off would
+    // re-space the literal ("x=#5:  30#"). No label holds a "#".
+    if (!IsLineNumber(w) &&
+        (w.empty() || w.back() != ':' || HoldsLiteral(w) || w.find('#') != npos))
+      return s;
     st.label = w;
     s = TrimBlanks(s.substr(w.size()));
   }
