@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/code_converter.h"
+#include "common/warnings.h"
 #include "platform/vb/names.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
@@ -13,15 +14,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-// The characters no generated name may hold (mFunctions.GetBadSymbols' set).
-constexpr char kForbidden[] = "!:\\/?*[]() @#$%^&*+-'`~|><\"";
-
 bool StartsWithDigit(const std::string& s) {
   return !s.empty() && s[0] >= '0' && s[0] <= '9';
-}
-
-bool HasForbidden(const std::string& s) {
-  return s.find_first_of(kForbidden) != std::string::npos;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
@@ -38,13 +32,14 @@ CheckResult Refuse(int32_t message, std::string text, std::string control, int32
 }
 
 // The warning a name earns, 0 when VB takes it (CheckName gives the order). A prefix is only the
-// start of a name: a reserved word there is no fault.
-int32_t NameWarning(const std::string& name, size_t longest, bool whole) {
+// start of a name, and a component or control may bear a keyword: `reserved` says whether a
+// reserved word is a fault.
+int32_t NameWarning(const std::string& name, size_t longest, bool reserved) {
   if (StartsWithDigit(name)) return 2;
   if (name.empty()) return 4;
-  if (HasForbidden(name) || !vb::IsIdentifier(name)) return 3;
+  if (!vb::IsIdentifier(name)) return 3;
   if (name.size() > longest) return kWarnNameTooLong;
-  if (whole && vb::IsReservedWord(name)) return kWarnReservedWord;
+  if (reserved && vb::IsReservedWord(name)) return kWarnReservedWord;
   return 0;
 }
 
@@ -52,11 +47,19 @@ size_t Longest(NameKind kind) {
   return kind == NameKind::kComponent ? vb::kMaxNameLength : vb::kMaxIdentifierLength;
 }
 
-CheckResult RefuseName(int32_t warning, std::string text, std::string control, size_t longest,
-                       int32_t item = -1) {
+// The second text of a refusal: the character refused (message 3) or the longest name allowed.
+std::string SecondText(int32_t warning, const std::string& name, size_t longest) {
+  if (warning == kWarnNameTooLong) return std::to_string(longest);
+  if (warning != 3) return "";
+  const size_t at = vb::FirstNonIdentifierChar(name);
+  return at < name.size() ? mFunctions::SymbolShown(name[at]) : "";
+}
+
+CheckResult RefuseName(int32_t warning, const std::string& name, std::string text,
+                       std::string control, size_t longest, int32_t item = -1) {
   if (warning == 0) return {};
   return {Refusal{warning, std::move(text), std::move(control), item,
-                  warning == kWarnNameTooLong ? std::to_string(longest) : std::string()}};
+                  SecondText(warning, name, longest)}};
 }
 
 // The modifier words, each followed by a blank.
@@ -288,7 +291,8 @@ std::string EnumMemberName(const std::string& member) {
 
 CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control,
                       NameKind kind) {
-  return RefuseName(NameWarning(value, Longest(kind), true), tag, control, Longest(kind));
+  return RefuseName(NameWarning(value, Longest(kind), kind == NameKind::kCode), value, tag, control,
+                    Longest(kind));
 }
 
 CheckResult CheckArgumentOrder(const std::vector<std::string>& arguments) {
@@ -333,8 +337,11 @@ CheckResult CheckCollectionClass(const std::string& name, const std::string& ite
           CheckName(name, "Collection Class Name", "txtCollectionClassName", NameKind::kComponent);
       !r.empty())
     return r;
-  return CheckName(itemClass, "Base Class", "ComBaseClass",
-                   itemClassExists ? NameKind::kCode : NameKind::kComponent);
+  // The item class stands in the code as a type (As Invoice): no reserved word. One the builder
+  // adds is a component's name; one the project holds may be longer, as read from its file.
+  const size_t longest = Longest(itemClassExists ? NameKind::kCode : NameKind::kComponent);
+  return RefuseName(NameWarning(itemClass, longest, true), itemClass, "Base Class", "ComBaseClass",
+                    longest);
 }
 
 CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& members) {
@@ -344,7 +351,7 @@ CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& m
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string member = EnumMemberName(members[i]);
     const size_t longest = vb::kMaxIdentifierLength;
-    if (auto r = RefuseName(NameWarning(member, longest, true), member, list, longest,
+    if (auto r = RefuseName(NameWarning(member, longest, true), member, member, list, longest,
                             static_cast<int32_t>(i));
         !r.empty())
       return r;
@@ -355,10 +362,12 @@ CheckResult CheckEnum(const std::string& name, const std::vector<std::string>& m
 CheckResult CheckEnumMember(const std::string& prefix, const std::string& name) {
   if (prefix.empty()) return CheckName(name, "Name", "txtName");
   const size_t longest = vb::kMaxIdentifierLength;
-  if (auto r = RefuseName(NameWarning(prefix, longest, false), "Prefix", "txtPrefix", longest);
+  if (auto r =
+          RefuseName(NameWarning(prefix, longest, false), prefix, "Prefix", "txtPrefix", longest);
       !r.empty())
     return r;
-  return RefuseName(NameWarning(prefix + name, longest, true), "Name", "txtName", longest);
+  return RefuseName(NameWarning(prefix + name, longest, true), prefix + name, "Name", "txtName",
+                    longest);
 }
 
 // ---------------------------------------------------------------------------------------------

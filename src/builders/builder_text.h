@@ -171,10 +171,12 @@ std::string EnumMemberName(const std::string& member);
 
 struct Refusal {
   int32_t message = 0;
-  std::string text;        // AdditionalInformation1
-  std::string control;     // the control's name
-  int32_t item = -1;       // the list item to select; -1 for none
-  std::string text2 = {};  // AdditionalInformation2: the longest name, for a name too long
+  std::string text;     // AdditionalInformation1
+  std::string control;  // the control's name
+  int32_t item = -1;    // the list item to select; -1 for none
+  // AdditionalInformation2: the character refused (mFunctions::SymbolShown), or the longest
+  // name allowed
+  std::string text2 = {};
   bool operator==(const Refusal&) const = default;
 };
 
@@ -185,14 +187,15 @@ using CheckResult = std::vector<Refusal>;  // empty: passed; otherwise the one r
 inline constexpr int32_t kWarnNameTooLong = 23;
 inline constexpr int32_t kWarnReservedWord = 24;
 
-// What a name a builder gives names: a module or class the builder adds (as long as a person may
-// name a component), or something in the code (a procedure, property, variable, enum, member or
-// argument).
+// What a name names: something in the code (a procedure, property, variable, enum, member or
+// argument), which no reserved word may be; or a component or control, held to VB's identifier
+// and length rules alone (VB saves modules named Global and controls named Exit).
 enum class NameKind { kCode, kComponent };
 
 // The name check every builder begins with: a leading digit (2), then empty (4), then a
-// forbidden character or any other VB does not take in a name, a letter not first included (3),
-// then too long (23), then a reserved word (24); the field's Tag as the text.
+// forbidden character or any other VB does not take in a name, a letter not first included (3,
+// the first such character as the second text), then too long (23), then, in the code, a
+// reserved word (24); the field's Tag as the text.
 CheckResult CheckName(const std::string& value, const std::string& tag, const std::string& control,
                       NameKind kind = NameKind::kCode);
 

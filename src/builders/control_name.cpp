@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/line_numbers.h"
 #include "common/procedures.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
@@ -34,25 +35,28 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  // The project's other components: their controls of the same name keep it.
+  // The project's other components: their controls of the same name keep it. The form's own
+  // name qualifies its controls (frmMain!Exit).
   std::vector<std::string> others;
+  std::string form;
   if (!proc.Step(35, [&] {
         const auto component = module->Parent();
+        if (component) form = component->Name();
         const auto components = component ? component->Collection() : nullptr;
         if (!components) return;
         for (const auto& c : *components)
           if (c && c != component) others.push_back(c->Name());
       }))
     return;
-  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others);
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others, form);
   if (updated == text) return;
   // VB refuses a line longer than 1023 characters: the code stays as it was, and the person is
   // told which line the new name would make too long. Every change puts the new name in place
   // of the old one, so only a longer name can lengthen a line.
   if (const int32_t line = newName.size() > oldName.size() ? LineMadeTooLong(text, updated) : 0) {
     proc.Step(38, [&] {
-      vb::person().MsgBox(module->Name() + ", line " + std::to_string(line) + ": with the name " +
-                              newName +
+      vb::person().MsgBox(module->Name() + ", line " + std::to_string(ShownLine(*module, line)) +
+                              ": with the name " + newName +
                               " the line would be longer than 1023 characters. The code was "
                               "left as it was.",
                           vb::vbExclamation, vb::App::Title());

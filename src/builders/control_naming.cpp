@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "builders/builder_frame.h"
+#include "builders/builder_text.h"
 #include "builders/control_name.h"
 #include "common/help_topics.h"
 #include "common/sql_control_type.h"
 #include "common/warnings.h"
 #include "platform/vb/error.h"
+#include "platform/vb/names.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
 #include "platform/vbide/vbide.h"
@@ -128,8 +130,17 @@ void frmAddControl::btmOK_Click() {
     proc.Step(50, [&] { txtName.SetFocus(); });
     return;
   }
-  if (mFunctions::GetBadSymbols(vb::Variant(name), mFunctions::kBadSymbols)) {
-    proc.Step(60, [&] { mFunctions::myBreak(3, txtName.Tag(), "", ""); });
+  // VB's rules for a control's name: the dialog stays open for one it would refuse, the first
+  // character it takes in no name named.
+  builders::CheckResult refused;
+  if (!proc.Step(55, [&] {
+        refused =
+            builders::CheckName(name, txtName.Tag(), "txtName", builders::NameKind::kComponent);
+      }))
+    return;
+  if (!refused.empty()) {
+    const builders::Refusal& r = refused.front();
+    proc.Step(60, [&] { mFunctions::myBreak(r.message, r.text, r.text2, ""); });
     return;
   }
   if (!proc.Step(70, [&] { Needed(mConnect).ItemAddedName(name); })) return;
@@ -243,13 +254,14 @@ void frmUpdateControlName::Design() {
 
 void frmUpdateControlName::btmYes_Click() {
   const std::string oldName = txtOldName.Text();
-  const int warning = oldName.empty() ? 4
-                      : mFunctions::GetBadSymbols(vb::Variant(oldName), mFunctions::kBadSymbols)
-                          ? 3
-                          : 0;
+  // The old name was a control's: an identifier, of any length a file may give it. The first
+  // character VB takes in no name is named.
+  const size_t refused = vb::FirstNonIdentifierChar(oldName);
+  const int warning = oldName.empty() ? 4 : refused < oldName.size() ? 3 : 0;
   if (warning != 0) {
     ProcGuard proc(Name(), "btmYes_Click");
-    proc.Step(10, [&] { mFunctions::myBreak(warning, txtOldName.Tag(), "", ""); });
+    const std::string symbol = warning == 3 ? mFunctions::SymbolShown(oldName[refused]) : "";
+    proc.Step(10, [&] { mFunctions::myBreak(warning, txtOldName.Tag(), symbol, ""); });
     return;
   }
   // The new name is one of the designer's own: it needs no check.

@@ -1,11 +1,14 @@
 #include "codetext/control_rename.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "codetext/code_scan.h"
 #include "codetext/format_core.h"
+#include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
 
 namespace zazav::mControlName {
@@ -50,6 +53,13 @@ class OtherComponents {
         names_.push_back(name);
   }
 
+  // Whether `qualifier` is one of the names, compared without letter case.
+  bool Names(std::string_view qualifier) const {
+    for (std::string_view name : names_)
+      if (name.size() == qualifier.size() && vb::SameText(name, qualifier)) return true;
+    return false;
+  }
+
   // Whether the name at `at` follows a dot whose qualifier, the identifier just before it, is
   // one of the names: frmB.Frame1 in frmA's code is frmB's control.
   bool Qualify(std::string_view text, size_t at) const {
@@ -58,15 +68,286 @@ class OtherComponents {
     size_t start = end;
     while (start > 0 && IsNameChar(text[start - 1]))
       --start;
-    const std::string_view qualifier(text.data() + start, end - start);
-    for (std::string_view name : names_)
-      if (name.size() == qualifier.size() && vb::SameText(name, qualifier)) return true;
-    return false;
+    return Names(std::string_view(text.data() + start, end - start));
   }
 
  private:
   std::vector<std::string_view> names_;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Where a name stands in code as a control: the statements of a module read one after the
+// other, each with the member-access before every occurrence and the With blocks around it.
+
+bool IsIdentifierStart(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// Whether `text` from `at` holds the keyword `word` followed by a blank or its end.
+bool KeywordAt(std::string_view text, size_t at, std::string_view word) {
+  if (text.size() - at < word.size() || !vb::SameTextAscii(text.substr(at, word.size()), word))
+    return false;
+  const size_t after = at + word.size();
+  return after == text.size() || errscan::IsBlank(text[after]);
+}
+
+// A place where the name stands as the control: where the name starts in the module's text,
+// and its line (from 1).
+struct Occurrence {
+  size_t at;
+  int32_t line;
+};
+
+class NameFinder {
+ public:
+  // `plain`: the name stands for the control only where it plainly does: as a member of Me or of
+  // `form` (in another component's code, of one of `components`), as such a member inside a With
+  // block, and alone only between brackets. A word of the language is read so: x.Close or
+  // Debug.Print is no control named Close or Print.
+  NameFinder(std::string_view name, const std::vector<std::string>& components, bool qualified,
+             std::string_view form, bool plain)
+      : name_(name),
+        components_(components, name, {}),
+        form_(form),
+        qualified_(qualified),
+        plain_(plain) {}
+
+  // One physical line's code (its comment and its continuation mark taken off), starting at
+  // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
+  // next line. Adds the places where the name stands as the control to `found`.
+  void Piece(std::string_view code, size_t textAt, int32_t number, bool continued,
+             std::vector<Occurrence>& found) {
+    if (logical_.empty()) {
+      const size_t first = code.find_first_not_of(" \t");
+      if (first != std::string_view::npos && code[first] == '#') return;  // #If Text1 Then
+    }
+    pieces_.push_back({logical_.size(), textAt, number});
+    logical_.append(code);
+    logical_ += ' ';  // where the line broke, a blank
+    if (continued) return;
+    Statements(found);
+    logical_.clear();
+    pieces_.clear();
+  }
+
+ private:
+  struct LinePiece {
+    size_t at;      // where its code starts in the logical line
+    size_t textAt;  // and in the module's text
+    int32_t number;
+  };
+  // Whether a member, or a qualifier, spelled `qualifier` is this control ("" for an expression
+  // that is no name): in the form's own code, unless another component's name qualifies it; in
+  // another component's, only where the form's name does. Read plainly, only Me and the form's
+  // name qualify it in its own code.
+  bool Ours(std::string_view qualifier) const {
+    if (plain_ && !qualified_)
+      return vb::SameText(qualifier, "Me") || (!form_.empty() && vb::SameText(qualifier, form_));
+    if (qualifier.empty()) return !qualified_;
+    return components_.Names(qualifier) == qualified_;
+  }
+
+  // The statements of the logical line, split at ":" outside string literals (not ":=").
+  void Statements(std::vector<Occurrence>& found) {
+    const std::string_view s = logical_;
+    size_t begin = 0;
+    bool inString = false;
+    size_t piece = 0;
+    for (size_t i = 0; i <= s.size(); ++i) {
+      while (piece + 1 < pieces_.size() && pieces_[piece + 1].at <= i) {
+        ++piece;
+        inString = false;  // a literal ends with its line
+      }
+      if (i < s.size() && s[i] == '"') inString = !inString;
+      if (i == s.size() || (!inString && s[i] == ':' && (i + 1 >= s.size() || s[i + 1] != '='))) {
+        Statement(begin, i, found);
+        begin = i + 1;
+      }
+    }
+  }
+
+  // The place in the module's text of position `at` of the logical line, and its line.
+  Occurrence PlaceOf(size_t at) const {
+    const auto after = std::upper_bound(pieces_.begin() + 1, pieces_.end(), at,
+                                        [](size_t a, const LinePiece& p) { return a < p.at; });
+    const LinePiece& piece = *std::prev(after);
+    return {piece.textAt + (at - piece.at), piece.number};
+  }
+
+  void Statement(size_t begin, size_t end, std::vector<Occurrence>& found) {
+    const std::string_view s(logical_.data(), end);
+    size_t first = begin;
+    while (first < end && errscan::IsBlank(s[first]))
+      ++first;
+    // A line number before the statement.
+    if (first < end && errscan::IsDigit(static_cast<unsigned char>(s[first]))) {
+      size_t after = first;
+      while (after < end && errscan::IsDigit(static_cast<unsigned char>(s[after])))
+        ++after;
+      if (after == end || errscan::IsBlank(s[after])) {
+        first = after;
+        while (first < end && errscan::IsBlank(s[first]))
+          ++first;
+      }
+    }
+    for (size_t i = first; i < end;) {
+      const char c = s[i];
+      if (c == '"') {
+        const size_t close = s.find('"', i + 1);
+        i = close == std::string_view::npos ? end : close + 1;
+        continue;
+      }
+      // A number with its type character, or &H and &O with their digits (not a & b).
+      const bool based = c == '&' && i + 2 < end &&
+                         ((s[i + 1] | 0x20) == 'h' || (s[i + 1] | 0x20) == 'o') &&
+                         std::isxdigit(static_cast<unsigned char>(s[i + 2]));
+      if (errscan::IsDigit(static_cast<unsigned char>(c)) || based) {
+        i += based ? 2 : 1;
+        while (i < end && errscan::IsNameByte(static_cast<unsigned char>(s[i])))
+          ++i;
+        continue;
+      }
+      size_t from = i, to = i;  // the name, its brackets included
+      bool bracketed = false;
+      if (c == '[') {
+        const size_t close = s.find(']', i + 1);
+        if (close == std::string_view::npos) break;
+        to = close + 1;
+        bracketed = true;
+      } else if (IsIdentifierStart(c)) {
+        while (to < end && errscan::IsNameByte(static_cast<unsigned char>(s[to])))
+          ++to;
+      } else {
+        ++i;
+        continue;
+      }
+      i = to;
+      const std::string_view word =
+          bracketed ? s.substr(from + 1, to - from - 2) : s.substr(from, to - from);
+      if (word.size() == name_.size() && vb::SameText(word, name_) &&
+          StandsForControl(s, first, from, to, bracketed))
+        found.push_back(PlaceOf(bracketed ? from + 1 : from));
+    }
+    if (KeywordAt(s, first, "With")) {
+      size_t target = first + 4, last = end;
+      while (last > target && errscan::IsBlank(s[last - 1]))
+        --last;
+      with_.push_back(Ours(LastName(s.substr(target, last - target))));
+    } else if (KeywordAt(s, first, "End")) {
+      size_t what = first + 3;
+      while (what < end && errscan::IsBlank(s[what]))
+        ++what;
+      if (KeywordAt(s, what, "With")) {
+        if (!with_.empty()) with_.pop_back();
+      } else if (KeywordAt(s, what, "Sub") || KeywordAt(s, what, "Function") ||
+                 KeywordAt(s, what, "Property")) {
+        with_.clear();  // a block left open ends with its procedure
+      }
+    }
+  }
+
+  // Whether the occurrence [from, to) of the name in statement s (from `first` on) stands for
+  // this control.
+  bool StandsForControl(std::string_view s, size_t first, size_t from, size_t to,
+                        bool bracketed) const {
+    // A named argument (Name:=) is the parameter's name.
+    size_t after = to;
+    while (after < s.size() && errscan::IsBlank(s[after]))
+      ++after;
+    if (s.substr(after, 2) == ":=") return false;
+    size_t dot = from;
+    while (dot > first && errscan::IsBlank(s[dot - 1]))
+      --dot;
+    if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
+      // Alone: a word of the language unless the brackets make it a name (Exit Sub).
+      if (plain_ && !bracketed) return false;
+      return !qualified_;
+    }
+    --dot;
+    // The member of what stands right before the dot or bang; a blank there makes it a member of
+    // the With block's object (Call Foo .Text1, x = .Text1).
+    if (dot > first &&
+        (s[dot - 1] == ']' || errscan::IsNameByte(static_cast<unsigned char>(s[dot - 1]))))
+      return Ours(LastName(s.substr(first, dot - first)));
+    if (dot > first && s[dot - 1] == ')') return Ours({});
+    if (with_.empty()) return Ours({});
+    return with_.back();
+  }
+
+  // The name an expression ends in, without its brackets; "" when it ends otherwise.
+  static std::string_view LastName(std::string_view e) {
+    if (!e.empty() && e.back() == ']') {
+      const size_t open = e.rfind('[');
+      return open == std::string_view::npos ? std::string_view()
+                                            : e.substr(open + 1, e.size() - open - 2);
+    }
+    size_t start = e.size();
+    while (start > 0 && errscan::IsNameByte(static_cast<unsigned char>(e[start - 1])))
+      --start;
+    if (start == e.size() || !IsIdentifierStart(e[start])) return {};
+    return e.substr(start);
+  }
+
+  std::string_view name_;
+  OtherComponents components_;
+  std::string_view form_;
+  bool qualified_;
+  bool plain_;
+  std::string logical_;  // the statement's lines so far, joined
+  std::vector<LinePiece> pieces_;
+  std::vector<bool> with_;  // the open With blocks: whether their members are this control's
+};
+
+// Where `name` stands as the control in the module's text, in order, read as NameFinder reads
+// it.
+std::vector<Occurrence> Occurrences(std::string_view text, std::string_view name,
+                                    const std::vector<std::string>& components, bool qualified,
+                                    std::string_view form, bool plain) {
+  std::vector<Occurrence> found;
+  if (name.empty()) return found;
+  NameFinder finder(name, components, qualified, form, plain);
+  bool inComment = false;  // the line goes on with a comment of the line before
+  int32_t number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t lineAt = start;
+    start = end + 1;
+    ++number;
+    const bool continuesComment = inComment;
+    const size_t comment = errscan::CommentStart(line, continuesComment);
+    inComment = comment < line.size() && errscan::IsContinued(line);
+    // A statement goes on in the next line when its code ends in " _"; a comment ends it.
+    const bool continued = comment == line.size() && errscan::IsContinued(line);
+    std::string_view code = line.substr(0, comment);
+    if (continued) code.remove_suffix(code.size() - code.rfind('_'));
+    finder.Piece(code, lineAt, number, continued, found);
+  }
+  return found;
+}
+
+// Renames the old name, in its own spelling, where it plainly stands for the control in code
+// (Occurrences read plainly): a name VB reads as its own word elsewhere (Exit Sub, rs.Close) is
+// changed nowhere else, and a rename back finds the same places.
+std::string RenamePlainly(const std::string& text, const std::string& oldName,
+                          const std::string& newName, const std::vector<std::string>& others,
+                          std::string_view form) {
+  std::string out;
+  size_t copied = 0;
+  for (const Occurrence& o : Occurrences(text, oldName, others, false, form, true)) {
+    if (text.compare(o.at, oldName.size(), oldName) != 0) continue;
+    if (out.empty()) out.reserve(text.size() + 64);
+    out.append(text, copied, o.at - copied);
+    out.append(newName);
+    copied = o.at + oldName.size();
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, std::string::npos);
+  return out;
+}
 
 // Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
 // whole identifier, in one pass over the occurrences of the old name. The renamed names are
@@ -182,7 +463,8 @@ void ReplaceInPasses(std::string& text, std::string_view from, std::string_view 
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
-                               const std::vector<std::string>& otherComponents) {
+                               const std::vector<std::string>& otherComponents,
+                               std::string_view form) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
   const OtherComponents others(otherComponents, oldName, newName);
@@ -200,39 +482,22 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), others);
     }
   }
+  // A word of the language, as either name, is renamed only where it plainly names the control:
+  // the passes would take the keyword of Exit Sub for a control named Exit, or write Exit.Caption,
+  // which VB cannot read.
+  if (vb::IsReservedWord(oldName) || vb::IsReservedWord(newName))
+    return RenamePlainly(code, oldName, newName, otherComponents, form);
   ReplaceInPasses(code, oldName, newName, others);
   return code;
 }
 
 std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
-                                 const std::vector<std::string>& components, bool qualified) {
+                                 const std::vector<std::string>& components, bool qualified,
+                                 std::string_view form) {
   std::vector<int32_t> lines;
-  if (name.empty()) return lines;
-  const OtherComponents qualifiers(components, name, {});
-  bool inComment = false;  // the line goes on with a comment of the line before
-  int32_t number = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++number;
-    const bool continuesComment = inComment;
-    const size_t comment = errscan::CommentStart(line, continuesComment);
-    inComment = comment < line.size() && errscan::IsContinued(line);
-    const std::string_view code = line.substr(0, comment);
-    for (size_t at = vb::FindNoCase(code, name); at != std::string_view::npos;
-         at = vb::FindNoCase(code, name, at + 1)) {
-      const size_t after = at + name.size();
-      if ((at > 0 && IsNameChar(code[at - 1])) || (after < code.size() && IsNameChar(code[after])))
-        continue;
-      if (qualifiers.Qualify(line, at) != qualified) continue;
-      if (errscan::InsideString(line, at, continuesComment)) continue;
-      lines.push_back(number);
-      break;
-    }
-  }
+  for (const Occurrence& o :
+       Occurrences(text, name, components, qualified, form, vb::IsReservedWord(name)))
+    if (lines.empty() || lines.back() != o.line) lines.push_back(o.line);
   return lines;
 }
 

@@ -24,19 +24,33 @@ namespace zazav::mControlName {
 // (the identifier just before the dot) is one of them, compared without letter case, belongs to
 // that component and is left alone, as if it were another word. A qualifier that is the old or
 // the new name is the control itself.
+// When either name is a word VB reads as its own (vb::IsReservedWord: Exit, New, Close, Print
+// ...), the seven passes give way: the old name, in its own spelling, is renamed only where
+// LinesNaming finds it plainly as the control, `form` being the form's own name (Me.Exit,
+// frmMain!Exit, [Exit], .Exit inside With Me), besides the event procedures. Exit Sub, rs.Close,
+// comments and strings keep it, and no Exit.Caption is written, which VB cannot read.
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
-                               const std::vector<std::string>& otherComponents = {});
+                               const std::vector<std::string>& otherComponents = {},
+                               std::string_view form = {});
 
-// The lines (from 1) of a module's text on which `name` still stands as a whole word of code, in
-// any letter case as VB reads names: outside string literals and comments. `components` are
-// names of components (compared without letter case): with `qualified` false an occurrence right
-// after one of them and a dot is that component's member and does not count (frmB.Frame1 in
-// frmA's code); with `qualified` true only such occurrences count (frmA.Frame1 in another
-// component's code).
+// The lines (from 1) of a module's text on which `name` still stands as a control of a form, in
+// any letter case as VB reads names: outside string literals, comments and directives, as a
+// whole name or between brackets ([Text1]), a statement continued over lines read as one.
+// `components` are names of components (compared without letter case). The name stands for the
+// form's control, with `qualified` false (the form's own code), alone and as a member (after "."
+// or "!") of anything but one of `components` (frmB.Frame1 and frmB!Frame1 in frmA's code are
+// frmB's control); with `qualified` true (another component's code), only as a member of one of
+// them (frmA.Frame1, frmA![Frame1], and .Frame1 inside With frmA). A member after a blank (.Frame1,
+// Foo !Frame1) is one of the object of the With block around it; a named argument (Frame1:=) is no
+// control. A word of the language (vb::IsReservedWord) stands for the control only plainly: alone
+// only between brackets (Exit Sub is none), and as a member only of the form (in its own code Me or
+// `form`, the form's own name), inside a With block of it too; x.Close and Debug.Print are no
+// control named Close or Print.
 std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
-                                 const std::vector<std::string>& components, bool qualified);
+                                 const std::vector<std::string>& components, bool qualified,
+                                 std::string_view form = {});
 
 // The first line (from 1) that `after`, the rename of `before`, made longer than it was and
 // longer than the IDE takes (1023 characters); 0 when there is none. Lines end in CR LF, as the

@@ -1,6 +1,7 @@
 #include "common/connection_mdb.h"
 
 #include "platform/ado/recordset.h"
+#include "platform/vb/app.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/text_search.h"
@@ -14,6 +15,7 @@ cConnectionMDB::~cConnectionMDB() {
 
 bool cConnectionMDB::OpenConnection(ado::ConnectModeEnum mode) {
   bool result = false;
+  failure_.clear();
   OnErrorGoTo(
       [&] {
         CloseConnection();
@@ -30,6 +32,7 @@ bool cConnectionMDB::OpenConnection(ado::ConnectModeEnum mode) {
           result = CheckTables();
       },
       [&](const vb::VbError& e) {
+        failure_ = e.Description();
         vb::person().MsgBox(e.Description(), vb::vbOKOnly, "");
         result = false;
       });
@@ -102,8 +105,38 @@ std::vector<std::shared_ptr<cConnectionMDB>> cConnectionMDBs::NewEnum() const {
   return out;
 }
 
+void cConnectionMDBs::NotOpened(const std::string& key, const std::string& why) {
+  notOpened_.emplace_back(key, why);
+}
+
+std::string cConnectionMDBs::WhyNotOpen(const std::string& key) const {
+  for (const auto& [name, why] : notOpened_)
+    if (vb::SameText(name, key)) return why;
+  return {};
+}
+
+bool PersonalDatabaseOpen() {
+  return gConnectionMDBs && gConnectionMDBs->Contains(cConnectionMDB::kPersonal);
+}
+
+std::string PersonalNotOpenText() {
+  const std::string why =
+      gConnectionMDBs ? gConnectionMDBs->WhyNotOpen(cConnectionMDB::kPersonal) : std::string();
+  return "The personal database is not open" + (why.empty() ? "" : ": " + why);
+}
+
+bool PersonalDatabaseReady(const std::string& need) {
+  if (PersonalDatabaseOpen()) return true;
+  vb::person().MsgBox(PersonalNotOpenText() + "\r\n\r\n" + need, vb::vbExclamation,
+                      vb::App::Title());
+  return false;
+}
+
 std::shared_ptr<ado::Connection> PersonalConnection() {
   if (!gConnectionMDBs) vb::Raise(vb::err::kObjectNotSet);
+  // Start-up said why in its own box; each reader says it again, not a bare error 5.
+  if (!PersonalDatabaseOpen())
+    vb::Raise(vb::err::kInvalidProcedureCall, "ZazavUV6", PersonalNotOpenText());
   return gConnectionMDBs->item(cConnectionMDB::kPersonal)->mConnectMDB();
 }
 

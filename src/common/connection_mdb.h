@@ -31,6 +31,8 @@ class cConnectionMDB {
   // snippet tables. A failure is shown in one message box and answers False; never raises.
   // adModeRead opens it for reading only: a file that may not be changed serves.
   bool OpenConnection(ado::ConnectModeEnum mode = ado::adModeUnknown);
+  // Why the last OpenConnection failed, as its message box said; "" after one that opened.
+  const std::string& Failure() const { return failure_; }
   // Closes an open connection and drops it; a closed one stays referenced. Errors pass on.
   void CloseConnection();
 
@@ -56,6 +58,7 @@ class cConnectionMDB {
   std::shared_ptr<ado::Connection> connection_;
   std::string nameConnect_;
   std::string fileName_;
+  std::string failure_;
 };
 
 // The open databases, keyed by connection name (keys compare without case), in the order they
@@ -67,21 +70,37 @@ class cConnectionMDBs {
   void Remove(int32_t varIndex);
   std::shared_ptr<cConnectionMDB> item(const std::string& varIndex) const;
   std::shared_ptr<cConnectionMDB> item(int32_t varIndex) const;
+  bool Contains(const std::string& key) const { return Find(key) != items_.size(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   void Clear() { items_ = {}; }
 
   // NewEnum: the items in the order they were added.
   std::vector<std::shared_ptr<cConnectionMDB>> NewEnum() const;
 
+  // A registered database that start-up could not open, and why: what its readers say later.
+  void NotOpened(const std::string& key, const std::string& why);
+  std::string WhyNotOpen(const std::string& key) const;
+
  private:
   size_t Find(const std::string& key) const;
   std::vector<std::pair<std::string, std::shared_ptr<cConnectionMDB>>> items_;
+  std::vector<std::pair<std::string, std::string>> notOpened_;
 };
 
 // The add-in's open databases, from start-up to shut-down.
 inline std::shared_ptr<cConnectionMDBs> gConnectionMDBs;
 
-// The connection of the personal database in gConnectionMDBs; error 5 when it is not open.
+// The connection of the personal database in gConnectionMDBs; error 5 when it is not open,
+// saying so and why start-up could not open it.
 std::shared_ptr<ado::Connection> PersonalConnection();
+// True while the personal database is open.
+bool PersonalDatabaseOpen();
+// "The personal database is not open: " and why start-up could not open it.
+std::string PersonalNotOpenText();
+// Before a run that reads the personal database (its rules or its schemes): true while it is
+// open; else one box says why and what the run needs it for (`need`), and the caller changes
+// nothing. A run without them would take the code's indentation, blank lines or error handling
+// away by empty rules.
+bool PersonalDatabaseReady(const std::string& need);
 
 }  // namespace zazav

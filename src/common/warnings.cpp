@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
@@ -10,7 +11,7 @@
 namespace zazav::mFunctions {
 
 namespace {
-const std::array<const char*, 24> kWarnings = {
+const std::array<const char*, 25> kWarnings = {
     "The meaning can not be a number",
     "Number can not be the first symbol in the name, field: \"AdditionalInformation1\"",
     "Impossible symbols in the field: \"AdditionalInformation1\"  \"AdditionalInformation2\"",
@@ -39,6 +40,7 @@ const std::array<const char*, 24> kWarnings = {
     "The name can not be longer than AdditionalInformation2 characters, field: "
     "\"AdditionalInformation1\"",
     "A reserved word can not be the name, field: \"AdditionalInformation1\"",
+    "The snippet library can not be changed.\r\nAdditionalInformation1",
 };
 }  // namespace
 
@@ -129,6 +131,22 @@ vb::Variant TransMatrix(const vb::Variant& matrix) {
     result = vb::Variant(std::move(out));
   });
   return result;
+}
+
+std::string SymbolShown(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (c == ' ') return "blank";
+  const auto chr = [&] { return "Chr(" + std::to_string(code) + ")"; };
+  if (code < 0x20 || code == 0x7F) return chr();
+  if (code < 0x80) return std::string(1, c);
+  // Above ASCII the code page says what the byte is: a character of its own is shown (the
+  // message converts it where it is shown), one that leaves no mark is named.
+  const std::string utf8 = vb::AnsiToUtf8(std::string(1, c));
+  size_t at = 0;
+  char32_t cp = 0;
+  if (!vb::DecodeUtf8(utf8, at, cp) || at != utf8.size() || cp < 0xA1 || cp == 0xAD || cp == 0xFFFD)
+    return chr();
+  return std::string(1, c);
 }
 
 bool GetBadSymbols(const vb::Variant& value, const std::string& forbidden) {

@@ -33,6 +33,11 @@ vb::Variant TextList(const std::vector<std::string>& items);
 // The two-dimensional array with its dimensions swapped; Empty when the argument is no array.
 vb::Variant TransMatrix(const vb::Variant& matrix);
 
+// A character of a name as message 3 shows it as its second text: itself when it can be seen,
+// "blank" for the blank, and Chr(n) for one that cannot be seen (a tab, a line break, a
+// non-breaking blank).
+std::string SymbolShown(char c);
+
 // True when any character of the value's text is one of `forbidden` (exact comparison).
 bool GetBadSymbols(const vb::Variant& value, const std::string& forbidden);
 

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "common/connection_mdb.h"
 #include "errhandler/engine_state.h"
 #include "platform/vbide/vbide.h"
 
 namespace zazav {
+
+bool SchemesReady() {
+  return PersonalDatabaseReady("The error-handler schemes are kept there: no code was changed.");
+}
 
 bool SetRunNames(ProcGuard& proc, const std::shared_ptr<vbide::VBE>& vbe,
                  std::shared_ptr<vbide::VBProject>& project) {

@@ -16,6 +16,11 @@ class VBProject;
 
 namespace zazav {
 
+// Before Begin's steps: true while the personal database, which holds the schemes, is open; else
+// one box says why, and the run changes no code (without the schemes an insert would write bare
+// markers, and a removal would leave "On Error GoTo" lines naming labels it took away).
+bool SchemesReady();
+
 // Steps 10 to 30 of Begin: takes the IDE's active project into `project`, sets the engine's
 // CurrentProjectName to its name and CurrentComponentName to the module of the active code pane
 // ("" without one). False when a step was aborted.

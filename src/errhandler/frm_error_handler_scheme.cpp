@@ -270,12 +270,12 @@ int32_t frmErrorHandlerScheme::BoxNumber(const std::string& text) {
   return vb::RoundToLong(vb::Val(text));
 }
 
-bool frmErrorHandlerScheme::HasControlCharacter(const std::string& name) {
-  for (const char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) return true;
+size_t frmErrorHandlerScheme::FirstControlCharacter(const std::string& name) {
+  for (size_t k = 0; k < name.size(); ++k) {
+    const auto b = static_cast<unsigned char>(name[k]);
+    if (b < 32 || b == 127) return k;
   }
-  return false;
+  return std::string::npos;
 }
 
 void frmErrorHandlerScheme::UpdateRecord() {
@@ -448,8 +448,11 @@ void frmErrorHandlerScheme::AddRecord() {
     if (!answer) return;
     name = vb::Trim(*answer);
     if (name.empty()) return;
-    if (HasControlCharacter(name)) {
-      if (!proc.Step(20, [&] { mFunctions::myBreak(3, "Name Error", "", ""); })) return;
+    if (const size_t bad = FirstControlCharacter(name); bad != std::string::npos) {
+      if (!proc.Step(20, [&] {
+            mFunctions::myBreak(3, "Name Error", mFunctions::SymbolShown(name[bad]), "");
+          }))
+        return;
       continue;
     }
     if (!CheckDuplicateName(name)) break;
@@ -643,12 +646,14 @@ void frmErrorHandlerScheme::VSFErrorHandler_AfterEdit(int32_t row, int32_t col) 
   std::string name;
   if (!proc.Step(10, [&] { name = vb::Trim(VSFErrorHandler.TextMatrix(row, col)); })) return;
   // A refused name puts the previous one back, so the list and the table keep one name.
-  const auto refuse = [&](int32_t line, int32_t warning, const std::string& text) {
-    if (!proc.Step(line, [&] { mFunctions::myBreak(warning, text, "", ""); })) return;
+  const auto refuse = [&](int32_t line, int32_t warning, const std::string& text,
+                          const std::string& text2 = "") {
+    if (!proc.Step(line, [&] { mFunctions::myBreak(warning, text, text2, ""); })) return;
     proc.Step(line + 5, [&] { VSFErrorHandler.SetTextMatrix(row, col, mOldName); });
   };
   if (name.empty()) return refuse(20, 11, "");
-  if (HasControlCharacter(name)) return refuse(30, 3, "Name Error");
+  if (const size_t bad = FirstControlCharacter(name); bad != std::string::npos)
+    return refuse(30, 3, "Name Error", mFunctions::SymbolShown(name[bad]));
   bool duplicate = false;
   if (!proc.Step(40, [&] {
         for (int32_t r = 1; r < VSFErrorHandler.Rows() && !duplicate; ++r)

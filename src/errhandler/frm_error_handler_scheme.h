@@ -91,8 +91,9 @@ class frmErrorHandlerScheme : public ToolFormWindow {
   // The value of a number box as UpdateRecord writes it: the number the text starts with,
   // rounded half to even; error 6 outside the 32-bit range.
   static int32_t BoxNumber(const std::string& text);
-  // A scheme name goes into users' code on a marker line: no control characters.
-  static bool HasControlCharacter(const std::string& name);
+  // A scheme name goes into users' code on a marker line: no control characters. The place of
+  // the first one, npos when there is none.
+  static size_t FirstControlCharacter(const std::string& name);
 
  protected:
   void Design() override;

@@ -271,6 +271,7 @@ void frmInsertErrorHandlerCode::ComCurrentScheme_Click() {
 void frmInsertErrorHandlerCode::btmBegin_Click() {
   namespace eh = mInsertErrorHandlerCode;
   ProcGuard proc(kObject, "btmBegin_Click");
+  if (!SchemesReady()) return;
   std::shared_ptr<vbide::VBProject> project;
   const bool ran = SetRunNames(proc, VBInstance, project) && proc.Step(40, [&] {
     eh::DefaultSchemeActiveX(ComActiveX.Text());

@@ -89,6 +89,7 @@ void frmRemoveErrorHandlerCode::Form_Load() {
 void frmRemoveErrorHandlerCode::btmBegin_Click() {
   namespace eh = mInsertErrorHandlerCode;
   ProcGuard proc(kObject, "btmBegin_Click");
+  if (!SchemesReady()) return;
   // The form is closed on every way out, an aborted step included: a form left hidden would
   // keep the commands greyed.
   std::shared_ptr<vbide::VBProject> project;

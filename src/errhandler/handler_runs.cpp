@@ -1,8 +1,10 @@
 #include "errhandler/handler_runs.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "codetext/code_scan.h"
+#include "common/line_numbers.h"
 #include "common/markers.h"
 #include "common/procedures.h"
 #include "common/progress_bar_window.h"
@@ -134,7 +136,8 @@ void Remember(const std::shared_ptr<vbide::CodeModule>& m, const std::string& pr
   if (outcome.reason == Unchanged::kNo) return;
   std::string component;
   ResumeNext([&] { component = m->Name(); });
-  gLeft.push_back({component, ReportedName(procedure, copy), outcome});
+  gLeft.push_back({component, ReportedName(procedure, copy), outcome, m, procedure,
+                   CurrentProcKind(), copy.at});
 }
 
 std::string Marker(const std::string& scheme) {
@@ -415,8 +418,19 @@ const std::vector<LeftAsItWas>& LastRunLeftAsItWas() {
 std::string ClosingReport(const std::vector<LeftAsItWas>& left) {
   if (left.empty()) return "";
   std::string text = "These procedures were left as they were:\r\n";
-  for (const LeftAsItWas& l : left)
-    text += "\r\n" + l.component + "." + l.procedure + ": " + DescribeOutcome(l.outcome);
+  for (const LeftAsItWas& l : left) {
+    text += "\r\n" + l.component + "." + l.procedure;
+    // The procedure's line that would be too long, as the module holds it now.
+    const auto m = l.module.lock();
+    if (m && l.outcome.reason == Unchanged::kLineTooLong && !l.outcome.label.empty()) {
+      LeaveQuietly([&] {
+        const int32_t line =
+            CopyLines(*m, l.name, l.kind, l.copy).body + std::atoi(l.outcome.label.c_str()) - 1;
+        text += ", line " + std::to_string(ShownLine(*m, line));
+      });
+    }
+    text += ": " + DescribeOutcome(l.outcome);
+  }
   return text;
 }
 

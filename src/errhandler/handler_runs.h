@@ -72,6 +72,12 @@ struct LeftAsItWas {
   std::string component;
   std::string procedure;
   Outcome outcome;
+  // Where the procedure stands, for the line its outcome names: found again once the run has
+  // ended, as other procedures' code may have moved it.
+  std::weak_ptr<vbide::CodeModule> module = {};
+  std::string name = {};
+  int32_t kind = 0;
+  int32_t copy = 0;  // from 0, in module order
 };
 // Those of the last scope run (those of module and procedure runs since, when called alone).
 const std::vector<LeftAsItWas>& LastRunLeftAsItWas();

@@ -1,5 +1,6 @@
 #include "formatter/format_text.h"
 
+#include "common/line_numbers.h"
 #include "common/markers.h"
 #include "common/progress_bar_window.h"
 #include "formatter/sql_formating.h"
@@ -25,7 +26,8 @@ std::unique_ptr<ProgressBarWindow> gProgress;
 std::vector<std::string> gLeft;
 constexpr char kTooLongWhy[] = "a line of the formatted code would be longer than 1023 characters";
 // Where the last run wrapped a statement that on one line would have been too long: the
-// component, the procedure ("" outside any) and the line, as the module holds it after the run.
+// component, the procedure ("" outside any) and the line, as the module holds it after the run
+// and as messages number it.
 struct WrappedStatement {
   std::string component;
   std::string procedure;
@@ -376,7 +378,7 @@ void NoteWrapped(const std::shared_ptr<vbide::CodeModule>& m, const fmt::Result&
     const int32_t line = start + static_cast<int32_t>(at) - first;
     std::string procedure;
     ResumeNext([&] { procedure = m->ProcOfLine(line); });
-    gWrapped.push_back({m->Name(), std::move(procedure), line});
+    gWrapped.push_back({m->Name(), std::move(procedure), ShownLine(*m, line)});
   }
 }
 

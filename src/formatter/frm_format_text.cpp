@@ -9,6 +9,7 @@
 #include "common/warnings.h"
 #include "formatter/format_text.h"
 #include "formatter/sql_formating.h"
+#include "platform/vb/app.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
 #include "platform/vb/rounding.h"
@@ -326,7 +327,26 @@ void frmFormatText::ViewRTF() {
   });
 }
 
+bool frmFormatText::RulesReady() {
+  constexpr const char* kNothing = "Nothing was formatted.";
+  if (!PersonalDatabaseReady(std::string("The Code Formatter takes its rules from there. ") +
+                             kNothing))
+    return false;
+  if (mRecordsetFormatText) return true;
+  vb::person().MsgBox(
+      std::string("The rules of the Code Formatter (table FormatText of the personal database) "
+                  "could not be read.\r\n\r\n") +
+          kNothing,
+      vb::vbExclamation, vb::App::Title());
+  return false;
+}
+
 bool frmFormatText::CloseRules(ProcGuard& proc, int32_t line) {
+  // Rules never read (the personal database not open): nothing to write back or close.
+  if (!mRecordsetFormatText) {
+    mConnectionPersonal.reset();
+    return true;
+  }
   if (!proc.Step(line, [&] {
         if (!mRecordsetFormatText) vb::Raise(vb::err::kObjectNotSet, "Recordset");
         if (mRecordsetFormatText->EditMode() != ado::adEditNone) mRecordsetFormatText->Update();
@@ -346,6 +366,7 @@ bool frmFormatText::CloseRules(ProcGuard& proc, int32_t line) {
 
 void frmFormatText::btmRun_Click() {
   ProcGuard proc(kForm, "btmRun_Click");
+  if (!RulesReady()) return;
   // An edit still open in the grid belongs to the rules this run uses.
   if (!proc.Step(10, [&] {
         if (mRecordsetFormatText && mRecordsetFormatText->EditMode() != ado::adEditNone)

@@ -104,9 +104,14 @@ class frmFormatText : public ToolFormWindow {
 
  private:
   void LoadParametr();
-  // Writes the rule recordset's pending edit, closes it and lets go of it and the connection.
+  // Writes the rule recordset's pending edit, closes it and lets go of it and the connection
+  // (only the connection when the rules were never read).
   // Steps line and line + 1 of the caller's guard; False when one was abandoned.
   bool CloseRules(ProcGuard& proc, int32_t line);
+  // Whether Run has the rules it formats by; without them (the personal database not open, or
+  // its table FormatText not read) one box says why and Run formats nothing: empty rules would
+  // take the code's indentation and blank lines away.
+  bool RulesReady();
   void NumberBoxChange(const char* procedure, forms::TextBox& box, forms::VScrollBar& spin,
                        int32_t low, int32_t high);
   void SpinChange(const char* procedure, forms::VScrollBar& spin, forms::TextBox& box);

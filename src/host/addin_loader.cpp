@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/registry/registry.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/path.h"
 #include "platform/vb/variant.h"
 #include "platform/vbide/vbide.h"
@@ -19,13 +21,16 @@ std::string Default(reg::HKEY root, const std::string& path) {
   return key->GetString("").value_or("");
 }
 
+// path is the file system's; the error, as every message, ANSI text.
 void* OpenLibrary(const std::string& path, std::string* error) {
   // The library stays mapped after its last object goes: code of it may still be on the stack
   // of a Qt event or in a timer's closure until the loop settles.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle && error) {
     const char* why = dlerror();
-    *error = "Cannot load " + path + (why ? std::string(": ") + why : std::string());
+    // The system's text is UTF-8.
+    *error = "Cannot load " + vb::PathForMessage(path) +
+             (why ? ": " + vb::Utf8ToAnsi(why) : std::string());
   }
   return handle;
 }
@@ -55,12 +60,23 @@ std::vector<RegisteredAddin> RegisteredAddins() {
 }
 
 vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error) {
+  // The library registers itself under its path in the code page, where the host finds it again:
+  // a path the code page cannot hold would name no file.
+  std::error_code ec;
+  const std::string real = std::filesystem::canonical(path, ec).string();
+  if (!unregister && !ec && vb::NativePath(vb::AnsiPath(real)) != real) {
+    if (error)
+      *error = "'" + vb::PathForMessage(real) +
+               "' cannot be registered: its path holds a character that the code page " +
+               vb::CodePage() + " cannot hold";
+    return vbide::E_FAIL;
+  }
   void* handle = OpenLibrary(path, error);
   if (!handle) return vbide::E_FAIL;
   const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   auto fn = reinterpret_cast<vbide::DllRegisterServerFn>(dlsym(handle, name));
   if (!fn) {
-    if (error) *error = path + " has no " + name;
+    if (error) *error = vb::PathForMessage(path) + " has no " + name;
     dlclose(handle);
     return vbide::E_FAIL;
   }

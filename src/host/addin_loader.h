@@ -28,9 +28,10 @@ struct RegisteredAddin {
 // Every add-in of the Addins key, in the registry's order, with its class entries resolved.
 std::vector<RegisteredAddin> RegisteredAddins();
 
-// regsvr: loads a library and calls its DllRegisterServer (or DllUnregisterServer). Answers
-// the call's result; a library that cannot be loaded or lacks the export gives E_FAIL, with
-// the reason in `error`.
+// regsvr: loads a library (a file-system path) and calls its DllRegisterServer (or
+// DllUnregisterServer). Answers the call's result; a library that cannot be loaded or lacks the
+// export gives E_FAIL, with the reason in `error` (ANSI text, as every message). So does one whose
+// path the code page cannot hold, which the registry could not name: it is not loaded.
 vbide::HRESULT RegisterLibrary(const std::string& path, bool unregister, std::string* error);
 
 class AddinManager {

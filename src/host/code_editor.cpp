@@ -1,9 +1,12 @@
 #include "host/code_editor.h"
 
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QUrl>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,31 @@ void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {
   if (Hwnd() && e->button() == Qt::LeftButton) {
     win::SendMessageA(Hwnd(), win::WM_LBUTTONUP, 0, 0);
   }
+}
+
+namespace {
+// A drag of files is refused (ignored); answers whether it was.
+bool RefusedAsFiles(QDropEvent* e) {
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      e->ignore();
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void CodeEditor::dragEnterEvent(QDragEnterEvent* e) {
+  if (!RefusedAsFiles(e)) QPlainTextEdit::dragEnterEvent(e);
+}
+
+void CodeEditor::dragMoveEvent(QDragMoveEvent* e) {
+  if (!RefusedAsFiles(e)) QPlainTextEdit::dragMoveEvent(e);
+}
+
+void CodeEditor::dropEvent(QDropEvent* e) {
+  if (!RefusedAsFiles(e)) QPlainTextEdit::dropEvent(e);
 }
 
 }  // namespace host

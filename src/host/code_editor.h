@@ -39,6 +39,11 @@ class CodeEditor : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Dragged text is taken; a dragged file or component is not, even where the drag offers its
+  // path as text too: it would land in the code as a line of its own.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void TextEdited();

@@ -499,7 +499,7 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
   if (error) error->clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    if (error) *error = "File not found: " + vb::AnsiPath(path.string());
+    if (error) *error = "File not found: " + vb::PathForMessage(path.string());
     return false;
   }
   const std::vector<std::shared_ptr<vbide::VBProject>> open(vbe_->VBProjects()->begin(),
@@ -518,15 +518,15 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
     SyncWithModel();
     if (!project) {
       if (error)
-        *error =
-            "No project could be opened from " + vb::AnsiPath(path.string()) + ":\r\n" + problems;
+        *error = "No project could be opened from " + vb::PathForMessage(path.string()) + ":\r\n" +
+                 problems;
       return false;
     }
     // A project that opened with some files missing says so.
     if (!problems.empty()) statusBar()->showMessage(Q(problems));
     return true;
   } catch (const std::exception& e) {
-    if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
+    if (error) *error = "Cannot open " + vb::PathForMessage(path.string()) + ":\r\n" + e.what();
     SyncWithModel();
     return false;
   }
@@ -548,6 +548,12 @@ bool HostWindow::AddProject(const std::filesystem::path& path, std::string* erro
       statusBar()->showMessage(Q(e));
     SyncWithModel();
     return true;
+  } catch (const vbide::NotAProjectError& e) {
+    if (error) {
+      *error = "Cannot add " + vb::AnsiPath(path.string()) + " as a project:\r\n" + e.Description();
+      if (e.IsGroup()) *error += "\r\n\r\nA group of projects opens with File > Open Project.";
+    }
+    return false;
   } catch (const std::exception& e) {
     if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
     return false;
@@ -557,14 +563,35 @@ bool HostWindow::AddProject(const std::filesystem::path& path, std::string* erro
 bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject>>& projects,
                               std::string* error) {
   if (error) error->clear();
+  // A file the save would put over that the project did not read or write (a new component goes
+  // beside the project file under its name) goes only when the person says so, as VB's Save As
+  // box asks; the first No stops the save before it writes anything of the project.
+  std::vector<std::filesystem::path> replace;
+  auto mayReplace = [&](const std::vector<std::filesystem::path>& files) {
+    for (const auto& f : files) {
+      const std::string file = vb::AnsiPath(f.string());
+      if (vb::person().MsgBox("'" + file + "' already exists.\r\nReplace it?",
+                              vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2,
+                              kIdeTitle) != vb::vbYes) {
+        statusBar()->showMessage(Q("Not saved: '" + file + "' is kept"));
+        tree_->RefreshRows();  // a project saved before this one
+        return false;
+      }
+    }
+    replace = files;
+    return true;
+  };
   try {
     for (const auto& p : projects) {
       if (p->FileName().empty()) {
         auto path = ChooseFile(true, "Save Project As", kVbpFilter, p->Name() + ".vbp");
         if (!path) return false;
-        p->SaveAs(vb::NativePath(*path));
+        const std::filesystem::path file = vb::NativePath(*path);
+        if (!mayReplace(p->FilesInTheWay(file))) return false;
+        p->SaveAs(file, replace);
       } else if (!p->Saved()) {
-        p->Save();
+        if (!mayReplace(p->FilesInTheWay())) return false;
+        p->Save(replace);
       }
     }
     if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());

@@ -76,10 +76,13 @@ class HostWindow : public QMainWindow {
   // The project named on the command line: as OpenProject, and a failure is shown to the person
   // (a message box and the status bar) as the IDE shows it. False with the reason in `error`.
   bool OpenStartupProject(const std::filesystem::path& path, std::string* error);
-  // File/Add Project: one more project, beside those open (in the group).
+  // File/Add Project: one more project, beside those open (in the group). A group, or a file that
+  // holds no project, is refused with why, naming the file. False with the reason in `error`.
   bool AddProject(const std::filesystem::path& path, std::string* error);
   // File/Save Project: every project with unsaved changes (and the group, when one is open).
-  // False with the reason in `error`; "" when the person cancelled a file chooser.
+  // A file already there that the project did not read or write is replaced only when the person
+  // answers Yes to "... already exists. Replace it?". False with the reason in `error`; "" when
+  // the person cancelled a file chooser or kept such a file.
   bool SaveAll(std::string* error);
   // The code window of a component, opened (and shown) when needed.
   CodeEditor* OpenCode(const std::shared_ptr<vbide::VBComponent>& component);

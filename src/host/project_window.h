@@ -68,6 +68,9 @@ class ProjectWindow : public QTreeWidget {
   // A component row's drag: its exported file as a local file's URL; nothing for other rows or
   // when the export fails.
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+  // A drag hands over a copy, and only a copy: told "moved", the view would take the row away
+  // while its component stays in the project.
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
  private:
   struct ProjectRow;

@@ -132,6 +132,7 @@ void Connect::OpenDatabases() {
       // so a database that is only unreachable for now comes back at the next start-up.
       item->mConnectMDB(nullptr);
       gConnectionMDBs->Remove(name);
+      gConnectionMDBs->NotOpened(name, item->Failure());
     }
   }
 }

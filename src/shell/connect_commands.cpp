@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/caret_insertions.h"
+#include "common/connection_mdb.h"
 #include "common/help_topics.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
@@ -330,7 +331,10 @@ vb::Variant Connect::AddCommandBarDinamMenu(std::string& sCaption) {
         if (!Services().GetListNameError) {
           vb::Raise(429, "ZazavUV6", "The scheme list of the personal database is not available");
         }
-        vb::Variant list = Services().GetListNameError();
+        // Without the personal database (start-up said why it is not open) there is no scheme to
+        // list; Skip and the scheme editor stay.
+        vb::Variant list =
+            PersonalDatabaseOpen() ? Services().GetListNameError() : vb::Variant::Null();
         auto popup = vbide::Need(bar->Controls()).Add(win::msoControlPopup);
         commands_[45].control = popup;
         popup->Caption(sCaption);

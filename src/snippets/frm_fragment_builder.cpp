@@ -472,9 +472,10 @@ void frmFragmentBuilder::RunLoadTree(const std::string& selectedConnection, int3
     bool& flag;
     ~Done() { flag = false; }
   } done{loading_};
+  // Each database adds its own rows, the main one first: without any the grid holds no row.
   if (!proc.Step(20, [&] {
         fgTree.Clear();
-        fgTree.SetRows(1);
+        fgTree.SetRows(0);
         fgTree.SetRow(-1);
       }))
     return;
@@ -490,12 +491,11 @@ void frmFragmentBuilder::LoadTree(const std::string& nameConnect, const std::str
   vb::Variant nodes;
   if (!proc.Step(10, [&] { nodes = CurrentTree->GetNodesAndList(); })) return;
   if (!proc.Step(20, [&] { fgTree.SetRedraw(false); })) return;
-  const bool main = nameConnect == cConnectionMDB::kMain;
   const int32_t n = nodes.IsArray() ? nodes.GetArray().UBound(1) + 1 : 0;
   int32_t base = 0;
   if (n > 0) {
     if (!proc.Step(30, [&] {
-          base = main ? 0 : fgTree.Rows();
+          base = fgTree.Rows();
           fgTree.SetRows(base + n + 1);
         }))
       return;
@@ -530,9 +530,8 @@ void frmFragmentBuilder::LoadTree(const std::string& nameConnect, const std::str
       return;
   } else {
     if (!proc.Step(60, [&] {
-          if (fgTree.Rows() == 0) fgTree.SetRows(1);
-          base = main ? 0 : fgTree.Rows();
-          if (!main) fgTree.SetRows(base + 1);
+          base = fgTree.Rows();
+          fgTree.SetRows(base + 1);
         }))
       return;
   }
@@ -967,6 +966,8 @@ void frmFragmentBuilder::SavePage(int16_t page) {
   ProcGuard proc(kObject, page == 0   ? "btmCodeSave_Click"
                           : page == 1 ? "btmSave_Click"
                                       : "btmSaveUserCode_Click");
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
   const int32_t row = fgTree.Row();
   if (row < 0) return;
   const auto tag = CurrentTag();
@@ -1081,6 +1082,8 @@ void frmFragmentBuilder::btmImportCode_Click() {
 
 void frmFragmentBuilder::WindowsImport(const std::string& filter, const forms::Control& owner) {
   ProcGuard proc(kObject, "WindowsImport");
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
   std::string file;
   bool chosen = false;
   if (!proc.Step(10, [&] { chosen = mFunctions::OPENFILENAME(filter, file, &owner); })) return;
@@ -1125,6 +1128,8 @@ bool frmFragmentBuilder::ImportFileInList(const std::string& nameConnect, const 
 void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& files) {
   ProcGuard proc(kObject, "fgTree_OLEDragDrop");
   if (files.empty()) return;
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
   const std::string& file = files.front();
   const int32_t dropRow = fgTree.MouseRow();
   if (dropRow < 0 || dropRow >= fgTree.Rows()) return;

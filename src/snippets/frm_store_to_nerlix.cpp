@@ -312,6 +312,9 @@ void frmStoreToNerlix::fgTreeBack_AfterEdit(int32_t /*row*/, int32_t col) {
 void frmStoreToNerlix::btmNext_Click() {
   ProcGuard proc(kObject, "btmNext_Click");
   if (btmNext.Caption() != kRunCaption) {
+    // Without a snippet database there is no folder to store into: the person is told why.
+    bool refused = false;
+    if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
     if (!proc.Step(10, [&] { btmBask.SetEnabled(true); })) return;
     if (!proc.Step(20, [&] { btmNext.SetCaption(kRunCaption); })) return;
     if (!proc.Step(30, [&] { ShowPage(1); })) return;
@@ -334,8 +337,7 @@ void frmStoreToNerlix::btmNext_Click() {
         createClasses = chkCreateClasses.Value() == forms::vbChecked ? 1 : 0;
       }))
     return;
-  // The empty row 0 (no main database) and record rows keep Run disabled; a click that comes
-  // anyway has no folder to store into.
+  // Record rows keep Run disabled; a click that comes anyway has no folder to store into.
   if (!connection.empty()) {
     if (!proc.Step(80, [&] { RunStoreToNerlix(connection, parentId, createClasses); })) return;
   }
@@ -377,7 +379,7 @@ void frmStoreToNerlix::RunLoadNext(const std::string& /*text*/, int32_t /*nodeId
         Trees = std::make_shared<CSQLTrees>();
         fgTreeNext.Clear();
         fgTreeNext.SetCols(1);
-        fgTreeNext.SetRows(1);
+        fgTreeNext.SetRows(0);  // each database adds its own rows, the main one first
         fgTreeNext.SetFixedRows(0);
         fgTreeNext.SetFixedCols(0);
         fgTreeNext.SetOutlineCol(0);
@@ -400,10 +402,8 @@ void frmStoreToNerlix::LoadTreeNext(const std::string& NameConnect, const std::s
     return;
   int32_t root = 0;
   if (!proc.Step(20, [&] {
-        if (NameConnect != cConnectionMDB::kMain) {
-          root = fgTreeNext.Rows();
-          fgTreeNext.SetRows(root + 1);
-        }
+        root = fgTreeNext.Rows();
+        fgTreeNext.SetRows(root + 1);
       }))
     return;
   const int32_t n = nodes.IsArray() ? nodes.GetArray().UBound(1) + 1 : 0;
@@ -433,6 +433,7 @@ void frmStoreToNerlix::LoadTreeNext(const std::string& NameConnect, const std::s
         fgTreeNext.SetCellPicture(root, 0, kOpenFolderPicture);
         fgTreeNext.SetCellData(root, 0, vb::Variant(MakeFolderRowKey(NameConnect, false, 1)));
         fgTreeNext.SetCellFontBold(root, 0, true);
+        if (fgTreeNext.Row() < 0) fgTreeNext.SetRow(0);  // a first database without folders
       }))
     return;
   proc.Step(50, [&] {
@@ -447,7 +448,6 @@ void frmStoreToNerlix::EnableBtmEditAndDelete(int32_t row, int32_t col) {
   if (row < 0 || col < 0) return;
   proc.Step(10, [&] {
     const auto key = KeyOfFolderRow(row);
-    // The empty row 0 (no main database) is no place to add or store anything.
     const bool folder = key && key->kind == 1;
     const bool added = folder && key->newFolder;
     btmAddFolder.SetEnabled(folder);

@@ -4,10 +4,15 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "common/connect_reestr.h"
+#include "common/warnings.h"
+#include "platform/ado/connection.h"
 #include "platform/forms/form.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
+#include "platform/vb/strings.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav {
 
@@ -22,6 +27,41 @@ std::vector<std::shared_ptr<cConnectionMDB>> ShownSnippetDatabases() {
         db->NameConnect() != cConnectionMDB::kPersonal)
       shown.push_back(db);
   return shown;
+}
+
+std::string WhyNoSnippetDatabase() {
+  if (!ShownSnippetDatabases().empty()) return "";
+  std::string file;
+  if (gConnectReestr) {
+    const vb::Variant list = gConnectReestr->GetAllConnect();
+    if (list.IsArray()) {
+      const vb::Array& a = list.GetArray();
+      for (int32_t i = a.LBound(1); i <= a.UBound(1); ++i)
+        if (vb::SameText(vb::TextOf(a(i, 0)), cConnectionMDB::kMain)) file = vb::TextOf(a(i, 1));
+    }
+  }
+  if (file.empty()) return "No snippet database is registered.";
+  // The database layer names the file and says what keeps it closed (read-only, missing,
+  // damaged), as it did at start-up; it is asked again, since the file may have changed since.
+  std::string why;
+  OnErrorGoTo(
+      [&] {
+        ado::Connection connection;
+        connection.Provider("Microsoft.Jet.OLEDB.4.0");
+        connection.Properties("Data Source").Value(vb::Variant(file));
+        connection.Open("", "", "", -1);
+        connection.Close();
+      },
+      [&](const vb::VbError& e) { why = e.Description(); });
+  if (!why.empty()) return why;
+  return "The database '" + file + "' was not opened at start-up.";
+}
+
+bool RefusedWithoutSnippetDatabase() {
+  const std::string why = WhyNoSnippetDatabase();
+  if (why.empty()) return false;
+  mFunctions::myBreak(25, why, "", "");
+  return true;
 }
 
 void ShowFolderState(forms::OutlineGrid& grid, int32_t row) {

@@ -38,6 +38,14 @@ std::string RowNameTooltip(forms::OutlineGrid& grid, int32_t row, double extraTw
 // None without gConnectionMDBs.
 std::vector<std::shared_ptr<cConnectionMDB>> ShownSnippetDatabases();
 
+// Why no snippet database is open, naming its file: the main database as registered, with the
+// reason it cannot be opened for changes ("The database '...' is read-only; it cannot be opened
+// for changes."). "" while a snippet database is shown.
+std::string WhyNoSnippetDatabase();
+// A change asked for while no snippet database is shown has nowhere to go: the person is told
+// why (warning 25), and the answer is True. False, showing nothing, while one is shown.
+bool RefusedWithoutSnippetDatabase();
+
 // A tree on the database, ready for use (its Connection, then its TableName "Tree"), added to
 // trees under the database's connection name.
 std::shared_ptr<CSQLTree> AddSnippetTree(CSQLTrees& trees, const cConnectionMDB& database);

@@ -4,8 +4,9 @@
 // written back byte for byte, a procedure the handler insertion leaves is named with its own
 // reason, and each copy of a procedure written in the branches of an #If is handled. Source
 // padded with NUL bytes after its last line goes through every action, and a module whose name
-// attribute stands below comment lines keeps its one name line. A group, and a file that is
-// neither a project nor a module, are refused before anything is read from them or written.
+// attribute stands below comment lines keeps its one name line, while one below a line that reads
+// as code is refused by both runs. A group, and a file that is neither a project nor a module, are
+// refused before anything is read from them or written.
 
 #include <gmock/gmock.h>
 #include <stdio.h>
@@ -494,6 +495,60 @@ TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
   }
 }
 
+// A line above the name line that VB reads as code (a byte-order mark in front of the name, a
+// line of a lone CR, a form feed or a Ctrl-Z, a CR inside the keyword, a statement): VB would read
+// the module unnamed, its name line among its code, and a save would name it twice. The project
+// run and the run of the lone file refuse it alike, naming the line, and write nothing.
+TEST(BatchInputs, ALineThatReadsAsCodeAboveTheNameLineIsRefusedByBothRuns) {
+  const std::string name = "Attribute VB_Name = \"Lead\"\r\n";
+  const std::string code = "Option Explicit\r\nPublic Sub Go()\r\n    Beep\r\nEnd Sub\r\n";
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    std::string said;  // after the file's name
+  } cases[] = {
+      {"a byte-order mark in front of the name", "\xEF\xBB\xBF" + name + code,
+       "(1): 'Attribute VB_Name' is written with a UTF-8 byte-order mark: VB reads the line as "
+       "code, and a save would name the module twice"},
+      {"a line of a lone CR", "\r\r\n" + name + code,
+       "(1): a line with the control character 0x0D stands above 'Attribute VB_Name' on line 2: "
+       "VB reads it as code, and a save would name the module twice"},
+      {"a CR inside the keyword", "Attri\rbute VB_Name = \"Lead\"\r\n" + code,
+       "(1): 'Attribute VB_Name' is written with the control character 0x0D"},
+      {"a form feed below a comment", "' Lead\r\n\f\r\n" + name + code,
+       "(2): a line with the control character 0x0C stands above 'Attribute VB_Name' on line 3"},
+      {"a Ctrl-Z", "\x1A\r\n" + name + code,
+       "(1): a line with the control character 0x1A stands above 'Attribute VB_Name' on line 2"},
+      {"a statement", code + name,
+       "(1): 'Option Explicit' stands above 'Attribute VB_Name' on line 5"},
+      {"an indented name line", "  " + name + code,
+       "(1): 'Attribute VB_Name' is written with blanks before it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path in = dir.path() / "in";
+    WriteFileBytes(in / "P.vbp", "Type=Exe\r\nModule=Lead; Lead.bas\r\nName=\"Project1\"\r\n");
+    WriteFileBytes(in / "Lead.bas", c.bytes);
+    for (const std::vector<std::string>& action : std::vector<std::vector<std::string>>{
+             {"--format"}, {"--insert-handlers", "Standard"}, {"--remove-handlers"}}) {
+      SCOPED_TRACE(action.front());
+      for (const char* input : {"P.vbp", "Lead.bas"}) {
+        SCOPED_TRACE(input);
+        const fs::path out = dir.path() / "out";
+        std::vector<std::string> args = {(in / input).string()};
+        args.insert(args.end(), action.begin(), action.end());
+        args.insert(args.end(), {"--out", out.string()});
+        const Ran run = Batch(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_THAT(run.err, HasSubstr((in / "Lead.bas").string() + c.said)) << run.err;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(ReadFileBytes(in / "Lead.bas"), c.bytes);
+      }
+    }
+  }
+}
+
 // The arguments each action takes after the input and before --out.
 const std::vector<std::vector<std::string>> kActions = {
     {"--format"},
@@ -508,13 +563,16 @@ const std::string kFormB =
     "End Sub\r\n";
 
 // A group file names projects that a run would not all change: each action refuses it before
-// anything is written, and names its projects, one of which is to be given. The rename of the
-// second project's form is refused the same way, not said to be missing.
+// anything is written, and names its projects, one of which is to be given (a group of one: the
+// project), whatever the letter case of its extension. The rename of the second project's form is
+// refused the same way, not said to be missing.
 TEST(BatchInputs, AGroupIsRefusedWithItsProjectsNamed) {
   TempDir dir;
   const fs::path in = dir.path() / "in";
   const std::map<std::string, std::string> files = {
       {"G.vbg", "VBGROUP 5.0\r\nStartupProject=a\\a.vbp\r\nProject=b\\b.vbp\r\n"},
+      {"G2.VBG", "VBGROUP 5.0\r\nStartupProject=a\\a.vbp\r\nProject=b\\b.vbp\r\n"},
+      {"One.vbg", "VBGROUP 5.0\r\nStartupProject=b\\b.vbp\r\n"},
       {"a/a.vbp", "Type=Exe\r\nModule=mA; mA.bas\r\nName=\"a\"\r\n"},
       {"a/mA.bas", "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
       {"b/b.vbp", "Type=Exe\r\nForm=frmB.frm\r\nName=\"b\"\r\n"},
@@ -522,19 +580,25 @@ TEST(BatchInputs, AGroupIsRefusedWithItsProjectsNamed) {
   };
   for (const auto& [name, bytes] : files)
     WriteFileBytes(in / name, bytes);
-  for (const auto& action : kActions) {
-    SCOPED_TRACE(action.front());
-    std::vector<std::string> args = {(in / "G.vbg").string()};
-    args.insert(args.end(), action.begin(), action.end());
-    args.insert(args.end(), {"--out", (dir.path() / "out").string()});
-    const Ran run = Batch(args);
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / "G.vbg").string() +
-                                   " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one "
-                                   "project\nusage:"));
-    EXPECT_FALSE(fs::exists(dir.path() / "out"));
-    for (const auto& [name, bytes] : files)
-      EXPECT_EQ(ReadFileBytes(in / name), bytes) << name;
+  const std::pair<const char*, std::string> groups[] = {
+      {"G.vbg", " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one project\nusage:"},
+      {"G2.VBG", " is a group of 2 projects (a\\a.vbp, b\\b.vbp): give one project\nusage:"},
+      {"One.vbg", " is a group of 1 project (b\\b.vbp): give the project\nusage:"},
+  };
+  for (const auto& [group, said] : groups) {
+    SCOPED_TRACE(group);
+    for (const auto& action : kActions) {
+      SCOPED_TRACE(action.front());
+      std::vector<std::string> args = {(in / group).string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", (dir.path() / "out").string()});
+      const Ran run = Batch(args);
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_THAT(run.err, HasSubstr("zazav-batch: " + (in / group).string() + said));
+      EXPECT_FALSE(fs::exists(dir.path() / "out"));
+      for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadFileBytes(in / name), bytes) << name;
+    }
   }
   // Given one of them, the form of the second project is renamed.
   const Ran one = Batch({(in / "b" / "b.vbp").string(), "--rename-control", "frmB", "cmdGo",

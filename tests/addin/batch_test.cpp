@@ -288,9 +288,21 @@ TEST(Batch, HandlersLeaveAProcedureWhoseLineWouldBeTooLong) {
       "characters";
   for (const char* name : {"S1019", "C1019", "S1020", "C1020"})
     EXPECT_THAT(o.err, ::testing::Not(::testing::HasSubstr(std::string("mLong.") + name))) << name;
-  for (const char* name : {"S1021", "C1021", "S1023", "C1023"})
-    EXPECT_THAT(o.err, ::testing::HasSubstr(std::string("mLong.") + name + tooLong)) << name;
   const std::string out = ReadFileBytes(dir.path() / "out" / "mLong.bas");
+  // Each named with the line of the file that would be too long, below the handlers put in above
+  // it: the line after its declaration.
+  for (const char* name : {"S1021", "C1021", "S1023", "C1023"}) {
+    const std::string named = std::string("mLong.") + name + ", line ";
+    const size_t at = o.err.find(named);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << o.err;
+    const int line = std::atoi(o.err.c_str() + at + named.size());
+    EXPECT_THAT(o.err.substr(at), ::testing::StartsWith(named + std::to_string(line) + tooLong));
+    size_t from = 0;
+    for (int n = 1; n < line - 1; ++n)
+      from = out.find("\r\n", from) + 2;
+    EXPECT_THAT(out.substr(from), ::testing::StartsWith(std::string("Sub ") + name + "()\r\n"))
+        << name << " " << line;
+  }
   EXPECT_THAT(out, ::testing::HasSubstr("10 Debug.Print \"" + std::string(1006, 'x') + "\"\r\n"));
   EXPECT_THAT(out, ::testing::HasSubstr("\r\n   '" + std::string(1019, 'x') + "\r\n"));
   EXPECT_THAT(out, ::testing::HasSubstr("Sub S1021()\r\nDebug.Print \"" + std::string(1007, 'x') +
@@ -626,15 +638,13 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
     EXPECT_EQ(o.status, c.status) << c.message;
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
-  // VB's reserved words name no control, whatever their letter case.
-  for (const std::string word : {"If", "sub", "Me", "END"}) {
-    const Outcome o =
-        Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", word, "--out", out},
-              dir.path());
-    EXPECT_EQ(o.status, 1) << word;
-    EXPECT_THAT(o.err, ::testing::HasSubstr("'" + word + "' is no valid control name"));
-  }
   EXPECT_FALSE(fs::exists(out));
+  // VB's keywords name controls, as in the forms it saves (Exit, New, Close, print).
+  const Outcome o =
+      Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", "Exit", "--out", out},
+            dir.path());
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(Tree(out).at("frmMain.frm"), ::testing::HasSubstr("Begin VB.CommandButton Exit "));
 }
 
 // A form whose hidden attributes stand where a line-by-line reading goes wrong: a comment above
@@ -733,7 +743,8 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(Tree(two), Tree(p));
 
-  // Line 3 of frmA's code (1,021 characters) would become 1,024 long with fraMain12.
+  // Line 3 of frmA's code, line 11 of its file (1,021 characters), would become 1,024 long with
+  // fraMain12.
   const std::string longLine = "    Me.Frame1.Tag = \"" + std::string(999, 'x') + "\"";
   ASSERT_EQ(longLine.size(), 1021u);
   WriteFileBytes(p / "frmA.frm", FrameForm("frmA", "Private Sub Frame1_Click()\r\n    x = 1\r\n" +
@@ -743,9 +754,10 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
                                  "fraMain12", "--out", three.string()},
                                 dir.path());
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "zazav-batch: frmA, line 3: with the name fraMain12 the line would be longer than 1023 "
-            "characters. The code was left as it was.\n");
+  EXPECT_EQ(
+      refused.err,
+      "zazav-batch: frmA, line 11: with the name fraMain12 the line would be longer than 1023 "
+      "characters. The code was left as it was.\n");
   EXPECT_FALSE(fs::exists(three));
 }
 
@@ -794,16 +806,17 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                            "--out", (dir.path() / "out").string()},
                           dir.path());
   ASSERT_EQ(o.status, 0) << o.err;
+  // The lines of the files: frmMain's code starts at its line 9, mOther's at its line 2.
   EXPECT_EQ(o.err,
-            "zazav-batch: warning: frmMain, line 4: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 12: cmdAdd, the control's old name, is still in "
             "the code: Call Show(cmdAdd)\n"
-            "zazav-batch: warning: frmMain, line 8: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 16: cmdAdd, the control's old name, is still in "
             "the code: CMDADD.Enabled = True\n"
-            "zazav-batch: warning: frmMain, line 9: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 17: cmdAdd, the control's old name, is still in "
             "the code: cmdAdd.Visible = True\n"
-            "zazav-batch: warning: mOther, line 2: frmMain.cmdAdd, the control's old name, is "
+            "zazav-batch: warning: mOther, line 3: frmMain.cmdAdd, the control's old name, is "
             "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
-            "zazav-batch: warning: mOther, line 6: frmMain.cmdAdd, the control's old name, is "
+            "zazav-batch: warning: mOther, line 7: frmMain.cmdAdd, the control's old name, is "
             "still in the code: FRMMAIN.CmdAdd.Visible = 0\n");
   // The rewrite is as it was: the listed lines keep the old name, the others follow the new one.
   const std::string form = ReadFileBytes(dir.path() / "out" / "frmMain.frm");
@@ -819,6 +832,147 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
             dir.path());
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.err, "");
+
+  // A name that changes its letter case alone is the name VB reads: nothing to list.
+  const Outcome cased = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdAdd",
+                               "CMDADD", "--out", (dir.path() / "cased").string()},
+                              dir.path());
+  ASSERT_EQ(cased.status, 0) << cased.err;
+  EXPECT_EQ(cased.err, "");
+}
+
+// The uses of a control from the project's other components that VB reads as the control: after
+// a bang (with brackets too), inside With Form1, and on the line a "Form1. _" goes on onto. The
+// form's own code names another form's control after its bang, and a control named as a word of
+// the language leaves that word's statements alone. Each warning names the line of the file.
+// The form binds a text box to a data control, which keeps it bound under the data control's
+// new name.
+const std::string kBangForm =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form Form1 \r\n"
+    "   Caption         =   \"Form1\"\r\n"
+    "   ClientHeight    =   3195\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      RecordSource    =   \"Customers\"\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox Text1 \r\n"
+    "      DataField       =   \"Name\"\r\n"
+    "      DataSource      =   \"Data1\"\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton Command1 \r\n"
+    "      Caption         =   \"Go\"\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton exit \r\n"
+    "      Caption         =   \"Exit\"\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"Form1\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n"
+    "Public Property Get Value() As Long\r\n"
+    "Attribute Value.VB_UserMemId = 0\r\n"
+    "End Property\r\n"
+    "Private Sub Command1_Click()\r\n"
+    "    y = Form2!Command1.Caption\r\n"
+    "    Me!Command1.Caption = \"x\"\r\n"
+    "    Exit Sub\r\n"
+    "End Sub\r\n"
+    "Private Sub exit_Click()\r\n"
+    "    Me!exit.Enabled = False\r\n"
+    "    If Text1.Text = \"\" Then Exit Sub\r\n"
+    "End Sub\r\n";
+TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFilesLines) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=Form1.frm\r\nForm=Form2.frm\r\nModule=Module1; "
+                 "Module1.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "Form1.frm", kBangForm);
+  WriteFileBytes(p / "Form2.frm",
+                 "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Begin VB.CommandButton Command1 \r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"Form2\"\r\n"
+                 "Private Sub Command1_Click()\r\n"
+                 "    Command1.Caption = \"mine\"\r\n"
+                 "    Form1!Command1.Caption = \"q\"\r\n"
+                 "End Sub\r\n");
+  WriteFileBytes(p / "Module1.bas",
+                 "Attribute VB_Name = \"Module1\"\r\n"
+                 "Sub Go()\r\n"
+                 "    Form1!Command1.Caption = \"y\"\r\n"
+                 "    With Form1\r\n"
+                 "        .Command1.Caption = \"z\"\r\n"
+                 "    End With\r\n"
+                 "    Form1. _\r\n"
+                 "        Command1.Caption = \"split\"\r\n"
+                 "    x = Form1![Command1].Top\r\n"
+                 "    With Form2\r\n"
+                 "        .Command1.Caption = \"n\"\r\n"
+                 "    End With\r\n"
+                 "    s = \"Form1!Command1\"\r\n"
+                 "End Sub\r\n");
+  const auto rename = [&](const std::string& control, const std::string& name,
+                          const std::string& out) {
+    return Batch({(p / "P.vbp").string(), "--rename-control", "Form1", control, name, "--out",
+                  (dir.path() / out).string()},
+                 dir.path());
+  };
+  const auto lineOf = [&](const std::string& file, int line) {
+    const std::string text = ReadFileBytes(file);
+    size_t at = 0;
+    for (int n = 1; n < line && at != std::string::npos; ++n)
+      at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\r', at) - at);
+  };
+  const Outcome o = rename("Command1", "cmdGo", "one");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string old = ", the control's old name, is still in the code: ";
+  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 31: Command1" + old +
+                       "Me!Command1.Caption = \"x\"\n" +
+                       "zazav-batch: warning: Form2, line 9: Form1.Command1" + old +
+                       "Form1!Command1.Caption = \"q\"\n" +
+                       "zazav-batch: warning: Module1, line 3: Form1.Command1" + old +
+                       "Form1!Command1.Caption = \"y\"\n" +
+                       "zazav-batch: warning: Module1, line 5: Form1.Command1" + old +
+                       ".Command1.Caption = \"z\"\n" +
+                       "zazav-batch: warning: Module1, line 8: Form1.Command1" + old +
+                       "Command1.Caption = \"split\"\n" +
+                       "zazav-batch: warning: Module1, line 9: Form1.Command1" + old +
+                       "x = Form1![Command1].Top\n");
+  EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 31),
+            "    Me!Command1.Caption = \"x\"");
+  EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
+            "        Command1.Caption = \"split\"");
+
+  // A control named Exit: the Exit statements are no uses of it, and stay; Me!exit is, and
+  // follows the rename, so no line is left to list.
+  const Outcome exits = rename("exit", "cmdExit", "two");
+  ASSERT_EQ(exits.status, 0) << exits.err;
+  EXPECT_EQ(exits.err, "");
+  const std::string two = (dir.path() / "two" / "Form1.frm").string();
+  EXPECT_EQ(lineOf(two, 32), "    Exit Sub");
+  EXPECT_EQ(lineOf(two, 34), "Private Sub cmdExit_Click()");
+  EXPECT_EQ(lineOf(two, 35), "    Me!cmdExit.Enabled = False");
+  EXPECT_EQ(lineOf(two, 36), "    If Text1.Text = \"\" Then Exit Sub");
+
+  // The text box stays bound to the data control under its new name, and back.
+  const Outcome data = rename("Data1", "datCustomers", "three");
+  ASSERT_EQ(data.status, 0) << data.err;
+  EXPECT_EQ(data.err, "");
+  const std::string renamed = ReadFileBytes(dir.path() / "three" / "Form1.frm");
+  EXPECT_THAT(renamed, ::testing::HasSubstr("   Begin VB.Data datCustomers \r\n"
+                                            "      Caption         =   \"Data1\"\r\n"));
+  EXPECT_THAT(renamed, ::testing::HasSubstr("      DataField       =   \"Name\"\r\n"
+                                            "      DataSource      =   \"datCustomers\"\r\n"));
+  const Outcome back =
+      Batch({(dir.path() / "three" / "P.vbp").string(), "--rename-control", "Form1", "datCustomers",
+             "Data1", "--out", (dir.path() / "four").string()},
+            dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(Tree(dir.path() / "four"), Tree(p));
 }
 
 // The procedures after an Enum or a Type closed by End _ / Enum or End _ / Type are procedures:
@@ -1135,7 +1289,9 @@ TEST(Batch, BinaryInputIsRefusedInAFewEscapedLines) {
     EXPECT_TRUE(ShowsNoRawBytes(o.err)) << name << ": " << o.err;
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << name;
   }
-  // The project's first errors, then how many more there are.
+  // A project file that begins as one, then is binary: its first errors, then how many more
+  // there are.
+  WriteFileBytes(dir.path() / "Random.vbp", "Type=Exe\r\n" + bytes);
   const Outcome o =
       Batch({(dir.path() / "Random.vbp").string(), "--format", "--out", "out"}, dir.path());
   EXPECT_THAT(o.err, ::testing::HasSubstr("\\x"));
@@ -1422,6 +1578,94 @@ TEST(Batch, ALoneModuleInAFolderNamedOutsideAsciiIsReadInEveryLocale) {
         }
         EXPECT_EQ(Tree(out), expected);
       }
+}
+
+// Standard error names a file as the person calls it: a folder named in the code page or outside
+// it (in Chinese), a reference and a line of the project file in the code page, in every locale;
+// a byte that reads as no character is escaped.
+TEST(Batch, MessagesNameFilesAsTheyAreCalled) {
+  TempDir dir;
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n";
+  const std::string module = "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  const std::string modulo =
+      "M\xC3\xB3"
+      "dulo";  // the folder on disk
+  int n = 0;
+  for (const std::string folder : {"Jos\xC3\xA9", "\xE6\xBA\x90\xE7\xA0\x81"}) {
+    const fs::path p = dir.path() / folder;
+    const std::string vbp = (p / "P.vbp").string();
+    WriteFileBytes(p / "P.vbp",
+                   "Type=Exe\r\nModule=M; M\xF3"
+                   "dulo\\M.bas\r\nModule=M2; m\xD3"
+                   "DULO\\M.bas\r\n"
+                   "Module=Gone; Gone.bas\r\nCaf\xE9 \x81\r\nName=\"P\"\r\n");
+    WriteFileBytes(p / modulo / "M.bas", module);
+    WriteFileBytes(p / "F.frm", form);
+    const fs::path out = dir.path() / (folder + " out");
+    WriteFileBytes(out / "M.bas", "older\r\n");
+    fs::permissions(out / "M.bas", fs::perms::owner_read);
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(folder + " " + locale);
+      const Outcome project = BatchIn(
+          locale, {vbp, "--format", "--out", (dir.path() / ("o" + std::to_string(++n))).string()},
+          dir.path());
+      EXPECT_EQ(project.status, 1);
+      for (const std::string& said :
+           {"warning: " + vbp +
+                "(3): 'm\xC3\x93"
+                "DULO\\M.bas' is listed already on line 2",
+            "warning: " + vbp + "(4): File not found: '" + (p / "Gone.bas").string() + "'",
+            "zazav-batch: " + vbp + "(5): 'Caf\xC3\xA9 \\x"})
+        EXPECT_THAT(project.err, ::testing::HasSubstr(said));
+      EXPECT_TRUE(ShowsNoRawBytes(project.err)) << project.err;
+      const Outcome lone = BatchIn(locale,
+                                   {(p / "F.frm").string(), "--format", "--out",
+                                    (dir.path() / ("o" + std::to_string(++n))).string()},
+                                   dir.path());
+      EXPECT_EQ(lone.status, 0);
+      EXPECT_EQ(lone.err, "zazav-batch: warning: " + (p / "F.frm").string() +
+                              ": File not found: '" + (p / "F.frx").string() + "'\n");
+      const Outcome over = BatchIn(
+          locale, {(p / modulo / "M.bas").string(), "--format", "--out", out.string()}, dir.path());
+      EXPECT_EQ(over.status, 1);
+      EXPECT_EQ(over.err, "zazav-batch: writing into " + out.string() + ": Cannot write '" +
+                              (out / "M.bas").string() + "': the file is read-only\n");
+    }
+  }
+}
+
+// The program reads its rules from Data/Personal.MDB beside it, wherever a person keeps it: a
+// folder named in the code page serves; one whose name the code page cannot hold (Chinese in
+// Windows-1252) is refused, naming the database's path, before anything is written.
+TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "in" / "M.bas",
+                 "Attribute VB_Name = \"M\"\r\nSub A()\r\nx = 1: y = 2\r\nEnd Sub\r\n");
+  for (const std::string folder : {"Z\xC3\xBCrich", "Z\xC3\xBCrich-\xE6\xBA\x90"}) {
+    SCOPED_TRACE(folder);
+    const fs::path program = dir.path() / folder / "zazav-batch";
+    const fs::path database = dir.path() / folder / "Data" / "Personal.MDB";
+    fs::create_directories(database.parent_path());
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "zazav-batch", program);
+    fs::copy_file(zazav::test::BuildDir() / "addin" / "Data" / "Personal.MDB", database);
+    const fs::path out = dir.path() / ("out " + folder);
+    const Outcome o =
+        Batch({(dir.path() / "in" / "M.bas").string(), "--format", "--out", out.string()},
+              dir.path(), nullptr, {}, {}, program.string());
+    if (folder == "Z\xC3\xBCrich") {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(o.err, "");
+      EXPECT_THAT(ReadFileBytes(out / "M.bas"), ::testing::HasSubstr("x = 1\r\n    y = 2\r\n"));
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.err, "zazav-batch: the rules database '" + database.string() +
+                           "' cannot be opened: its path holds a character that the code page "
+                           "WINDOWS-1252 cannot hold\n");
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
 }
 
 // An output folder that is the input's own, under whatever spelling, would have the run write
@@ -1742,8 +1986,9 @@ bool StopsAgain(pid_t pid, int sig) {
 
 // A stop that comes while the run writes is said as it is caught, before anything written is put
 // back (on a large project that takes seconds): the run is stopping and putting back what it
-// wrote. Once it has, it says that nothing was written. A stop caught once every file is written
-// puts nothing back, and is said to.
+// wrote. Once it has, it says that nothing was written. A second stop (a person pressing Ctrl-C
+// again while it puts back) is not said again. A stop caught once every file is written puts
+// nothing back, and is said to.
 TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
   TempDir dir;
   const fs::path out = dir.path() / "out", whole = dir.path() / "whole";
@@ -1756,9 +2001,12 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     int signal;
     int pause;  // inside the nth file's write
     const char* name;
+    int again;  // a second signal while it puts back, or 0
   };
-  for (const Case c : {Case{SIGINT, files, "SIGINT"}, Case{SIGTERM, 2, "SIGTERM"}}) {
-    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause));
+  for (const Case c : {Case{SIGINT, files, "SIGINT", 0}, Case{SIGTERM, 2, "SIGTERM", 0},
+                       Case{SIGINT, 2, "SIGINT", SIGINT}, Case{SIGINT, files, "SIGINT", SIGTERM}}) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pause) + ", then " +
+                 std::to_string(c.again));
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(c.pause) + ",stopping");
     ASSERT_GT(a, 0);
     const auto written = Tree(out);
@@ -1766,6 +2014,8 @@ TEST(BatchStops, AStopWhileItWritesIsSaidBeforeThePutBack) {
     ASSERT_TRUE(StopsAgain(a, c.signal));
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppingLine(c.name));
     EXPECT_EQ(Tree(out), written);
+    // Held until the first stop's handler is done, then caught as the put-back goes on.
+    if (c.again) kill(a, c.again);
     EXPECT_EQ(Resume(a), 128 + c.signal);
     EXPECT_EQ(ReadFileBytes(ErrorFile(dir.path() / "a")), StoppedLines(c.name, true));
     EXPECT_EQ(Tree(out), held);
@@ -2006,10 +2256,10 @@ TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
   }
 }
 
-// While a run reads a project (before it reads, once it holds the project's own folder; from its
-// reading on, the folders of all its files), a run into one of those folders, by any name, or
-// into a folder holding one, is refused at once, said so, and writes nothing; a run into a folder
-// beside them, or inside the project's folder where the project has no file, goes on.
+// While a run reads a project (from before it reads any of its files), a run into the folder of
+// one of them, by any name, or into a folder holding one, is refused at once, said so, and writes
+// nothing; a run into a folder beside them, or inside the project's folder where the project has
+// no file, goes on.
 TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
@@ -2019,12 +2269,12 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   const auto original = Tree(x);
   struct Case {
     fs::path out;
-    int refusedFrom;  // the pause of the first run from which on it is refused; -1: never
+    bool refused;
   };
   const Case cases[] = {
-      {x, 0},          {link, 0},
-      {dir.path(), 0}, {x / "Modules", 1},
-      {x / "new", -1}, {dir.path() / "beside", -1},
+      {x, true},          {link, true},
+      {dir.path(), true}, {x / "Modules", true},
+      {x / "new", false}, {dir.path() / "beside", false},
   };
   for (const int pause : {0, 1}) {
     SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
@@ -2032,13 +2282,11 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
                                 x / "Example.vbp");
     ASSERT_GT(b, 0);
     for (const auto& c : cases) {
-      // Written before the first run reads it, the folder of a module would change its input.
-      if (c.refusedFrom > pause) continue;
       SCOPED_TRACE(c.out);
       const auto entries = Entries(dir.path());
       const Outcome a =
           Batch({kExample.string(), "--format", "--out", c.out.string()}, outs.path());
-      if (c.refusedFrom >= 0) {
+      if (c.refused) {
         EXPECT_EQ(a.status, 1);
         EXPECT_EQ(a.err, "zazav-batch: the output folder " + c.out.string() +
                              " holds files that another run is reading: wait for its end or name "
@@ -2051,6 +2299,56 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
       }
       EXPECT_EQ(Tree(x), original);
     }
+    EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
+    EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
+    fs::remove_all(outs.path() / "b");
+  }
+}
+
+// A run holds the folders of every file of its project before it reads any: a module's folder
+// and the folder of a form's companion that its head names apart. Stopped before it reads, a run
+// that would write a file of the same name there is refused, writes nothing, and the first run's
+// output holds its own input alone.
+TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
+  TempDir dir, outs;
+  const fs::path x = dir.path() / "x", other = dir.path() / "other";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   "
+      "\"Pictures\\frmC.frx\":0000\r\n"
+      "End\r\nAttribute VB_Name = \"frmC\"\r\nPrivate Sub Form_Load()\r\nx = 1\r\nEnd Sub\r\n";
+  WriteFileBytes(
+      x / "P.vbp",
+      "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(x / "Forms" / "frmC.frm", form);
+  WriteFileBytes(x / "Forms" / "Pictures" / "frmC.frx", "the reader's picture");
+  WriteFileBytes(x / "Modules" / "mA.bas",
+                 "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+  // Another module and another form of the same names, each with what the other run would write.
+  WriteFileBytes(other / "mA.bas", "Attribute VB_Name = \"mA\"\r\nSub Other()\r\nEnd Sub\r\n");
+  WriteFileBytes(
+      other / "frmC.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   \"frmC.frx\":0000\r\n"
+      "End\r\nAttribute VB_Name = \"frmC\"\r\n");
+  WriteFileBytes(other / "frmC.frx", "the writer's picture");
+  const fs::path whole = outs.path() / "whole";
+  ASSERT_EQ(
+      Batch({(x / "P.vbp").string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
+  ASSERT_EQ(Tree(whole).at("Forms/Pictures/frmC.frx"), "the reader's picture");
+  const auto original = Tree(x);
+  const std::pair<fs::path, fs::path> writes[] = {
+      {other / "mA.bas", x / "Modules"},
+      {other / "frmC.frm", x / "Forms" / "Pictures"},
+  };
+  for (const auto& [input, out] : writes) {
+    SCOPED_TRACE(out);
+    const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", "0", x / "P.vbp");
+    ASSERT_GT(b, 0);
+    const Outcome a = Batch({input.string(), "--format", "--out", out.string()}, outs.path());
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(a.err, "zazav-batch: the output folder " + out.string() +
+                         " holds files that another run is reading: wait for its end or name "
+                         "another folder\n");
+    EXPECT_EQ(Tree(x), original);
     EXPECT_EQ(Resume(b), 0) << ReadFileBytes(ErrorFile(outs.path() / "b-err"));
     EXPECT_EQ(Tree(outs.path() / "b"), Tree(whole));
     fs::remove_all(outs.path() / "b");

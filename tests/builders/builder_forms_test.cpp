@@ -552,7 +552,7 @@ TEST_F(BuilderFormsTest, RefusalsFocusTheFieldAndWriteNothing) {
   EXPECT_EQ(Warnings(),
             (std::vector<std::string>{
                 "It is necessary to have at least one meaning for  Enum parameter",
-                "Impossible symbols in the field: \"Name\"  \"\"",
+                "Impossible symbols in the field: \"Name\"  \"blank\"",
                 "Number can not be the first symbol in the name, field: \"Name\"",
                 "The member variable must differ from the property name and its argument: \"S\""}));
   EXPECT_EQ(Text("Module1"), kModule);

@@ -43,8 +43,9 @@ std::string Too(const char* field, const char* limit) {
 std::string Reserved(const char* field) {
   return std::string("A reserved word can not be the name, field: \"") + field + "\"";
 }
-std::string Impossible(const char* field) {
-  return std::string("Impossible symbols in the field: \"") + field + "\"  \"\"";
+// The warning for a name holding a character VB takes in no name, which it names.
+std::string Impossible(const char* field, const char* symbol) {
+  return std::string("Impossible symbols in the field: \"") + field + "\"  \"" + symbol + "\"";
 }
 
 const std::string k40(40, 'C');  // as long as a component's name may be
@@ -180,11 +181,6 @@ const BadName kBadNames[] = {
      {{"ComBaseClass", k41}, {"txtCollectionClassName", "Orders"}},
      "ComBaseClass",
      Too("Base Class", "40")},
-    {"CollectionNamedByAReservedWord",
-     "frmClassBuilder",
-     {{"ComBaseClass", "Invoice"}, {"txtCollectionClassName", "Sub"}},
-     "txtCollectionClassName",
-     Reserved("Collection Class Name")},
     {"NewItemClassNamedByAReservedWord",
      "frmClassBuilder",
      {{"ComBaseClass", "Long"}},
@@ -194,7 +190,17 @@ const BadName kBadNames[] = {
      "frmClassBuilder",
      {{"ComBaseClass", "Invoice"}, {"txtCollectionClassName", "Invoice.S"}},
      "txtCollectionClassName",
-     Impossible("Collection Class Name")},
+     Impossible("Collection Class Name", ".")},
+    {"CollectionNameWithABlank",
+     "frmClassBuilder",
+     {{"ComBaseClass", "Invoice"}, {"txtCollectionClassName", "a b"}},
+     "txtCollectionClassName",
+     Impossible("Collection Class Name", "blank")},
+    {"ItemClassWithALetterOfTheCodePageAndABlank",
+     "frmClassBuilder",
+     {{"ComBaseClass", "\xE9 b"}, {"txtCollectionClassName", "Orders"}},
+     "ComBaseClass",
+     Impossible("Base Class", "blank")},
     {"EmptyCollectionName",
      "frmClassBuilder",
      {{"ComBaseClass", "Invoice"}, {"txtCollectionClassName", ""}},
@@ -211,12 +217,17 @@ const BadName kBadNames[] = {
      "frmProcedureBuilder",
      {{"txtName", "_Total"}},
      "txtName",
-     Impossible("Name")},
+     Impossible("Name", "_")},
     {"ProcedureWithAFullStop",
      "frmProcedureBuilder",
      {{"txtName", "Sum.Total"}},
      "txtName",
-     Impossible("Name")},
+     Impossible("Name", ".")},
+    {"ProcedureWithABlank",
+     "frmProcedureBuilder",
+     {{"txtName", "a b"}},
+     "txtName",
+     Impossible("Name", "blank")},
     {"ProcedureWithADigitFirst",
      "frmProcedureBuilder",
      {{"txtName", "1st"}},
@@ -228,6 +239,11 @@ const BadName kBadNames[] = {
      "txtName",
      Reserved("Name")},
     {"ArgumentOf256", "frmArgumentBuilder", {{"txtName", k256}}, "txtName", Too("Name", "255")},
+    {"ArgumentWithAFullStop",
+     "frmArgumentBuilder",
+     {{"txtName", "a.b"}},
+     "txtName",
+     Impossible("Name", ".")},
     // The Property Builder: the property and its member variable.
     {"PropertyNamedByAReservedWord",
      "frmPropertyBuilder",
@@ -235,6 +251,11 @@ const BadName kBadNames[] = {
      "txtName",
      Reserved("Name")},
     {"PropertyOf256", "frmPropertyBuilder", {{"txtName", k256}}, "txtName", Too("Name", "255")},
+    {"PropertyWithALetterOfTheCodePageAndABlank",
+     "frmPropertyBuilder",
+     {{"txtName", "\xE9 b"}},
+     "txtName",
+     Impossible("Name", "blank")},
     {"MemberVariableOf256",
      "frmPropertyBuilder",
      {{"txtName", "Visible"}, {"txtMemberVariable", k256}},
@@ -252,6 +273,11 @@ const BadName kBadNames[] = {
      "txtName",
      Reserved("Name")},
     {"EnumOf256", "frmEnumBuilder", {{"txtName", k256}}, "txtName", Too("Name", "255")},
+    {"EnumWithABlank",
+     "frmEnumBuilder",
+     {{"txtName", "a b"}},
+     "txtName",
+     Impossible("Name", "blank")},
     {"MemberNamedByAReservedWord",
      "frmParameterEnum",
      {{"txtPrefix", ""}, {"txtName", "Date"}},
@@ -266,12 +292,17 @@ const BadName kBadNames[] = {
      "frmParameterEnum",
      {{"txtPrefix", "nn_"}, {"txtName", "a.b"}},
      "txtName",
-     Impossible("Name")},
+     Impossible("Name", ".")},
     {"PrefixWithAnUnderscoreFirst",
      "frmParameterEnum",
      {{"txtPrefix", "_"}, {"txtName", "N"}},
      "txtPrefix",
-     Impossible("Prefix")},
+     Impossible("Prefix", "_")},
+    {"MemberNameWithATab",
+     "frmParameterEnum",
+     {{"txtPrefix", "nn_"}, {"txtName", "a\tb"}},
+     "txtName",
+     Impossible("Name", "Chr(9)")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Builders, BadNamesTable, ::testing::ValuesIn(kBadNames),
@@ -306,6 +337,58 @@ TEST_F(BuilderNamesTest, TheLongestNamesPass) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
   EXPECT_EQ(Names(), (std::vector<std::string>{"Module1", item + "S", item}));
   EXPECT_NE(Text("Module1").find("Sub " + k255 + " ("), std::string::npos);
+}
+
+// Names VB takes though they are keywords of its statements: a collection class named as real
+// modules are (Global, Else), a property Error as real classes have, a procedure Step with an
+// argument Error, an enum member Step. Each is written, with no warning.
+TEST_F(BuilderNamesTest, KeywordsVbTakesAsNamesPass) {
+  AddComponent(vbide::vbext_ct_StdModule, "Module1", kModule);
+  AddComponent(vbide::vbext_ct_ClassModule, "Invoice", "Option Explicit");
+  for (const char* name : {"Global", "Else"}) {
+    WhenShown<frmClassBuilder>("frmClassBuilder", [&](frmClassBuilder& f) {
+      f.ComBaseClass.SetText("Invoice");
+      f.txtCollectionClassName.SetText(name);
+      f.btmOK.UserClick();
+    });
+    connect->ShowClassBuilder();
+  }
+  WhenShown<frmPropertyBuilder>("frmPropertyBuilder", [&](frmPropertyBuilder& f) {
+    f.ComModule.SetText("Invoice");
+    f.txtName.SetText("Error");
+    f.txtMemberVariable.SetText("mError");
+    f.btmOK.UserClick();
+  });
+  connect->ShowPropertyBuilder();
+  WhenShown<frmProcedureBuilder>("frmProcedureBuilder", [&](frmProcedureBuilder& f) {
+    f.ComModule.SetText("Module1");
+    f.txtName.SetText("Step");
+    WhenShown<frmArgumentBuilder>("frmArgumentBuilder", [&](frmArgumentBuilder& d) {
+      d.txtName.SetText("Error");
+      d.btmOK.UserClick();
+    });
+    f.btmAdd.UserClick();
+    f.btmOK.UserClick();
+  });
+  connect->ShowProcedureBuilder();
+  WhenShown<frmEnumBuilder>("frmEnumBuilder", [&](frmEnumBuilder& f) {
+    f.ComModule.SetText("Module1");
+    f.txtName.SetText("eMove");
+    WhenShown<frmParameterEnum>("frmParameterEnum", [&](frmParameterEnum& d) {
+      d.txtPrefix.SetText("");
+      d.txtName.SetText("Step");
+      d.btmOK.UserClick();
+    });
+    f.btmAdd.UserClick();
+    f.btmOK.UserClick();
+  });
+  connect->ShowEnum();
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Module1", "Invoice", "Global", "Else"}));
+  EXPECT_NE(Text("Invoice").find("Property Get Error()"), std::string::npos) << Text("Invoice");
+  EXPECT_NE(Text("Module1").find("Sub Step (Optional ByRef Error )"), std::string::npos)
+      << Text("Module1");
+  EXPECT_NE(Text("Module1").find("\r\n   Step\r\n"), std::string::npos) << Text("Module1");
 }
 
 // A module picked in the list that is gone by OK would be added anew under its name; a name read

@@ -486,38 +486,61 @@ TEST(Checks, NameTable) {
   struct Case {
     std::string name;
     NameKind kind;
-    int32_t message;    // 0: passes
-    const char* limit;  // the second text of a name too long
+    int32_t message;     // 0: passes
+    const char* second;  // the second text: the character refused, or the longest name allowed
   } cases[] = {
       {"1 a", code, 2, ""},
       {"1st", code, 2, ""},
       {"", code, 4, ""},
-      {"my arg", code, 3, ""},
-      {"a-b", code, 3, ""},
-      {"x$", code, 3, ""},
-      {"a\"b", code, 3, ""},
+      {"my arg", code, 3, "blank"},
+      {"a-b", code, 3, "-"},
+      {"x$", code, 3, "$"},
+      {"a\"b", code, 3, "\""},
       {"a_b", code, 0, ""},
       {"x1", code, 0, ""},
       {"Gr\xF6\xDF"
        "e",
        code, 0, ""},  // the code page's letters
-      // Characters outside the forbidden set that VB takes in no name either.
-      {"a.b", code, 3, ""},
-      {"a,b;c=d", code, 3, ""},
-      {"{x}", code, 3, ""},
-      {"_a", code, 3, ""},
-      {"\xA7x", code, 3, ""},
-      // Reserved words, letter case ignored.
+      // Characters outside the forbidden set that VB takes in no name either; the first is named.
+      {"a.b", code, 3, "."},
+      {"a,b;c=d", code, 3, ","},
+      {"{x}", code, 3, "{"},
+      {"_a", code, 3, "_"},
+      {"\xA7x", code, 3, "\xA7"},
+      {"\xE9 b", component, 3, "blank"},  // é is a letter; the blank is not
+      {"a\xE9.b", code, 3, "."},
+      {"ab c.d", code, 3, "blank"},
+      // Characters that leave no mark are named by their code.
+      {"a\tb", code, 3, "Chr(9)"},
+      {"a\xA0"
+       "b",
+       component, 3, "Chr(160)"},
+      {"a\xAD"
+       "b",
+       code, 3, "Chr(173)"},
+      {"a\x81", code, 3, "Chr(129)"},
+      {"a\x7F", code, 3, "Chr(127)"},
+      // Reserved words in the code, letter case ignored.
       {"Print", code, 24, ""},
-      {"dIM", component, 24, ""},
+      {"dIM", code, 24, ""},
       {"Len", code, 24, ""},
       {"Printer", code, 0, ""},
+      // Words VB takes as names in the code: real classes have Property Get Error() and
+      // Sub Step().
+      {"Error", code, 0, ""},
+      {"Step", code, 0, ""},
+      // A component is held to the identifier and length rules alone: VB saves modules named
+      // Global, Else, Function and CDate.
+      {"Global", component, 0, ""},
+      {"Else", component, 0, ""},
+      {"dIM", component, 0, ""},
+      {"CDate", component, 0, ""},
       // A name in the code runs to 255 characters, a component's to 40.
       {std::string(255, 'a'), code, 0, ""},
       {std::string(256, 'a'), code, 23, "255"},
       {std::string(40, 'a'), component, 0, ""},
       {std::string(41, 'a'), component, 23, "40"},
-      {std::string(41, 'a') + " b", component, 3, ""},
+      {std::string(41, 'a') + " b", component, 3, "blank"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -526,7 +549,7 @@ TEST(Checks, NameTable) {
       EXPECT_TRUE(r.empty());
     } else {
       ASSERT_EQ(r.size(), 1u);
-      EXPECT_EQ(r[0], (Refusal{c.message, "Name", "txtName", -1, c.limit}));
+      EXPECT_EQ(r[0], (Refusal{c.message, "Name", "txtName", -1, c.second}));
     }
   }
 }
@@ -579,7 +602,8 @@ TEST(Checks, PropertyTable) {
        "bln Name",
        "bln",
        "Boolean",
-       {{3, "Member Variable", "txtMemberVariable"}}},
+       {{3, "Member Variable", "txtMemberVariable", -1, "blank"}}},
+      {"a property named Error", "Error", "mError", "NewValue", "Variant", {}},
       {"an empty member variable",
        "Name",
        "",
@@ -619,16 +643,25 @@ TEST(Checks, CollectionClassTable) {
     CheckResult result;
   } cases[] = {
       {"InvoiceS", "Invoice", false, {}},
-      {"Invoice S", "Invoice", false, {{3, "Collection Class Name", "txtCollectionClassName"}}},
+      {"Invoice S",
+       "Invoice",
+       false,
+       {{3, "Collection Class Name", "txtCollectionClassName", -1, "blank"}}},
       {"2S", "", false, {{2, "Collection Class Name", "txtCollectionClassName"}}},
       {"InvoiceS", "", false, {{4, "Base Class", "ComBaseClass"}}},
-      {"InvoiceS", "In-voice", true, {{3, "Base Class", "ComBaseClass"}}},
-      // Both are classes the builder adds, 40 characters at most, and no reserved word.
+      {"InvoiceS", "In-voice", true, {{3, "Base Class", "ComBaseClass", -1, "-"}}},
+      // Both are classes the builder adds, 40 characters at most. The collection may bear any
+      // name VB gives a module (Global, Else); the item class stands in the code as a type, and
+      // no reserved word may.
       {c40, "Invoice", false, {}},
       {c40 + "S", c40, false, {{23, "Collection Class Name", "txtCollectionClassName", -1, "40"}}},
       {"Orders", c41, false, {{23, "Base Class", "ComBaseClass", -1, "40"}}},
-      {"Sub", "Invoice", false, {{24, "Collection Class Name", "txtCollectionClassName"}}},
+      {"Global", "Invoice", false, {}},
+      {"Else", "Invoice", true, {}},
+      {"Sub", "Invoice", false, {}},
       {"LongS", "Long", false, {{24, "Base Class", "ComBaseClass"}}},
+      {"ElseS", "Else", true, {{24, "Base Class", "ComBaseClass"}}},
+      {"ErrorS", "Error", true, {}},
       // An item class the project holds (a file may name it longer) is not added.
       {"Orders", c41, true, {}},
   };
@@ -646,17 +679,21 @@ TEST(Checks, EnumTable) {
   } cases[] = {
       {"valid", "eColor", {"nn_Red = 1", "nn_Green"}, {}},
       {"an empty list", "eColor", {}, {{9, "", "ListParameters"}}},
-      {"the name first", "e Color", {}, {{3, "Name", "txtName"}}},
+      {"the name first", "e Color", {}, {{3, "Name", "txtName", -1, "blank"}}},
       {"a member with a hyphen",
        "e",
        {"nn_a", "nn_a-b", "nn_c d"},
-       {{3, "nn_a-b", "ListParameters", 1}}},
+       {{3, "nn_a-b", "ListParameters", 1, "-"}}},
       {"a member with a blank in its name",
        "e",
        {"nn_My Name = 3"},
-       {{3, "nn_My Name", "ListParameters", 0}}},
+       {{3, "nn_My Name", "ListParameters", 0, "blank"}}},
       {"a member starting with a digit", "e", {"Red", "1x = 2"}, {{2, "1x", "ListParameters", 1}}},
-      {"a member with a full stop", "e", {"Red", "a.b = 2"}, {{3, "a.b", "ListParameters", 1}}},
+      {"a member with a full stop",
+       "e",
+       {"Red", "a.b = 2"},
+       {{3, "a.b", "ListParameters", 1, "."}}},
+      {"a member named Step", "e", {"Step", "Error = 2"}, {}},
       {"a member named by a reserved word", "e", {"Date"}, {{24, "Date", "ListParameters", 0}}},
       {"an enum named by a reserved word", "Enum", {"Red"}, {{24, "Name", "txtName"}}},
       {"the value is not checked", "e", {"nn_1 = a-b", "nn_"}, {}},
@@ -675,16 +712,16 @@ TEST(Checks, EnumMemberTable) {
       {"nn_", "N", {}},
       {"nn_", "1", {}},
       {"nn_", "", {}},
-      {"nn_", "My Name", {{3, "Name", "txtName"}}},
+      {"nn_", "My Name", {{3, "Name", "txtName", -1, "blank"}}},
       {"1x", "N", {{2, "Prefix", "txtPrefix"}}},
-      {"n n", "N", {{3, "Prefix", "txtPrefix"}}},
+      {"n n", "N", {{3, "Prefix", "txtPrefix", -1, "blank"}}},
       {"", "1abc", {{2, "Name", "txtName"}}},
       {"", "", {{4, "Name", "txtName"}}},
-      {"", "a b", {{3, "Name", "txtName"}}},
+      {"", "a b", {{3, "Name", "txtName", -1, "blank"}}},
       {"", "Red", {}},
       // The member's whole name is held to VB's rules; the prefix alone is only its start.
-      {"_", "N", {{3, "Prefix", "txtPrefix"}}},
-      {"nn_", "a.b", {{3, "Name", "txtName"}}},
+      {"_", "N", {{3, "Prefix", "txtPrefix", -1, "_"}}},
+      {"nn_", "a.b", {{3, "Name", "txtName", -1, "."}}},
       {"", "Date", {{24, "Name", "txtName"}}},
       {"D", "ate", {{24, "Name", "txtName"}}},
       {"Int", "Value", {}},

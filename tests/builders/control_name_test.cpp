@@ -100,11 +100,30 @@ class ControlNameTest : public BuilderTest {
 };
 
 TEST_F(ControlNameTest, RenamesTheEventProceduresAndReferencesOfTheForm) {
-  FormWithButton(project, kForm);
-  mControlName::RunUpdateCodeName(Module(), "Command1", "cmdOK");
-  EXPECT_EQ(Text("Form1"), kRenamed);
-  mControlName::RunUpdateCodeName(Module(), "cmdOK", "Command1");
-  EXPECT_EQ(Text("Form1"), kForm);
+  struct Case {
+    const char* what;
+    std::string code, oldName, newName, renamed;
+  };
+  const Case cases[] = {
+      {"a name", kForm, "Command1", "cmdOK", kRenamed},
+      // A control VB saved as Exit: the form's own name qualifies it, Exit Sub is no control.
+      {"a word of the language",
+       "Private Sub Exit_Click()\r\n    If x Then Exit Sub\r\n    Form1!Exit.Enabled = False\r\n"
+       "    Me.Exit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub",
+       "Exit", "cmdExit",
+       "Private Sub cmdExit_Click()\r\n    If x Then Exit Sub\r\n    Form1!cmdExit.Enabled = "
+       "False\r\n"
+       "    Me.cmdExit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormWithButton(project, c.code);
+    mControlName::RunUpdateCodeName(Module(), c.oldName, c.newName);
+    EXPECT_EQ(Text("Form1"), c.renamed);
+    mControlName::RunUpdateCodeName(Module(), c.newName, c.oldName);
+    EXPECT_EQ(Text("Form1"), c.code);
+    project->VBComponents()->Remove(project->VBComponents()->Item("Form1"));
+  }
 }
 
 TEST_F(ControlNameTest, WritesNothingWhenNothingChanges) {

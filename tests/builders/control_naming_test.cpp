@@ -264,8 +264,15 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
       {"", "It is required to fill in the filed: \"Name\""},
       {"CMDSAVE", "The name of the control: \"CMDSAVE\" is already in use on the form"},
       {"command1", "The name of the control: \"command1\" is already in use on the form"},
-      {"a-b", "Impossible symbols in the field: \"Name\"  \"\""},
-      {"cmd Save", "Impossible symbols in the field: \"Name\"  \"\""},
+      {"a-b", "Impossible symbols in the field: \"Name\"  \"-\""},
+      {"cmd Save", "Impossible symbols in the field: \"Name\"  \"blank\""},
+      // VB's rules for a name, as the builders hold them: the first character refused is named.
+      {"a.b", "Impossible symbols in the field: \"Name\"  \".\""},
+      {"\xE9 b", "Impossible symbols in the field: \"Name\"  \"blank\""},
+      {"_cmd", "Impossible symbols in the field: \"Name\"  \"_\""},
+      {"1cmdGo", "Number can not be the first symbol in the name, field: \"Name\""},
+      {"cmd0123456789012345678901234567890123456789",
+       "The name can not be longer than 40 characters, field: \"Name\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -283,12 +290,43 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(Warnings().size(), before + 1);
     EXPECT_EQ(Warnings().back(), c.warning);
-    if (std::string(c.warning).find("Impossible") == std::string::npos) {
+    if (std::string(c.warning).find("in use") != std::string::npos ||
+        std::string(c.warning).find("required") != std::string::npos) {
       EXPECT_TRUE(focused);
     }
     EXPECT_EQ(added->Name(), "Command1");
     form->Designer()->VBControls()->Remove(added);
   }
+}
+
+// Real forms hold controls VB saved as Exit, New, Close, print and seek: the dialog gives a new
+// control such a name, as VB does, and a change of letter case only.
+TEST_F(NamingTest, OkGivesTheKeywordsVbTakesAsControlNames) {
+  ControlTypes("('CommandButton', 'cmd', 1)");
+  auto form = Form("frmMain");
+  const std::string taken[] = {"Exit", "New", "Close", "print", "seek", "If"};
+  std::shared_ptr<vbide::VBControl> exit;
+  for (const std::string& name : taken) {
+    SCOPED_TRACE(name);
+    OnNaming([&](frmAddControl& f) {
+      f.txtText.SetText("Go");
+      f.txtName.SetText(name);
+      f.btmOK.UserClick();
+    });
+    auto button = Add(form, "VB.CommandButton");
+    EXPECT_EQ(button->Name(), name);
+    EXPECT_EQ(Prop(button, "Caption"), "Go");
+    if (!exit) exit = button;
+  }
+  OnQuestion(false);
+  exit->Properties()->Item("Name")->SetValue(vb::Variant(std::string("cmdExit")));
+  exit->Properties()->Item("Name")->SetValue(vb::Variant(std::string("Exit")));
+  exit->Properties()->Item("Name")->SetValue(vb::Variant(std::string("EXIT")));
+  EXPECT_EQ(exit->Name(), "EXIT");
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{"Exit>cmdExit in frmMain", "cmdExit>Exit in frmMain",
+                                      "Exit>EXIT in frmMain"}));
+  EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(NamingTest, StandardsOpensTheControlTypePageAndHelpItsTopic) {
@@ -317,9 +355,8 @@ TEST_F(NamingTest, StandardsOpensTheControlTypePageAndHelpItsTopic) {
 TEST_F(NamingTest, ANameTheIdeRefusesIsReportedTheTextStillWrittenAndTheFlagCleared) {
   ControlTypes("('CommandButton', 'cmd', 1)");
   auto form = Form("frmMain");
-  // No forbidden character in any of them, but no name VB takes for a control: no identifier,
-  // reserved words.
-  const std::string refused[] = {"1cmdGo", "If", "Sub", "Me", "End"};
+  // Names the dialog passes but the designer refuses: the form's own.
+  const std::string refused[] = {"frmMain", "FRMMAIN"};
   for (size_t k = 0; k < std::size(refused); ++k) {
     SCOPED_TRACE(refused[k]);
     OnNaming([&](frmAddControl& f) {
@@ -332,7 +369,7 @@ TEST_F(NamingTest, ANameTheIdeRefusesIsReportedTheTextStillWrittenAndTheFlagClea
     EXPECT_EQ(Prop(button, "Caption"), "Go");
     ASSERT_EQ(Warnings().size(), k + 1);
     EXPECT_NE(Warnings()[k].find("'" + refused[k] +
-                                 "' is no valid name\r\nin "
+                                 "' is already used on frmMain\r\nin "
                                  "QuarnCode.Connect.ctrQuarnNerlixEvents_ItemAdded at line "),
               std::string::npos)
         << Warnings()[k];
@@ -588,7 +625,9 @@ TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {
     const char* typed;
     const char* warning;
   } cases[] = {{"", "It is required to fill in the filed: \"Old Name\""},
-               {"Command1(0)", "Impossible symbols in the field: \"Old Name\"  \"\""}};
+               {"Command1(0)", "Impossible symbols in the field: \"Old Name\"  \"(\""},
+               {"Text1.Text", "Impossible symbols in the field: \"Old Name\"  \".\""},
+               {"Text 1", "Impossible symbols in the field: \"Old Name\"  \"blank\""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool stayedOpen = false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "codetext/control_rename.h"
+#include "platform/vb/names.h"
+#include "platform/vb/text_search.h"
 
 namespace zazav::mControlName {
 namespace {
@@ -30,9 +32,18 @@ const std::vector<std::string> kGlue = {" ",   ".", "  ", "..", "\r\n", " _\r\n"
                                         ")",   ",", "!",  "\"", "'",    "_",      "=",
                                         " = ", "&", ": ", ". ", " ."};
 
+// Controls named by words of the language, as VB saves them (Exit, New, Close, print, seek), among
+// the others: their names stand as keywords (Exit Sub, Close #1, Print x) all through the text.
+const std::vector<std::string> kKeywordControls = {"Exit",  "Close", "print", "New",   "seek",
+                                                   "Text1", "C",     "cmdC",  "Check", "Debug"};
+// The new names tried with them: words of the language among them, and a control's name that a
+// keyword holds (cmdExit).
+const std::vector<std::string> kKeywordNewNames = {"Print", "cmdExit", "Seek", "txtA", "Exit"};
+
 class FormCodeGen {
  public:
-  explicit FormCodeGen(uint32_t seed) : rng_(seed) {}
+  explicit FormCodeGen(uint32_t seed, const std::vector<std::string>& controls = kControls)
+      : rng_(seed), controls_(controls) {}
 
   std::string Pick(const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
@@ -42,11 +53,11 @@ class FormCodeGen {
   // A form module's code; its event procedures (control name, "_", event) go to `events`.
   std::string Form(std::vector<std::string>& events) {
     std::string text;
-    if (Below(3) == 0) text += Pick(kControls) + Pick(kGlue);  // a name at the very start
-    text += "Option Explicit\r\nPrivate WithEvents " + Pick(kControls) + " As TextBox\r\n";
+    if (Below(3) == 0) text += Pick(controls_) + Pick(kGlue);  // a name at the very start
+    text += "Option Explicit\r\nPrivate WithEvents " + Pick(controls_) + " As TextBox\r\n";
     const int procedures = 1 + Below(6);
     for (int p = 0; p < procedures; ++p) {
-      const std::string name = Pick(kControls) + Pick(kEvents);
+      const std::string name = Pick(controls_) + Pick(kEvents);
       events.push_back(name);
       text += "\r\nPrivate Sub " + name + "()\r\n";
       const int lines = Below(8);
@@ -56,13 +67,13 @@ class FormCodeGen {
       if (Below(4) == 0) text += "Call " + name + "\r\n";
     }
     text += Soup();
-    if (Below(3) == 0) text += Pick(kGlue) + Pick(kControls);  // a name at the very end
+    if (Below(3) == 0) text += Pick(kGlue) + Pick(controls_);  // a name at the very end
     return text;
   }
 
  private:
   std::string Line() {
-    const std::string n = Pick(kControls), m = Pick(kControls);
+    const std::string n = Pick(controls_), m = Pick(controls_);
     switch (Below(12)) {
       case 0:
         return "    Me." + n + ".Text = " + m + ".Text";
@@ -94,13 +105,14 @@ class FormCodeGen {
     std::string s;
     const int tokens = 1 + Below(10);
     for (int t = 0; t < tokens; ++t) {
-      s += Below(3) ? Pick(kControls) : Pick({"x", "Me", "Caption", "If", "1"});
+      s += Below(3) ? Pick(controls_) : Pick({"x", "Me", "Caption", "If", "1"});
       s += Pick(kGlue);
     }
     return s;
   }
 
   std::mt19937 rng_;
+  const std::vector<std::string>& controls_;
 };
 
 // The event procedure names after a rename, as the procedure table then lists them.
@@ -191,32 +203,52 @@ TEST(UpdateCodeNameText, EventProceduresAgreeWithRenamingThemOneAtATime) {
   EXPECT_GT(renamedProcedures, 100);
 }
 
-// The first of the new names that the text does not hold; "" when it holds them all.
-std::string NewNameNotIn(const std::string& text) {
-  for (const std::string& candidate : kNewNames)
+// The first of `names` that the text does not hold; "" when it holds them all.
+std::string NewNameNotIn(const std::string& text,
+                         const std::vector<std::string>& names = kNewNames) {
+  for (const std::string& candidate : names)
     if (text.find(candidate) == std::string::npos) return candidate;
   return "";
 }
 
 TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
-  int renamedSomething = 0;
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    FormCodeGen g(seed);
-    std::vector<std::string> events;
-    const std::string text = g.Form(events);
-    const std::string a = g.Pick(kControls);
-    const std::string b = NewNameNotIn(text);
-    if (b.empty()) continue;
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-    const std::string there = UpdateCodeNameText(text, a, b, events);
-    if (there != text) ++renamedSomething;
-    // Only the old name changed: lines and everything else stand where they stood.
-    EXPECT_EQ(std::count(there.begin(), there.end(), '\n'),
-              std::count(text.begin(), text.end(), '\n'));
-    EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b)), text);
+  struct Names {
+    const char* what;
+    const std::vector<std::string>& controls;
+    const std::vector<std::string>& newNames;
+    int renamedAtLeast, keywordsKeptAtLeast;
+  };
+  // A word of the language is renamed in fewer places: fewer texts change.
+  const Names sets[] = {{"names", kControls, kNewNames, 300, 0},
+                        {"words of the language", kKeywordControls, kKeywordNewNames, 200, 100}};
+  for (const Names& set : sets) {
+    SCOPED_TRACE(set.what);
+    int renamedSomething = 0, keywordsKept = 0;
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+      FormCodeGen g(seed, set.controls);
+      std::vector<std::string> events;
+      const std::string text = g.Form(events);
+      const std::string a = g.Pick(set.controls);
+      const std::string b = NewNameNotIn(text, set.newNames);
+      if (b.empty()) continue;
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
+      const std::string there = UpdateCodeNameText(text, a, b, events, {}, "frmA");
+      if (there != text) ++renamedSomething;
+      // Only the old name changed: lines and everything else stand where they stood.
+      EXPECT_EQ(std::count(there.begin(), there.end(), '\n'),
+                std::count(text.begin(), text.end(), '\n'));
+      EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), {}, "frmA"), text);
+      // A word of the language stays where it is no control; where it is, the update renamed
+      // it, so the warnings list no line.
+      if (vb::IsReservedWord(a) && !vb::SameText(a, b)) {
+        EXPECT_EQ(LinesNaming(there, a, {}, false, "frmA"), std::vector<int32_t>());
+        keywordsKept += there.find(" " + a + " ") != std::string::npos;
+      }
+    }
+    // The generator must reach the rewrite, or the round trip proves nothing.
+    EXPECT_GT(renamedSomething, set.renamedAtLeast);
+    EXPECT_GE(keywordsKept, set.keywordsKeptAtLeast);
   }
-  // The generator must reach the rewrite, or the round trip proves nothing.
-  EXPECT_GT(renamedSomething, 300);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,6 +368,7 @@ struct RewriteCase {
   std::string oldName, newName;
   std::vector<std::string> events;
   std::string expected;
+  std::string form = "frmMain";
 };
 
 const RewriteCase kRewrites[] = {
@@ -472,12 +505,71 @@ const RewriteCase kRewrites[] = {
     {"empty old name", "If  Is Nothing Then", "", "txtA", {}, "If  Is Nothing Then"},
     {"the same name", " Text1 ", "Text1", "Text1", {"Text1_Click"}, " Text1 "},
     {"empty text", "", "Text1", "txtA", {}, ""},
+    // A control named by a word of the language: renamed only where it plainly is the control.
+    {"Exit Sub stays",
+     "Private Sub Exit_Click()\r\n    If Len(Trim$(txtName.Text)) = 0 Then Exit Sub\r\n"
+     "    Me.Exit.Caption = \"Go\"\r\nEnd Sub",
+     "Exit",
+     "cmdExit",
+     {"Exit_Click"},
+     "Private Sub cmdExit_Click()\r\n    If Len(Trim$(txtName.Text)) = 0 Then Exit Sub\r\n"
+     "    Me.cmdExit.Caption = \"Go\"\r\nEnd Sub"},
+    {"plainly the control",
+     "    frmMain!Exit.Enabled = False\r\n    [Exit].Top = 0\r\n    Set c = Me.Exit\r\n"
+     "    x = Me.Exit(0).Caption + FRMMAIN.Exit.Left\r\n    With Me\r\n        .Exit.Left = 1\r\n"
+     "    End With\r\n    With frmMain\r\n        Call Foo(!Exit, .Exit)\r\n    End With\r\n"
+     "    Me. _\r\n        Exit.Top = 2: Exit Sub\r\n",
+     "Exit",
+     "cmdExit",
+     {},
+     "    frmMain!cmdExit.Enabled = False\r\n    [cmdExit].Top = 0\r\n    Set c = Me.cmdExit\r\n"
+     "    x = Me.cmdExit(0).Caption + FRMMAIN.cmdExit.Left\r\n    With Me\r\n"
+     "        .cmdExit.Left = 1\r\n    End With\r\n    With frmMain\r\n"
+     "        Call Foo(!cmdExit, .cmdExit)\r\n    End With\r\n    Me. _\r\n"
+     "        cmdExit.Top = 2: Exit Sub\r\n"},
+    {"the keyword, another object's member, comments and strings stay",
+     "    Close #1\r\n    rs.Close\r\n    cn.Close: Set cn = Nothing\r\n    With rs\r\n"
+     "        .Close\r\n    End With\r\n    frmB.Close.Caption = 1\r\n    Forms(0).Close.Top = "
+     "2\r\n"
+     "    ' Close the file: Me.Close\r\n    MsgBox \"Me.Close\"\r\n    Me.close.Top = 3\r\n",
+     "Close",
+     "cmdClose",
+     {},
+     "    Close #1\r\n    rs.Close\r\n    cn.Close: Set cn = Nothing\r\n    With rs\r\n"
+     "        .Close\r\n    End With\r\n    frmB.Close.Caption = 1\r\n    Forms(0).Close.Top = "
+     "2\r\n"
+     "    ' Close the file: Me.Close\r\n    MsgBox \"Me.Close\"\r\n    Me.close.Top = 3\r\n"},
+    {"an intrinsic object's name",
+     "    Debug.Print x\r\n    Printer.Print \"a\"\r\n    Print #1, x\r\n    Me.Print.Caption = "
+     "1\r\n",
+     "Print",
+     "cmdPrint",
+     {},
+     "    Debug.Print x\r\n    Printer.Print \"a\"\r\n    Print #1, x\r\n    Me.cmdPrint.Caption = "
+     "1\r\n"},
+    // To a word of the language: where the passes would write Exit.Caption, which VB cannot read,
+    // or Debug.Print, which prints elsewhere, the old name stays for the warnings to list.
+    {"to a word of the language",
+     "Private Sub cmdExit_Click()\r\n    cmdExit.Caption = \"x\"\r\n    Me.cmdExit.Enabled = "
+     "False\r\n"
+     "    If cmdExit Is Nothing Then Exit Sub\r\n    ' cmdExit closes\r\nEnd Sub",
+     "cmdExit",
+     "Exit",
+     {"cmdExit_Click"},
+     "Private Sub Exit_Click()\r\n    cmdExit.Caption = \"x\"\r\n    Me.Exit.Enabled = False\r\n"
+     "    If cmdExit Is Nothing Then Exit Sub\r\n    ' cmdExit closes\r\nEnd Sub"},
+    {"to an intrinsic object's name",
+     "    Picture1.Print \"x\"\r\n    Set p = Me.Picture1\r\n",
+     "Picture1",
+     "Debug",
+     {},
+     "    Picture1.Print \"x\"\r\n    Set p = Me.Debug\r\n"},
 };
 
 TEST(UpdateCodeNameText, Golden) {
   for (const RewriteCase& c : kRewrites) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events), c.expected);
+    EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, {}, c.form), c.expected);
   }
 }
 
@@ -627,6 +719,8 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
     std::vector<std::string> components;
     bool qualified;
     std::vector<int32_t> expected;
+    std::string name = "Text1";
+    std::string form = "";
   };
   const Case cases[] = {
       {"after a parenthesis, a comma, at a line's start",
@@ -661,10 +755,89 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
        {1, 4, 5}},
       {"a lone LF ends a line as well", "a = 1\nb = Text1\n", {}, false, {2}},
       {"no text", "", {}, false, {}},
+      {"a longer name at the end of a line", "x = Text12\r\ny = Text1\r\nText12", {}, false, {2}},
+      {"another component's control after a bang",
+       "y = frmB!Text1.Caption\r\nz = Me!Text1.Caption\r\nw = FRMB![Text1].Top\r\n"
+       "Me![Text1].Top = 1",
+       {"frmB"},
+       false,
+       {2, 4}},
+      {"between brackets",
+       "[Text1].Top = 1\r\nx = frmA![Text1]\r\ns = \"[Text1]\"",
+       {},
+       false,
+       {1, 2}},
+      {"the members of another form's With block",
+       "With frmB\r\n  .Text1.Caption = 1\r\n  With Me\r\n    .Text1.Caption = 2\r\n"
+       "  End With\r\n  Call Show(.Text1)\r\n  Show .Text1\r\nEnd With\r\nText1.Top = 3",
+       {"frmB"},
+       false,
+       {4, 9}},
+      {"a named argument", "Call Foo(Text1:=1)\r\nCall Foo(x:=Text1)", {}, false, {2}},
+      {"a directive", "#If Text1 Then\r\nx = Text1\r\n#End If", {}, false, {2}},
+      {"a word of the language as the control's name",
+       "Exit Sub\r\nIf a Then Exit Function\r\nMe.Exit.Caption = 1\r\n[exit].Top = 2\r\n"
+       "x = frmB.Exit\r\nDo: Exit Do: Loop",
+       {"frmB"},
+       false,
+       {3, 4},
+       "exit"},
+      {"the form's control after a bang, brackets and Forms!",
+       "frmA!Text1.Caption = 1\r\nx = frmA![Text1].Top\r\nForms!frmA!Text1 = 2\r\n"
+       "frmB!Text1 = 3\r\nMe!Text1 = 4",
+       {"frmA"},
+       true,
+       {1, 2, 3}},
+      {"the members of the form's With block",
+       "With frmA\r\n  .Text1.Caption = \"z\"\r\n  With .Text1\r\n    .Caption = 1\r\n"
+       "  End With\r\n  x = Foo(.Text1)\r\nEnd With\r\nWith frmA.Text1\r\n  .Text1 = 1\r\n"
+       "End With\r\nWith Me\r\n  .Text1 = 2\r\nEnd With",
+       {"frmA"},
+       true,
+       {2, 3, 6, 8}},
+      {"a With block on a line with a label and colons",
+       "L1: With frmA: .Text1.Top = 1\r\nEnd With: x = 1\r\nWith x: .Text1.Top = 2: End With",
+       {"frmA"},
+       true,
+       {1}},
+      {"a qualifier continued onto the next line",
+       "frmA. _\r\n    Text1.Caption = \"split\"\r\nx = 1 + _\r\n  frmA!Text1.Top",
+       {"frmA"},
+       true,
+       {2, 4}},
+      {"a name in a string continued onto the next line",
+       "x = \"frmA.Text1\" & _\r\n  \"frmA.Text1\"",
+       {"frmA"},
+       true,
+       {}},
+      // A word of the language is the control only as a member of the form or between brackets:
+      // rs.Close, Debug.Print and the members of another object's With block are not.
+      {"a word of the language, in the form's own code",
+       "rs.Close\r\nMe.Close.Top = 1\r\nClose #1\r\nWith rs\r\n  .Close\r\nEnd With\r\n"
+       "With Me\r\n  .Close.Top = 2\r\nEnd With\r\nx = Forms(0).Close\r\nfrmMain!Close.Top = 3\r\n"
+       "With frmMain: .Close.Top = 4: End With\r\nx = [Close].Top",
+       {"frmB"},
+       false,
+       {2, 8, 11, 12, 13},
+       "Close",
+       "frmMain"},
+      {"a word of the language, the form's name not given",
+       "Debug.Print x\r\nfrmMain!Print.Top = 3\r\nMe!print.Top = 4",
+       {"frmB"},
+       false,
+       {3},
+       "Print"},
+      {"a word of the language in another component's code",
+       "frmA.Close.Top = 1\r\nMe.Close.Top = 2\r\nrs.Close\r\nWith frmA\r\n  .Close.Top = 3\r\n"
+       "End With",
+       {"frmA"},
+       true,
+       {1, 5},
+       "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LinesNaming(c.text, "Text1", c.components, c.qualified), c.expected);
+    EXPECT_EQ(LinesNaming(c.text, c.name, c.components, c.qualified, c.form), c.expected);
   }
 }
 

@@ -124,10 +124,19 @@ TEST(cConnectionMDBs, KeysIgnoreCaseAndKeepTheOrderOfAdding) {
   EXPECT_TRUE(gone.expired());
 }
 
+// Error 5 that says so, with why start-up could not open it when it tried.
 TEST(cConnectionMDBs, PersonalConnectionIsError5WhenItIsNotOpen) {
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
   EXPECT_EQ(dbtest::ErrorOf([] { zazav::PersonalConnection(); }), vb::err::kInvalidProcedureCall);
+  EXPECT_EQ(zazav::test::RaisedError([] { zazav::PersonalConnection(); }).Description(),
+            "The personal database is not open");
+  zazav::gConnectionMDBs->NotOpened("viduzazi", "the snippets' reason");
+  zazav::gConnectionMDBs->NotOpened("PERSONALVIDUZAZI", "the personal database's reason");
+  EXPECT_EQ(zazav::test::RaisedError([] { zazav::PersonalConnection(); }).Description(),
+            "The personal database is not open: the personal database's reason");
+  EXPECT_FALSE(zazav::PersonalDatabaseOpen());
   zazav::gConnectionMDBs.reset();
+  EXPECT_FALSE(zazav::PersonalDatabaseOpen());
 }
 
 }  // namespace

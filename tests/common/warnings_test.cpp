@@ -44,6 +44,7 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
   const std::vector<Case> cases = {
       {8, "Class1", "", "The \"Class1\" component already exits in this project."},
       {3, "Name", "", "Impossible symbols in the field: \"Name\"  \"\""},
+      {3, "Name", "blank", "Impossible symbols in the field: \"Name\"  \"blank\""},
       {4, "AdditionalInformation2", "Tag", "It is required to fill in the filed: \"Tag\""},
       {9, "", "", "It is necessary to have at least one meaning for  Enum parameter"},
       {0, "x", "", ""},
@@ -55,7 +56,10 @@ TEST_F(WarningsTest, MyBreakFillsThePlacesOneAfterTheOther) {
       {23, "Collection Class Name", "40",
        "The name can not be longer than 40 characters, field: \"Collection Class Name\""},
       {24, "Name", "", "A reserved word can not be the name, field: \"Name\""},
-      {25, "x", "", ""},
+      {25, "The database 'N.MDB' is read-only; it cannot be opened for changes.", "",
+       "The snippet library can not be changed.\r\nThe database 'N.MDB' is read-only; it cannot "
+       "be opened for changes."},
+      {26, "x", "", ""},
       {99, "x", "", ""},
   };
   for (const auto& c : cases) {

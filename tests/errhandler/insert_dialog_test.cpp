@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/connection_mdb.h"
 #include "common/preview_colouring.h"
 #include "common/scope_list.h"
 #include "dialog_fixture.h"
@@ -555,6 +556,47 @@ TEST_F(InsertDialogTest, InsertThenRemoveThroughTheDialogsGivesTheCleanedText) {
       EXPECT_EQ(WithoutMarkers(text), WithoutMarkers(expected.at(name))) << name;
   }
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
+}
+
+// Without the personal database, which holds the schemes (start-up could not open it), Begin of
+// either dialog says why in one box and changes no code: an insert would write bare markers and
+// clean every procedure, a removal would leave "On Error GoTo" lines naming the labels it took
+// away. The dialog stays, and Cancel closes it.
+TEST_F(InsertDialogTest, WithoutThePersonalDatabaseBeginSaysWhyAndChangesNoCode) {
+  const std::string why = "Could not find file '/opt/zazav/Data/Personal.MDB'.";
+  const std::string says = "The personal database is not open: " + why +
+                           "\r\n\r\nThe error-handler schemes are kept there: no code was changed.";
+  const std::function<void(
+      const std::function<void(forms::Form&, forms::CommandButton&, forms::CommandButton&)>&)>
+      dialogs[] = {
+          [&](const auto& f) {
+            OpenDialog([&](frmInsertErrorHandlerCode& d) { f(d, d.btmBegin, d.btmCancel); });
+          },
+          [&](const auto& f) {
+            DialogTest::OpenDialog<frmRemoveErrorHandlerCode>(
+                "frmRemoveErrorHandlerCode", [&] { connect->ShowRemoveErrorHandlerCode(); },
+                [&](frmRemoveErrorHandlerCode& d) { f(d, d.btmBegin, d.btmCancel); });
+          },
+      };
+  db.reset();
+  zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+  zazav::gConnectionMDBs->NotOpened(zazav::cConnectionMDB::kPersonal, why);
+  person->DefaultMsgBoxAnswer(vb::vbAbort);
+  auto p = Example();
+  PutCaret(p, "mMain", 16);
+  const auto before = zazav::test::ModuleTexts(p);
+  for (const auto& open : dialogs) {
+    open([&](forms::Form& d, forms::CommandButton& begin, forms::CommandButton& cancel) {
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+      begin.UserClick();
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);
+      EXPECT_EQ(told.back().text, says);
+      EXPECT_TRUE(d.Visible());
+      cancel.UserClick();
+    });
+    EXPECT_EQ(zazav::test::ModuleTexts(p), before);
+  }
 }
 
 // A component's name runs to 40 characters; with names that long in each scope, every entry the

@@ -858,9 +858,14 @@ TEST_F(RunTest, TheClosingReportNamesAProcedureWithALineTooLong) {
   Insert(p, Scope(kScopeComponent, "mLong"), "Standard");
   const auto boxes = person->EventsOfKind("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "These procedures were left as they were:\r\n\r\nmLong.Long: its line 3 (the "
-            "declaration is line 1) would be longer than 1023 characters");
+  // The line of the module, below the handler Fits got.
+  auto m = p->VBComponents()->Item("mLong")->CodeModule();
+  const int32_t line = m->ProcBodyLine("Long", vbide::vbext_pk_Proc) + 2;
+  EXPECT_EQ(m->Lines(line, 1), tooLong);
+  EXPECT_EQ(boxes[0].text, "These procedures were left as they were:\r\n\r\nmLong.Long, line " +
+                               std::to_string(line) +
+                               ": its line 3 (the declaration is line 1) would be longer than 1023 "
+                               "characters");
   EXPECT_EQ(Proc(p, "mLong", "Long"), before);
   EXPECT_THAT(Proc(p, "mLong", "Fits"), HasSubstr("\r\n10 " + fits + "\r\n"));
   EXPECT_THAT(Proc(p, "mLong", "Labelled"),

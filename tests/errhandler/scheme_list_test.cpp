@@ -18,7 +18,11 @@ namespace {
 const std::vector<std::string> kAbc = {"Alpha", "Beta", "Gamma"};
 
 TEST_F(SchemeEditorTest, RenamesInPlaceKeepOneNamePerSchemeAndTrimBlanks) {
-  const std::string kBadSymbols = "Impossible symbols in the field: \"Name Error\"  \"\"";
+  // The first character refused is named.
+  const auto bad = [](const std::string& shown) {
+    return "Impossible symbols in the field: \"Name Error\"  \"" + shown + "\"";
+  };
+  const std::string cr = bad("Chr(13)"), tab = bad("Chr(9)"), del = bad("Chr(127)");
   struct Case {
     const char* typed;
     const char* listed;   // the cell afterwards
@@ -32,8 +36,9 @@ TEST_F(SchemeEditorTest, RenamesInPlaceKeepOneNamePerSchemeAndTrimBlanks) {
       {"Alpha", "Alpha", "", 0},
       {"", "Alpha", "The name of the record must not be empty", 0},
       {"   ", "Alpha", "The name of the record must not be empty", 0},
-      {"Al\r\npha", "Alpha", kBadSymbols.c_str(), 0},
-      {"Al\tpha", "Alpha", kBadSymbols.c_str(), 0},
+      {"Al\r\npha", "Alpha", cr.c_str(), 0},
+      {"Al\tpha", "Alpha", tab.c_str(), 0},
+      {"Al pha\x7F\t", "Alpha", del.c_str(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
@@ -82,12 +87,16 @@ TEST_F(SchemeEditorTest, AddAsksUntilTheNameIsNewAndStartsTheSchemeEmpty) {
        "Delta"},
       {"a line break, then Cancel",
        {std::string("New\r\nName"), std::nullopt},
-       {"Impossible symbols in the field: \"Name Error\"  \"\""},
+       {"Impossible symbols in the field: \"Name Error\"  \"Chr(13)\""},
        ""},
       {"a tab, then a new name",
        {std::string("New\tName"), std::string("New Name")},
-       {"Impossible symbols in the field: \"Name Error\"  \"\""},
+       {"Impossible symbols in the field: \"Name Error\"  \"Chr(9)\""},
        "New Name"},
+      {"a control character among blanks, then Cancel",
+       {std::string("New Name \x01 "), std::nullopt},
+       {"Impossible symbols in the field: \"Name Error\"  \"Chr(1)\""},
+       ""},
       {"a new name", {std::string("Delta")}, {}, "Delta"},
       {"a name with blanks around it", {std::string("  Delta ")}, {}, "Delta"},
   };

@@ -389,7 +389,9 @@ TEST_F(ExplorerCoreTest, ReconciliationTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh IDE: Alpha saved, Beta never saved.
+    // A fresh IDE: Alpha saved, Beta never saved; no file of an earlier case stands in the way.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove_all(e.path());
     vbe = vbide::VBE::Create();
     explorer.VBInstance(vbe);
     auto alpha = Project("Alpha");

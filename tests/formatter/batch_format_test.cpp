@@ -36,8 +36,19 @@ std::pair<int, std::string> FormatInto(const fs::path& vbp, const fs::path& out,
 TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
   zazav::test::TempDir dir;
   const fs::path p = dir.path() / "p";
-  WriteFileBytes(p / "P.vbp", "Type=Exe\r\nModule=mSql; mSql.bas\r\nModule=mShort; mShort.bas\r\n");
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nModule=mSql; mSql.bas\r\nModule=mShort; mShort.bas\r\n"
+                 "Form=frmSql.frm\r\n");
   WriteFileBytes(p / "mSql.bas", fmttest::Crlf(fmttest::SqlModuleText()));
+  // The same code in a form, below its designer block and attributes: twelve lines of the file.
+  const std::string sqlCode = fmttest::Crlf(fmttest::SqlModuleText());
+  WriteFileBytes(p / "frmSql.frm",
+                 "VERSION 5.00\r\nBegin VB.Form frmSql \r\n   Caption         =   \"Orders\"\r\n"
+                 "   Begin VB.CommandButton cmdRun \r\n      Caption         =   \"Run\"\r\n"
+                 "   End\r\nEnd\r\nAttribute VB_Name = \"frmSql\"\r\n"
+                 "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+                 "Attribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\n" +
+                     sqlCode.substr(sqlCode.find('\n') + 1));
   WriteFileBytes(p / "mShort.bas",
                  "Attribute VB_Name = \"mShort\"\r\nSub B()\r\ny = _\r\n  1\r\nEnd Sub\r\n");
   const auto [status, err] = FormatInto(p / "P.vbp", dir.path() / "one", dir.path());
@@ -45,8 +56,16 @@ TEST(BatchFormat, StatementsTooLongJoinedAreWrappedAndNamedOnStandardError) {
   const std::string report =
       "zazav-batch: These statements were wrapped rather than joined onto one line, which would "
       "be longer than 1023 characters:\r\n\r\n"
-      "mSql.BuildOrderReport, line 20\n";
+      "mSql.BuildOrderReport, line 21\r\nfrmSql.BuildOrderReport, line 32\n";
   EXPECT_EQ(err, report);
+  // The lines named are those of the files, as a person opens them.
+  const std::vector<std::string> module =
+      fmttest::Lines(ReadFileBytes(dir.path() / "one" / "mSql.bas"));
+  const std::vector<std::string> form =
+      fmttest::Lines(ReadFileBytes(dir.path() / "one" / "frmSql.frm"));
+  ASSERT_GT(form.size(), 32u);
+  EXPECT_THAT(module[20], ::testing::StartsWith("    sSQL = \"SELECT c.CustomerID"));
+  EXPECT_EQ(form[31], module[20]);
   const std::string formatted = ReadFileBytes(dir.path() / "one" / "mSql.bas");
   const std::string code = fmttest::CodeOf(formatted);
   const std::vector<std::string> lines = fmttest::Lines(code);

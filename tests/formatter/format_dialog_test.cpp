@@ -666,6 +666,61 @@ TEST_F(FormatDialogTest, RunWithTheBlankLineBoxUntickedKeepsTheIndentation) {
   EXPECT_EQ(ErrorReports(), std::vector<std::string>{});
 }
 
+// Without its rules (the personal database not open, as start-up said, or its table FormatText
+// not read) Run says why in one box and formats nothing: empty rules would take the code's
+// indentation and blank lines away. The dialog stays, and Cancel closes it without a report.
+TEST_F(FormatDialogTest, RunWithoutTheRulesSaysWhyAndFormatsNothing) {
+  const std::string why =
+      "The database '/opt/zazav/Data/Personal.MDB' is read-only; it cannot be opened for changes.";
+  const struct {
+    const char* what;
+    std::function<void()> loseRules;
+    std::string says;
+  } cases[] = {
+      {"the personal database not open",
+       [&] {
+         db.reset();
+         zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+         zazav::gConnectionMDBs->NotOpened(zazav::cConnectionMDB::kPersonal, why);
+       },
+       "The personal database is not open: " + why +
+           "\r\n\r\nThe Code Formatter takes its rules from there. Nothing was formatted."},
+      {"the table of rules not read",
+       [&] { dbtest::RawExec(db->path(), "DROP TABLE FormatText;"); },
+       "The rules of the Code Formatter (table FormatText of the personal database) could not "
+       "be read.\r\n\r\nNothing was formatted."},
+  };
+  const std::string module =
+      "Attribute VB_Name = \"mLoops\"\nSub A()\n    For i = 1 To 2\n\n        x = i\n    Next i\n"
+      "End Sub\n";
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db = std::make_unique<dbtest::PersonalDatabase>(RuleRowsSql());
+    c.loseRules();
+    auto p = OpenProject({{"mLoops.bas", module}}, false, "Rules" + std::to_string(++n));
+    vbe->SetActiveVBProject(p);
+    PutCaret(p, "mLoops", 3);
+    const auto before = zazav::test::ModuleTexts(p);
+    person->DefaultMsgBoxAnswer(vb::vbAbort);
+    const size_t reported = ErrorReports().size();
+    Open([&](frmFormatText& f) {
+      ASSERT_EQ(ErrorReports().size(), reported + 1);  // the opening, as the rules went missing
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+      f.ComModule.UserSelect(1);
+      f.btmRun.UserClick();
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);
+      EXPECT_EQ(told.back().text, c.says);
+      EXPECT_TRUE(f.Visible());
+      f.btmCancel.UserClick();
+      EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes + 1);
+    });
+    EXPECT_EQ(zazav::test::ModuleTexts(p), before);
+    EXPECT_EQ(Saved(), "");
+  }
+}
+
 // After a run the person is told which statements it wrapped to fit rather than joining them
 // onto a line too long for the IDE, and which components it left as they were; a run with
 // nothing to tell tells nothing.

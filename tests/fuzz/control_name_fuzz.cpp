@@ -1,12 +1,17 @@
 // The code update after a control rename, over any module text. The input's first three bytes
 // pick the old and the new name (identifiers that share letters, one inside another, one with
-// "_"), the control's event procedures and the project's other components (some named as the
-// controls, and the old and new names themselves); the rest is the text:
+// "_", and words of the language that VB saves as control names), the control's event procedures
+// and the project's other components (some named as the controls, and the old and new names
+// themselves); the rest is the text of form frmA:
 //  - the rename touches no line break: the text keeps its lines, CR and LF alike;
 //  - a text without the old name comes back as it was;
 //  - every member of another component (the old name after a dot and that component's name)
 //    is still there;
-//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte.
+//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte;
+//  - the lines listed as still naming the control are lines of the text, each once and in
+//    order, and each holds the name in some letter case;
+//  - a word of the language is renamed wherever it stands as the control: when the text spells
+//    it one way only, no line is listed after the rename.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
 
 #include <algorithm>
@@ -19,13 +24,18 @@
 
 #include "codetext/control_rename.h"
 #include "fuzz_check.h"
+#include "platform/vb/names.h"
+#include "platform/vb/text_search.h"
 
 namespace {
 
+using zazav::mControlName::LinesNaming;
 using zazav::mControlName::UpdateCodeNameText;
 
-const char* const kNames[] = {"Command1", "Command10", "cmdOK", "C",
-                              "cmdC",     "Text1",     "a_b",   "Command1_"};
+const char* const kNames[] = {"Command1", "Command10", "cmdOK", "C",       "cmdC",  "Text1",
+                              "a_b",      "Command1_", "Exit",  "cmdExit", "Close", "print",
+                              "New",      "seek",      "Debug", "Print"};
+constexpr char kForm[] = "frmA";
 const char* const kEvents[] = {"_Click", "_Change", "_KeyDown", "_GotFocus"};
 
 // The event procedures of control `name` that the bits pick, and one of another control.
@@ -81,6 +91,14 @@ size_t CountOf(const std::string& text, char c) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), c));
 }
 
+// How many times `part` stands in the text, overlapping places included.
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
 // The text as a C string literal would spell its line breaks, one line of the text a line.
 void Show(const char* what, const std::string& text) {
   std::fprintf(stderr, "--- %s:\n", what);
@@ -99,17 +117,18 @@ void Show(const char* what, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  const std::string oldName = kNames[data[0] & 7];
-  const std::string newName = kNames[data[1] & 7];
+  const std::string oldName = kNames[data[0] & 15];
+  const std::string newName = kNames[data[1] & 15];
   if (oldName == newName) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
   const std::vector<std::string> others = OthersOf(oldName, newName, data[2]);
   const std::string renamed =
-      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), others);
+      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), others, kForm);
   const bool reversible = text.find(newName) == std::string::npos;
   const std::string back =
-      reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), others)
-                 : std::string();
+      reversible
+          ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), others, kForm)
+          : std::string();
   if (std::getenv("ZAZAV_FUZZ_SHOW")) {
     Show("text", text);
     Show((oldName + " renamed to " + newName).c_str(), renamed);
@@ -122,5 +141,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(MembersOfOthers(renamed, oldName, others, oldName, newName) ==
              MembersOfOthers(text, oldName, others, oldName, newName));
   if (reversible) FUZZ_CHECK(back == text);
+
+  // The lines of the text as LinesNaming numbers them: split at LF.
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const bool qualified : {false, true}) {
+    const std::vector<int32_t> named = LinesNaming(text, oldName, others, qualified, kForm);
+    for (size_t k = 0; k < named.size(); ++k) {
+      FUZZ_CHECK(named[k] >= 1 && static_cast<size_t>(named[k]) <= lines.size());
+      FUZZ_CHECK(k == 0 || named[k] > named[k - 1]);
+      FUZZ_CHECK(lower(lines[static_cast<size_t>(named[k]) - 1]).find(lower(oldName)) !=
+                 std::string::npos);
+    }
+  }
+  if (vb::IsReservedWord(oldName) && !vb::SameText(oldName, newName) &&
+      CountOf(lower(text), lower(oldName)) == CountOf(text, oldName))
+    FUZZ_CHECK(LinesNaming(renamed, oldName, others, false, kForm).empty());
   return 0;
 }

@@ -1,11 +1,11 @@
 // The project and group reader: the first byte picks a project (.vbp) or a group (.vbg), the rest
 // is the file, read in a folder that also holds a few good component files and a second project
-// for it to refer to. Loading never fails for the project's own lines: each bad line becomes a
-// load error naming the file and the line, and an unchanged project writes back byte for byte.
-// An empty project file (a byte-order mark alone too) opens as a project with nothing in it and
-// the one load error that says so, and is written back as it was. "%FOLDER%" in the file stands for
-// the folder's absolute path, which changes from run to run, so that a reference by absolute path
-// reaches its files.
+// for it to refer to. A file that holds no project (of no line, a group, one whose first line is
+// no Key=Value line with a word as its key) opens nothing, with the one load error that names the
+// file and the line. Any other loads: each line it cannot follow becomes a load error naming the
+// file and the line, and the unchanged project writes back byte for byte. "%FOLDER%" in the file
+// stands for the folder's absolute path, which changes from run to run, so that a reference by
+// absolute path reaches its files.
 
 #include <stdlib.h>
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     project = vbe->OpenProject(file);
   } catch (const vb::VbError& e) {
-    FUZZ_CHECK(group);  // a project file that exists always loads, with its errors listed
+    FUZZ_CHECK(group);  // a project file that exists opens, or opens nothing and says why
     return 0;
   }
   for (const auto& e : vbe->LoadErrors())
@@ -87,13 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : p->LoadErrors())
       FUZZ_CHECK(NamesFileAndLine(e) && e.size() < 2000);
   if (!group) {
-    FUZZ_CHECK(project);
+    if (vbide::HoldsNoLine(bytes)) FUZZ_CHECK(!project);
+    if (!project) {
+      FUZZ_CHECK(vbe->VBProjects()->Count() == 0 && vbe->LoadErrors().size() == 1);
+      return 0;
+    }
+    FUZZ_CHECK(vbe->LoadErrors().empty());
     const std::string saved = project->SerializeProjectFile(folder.path);
-    if (vbide::HoldsNoLine(bytes))
-      FUZZ_CHECK(project->LoadErrors().size() == 1 &&
-                 project->LoadErrors()[0].find("): the project file is empty") !=
-                     std::string::npos &&
-                 project->VBComponents()->Count() == 0);
     FUZZ_CHECK(saved == bytes);
     // A copy of the project is written whole, or not at all. Its project file names the copies of
     // the files the project names by an absolute path, and it opens as the project it copies.

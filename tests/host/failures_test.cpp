@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
 #include "test_support.h"
@@ -87,6 +88,21 @@ TEST_F(HostFailures, EachFailureIsReportedWithItsReason) {
          Click("Project", "Add File...");
        },
        "Add File", "Cannot add " + (home / "Gone.bas").string()},
+      // Messages are the code page's text, and name files so.
+      {"Add File of a missing file in a folder named outside ASCII",
+       [&](HostWindow&) {
+         person->AnswerFileDialog(Picked(home / "Jos\xC3\xA9" / "Gone.bas"));
+         Click("Project", "Add File...");
+       },
+       "Add File",
+       "File not found: '" + vb::AnsiPath((home / "Jos\xC3\xA9" / "Gone.bas").string()) + "'"},
+      {"an add-in whose library is missing from a folder named outside ASCII",
+       [&](HostWindow& w) {
+         RegisterBrokenAddin("/nonexistent/Z\xFCrich/Broken.so");
+         w.LoadStartupAddins();
+       },
+       "Microsoft Visual Basic",
+       "Cannot load /nonexistent/Z\xFCrich/Broken.so: /nonexistent/Z\xFCrich/Broken.so: "},
       {"an add-in whose library is missing",
        [&](HostWindow& w) {
          RegisterBrokenAddin("/nonexistent/Broken.so");

@@ -39,6 +39,7 @@
 #include "platform/forms/outline_grid.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/registry/registry.h"
+#include "platform/vb/path.h"
 #include "platform/vbide/addin_contract.h"
 #include "platform/vbide/vbide.h"
 #include "platform/win/timers.h"
@@ -70,6 +71,18 @@ TEST_F(HostTest, RegistrationPutsTheAddInWhereTheHostFindsIt) {
   EXPECT_TRUE(RegisteredAddins().empty());
   EXPECT_EQ(RegisterLibrary("/nonexistent/ZazavUV6.so", false, &error), vbide::E_FAIL);
   EXPECT_NE(error.find("/nonexistent/ZazavUV6.so"), std::string::npos);
+  // The registry names the library in the code page: a library in a folder whose name the code
+  // page cannot hold could not be found by it, and is not registered; the message names it.
+  const fs::path folder = zazav::test::TestHome() / "Z\xC3\xBCrich-\xE6\xBA\x90";
+  fs::create_directories(folder);
+  fs::copy_file(Library(), folder / "ZazavUV6.so");
+  error.clear();
+  EXPECT_EQ(RegisterLibrary((folder / "ZazavUV6.so").string(), false, &error), vbide::E_FAIL);
+  EXPECT_TRUE(RegisteredAddins().empty());
+  EXPECT_NE(vb::MessageInUtf8(error).find((folder / "ZazavUV6.so").string() +
+                                          "' cannot be registered: its path holds a character"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(HostTest, TheHostRunsTheAddInFromStartToExit) {
@@ -458,13 +471,14 @@ TEST_F(HostTest, TheDesignerAddsRenamesAndDeletesControlsRaisingTheirEvents) {
   ASSERT_TRUE(designer->RenameControl(added, "btmGo", &error)) << error;
   EXPECT_EQ(events.back(), "renamed " + added + " btmGo");
   EXPECT_FALSE(designer->RenameControl("btmGo", "9bad", &error));
-  // VB's reserved words are refused as VB refuses them, and said so.
-  for (const char* word : {"If", "Sub", "Me", "End"}) {
-    error.clear();
-    EXPECT_FALSE(designer->RenameControl("btmGo", word, &error)) << word;
-    EXPECT_EQ(error, std::string("'") + word + "' is no valid name");
-  }
+  EXPECT_EQ(error, "'9bad' is no valid name");
   EXPECT_EQ(events.back(), "renamed " + added + " btmGo");
+  // VB's keywords name controls, as in the forms it saves (Exit, New, Close, print), and a
+  // change of letter case alone is a rename.
+  ASSERT_TRUE(designer->RenameControl("btmGo", "Exit", &error)) << error;
+  ASSERT_TRUE(designer->RenameControl("Exit", "EXIT", &error)) << error;
+  ASSERT_TRUE(designer->RenameControl("EXIT", "btmGo", &error)) << error;
+  EXPECT_EQ(events.back(), "renamed EXIT btmGo");
   ASSERT_TRUE(designer->DeleteControl("btmGo", &error)) << error;
   EXPECT_EQ(events.back(), "removed btmGo");
   EXPECT_EQ(designer->List()->count(), before);

@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "host/code_editor.h"
@@ -362,12 +363,15 @@ class frmDropTarget : public forms::Form {
   }
 };
 
-TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
+// A component dragged from the Project window and dropped on an outline grid. The drag offers a
+// copy only, also with Shift held: a view told "moved" takes the dragged row away while the
+// component stays in the project. The grid takes the drop as a copy and hands the file to its
+// handler once Qt's drop is over, when the drag and its data are gone.
+TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFileAfterTheDrop) {
   HostWindow window(vbe);
   std::string error;
   ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
-  auto data = DragOf(window.ProjectTree(), window.ProjectTree()->RowOf(Component("mMain").get()));
-  ASSERT_TRUE(data);
+  ProjectWindow* tree = window.ProjectTree();
   frmDropTarget target;
   target.Show(forms::vbModeless);
   target.fgTree.SetRows(3);
@@ -376,16 +380,100 @@ TEST_F(HostIde, ADraggedComponentDroppedOnAnOutlineGridArrivesAsItsFile) {
   ASSERT_TRUE(view);
   // Over the second row.
   const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
-  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view->viewport(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view->viewport(), &drop);
-  ASSERT_EQ(target.dropped.size(), 1u);
-  EXPECT_EQ(target.dropped[0], vb::AnsiPath(data->urls()[0].toLocalFile().toStdString()));
-  EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
-  EXPECT_EQ(target.droppedOnRow, 1);  // the row under the pointer
+  // What the view's drag offers.
+  const Qt::DropActions offered = tree->model()->supportedDragActions();
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    SCOPED_TRACE(keys == Qt::ShiftModifier ? "Shift held" : "no key held");
+    target.dropped.clear();
+    target.droppedOnRow = -2;
+    auto data = DragOf(tree, tree->RowOf(Component("mMain").get()));
+    ASSERT_TRUE(data);
+    const std::string file = vb::AnsiPath(data->urls()[0].toLocalFile().toStdString());
+    QDragEnterEvent enter(at, offered, data.get(), Qt::LeftButton, keys);
+    EXPECT_EQ(enter.proposedAction(), Qt::CopyAction);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), offered, data.get(), Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);  // the answer the drag gets
+    EXPECT_TRUE(target.dropped.empty()) << "handled inside Qt's drop";
+    data.reset();
+    QApplication::processEvents();
+    ASSERT_EQ(target.dropped.size(), 1u);
+    EXPECT_EQ(target.dropped[0], file);
+    EXPECT_EQ(fs::path(target.dropped[0]).filename(), "mMain.tmp");
+    EXPECT_TRUE(fs::exists(target.dropped[0]));  // the export stays while the window does
+    EXPECT_EQ(target.droppedOnRow, 1);           // the row under the pointer
+  }
   target.Unload();
+}
+
+// A component dragged from the Project window onto a code window changes no code, and neither
+// does a file dragged from elsewhere: the X11 drop offers their paths as text too, which the code
+// window would take as a line of code. Dragged text is taken.
+TEST_F(HostIde, ACodeWindowTakesDraggedTextButNoDraggedComponentOrFile) {
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(ExampleCopy(), &error)) << error;
+  window.show();
+  CodeEditor* editor = window.OpenCode(Component("mMain"));
+  ASSERT_TRUE(editor);
+  QApplication::processEvents();
+  ProjectWindow* tree = window.ProjectTree();
+  // As the X11 drop offers a drag of files: their paths as text besides the list of files.
+  const auto withPathsAsText = [](std::unique_ptr<QMimeData> data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+      paths << url.toString();
+    data->setText(paths.join('\n'));
+    return data;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<QMimeData>()> data;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"a component from the Project window",
+       [&] { return withPathsAsText(DragOf(tree, tree->RowOf(Component("mStrings").get()))); },
+       false},
+      {"a file from elsewhere",
+       [&] {
+         auto data = std::make_unique<QMimeData>();
+         data->setUrls({QUrl::fromLocalFile("/tmp/Other.bas")});
+         return withPathsAsText(std::move(data));
+       },
+       false},
+      {"text",
+       [] {
+         auto data = std::make_unique<QMimeData>();
+         data->setText("' dropped text");
+         return data;
+       },
+       true},
+  };
+  auto module = Component("mMain")->CodeModule();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = module->Lines(1, module->CountOfLines());
+    std::unique_ptr<QMimeData> data = c.data();
+    ASSERT_TRUE(data);
+    const QPoint at = editor->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken);
+    QApplication::processEvents();
+    const std::string after = module->Lines(1, module->CountOfLines());
+    if (c.taken)
+      EXPECT_NE(after.find("' dropped text"), std::string::npos);
+    else
+      EXPECT_EQ(after, before);
+  }
 }
 
 // The Snippet Manager is the one modeless tool window. It stays above the main window, which
@@ -450,6 +538,7 @@ TEST_F(HostIde, TheSnippetManagerStaysAboveTheMainWindowAndTakesADraggedComponen
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &drop);
+  QApplication::processEvents();  // the drop's handler runs once Qt's drop is over
   ASSERT_EQ(outline->Rows(), database + 2);
   EXPECT_EQ(outline->TextMatrix(database + 1, outline->OutlineCol()), "mMain");
   EXPECT_EQ(outline->RowOutlineLevel(database + 1), outline->RowOutlineLevel(database) + 1);

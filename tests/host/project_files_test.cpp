@@ -8,9 +8,11 @@
 #include <QStatusBar>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "host/host_window.h"
+#include "host/project_window.h"
 #include "host_fixture.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vbide/vbide.h"
@@ -53,17 +55,22 @@ TEST_F(HostProjectFiles, SaveKeepsTheCompanionWhereTheFormsHeadNamesIt) {
 }
 
 TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
-  const fs::path folder = zazav::test::TestHome() / "lost";
-  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
-  WriteFileBytes(folder / "A(1).frm", kForm);
-  HostWindow window(vbe);
-  std::string error;
-  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
-  EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
-  const std::string shown = forms::FromQt(window.statusBar()->currentMessage());
-  EXPECT_NE(shown.find("A(1).frm: File not found: '" + (folder / "A.frx").string() + "'"),
-            std::string::npos)
-      << shown;
+  // The status bar shows the files as the file system names them, in a folder named outside
+  // ASCII too.
+  for (const std::string name : {"lost", "lost Jos\xC3\xA9"}) {
+    SCOPED_TRACE(name);
+    const fs::path folder = zazav::test::TestHome() / name;
+    WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nForm=A(1).frm\r\nName=\"P\"\r\n");
+    WriteFileBytes(folder / "A(1).frm", kForm);
+    vbe = vbide::VBE::Create();
+    HostWindow window(vbe);
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+    EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
+    const QString shown = window.statusBar()->currentMessage();
+    const std::string expected = "A(1).frm: File not found: '" + (folder / "A.frx").string() + "'";
+    EXPECT_TRUE(shown.contains(QString::fromStdString(expected))) << shown.toStdString();
+  }
 }
 
 // A file without write permission, as source control leaves one that is not checked out, is not
@@ -129,6 +136,185 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
     EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
     EXPECT_NE(FilesBelow(folder), original);
   }
+}
+
+// A new module goes beside the project file under its name. Where a file of that name stands
+// that the project did not read or write (another project's module, the person's own), Save
+// Project asks before it replaces it, as VB's Save As box does: No keeps every file as it was and
+// the changes unsaved, also when the host closes; Yes replaces it, and from then on the file is
+// the module's own and is saved without a question.
+TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotReadOrWrite) {
+  const std::string theirs = "Attribute VB_Name = \"Module1\"\r\n' another project's\r\n";
+  const struct {
+    const char* how;
+    bool newProject;  // a project never saved: Save Project asks for its file first
+  } cases[] = {{"Save Project", false}, {"Save Project of a new project", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    vbe = vbide::VBE::Create();
+    auto window = std::make_unique<HostWindow>(vbe);
+    const fs::path vbp = test::ExampleCopy("in the way " + std::to_string(++n));
+    const fs::path folder = vbp.parent_path();
+    WriteFileBytes(folder / "Module1.bas", theirs);
+    std::string error;
+    if (c.newProject) {
+      vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+      window->SyncWithModel();
+    } else {
+      ASSERT_TRUE(window->OpenProject(vbp, &error)) << error;
+    }
+    Click("Project", "Add Module");
+    TypeAtEnd(*window, Component("Module1"), "' typed by the person");
+    const auto original = FilesBelow(folder);
+    const std::string question =
+        "'" + (folder / "Module1.bas").string() + "' already exists.\r\nReplace it?";
+    auto saveAnswering = [&](int answer) {
+      if (c.newProject) person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+      person->AnswerMsgBox(answer);
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+      Click("File", "Save Project");
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);
+      EXPECT_EQ(told.back().text, question);
+      EXPECT_EQ(told.back().buttons, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2);
+    };
+
+    saveAnswering(vb::vbNo);
+    EXPECT_EQ(FilesBelow(folder), original);
+    EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
+    EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()),
+              "Not saved: '" + (folder / "Module1.bas").string() + "' is kept");
+    // Closing the host: Save, then No to the question: the host stays, no file changes.
+    person->AnswerMsgBox(vb::vbYes);
+    if (c.newProject) person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+    person->AnswerMsgBox(vb::vbNo);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(person->EventsOfKind("MsgBox").back().text, question);
+    EXPECT_EQ(FilesBelow(folder), original);
+
+    saveAnswering(vb::vbYes);
+    EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()), "Saved");
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    EXPECT_EQ(zazav::test::ReadFileBytes(folder / "Module1.bas"),
+              "Attribute VB_Name = \"Module1\"\r\n' typed by the person\r\n");
+
+    // Its own file now: saved again without a question.
+    TypeAtEnd(*window, Component("Module1"), "\n' and more");
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+    Click("File", "Save Project");
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    auto again = vbide::VBE::Create()->OpenProject(c.newProject ? folder / "New.vbp" : vbp);
+    EXPECT_TRUE(again->LoadErrors().empty());
+    EXPECT_NE(again->VBComponents()->Item("Module1")->Serialize().find("' and more"),
+              std::string::npos);
+  }
+}
+
+// Two projects of a group share a module: typed into in the one project's code window, while the
+// other changes a module of its own, Save Project keeps both changes. The other project's copy of
+// the shared module, as it was read, is not written over the change.
+TEST_F(HostProjectFiles, SaveProjectKeepsTheChangeOfAModuleTwoProjectsShare) {
+  const fs::path folder = zazav::test::TestHome() / "shared";
+  const std::string shared = "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nEnd Sub\r\n";
+  WriteFileBytes(folder / "G.vbg",
+                 "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  WriteFileBytes(folder / "A" / "A.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nName=\"A\"\r\n");
+  WriteFileBytes(folder / "B" / "B.vbp",
+                 "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=mOwn; mOwn.bas\r\n"
+                 "Name=\"B\"\r\n");
+  WriteFileBytes(folder / "Shared" / "mShared.bas", shared);
+  WriteFileBytes(folder / "B" / "mOwn.bas", "Attribute VB_Name = \"mOwn\"\r\n");
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+  TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+            "\n' typed in A");
+  vbe->VBProjects()->Item("B")->VBComponents()->Item("mOwn")->CodeModule()->InsertLines(1,
+                                                                                        "' in B");
+  Click("File", "Save Project");
+
+  const auto after = FilesBelow(folder);
+  EXPECT_EQ(after.at("Shared/mShared.bas"), shared + "' typed in A\r\n");
+  EXPECT_EQ(after.at("B/mOwn.bas"), "Attribute VB_Name = \"mOwn\"\r\n' in B\r\n");
+  EXPECT_TRUE(vbe->VBProjects()->Item("A")->Saved());
+  EXPECT_TRUE(vbe->VBProjects()->Item("B")->Saved());
+}
+
+// File/Add Project of what holds no project (a group, a module, an empty file) is refused with
+// why, naming the file, and adds nothing: a Save Project that follows, or a Save Project As of a
+// new project over the group, leaves every such file byte for byte. Open Project still opens a
+// group whole, and Add Project of a project adds it.
+TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
+  const fs::path folder = zazav::test::TestHome() / "refused";
+  const fs::path group = folder / "G.vbg";
+  WriteFileBytes(group, "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  for (const std::string p : {"A", "B"})
+    WriteFileBytes(folder / p / (p + ".vbp"), "Type=Exe\r\nName=\"" + p + "\"\r\n");
+  WriteFileBytes(folder / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  WriteFileBytes(folder / "Empty.vbp", "");
+  const auto original = FilesBelow(folder);
+  const struct {
+    const char* file;
+    std::string says;  // after the file's path
+  } cases[] = {
+      {"G.vbg",
+       "(1): this is a group of projects, not a project\r\n\r\n"
+       "A group of projects opens with File > Open Project."},
+      {"Module1.bas",
+       "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' line: this is no project file"},
+      {"Empty.vbp", "(1): the project file is empty: it holds no project"},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(test::ExampleCopy(), &error)) << error;
+  auto said = [&] {
+    const auto boxes = person->EventsOfKind("MsgBox");
+    return boxes.empty() ? std::string() : boxes.back().title + ": " + boxes.back().text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = (folder / c.file).string();
+    person->AnswerFileDialog(test::Picked(folder / c.file));
+    Click("File", "Add Project...");
+    const std::string refusal = "Cannot add " + file + " as a project:\r\n" + file + c.says;
+    EXPECT_EQ(said(), "Add Project: " + refusal);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+    EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+    // Every open project changed and saved: the file refused keeps its bytes.
+    for (const auto& p : *vbe->VBProjects())
+      p->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    Click("File", "Save Project");
+    EXPECT_EQ(FilesBelow(folder), original);
+  }
+
+  // A new project saved as the group: refused, and asked for a name again at the next save.
+  vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+  person->AnswerFileDialog(test::Picked(group));
+  Click("File", "Save Project");
+  EXPECT_EQ(said(),
+            "Save Project: The project could not be saved:\r\nCannot save the project over " +
+                group.string() + "(1): this is a group of projects, not a project");
+  EXPECT_EQ(FilesBelow(folder), original);
+  person->AnswerFileDialog(test::Picked(folder / "New.vbp"));
+  Click("File", "Save Project");
+  EXPECT_TRUE(fs::exists(folder / "New.vbp"));
+  EXPECT_EQ(zazav::test::ReadFileBytes(group), original.at("G.vbg"));
+
+  // Open Project opens the group whole; Add Project of a project adds it beside.
+  person->AnswerFileDialog(test::Picked(group));
+  Click("File", "Open Project...");
+  ASSERT_EQ(vbe->VBProjects()->Count(), 2);
+  EXPECT_EQ(vbe->VBProjects()->Item(1)->Name(), "A");
+  EXPECT_EQ(vbe->VBProjects()->Item(2)->Name(), "B");
+  person->AnswerFileDialog(test::Picked(test::ExampleCopy("added")));
+  Click("File", "Add Project...");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 3);
+  EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 3);
 }
 
 }  // namespace

@@ -128,6 +128,28 @@ grep -q "^WARNING: ZAZAV_VNC_LISTEN=0.0.0.0: .*Anyone who reaches that port driv
   fail "0.0.0.0: warns that anyone reaching the port drives the IDE"
 left_nothing || fail "0.0.0.0: the VNC server is stopped with the host"
 
+# Other addresses that only this machine reaches: served there, no warning, and the ssh tunnel
+# leads to that address. (::1 where this machine has IPv6.)
+for listen in 127.0.0.2 localhost ::1; do
+  case $listen in
+    127.0.0.2) at=127.0.0.2 target=127.0.0.2 ;;
+    localhost) at=127.0.0.1 target=localhost ;;
+    ::1) at="[::1]" target="[::1]" ;;
+  esac
+  if [ "$listen" = ::1 ] && ! grep -qs '^0\{31\}1 ' /proc/net/if_inet6; then
+    echo "skipped ZAZAV_VNC_LISTEN=::1: this machine has no IPv6 loopback" >&2
+    continue
+  fi
+  run ZAZAV_VNC_LISTEN=$listen
+  [ "$status" -eq 3 ] && [ "$(found listen | cut -d' ' -f1)" = "$at:$port" ] ||
+    fail "$listen: listens on $at alone"
+  ! grep -q WARNING <<<"$err" || fail "$listen: warns of nothing"
+  grep -qF "served over VNC on $listen port $port, which only this machine reaches" <<<"$err" &&
+    grep -qF "ssh -L $port:$target:$port $(id -un)@" <<<"$err" ||
+    fail "$listen: says that only this machine reaches it, and the tunnel to $target"
+  left_nothing || fail "$listen: the VNC server is stopped with the host"
+done
+
 # The script stopped while the host runs: the host and the VNC server end with it.
 run FAKE_STOP=1
 [ "$status" -eq 143 ] || fail "stopped: exits as stopped by SIGTERM"
@@ -139,7 +161,7 @@ run ZAZAV_VNC_LISTEN=192.0.2.1
   fail "an address not of this machine: refused, the host not started"
 
 # The port is checked before anything is built or started.
-for bad in 70000 59x0 099999999999999999999; do
+for bad in 0 65536 70000 59x0 099999999999999999999; do
   run ZAZAV_VNC_PORT=$bad
   [ "$status" -eq 2 ] && [ ! -s "$FAKE_LOG" ] && [ ! -e "$FAKE_OUT" ] &&
     [ "$err" = "run: ZAZAV_VNC_PORT is '$bad': give it a port number, 1 to 65535" ] ||

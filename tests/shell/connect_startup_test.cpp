@@ -203,6 +203,67 @@ TEST_F(StartUpTest, Step5AMissingDatabaseIsReportedSkippedAndStaysRegistered) {
   EXPECT_TRUE(connect->Sink(51));
 }
 
+// A personal database start-up cannot open (not there, or read-only as in an install another
+// user owns; the write bits decide, also for root) costs the one box that says why. The Modifiers
+// popup then lists no scheme but keeps Skip and the scheme editor, with no second box, and every
+// later reader of the database says why it is not open, naming the file.
+TEST_F(StartUpTest, Step5APersonalDatabaseThatCannotBeOpenedIsSaidOnceAndByEachReader) {
+  const struct {
+    const char* what;
+    std::vector<const char*> readOnly;  // of the databases copied
+    bool personalThere;
+    std::vector<std::string> boxes;  // each naming the folder's Data/ and the rest
+  } cases[] = {
+      {"no personal database", {}, false, {"Could not find file '|Personal.MDB'."}},
+      {"a read-only personal database",
+       {"Personal.MDB"},
+       true,
+       {"The database '|Personal.MDB' is read-only; it cannot be opened for changes."}},
+      {"both read-only",
+       {"Nerlix.MDB", "Personal.MDB"},
+       true,
+       {"The database '|Nerlix.MDB' is read-only; it cannot be opened for changes.",
+        "The database '|Personal.MDB' is read-only; it cannot be opened for changes."}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto folder = TestHome() / ("addin-" + std::to_string(++n));
+    fs::create_directories(folder / "Data");
+    for (const char* db : {"Nerlix.MDB", "Personal.MDB"}) {
+      if (std::string(db) == "Personal.MDB" && !c.personalThere) continue;
+      fs::copy_file(BuildDir() / "addin" / "Data" / db, folder / "Data" / db);
+    }
+    for (const char* db : c.readOnly)
+      fs::permissions(folder / "Data" / db,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    vb::App::SetPath(folder.string());
+    const size_t before = MsgBoxes().size();
+    ConnectAddin();
+    std::vector<std::string> said;
+    for (size_t i = before; i < MsgBoxes().size(); ++i)
+      said.push_back(MsgBoxes()[i].text);
+    std::vector<std::string> boxes;
+    for (std::string b : c.boxes)
+      boxes.push_back(b.replace(b.find('|'), 1, (folder / "Data").string() + "/"));
+    EXPECT_EQ(said, boxes);
+    EXPECT_FALSE(PersonalDatabaseOpen());
+    ASSERT_TRUE(connect->Control(45));
+    EXPECT_EQ(connect->SchemeMenuUBound(), -1);
+    EXPECT_FALSE(connect->SchemeControl(0));
+    EXPECT_EQ(connect->Control(47)->Caption(), "Skip");
+    EXPECT_EQ(connect->Control(48)->Caption(), "Edit Error Handler Scheme");
+    EXPECT_TRUE(connect->Sink(47));
+    EXPECT_TRUE(connect->Sink(48));
+    EXPECT_TRUE(errorReports.empty());
+    const vb::VbError e = RaisedError([] { PersonalConnection(); });
+    EXPECT_EQ(e.Number(), vb::err::kInvalidProcedureCall);
+    EXPECT_EQ(std::string(e.Description()), "The personal database is not open: " + boxes.back());
+    DisconnectAddin();
+  }
+}
+
 TEST_F(StartUpTest, AnAddInFolderNamedOutsideAsciiOpensBothDatabases) {
   // The file system names the folder in UTF-8; the add-in holds it as ANSI text.
   const auto folder = TestHome() / "zo\xC3\xAB" / "Add-in \xC3\xA9t\xC3\xA9";

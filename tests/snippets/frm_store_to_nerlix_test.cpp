@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/connect_reestr.h"
 #include "forms_mouse.h"
 #include "platform/forms/pictures.h"
 #include "platform/vb/strings.h"
@@ -270,6 +271,34 @@ TEST_F(StoreToNerlixTest, RunWithNoCurrentRowWarnsAndStays) {
   EXPECT_EQ(treetest::TreeRows(main), before);
 }
 
+// The main database with no write bit is refused at start-up (also to root, by the mode bits):
+// with no other snippet database the folder page would have no folder. Next says why, naming the
+// file, and the wizard stays on its first page; nothing is written.
+TEST_F(StoreToNerlixTest, WithoutASnippetDatabaseNextSaysWhyAndStays) {
+  AddComponent(vbide::vbext_ct_StdModule, "mMain");
+  zazav::gConnectReestr = std::make_shared<zazav::cConnectReestr>();
+  zazav::gConnectReestr->Init(zazav::gAppSettings);
+  zazav::gConnectReestr->SaveConnect("ViduzAZI", main);
+  const std::string before = zazav::test::ReadFileBytes(main);
+  fs::permissions(main, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  f.Load();
+  EXPECT_EQ(Folders(), std::vector<std::string>{});
+  f.btmSelectAll.UserClick();
+  person->AnswerMsgBox(vb::vbOK);
+  f.btmNext.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, "The snippet library can not be changed.\r\nThe database '" + main +
+                                    "' is read-only; it cannot be opened for changes.");
+  EXPECT_EQ(f.C1TFirstNext.CurrTab(), 0);
+  EXPECT_EQ(f.btmNext.Caption(), "Next >>");
+  EXPECT_FALSE(f.btmBask.Enabled());
+  EXPECT_EQ(zazav::test::ReadFileBytes(main), before);
+  f.Unload();
+  zazav::gConnectReestr->DeleteConnection(main);
+  zazav::gConnectReestr.reset();
+}
+
 TEST_F(StoreToNerlixTest, SettingsAreKept) {
   OpenDatabase("ViduzAZI", main);
   f.Load();
@@ -345,9 +374,7 @@ TEST_F(StoreToNerlixTest, FolderBlocksAndTheEnablingTable) {
       {"main listed last",
        {{"UserConnect1", &user}, {"PersonalViduzAZI", &personal}, {"ViduzAZI", &main}},
        both},
-      {"no main database",
-       {{"PersonalViduzAZI", &personal}, {"UserConnect1", &user}},
-       {"0 |||0", userRoot}},
+      {"no main database", {{"PersonalViduzAZI", &personal}, {"UserConnect1", &user}}, {userRoot}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,7 +390,7 @@ TEST_F(StoreToNerlixTest, FolderBlocksAndTheEnablingTable) {
     f.btmSelectAll.UserClick();
     ToFolderPage("");
     EXPECT_EQ(f.fgTreeNext.Row(), 0);
-    EXPECT_EQ(Enabled(), c.grid == both ? "A--R" : "----") << "row 0";
+    EXPECT_EQ(Enabled(), "A--R") << "row 0: the first database's root";
     f.Unload();
   }
 

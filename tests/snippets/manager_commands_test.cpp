@@ -105,9 +105,11 @@ TEST_F(EditingTest, AddWithoutATaggedCurrentRowAddsNothing) {
   f.btmAddRecord.UserClick();
   f.Unload();
   zazav::gConnectionMDBs->Remove("ViduzAZI");
-  f.Load();  // row 0 is the empty row now
-  ASSERT_EQ(f.fgTree.Row(), 0);
+  zazav::gConnectionMDBs->Remove("UserConnect1");
+  f.Load();  // no database: no row at all
+  ASSERT_EQ(f.fgTree.Row(), -1);
   const auto before = Grid();
+  EXPECT_EQ(before, std::vector<std::string>{});
   f.AddFolder("UserConnect1", 0, 1, "", "");
   f.btmAddRecord.UserClick();
   EXPECT_EQ(Grid(), before);
@@ -448,15 +450,14 @@ TEST_F(DatabaseTest, CloseRemovesEverythingOfAUserDatabase) {
   ExpectMatchesReload();
 }
 
-TEST_F(DatabaseTest, CloseKeepsTheEmptyRowZero) {
+TEST_F(DatabaseTest, CloseWithoutTheMainDatabaseLeavesNoEmptyRow) {
   f.Unload();
   zazav::gConnectionMDBs->Remove("ViduzAZI");
   Open("UserConnect2", empty);
   f.Load();
   f.fgTree.SetRow(RowOf("Team Snippets"));
   f.btmFile.ChooseItem("CLOSECURRENTDATABASE");
-  EXPECT_EQ(Grid(),
-            (std::vector<std::string>{"0 |0||", "0 User Database|135|1|UserConnect2.1|bold"}));
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"0 User Database|135|1|UserConnect2.1|bold"}));
   EXPECT_EQ(f.fgTree.Row(), 0);
   ExpectMatchesReload();
 }

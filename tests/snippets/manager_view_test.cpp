@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,9 +63,9 @@ TEST_F(ManagerTest, GoldenGrids) {
       {"an empty database",
        {{"ViduzAZI", &ManagerTest::main}, {"UserConnect2", &ManagerTest::empty}},
        Join({kMainRows, EmptyRows("UserConnect2")})},
-      {"main database not open: empty row 0",
+      {"main database not open: no row of its own",
        {{"UserConnect1", &ManagerTest::user}, {"UserConnect2", &ManagerTest::empty}},
-       Join({{"0 |0||"}, UserRows("UserConnect1"), EmptyRows("UserConnect2")})},
+       Join({UserRows("UserConnect1"), EmptyRows("UserConnect2")})},
       {"main database listed after a user database, personal never shown",
        {{"UserConnect2", &ManagerTest::empty},
         {"PersonalViduzAZI", &ManagerTest::personal},
@@ -133,17 +134,69 @@ TEST_F(ManagerTest, SelectionShowsThePanelOfTheRowAndSetsTheButtons) {
   EXPECT_EQ(TreeButtons(), "1001000000");
 }
 
-TEST_F(ManagerTest, TreeButtonsStartDisabledAndTheEmptyRowChangesNothing) {
+TEST_F(ManagerTest, WithoutTheMainDatabaseTheFirstRowIsAnotherDatabasesRoot) {
   Open("UserConnect1", user);
-  f.Load();  // row 0 is the empty row: its selection shows nothing
+  f.Load();  // no main database: the grid begins with the user database's root, selected
   EXPECT_EQ(f.fgTree.Row(), 0);
-  EXPECT_EQ(TreeButtons(), "0000000000");
-  EXPECT_FALSE(f.C1EMDB.Visible());
-  EXPECT_FALSE(f.C1TCodeObject.Visible());
+  EXPECT_EQ(f.fgTree.TextMatrix(0, 0), "Team Snippets");
+  EXPECT_EQ(TreeButtons(), "1001000000");
   f.fgTree.SetRow(RowOf("Helper"));
-  f.fgTree.SetRow(0);
-  EXPECT_EQ(TreeButtons(), "0000111111");  // as the record left them
+  EXPECT_EQ(TreeButtons(), "0000111111");
   EXPECT_TRUE(f.C1TCodeObject.Visible());
+}
+
+// The main database with no write bit is refused at start-up, as the database layer refuses a
+// file with no write bit also to root. The manager then shows no row, and every change the person
+// asks for (a drop, a page saved, a file loaded) says why, naming the file; nothing is written.
+TEST_F(ManagerTest, AMainDatabaseWithNoWriteBitShowsNoRowAndEachChangeSaysWhy) {
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  const std::string before = zazav::test::ReadFileBytes(main);
+  fs::permissions(main, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  zazav::gConnectReestr->SaveConnect("ViduzAZI", main);
+  {  // start-up: the opening is refused, said once, and the database is not kept
+    zazav::cConnectionMDB item;
+    item.NameConnect("ViduzAZI");
+    item.FileName(main);
+    EXPECT_FALSE(item.OpenConnection());
+  }
+  const std::string why =
+      "The database '" + main + "' is read-only; it cannot be opened for changes.";
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, why);
+  f.Load();
+  EXPECT_EQ(Grid(), std::vector<std::string>{});
+  EXPECT_EQ(TreeButtons(), "0000000000");
+  const std::string refused = "The snippet library can not be changed.\r\n" + why;
+  const std::string module = (root / "mDrop.bas").string();
+  zazav::test::WriteFileBytes(module, Module("mDrop").text);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a drop on the empty grid", [&] { f.fgTree.UserDropFiles(-1, {module}); }},
+      {"the code page saved",
+       [&] {
+         f.RicCodeObjectFragmentBuilder.SetText("x = 1");
+         f.btmCodeSave.UserClick();
+       }},
+      {"the module page saved", [&] { f.btmSave.UserClick(); }},
+      {"the notes saved", [&] { f.btmSaveUserCode.UserClick(); }},
+      {"a component loaded", [&] { f.btmImportObject.UserClick(); }},
+      {"a text loaded", [&] { f.btmImportCode.UserClick(); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const size_t shown = MsgBoxes().size();
+    c.change();
+    ASSERT_EQ(MsgBoxes().size(), shown + 1);
+    EXPECT_EQ(MsgBoxes().back().text, refused);
+    EXPECT_EQ(MsgBoxes().back().buttons, vb::vbExclamation);
+  }
+  EXPECT_TRUE(person->EventsOfKind("FileDialog").empty());  // no file is asked for in vain
+  EXPECT_EQ(Grid(), std::vector<std::string>{});
+  EXPECT_EQ(zazav::test::ReadFileBytes(main), before);
+  EXPECT_EQ(fs::status(main).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(ManagerTest, ToolbarButtonsShowFacesOfTheirOwnAndFileItsCaption) {

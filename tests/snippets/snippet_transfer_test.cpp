@@ -193,9 +193,11 @@ TEST_F(SnippetTransferTest, AFileWithNothingToStoreMakesNoRow) {
        "VB's import refuses it at line 16: a NUL byte stands in the line: this is a binary file, "
        "not VB source"},
       {files / "mIndented.bas",
-       "VB's import refuses it at line 1: 'Attribute VB_Name' is missing before the code"},
+       "VB's import refuses it at line 1: 'Attribute VB_Name' is written with blanks before it: "
+       "VB reads the line as code, and a save would name the module twice"},
       {files / "mLow.bas",
-       "VB's import refuses it at line 1: 'Attribute VB_Name' is missing before the code"},
+       "VB's import refuses it at line 1: 'Option Explicit' stands above 'Attribute VB_Name' on "
+       "line 2: VB reads it as code, and a save would name the module twice"},
       {files / "mUnnamed.bas",
        "VB's import refuses it at line 1: the name in 'Attribute VB_Name' is not quoted"},
       {files / "a.xyz",

@@ -29,8 +29,11 @@
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
 //               The update leaves the old name where it is bounded otherwise than by the
 //               rewrite's delimiters; once the files are written, each line where the old name
-//               still stands as code (the form's own code, and Form1.OLD in the project's
-//               other components) is listed on standard error as a warning.
+//               still stands as code (the form's own code, and Form1.OLD, Form1!OLD and .OLD
+//               inside With Form1 in the project's other components) is listed on standard
+//               error as a warning. The properties of the form's controls that name the control
+//               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
+//               name a line of a file as the file counts its lines.
 //
 // Names on the command line (component, control, new name, scheme) are read in the locale's
 // encoding (LC_ALL, LC_CTYPE, LANG) and converted to the code page of the files; a name that is
@@ -66,15 +69,17 @@
 // advisory lock on the folder itself, so no file of the program's is left there), and the folders
 // above it shared: a second run into it, into a folder inside it or into a folder that holds it is
 // refused at once (exit status 1) and writes nothing; runs into folders side by side go on
-// together. It holds the folders of the files it reads, and those above them, shared too: a run
-// into one of them, or into a folder holding one, is refused at once, and a run whose files lie in
-// a folder that another run writes is refused (exit status 1) before it writes. A folder that
-// cannot be held (one that may not be read) is written or read all the same, with a warning. A run
-// stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away what it has
-// written, temporary files and folders included, puts back the files of the output folder it wrote
-// over, and ends with 128 plus the signal's number after a line saying that nothing was written
-// (stopped before it writes, that line alone). A file that no longer holds what the run wrote
-// (another program wrote there since) is left as it is, and so is a folder that holds such a file.
+// together. It holds the folders of the files it reads, and those above them, shared too, from
+// before it reads any of them (those the project file names, and the companions their heads
+// name): a run into one of them, or into a folder holding one, is refused at once, and a run whose
+// files lie in a folder that another run writes is refused (exit status 1) before it writes. A
+// folder that cannot be held (one that may not be read) is written or read all the same, with a
+// warning. A run stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away
+// what it has written, temporary files and folders included, puts back the files of the output
+// folder it wrote over, and ends with 128 plus the signal's number after a line saying that
+// nothing was written (stopped before it writes, that line alone). A file that no longer holds
+// what the run wrote (another program wrote there since) is left as it is, and so is a folder that
+// holds such a file.
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
@@ -113,6 +118,7 @@
 
 #include "builders/control_name.h"
 #include "common/connection_mdb.h"
+#include "common/line_numbers.h"
 #include "common/scope_list.h"
 #include "errhandler/engine_state.h"
 #include "errhandler/handler_runs.h"
@@ -122,6 +128,7 @@
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/strings.h"
@@ -180,9 +187,11 @@ const char kHelp[] =
     "                      or a space and before a \".\", a space or the line's end (or alone\n"
     "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
     "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
-    "                      array and as COMPONENT.OLD in other components: each line where\n"
-    "                      OLD still stands as code (not in a string or a comment) is listed\n"
-    "                      on standard error as a warning\n"
+    "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
+    "                      COMPONENT in other components: each line where OLD still stands\n"
+    "                      as code (not in a string or a comment) is listed on standard\n"
+    "                      error as a warning, by its line in the file. The form's controls\n"
+    "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
     "                      for --rename-control\n"
@@ -236,7 +245,7 @@ class BatchPerson : public vb::Person {
   // Messages go out in the encoding of the locale (the terminal's).
   explicit BatchPerson(std::string charset) : charset_(std::move(charset)) {}
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
-    return MsgBoxUtf8(vb::AnsiToUtf8(prompt), buttons, title);
+    return MsgBoxUtf8(vb::MessageInUtf8(prompt), buttons, title);
   }
   int MsgBoxUtf8(const std::string& prompt, int buttons, const std::string&) override {
     std::cerr << "zazav-batch: " << vb::Utf8ToEncoded(prompt, charset_) << "\n";
@@ -247,7 +256,7 @@ class BatchPerson : public vb::Person {
   std::optional<std::string> InputBox(const std::string& prompt, const std::string&,
                                       const std::string&) override {
     std::cerr << "zazav-batch: asked for input: "
-              << vb::Utf8ToEncoded(vb::AnsiToUtf8(prompt), charset_) << "\n";
+              << vb::Utf8ToEncoded(vb::MessageInUtf8(prompt), charset_) << "\n";
     failed = true;
     return std::nullopt;
   }
@@ -302,6 +311,12 @@ std::string Escaped(std::string_view text) {
     }
   }
   return out;
+}
+
+// A message of the IDE or the add-in, which is ANSI text, as standard error shows it: in UTF-8,
+// each file it names as the file system names it (a folder named in Chinese too), escaped.
+std::string Said(std::string_view message) {
+  return Escaped(vb::MessageInUtf8(message));
 }
 
 // ---- --format ----
@@ -405,13 +420,22 @@ bool OpenPersonalDatabase() {
   if (file.empty()) return false;
   // The runs only read it: a build folder the user cannot write serves.
   if (!fs::exists(file)) {
-    std::cerr << "zazav-batch: the rules database " << file.string() << " is missing\n";
+    std::cerr << "zazav-batch: the rules database " << Escaped(file.string()) << " is missing\n";
+    return false;
+  }
+  // The database layer takes the add-in's paths, in the code page; a folder named outside it
+  // could not be reached.
+  const std::string ansi = vb::AnsiPath(file.string());
+  if (vb::NativePath(ansi) != file.string()) {
+    std::cerr << "zazav-batch: the rules database '" << Escaped(file.string())
+              << "' cannot be opened: its path holds a character that the code page "
+              << vb::CodePage() << " cannot hold\n";
     return false;
   }
   zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
   auto item = std::make_shared<zazav::cConnectionMDB>();
   item->NameConnect(zazav::cConnectionMDB::kPersonal);
-  item->FileName(file.string());
+  item->FileName(ansi);
   if (!item->OpenConnection(ado::adModeRead)) return false;
   zazav::gConnectionMDBs->Add(item, zazav::cConnectionMDB::kPersonal);
   return true;
@@ -528,7 +552,8 @@ void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
       std::string line = module->Lines(n, 1);
       line.erase(0, line.find_first_not_of(" \t"));
       vb::person().MsgBox(
-          "warning: " + c->Name() + ", line " + std::to_string(n) + ": " + named +
+          "warning: " + c->Name() + ", line " + std::to_string(zazav::ShownLine(*module, n)) +
+              ": " + named +
               ", the control's old name, is still in the code: " + vbide::Excerpt(line),
           vb::vbInformation, "");
     }
@@ -1100,6 +1125,17 @@ std::optional<FileId> IdOf(const fs::path& p) {
   return FileId{st.st_dev, st.st_ino};
 }
 
+// Adds the file a link leads to for each file of the list named through a link: that folder is
+// one the run reads too, said with the file found there.
+void AddLinkTargets(std::vector<Read>& read) {
+  std::error_code ec;
+  for (size_t k = 0, named = read.size(); k < named; ++k)
+    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
+      const fs::path target = fs::canonical(read[k].file, ec);
+      if (!ec) read.push_back({target, read[k].what});
+    }
+}
+
 // The files the run reads: the input's own (before it is read, the file named; once loaded, every
 // file of the project or of the module), the options file, the personal database beside the
 // program and, formatting, the settings' hive. A file named through a link is read where the link
@@ -1123,12 +1159,31 @@ std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Ac
   if (const fs::path hive = reg::HiveFile(reg::HKEY_CURRENT_USER);
       action.readsSettings && fs::exists(hive, ec))
     read.push_back({hive, "the saved settings"});
-  for (size_t k = 0, named = read.size(); k < named; ++k)
-    if (fs::is_symlink(fs::symlink_status(read[k].file, ec))) {
-      const fs::path target = fs::canonical(read[k].file, ec);
-      if (!ec) read.push_back({target, read[k].what});
-    }
+  AddLinkTargets(read);
   return read;
+}
+
+// Holds the folders of the files the load reads, before it reads any of them: the files the
+// project file names (a lone module: the module), and then the companions their heads name, which
+// may lie in a folder of their own. A run that wrote into one of those folders while this one
+// loads would have its files taken into this run's output.
+bool HoldInputFiles(OutputFolder& folder, const fs::path& input, bool lone) {
+  std::vector<Read> files;
+  try {
+    for (auto& f : lone ? std::vector<fs::path>{input} : vbide::ProjectListedFiles(input))
+      files.push_back({std::move(f), nullptr});
+  } catch (const vb::VbError&) {
+    return true;  // the project file cannot be read: the load says why
+  }
+  const size_t named = files.size();
+  AddLinkTargets(files);
+  if (!folder.HoldRead(files)) return false;
+  std::vector<Read> companions;
+  for (size_t k = 0; k < named; ++k)
+    if (fs::path c = vbide::CompanionOfFile(files[k].file); !c.empty())
+      companions.push_back({std::move(c), nullptr});
+  AddLinkTargets(companions);
+  return folder.HoldRead(companions);
 }
 
 // Whether the output would go over the files the run reads, or among them: the output folder
@@ -1213,7 +1268,7 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module) {
                               : vbide::FileNotFoundText(resolver.ResolveReference(
                                     module.FilePath().parent_path(), companion));
   std::cerr << "zazav-batch: warning: "
-            << Escaped(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
+            << Said(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
 }
 
 // Opens the project, or imports the lone module into a new one (module); false, the reasons
@@ -1232,7 +1287,7 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
     size_t errors = 0;
     auto say = [&](const std::string& e, bool warning) {
       if (!warning && ++errors > kShownLoadErrors) return;
-      std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << Escaped(e) << "\n";
+      std::cerr << "zazav-batch: " << (warning ? "warning: " : "") << Said(e) << "\n";
     };
     for (const auto& e : vbe->LoadErrors())
       say(e, false);
@@ -1251,7 +1306,8 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
     vbide::ProjectFileCopies(*vbe, ".");
     return errors == 0;
   } catch (const vb::VbError& e) {
-    std::cerr << "zazav-batch: " << Escaped(input.string() + ": " + e.Description()) << "\n";
+    std::cerr << "zazav-batch: " << Escaped(input.string()) << ": " << Said(e.Description())
+              << "\n";
     return false;
   }
 }
@@ -1348,8 +1404,8 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
       SayStopped(sig);
       return 128 + sig;
     }
-    std::cerr << "zazav-batch: writing into " << r.out << ": " << vb::ToVbError(e).Description()
-              << "\n";
+    std::cerr << "zazav-batch: writing into " << Escaped(r.out) << ": "
+              << Said(vb::ToVbError(e).Description()) << "\n";
     return 1;
   }
   PauseAt("written");
@@ -1385,7 +1441,8 @@ int main(int argc, char** argv) {
   // A folder that another run is writing is refused before this one does its work, as an output
   // folder or as the folder of the input.
   OutputFolder folder(r.out);
-  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)))
+  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)) ||
+      !HoldInputFiles(folder, input, lone))
     return 1;
   PauseForTests();
 
@@ -1394,6 +1451,11 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QtMessage);
   auto person = std::make_shared<BatchPerson>(charset);
   vb::SetPerson(person);
+  // A person reads the run's messages beside the files, not in the IDE's code windows.
+  zazav::SetLineNumbering([](const vbide::CodeModule& module, int32_t line) {
+    const auto component = module.Parent();
+    return component ? component->File().FileLineOf(line) : line;
+  });
   zazav::gErrorHandler = std::make_shared<zazav::CErrorHandler>();
   zazav::gErrorHandler->Init(1, "Error Log.txt", true, false, 2, "Tracing Log.txt");
 

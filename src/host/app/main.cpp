@@ -16,6 +16,7 @@
 #include "host/host_session.h"
 #include "host/host_window.h"
 #include "platform/vb/heap.h"
+#include "platform/vb/path.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ const char kUsage[] =
     "  --screenshot FILE     starts, saves a picture of the window to FILE and exits\n"
     "  --help, -h            prints this and exits\n";
 
+// A command line the program does not take: said with the usage, before anything starts, so that
+// a mistyped option never opens the IDE as if it had not been given.
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "zazav-host: %s\n%s", why.c_str(), kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,12 +54,25 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if ((a == "--register" || a == "--unregister") && i + 1 < argc) {
+    // The value an option needs; an argument that begins with "-" is the next option, and an
+    // empty one names nothing.
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc || argv[i + 1][0] == '-' || argv[i + 1][0] == '\0') return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--register" || a == "--unregister") {
       unregister = a == "--unregister";
-      registerPath = argv[++i];
-    } else if (a == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-    } else if (!a.empty() && a[0] != '-') {
+      if (!value(registerPath)) return Usage(a + " needs a library");
+    } else if (a == "--screenshot") {
+      if (!value(screenshot)) return Usage(a + " needs a file");
+    } else if (a.empty()) {
+      continue;  // "$PROJECT" unset: no project, as before
+    } else if (a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (!project.empty()) {
+      return Usage("more than one project: " + project + " and " + a);
+    } else {
       project = a;
     }
   }
@@ -61,7 +82,7 @@ int main(int argc, char** argv) {
     if (hr != vbide::S_OK) {
       std::fprintf(stderr, "%s failed (0x%08X) %s\n",
                    unregister ? "DllUnregisterServer" : "DllRegisterServer",
-                   static_cast<unsigned>(hr), error.c_str());
+                   static_cast<unsigned>(hr), vb::MessageInUtf8(error).c_str());
       return 1;
     }
     std::printf("%s succeeded: %s\n", unregister ? "DllUnregisterServer" : "DllRegisterServer",
@@ -75,9 +96,9 @@ int main(int argc, char** argv) {
   // A failing add-in or project is shown to the person as the IDE shows it, and here for the log.
   std::string error;
   if (!window.StartUp(project, &error) && !error.empty())
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", vb::MessageInUtf8(error).c_str());
   for (const auto& e : window.Addins().Errors())
-    std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "%s\n", vb::MessageInUtf8(e).c_str());
   window.show();
   if (!screenshot.empty()) {
     QTimer::singleShot(300, &window, [&] {

@@ -343,20 +343,27 @@ class GridView : public QTableView {
     }
     QTableView::keyPressEvent(e);
   }
-  void dragEnterEvent(QDragEnterEvent* e) override {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-  }
-  void dragMoveEvent(QDragMoveEvent* e) override {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-  }
+  // Files are taken only where the form handles OLEDragDrop; elsewhere the drag is refused.
+  void dragEnterEvent(QDragEnterEvent* e) override { TakeAsCopy(e, Wanted(e)); }
+  void dragMoveEvent(QDragMoveEvent* e) override { TakeAsCopy(e, Wanted(e)); }
   void dropEvent(QDropEvent* e) override {
     std::vector<std::string> files;
     for (const QUrl& url : e->mimeData()->urls())
       if (url.isLocalFile()) files.push_back(vb::AnsiPath(url.toLocalFile().toStdString()));
-    if (files.empty()) return;
-    e->acceptProposedAction();
+    Form& form = grid_->Parent();
+    if (!TakeAsCopy(e, Wanted(e) && !files.empty() && form.IsLoaded())) return;
     const QModelIndex idx = indexAt(e->position().toPoint());
-    UserAction([&] { grid_->UserDropFiles(idx.isValid() ? idx.row() : -1, files); });
+    const int32_t row = idx.isValid() ? idx.row() : -1;
+    // The drop comes inside the drag's own loop (on X11 the source's QDrag::exec, which holds
+    // the pointer and waits for this answer), and the handler may run a loop of its own (a
+    // message box, a modal form) while the drag and its data are still in use. So the handler
+    // runs once the drop is over, with the files and the row taken now: the drag's data goes
+    // with the drag. A form unloaded in between takes no drop.
+    QTimer::singleShot(0, this, [this, row, files = std::move(files), load = form.hWnd()] {
+      Form& f = grid_->Parent();
+      if (!f.IsLoaded() || f.hWnd() != load) return;
+      UserAction([&] { grid_->UserDropFiles(row, files); });
+    });
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTableView::mouseDoubleClickEvent(e);
@@ -368,6 +375,20 @@ class GridView : public QTableView {
   }
 
  private:
+  bool Wanted(const QDropEvent* e) const {
+    return e->mimeData()->hasUrls() && grid_->OLEDragDrop.HasHandlers();
+  }
+  // Files are taken as a copy, whatever the source proposes: a source told "moved" removes what
+  // it dragged. Answers whether the event was taken.
+  static bool TakeAsCopy(QDropEvent* e, bool wanted) {
+    if (!wanted || !(e->possibleActions() & Qt::CopyAction)) {
+      e->ignore();
+      return false;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    return true;
+  }
   bool Opened(const QModelIndex& index, bool opened) {
     if (opened && state() == EditingState) editing_ = QPersistentModelIndex(index);
     return opened;

@@ -181,7 +181,9 @@ class OutlineGrid : public Control {
   // The width of the cell's text in the cell's font (bold included), in twips.
   int32_t CellTextWidth(int32_t row, int32_t col) const;
   // Files dropped on the grid with the pointer over `row` (-1: over no row): MouseRow becomes
-  // that row, then OLEDragDrop runs with the files' paths (add-in paths).
+  // that row, then OLEDragDrop runs with the files' paths (add-in paths). The view takes files
+  // only while OLEDragDrop has a handler, always as a copy, and calls this once Qt's drop is
+  // over, on the next turn of the loop.
   void UserDropFiles(int32_t row, const std::vector<std::string>& files);
 
   // Binds the grid to a data source: a heading row of field names and one row per record;

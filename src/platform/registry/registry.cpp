@@ -19,6 +19,7 @@
 
 #include "platform/registry/hive.h"
 #include "platform/vb/atomic_write.h"
+#include "platform/vb/path.h"
 #include "platform/vb/read_file.h"
 #include "platform/vb/user_folder.h"
 
@@ -105,7 +106,8 @@ void Refresh(Hive& h) {
   std::string bytes, error;
   if (!ReadAll(h.file, bytes, error)) {
     h.root.reset();
-    h.problem = "The registry hive file " + h.file.string() + " cannot be read: " + error;
+    h.problem = "The registry hive file " + vb::PathForMessage(h.file.string()) +
+                " cannot be read: " + error;
     h.loaded = false;
     return;
   }
@@ -119,10 +121,11 @@ void Refresh(Hive& h) {
     h.problem.clear();
   } catch (const HiveFormatError& e) {
     h.root.reset();
-    h.problem = "The registry hive file " + h.file.string() + " is corrupt at line " +
-                std::to_string(e.Line()) + ": " + e.what() +
+    h.problem = "The registry hive file " + vb::PathForMessage(h.file.string()) +
+                " is corrupt at line " + std::to_string(e.Line()) + ": " + e.what() +
                 ". The file is kept as it is; settings are not saved until it is mended.";
-    if (h.reported.insert(bytes).second) std::fprintf(stderr, "%s\n", h.problem.c_str());
+    if (h.reported.insert(bytes).second)
+      std::fprintf(stderr, "%s\n", vb::MessageInUtf8(h.problem).c_str());
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 #include "platform/vb/read_file.h"
 
 namespace vb {
@@ -78,9 +79,10 @@ std::string RandomName(const std::string& target) {
 // name beside it does not): the message names it.
 [[noreturn]] void Fail(int error, const fs::path& file, const fs::path& temporary = {}) {
   const FileFailure failure = FileFailureOf(error);
-  std::string text = failure.text + ": cannot write '" + file.string() + "'";
+  std::string text = failure.text + ": cannot write '" + PathForMessage(file.string()) + "'";
   if (error == ENAMETOOLONG && !temporary.empty())
-    text += " through the temporary file '" + temporary.filename().string() + "' beside it";
+    text += " through the temporary file '" + PathForMessage(temporary.filename().string()) +
+            "' beside it";
   Raise(failure.number, "", text);
 }
 
@@ -265,7 +267,7 @@ void CopyFileAtomically(const fs::path& from, const fs::path& to) {
   std::string bytes;
   if (ReadRegularFile(from, kMaxCopy, bytes) != ReadFileResult::kOk)
     Raise(err::kPathFileAccessError, "",
-          "Path/File access error: cannot read '" + from.string() + "'");
+          "Path/File access error: cannot read '" + PathForMessage(from.string()) + "'");
   WriteFileAtomically(to, bytes);
 }
 

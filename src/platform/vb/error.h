@@ -18,6 +18,7 @@ inline constexpr int32_t kSubOrFunctionNotDefined = 35;
 inline constexpr int32_t kFileNotFound = 53;
 inline constexpr int32_t kFileAlreadyOpen = 55;
 inline constexpr int32_t kBadFileMode = 54;
+inline constexpr int32_t kFileAlreadyExists = 58;
 inline constexpr int32_t kPathFileAccessError = 75;
 inline constexpr int32_t kPathNotFound = 76;
 inline constexpr int32_t kObjectNotSet = 91;

@@ -12,23 +12,23 @@ namespace {
 
 // The language's keywords: its statements, operators, literals and types, in lower case and in
 // order.
-constexpr std::array<std::string_view, 111> kKeywords = {
-    "and",     "as",      "boolean",    "byref",      "byte",    "byval",      "call",
-    "case",    "close",   "const",      "currency",   "date",    "decimal",    "declare",
-    "defbool", "defbyte", "defcur",     "defdate",    "defdbl",  "defdec",     "defint",
-    "deflng",  "defobj",  "defsng",     "defstr",     "defvar",  "dim",        "do",
-    "double",  "each",    "else",       "elseif",     "empty",   "end",        "endif",
-    "enum",    "eqv",     "erase",      "error",      "event",   "exit",       "false",
-    "for",     "friend",  "function",   "get",        "global",  "gosub",      "goto",
-    "if",      "imp",     "implements", "in",         "input",   "integer",    "is",
-    "let",     "like",    "lock",       "long",       "loop",    "lset",       "me",
-    "mod",     "new",     "next",       "not",        "nothing", "null",       "object",
-    "on",      "open",    "option",     "optional",   "or",      "paramarray", "preserve",
-    "print",   "private", "property",   "public",     "put",     "raiseevent", "redim",
-    "rem",     "resume",  "return",     "rset",       "seek",    "select",     "set",
-    "single",  "static",  "step",       "stop",       "string",  "sub",        "then",
-    "to",      "true",    "type",       "typeof",     "unlock",  "until",      "variant",
-    "wend",    "while",   "with",       "withevents", "write",   "xor"};
+constexpr std::array<std::string_view, 107> kKeywords = {
+    "and",     "as",         "boolean",    "byref",      "byte",     "byval",   "call",
+    "case",    "close",      "const",      "currency",   "date",     "decimal", "declare",
+    "defbool", "defbyte",    "defcur",     "defdate",    "defdbl",   "defdec",  "defint",
+    "deflng",  "defobj",     "defsng",     "defstr",     "defvar",   "dim",     "do",
+    "double",  "each",       "else",       "elseif",     "empty",    "end",     "endif",
+    "enum",    "eqv",        "erase",      "event",      "exit",     "false",   "for",
+    "friend",  "function",   "get",        "global",     "gosub",    "goto",    "if",
+    "imp",     "implements", "in",         "input",      "integer",  "is",      "let",
+    "like",    "lock",       "long",       "loop",       "lset",     "me",      "mod",
+    "new",     "next",       "not",        "nothing",    "null",     "on",      "open",
+    "option",  "optional",   "or",         "paramarray", "preserve", "print",   "private",
+    "public",  "put",        "raiseevent", "redim",      "rem",      "resume",  "return",
+    "rset",    "seek",       "select",     "set",        "single",   "static",  "stop",
+    "string",  "sub",        "then",       "to",         "true",     "type",    "typeof",
+    "unlock",  "until",      "variant",    "wend",       "while",    "with",    "withevents",
+    "write",   "xor"};
 
 // The other words the compiler reads itself (Len, CStr, Debug, Me's methods ...) or keeps from
 // names, in lower case and in order.
@@ -77,11 +77,15 @@ bool IsLetter(unsigned char c) {
 }  // namespace
 
 bool IsIdentifier(std::string_view text) {
-  if (text.empty() || !IsLetter(static_cast<unsigned char>(text[0]))) return false;
-  return std::all_of(text.begin(), text.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_';
-  });
+  return !text.empty() && FirstNonIdentifierChar(text) == std::string_view::npos;
+}
+
+size_t FirstNonIdentifierChar(std::string_view text) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (!IsLetter(c) && (k == 0 || !((c >= '0' && c <= '9') || c == '_'))) return k;
+  }
+  return std::string_view::npos;
 }
 
 bool IsKeyword(std::string_view word) {

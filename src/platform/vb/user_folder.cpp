@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/vb/error.h"
+#include "platform/vb/path.h"
 
 namespace vb {
 
@@ -40,13 +41,14 @@ fs::path PrivateWorkBase() {
   std::error_code ec;
   fs::create_directories(dir.parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-    RaiseAccess("cannot create " + dir.string());
+    RaiseAccess("cannot create " + PathForMessage(dir.string()));
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    RaiseAccess(dir.string() + " is no folder");
-  if (st.st_uid != ::geteuid()) RaiseAccess(dir.string() + " belongs to another user");
+    RaiseAccess(PathForMessage(dir.string()) + " is no folder");
+  if (st.st_uid != ::geteuid())
+    RaiseAccess(PathForMessage(dir.string()) + " belongs to another user");
   if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-    RaiseAccess(dir.string() + " is open to others");
+    RaiseAccess(PathForMessage(dir.string()) + " is open to others");
   return dir;
 }
 

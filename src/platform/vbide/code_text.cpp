@@ -1548,6 +1548,13 @@ std::vector<int32_t> CodeText::PlaceHidden() const {
   return at;
 }
 
+int32_t CodeText::HiddenLinesBefore(int32_t line) const {
+  int32_t above = 0;
+  for (const int32_t after : PlaceHidden())
+    above += after >= 0 && after < line;
+  return above;
+}
+
 void CodeText::Serialize(std::string& out) const {
   const size_t n = store_.Count();
   out.reserve(out.size() + store_.Bytes() + 2 * n + 64);

@@ -400,6 +400,8 @@ class CodeText {
   void AnchorHidden();
   // Appends the code section, with the hidden attributes in their places, to out.
   void Serialize(std::string& out) const;
+  // How many hidden attribute lines Serialize writes above code line `line` (from 1).
+  int32_t HiddenLinesBefore(int32_t line) const;
 
  private:
   void ShiftAnchors(int32_t from, int32_t delta, int32_t deletedEnd);

@@ -86,6 +86,43 @@ std::string Quote(const std::string& s) {
   return FormatPropertyValue(vb::Variant(s));
 }
 
+// The properties through which a control names another control of its form: a bound control's
+// data control, the image lists of a toolbar, tab strip, tree view, image combo or list view, an
+// up-down's buddy, a data-bound list's row source. VB's designer holds them as references and
+// writes the control's name; a form whose reference names no control loses the binding or the
+// pictures when VB loads it.
+constexpr std::string_view kControlReferences[] = {
+    "DataSource", "RowSource",  "ImageList",         "HotImageList", "DisabledImageList",
+    "Icons",      "SmallIcons", "ColumnHeaderIcons", "BuddyControl"};
+
+bool IsControlReference(std::string_view property) {
+  return std::any_of(std::begin(kControlReferences), std::end(kControlReferences),
+                     [&](std::string_view name) { return vb::SameText(property, name); });
+}
+
+// Points the control references of a designer block that name `oldName` ("Data1", as VB writes
+// the name, quoted) at `newName`, keeping the rest of each line byte for byte. Only the block's
+// own properties: a property bag (BeginProperty ... EndProperty) holds the settings of a part of
+// the control, where a word of the same name means something else.
+void RenameReferencesIn(Node& node, const std::string& oldName, const std::string& newName) {
+  for (auto& it : node.items) {
+    if (it.kind != Node::Item::kProperty || !IsControlReference(node.Key(it))) continue;
+    const std::string_view raw = node.Raw(it);
+    size_t open = raw.find('=', it.keyAt + it.keyLen);
+    if (open == std::string_view::npos) continue;
+    open = raw.find_first_not_of(" \t", open + 1);
+    if (open == std::string_view::npos || raw[open] != '"') continue;
+    const size_t close = raw.find('"', open + 1);
+    if (close == std::string_view::npos ||
+        !vb::SameText(raw.substr(open + 1, close - open - 1), oldName))
+      continue;
+    std::string line(raw.substr(0, open + 1));
+    line += newName;
+    line += raw.substr(close);
+    node.SetRaw(it, line);
+  }
+}
+
 // Property lists.
 
 struct ControlProperties : Properties::Source {
@@ -442,6 +479,15 @@ void VBControl::Rename(const std::string& newName) {
               "The name '" + newName + "' is already used on " + file.Name());
   std::string old = node_->name;
   node_->name = newName;
+  // The references to the control follow it. While another member of its array still bears the
+  // old name, they name that member.
+  const auto nodes = NodesOf(*form);
+  if (std::none_of(nodes.begin(), nodes.end(),
+                   [&](const auto& n) { return n != node_ && vb::SameText(n->name, old); })) {
+    RenameReferencesIn(*file.Root(), old, newName);
+    for (const auto& n : nodes)
+      RenameReferencesIn(*n, old, newName);
+  }
   file.MarkHeaderChanged();
   if (auto vbe = VBE()) vbe->Events()->RaiseControlRenamed(shared_from_this(), old, myIndex);
 }

@@ -212,8 +212,91 @@ fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
   return projectDir / vb::NativePath(c.Name() + ComponentFile::ExtensionOf(c.Type()));
 }
 
+// The files already there that a save into dir would put over although the project did not
+// read or write them, each with the component that would go there. A component without a file
+// goes beside the project file under its name, with its companion, where a file of another
+// project or the person's own may stand (a link too, even one that leads nowhere). A file that
+// another component writes as its own is not among them: the save refuses two contents for one
+// file as such.
+std::vector<std::pair<fs::path, std::string>> FilesInTheWayOf(const VBComponents& components,
+                                                              const fs::path& dir) {
+  PathResolver resolver;
+  std::set<fs::path> own;
+  std::vector<std::pair<fs::path, const VBComponent*>> elsewhere;
+  for (const auto& c : components) {
+    const fs::path place = SavePath(*c, dir);
+    const bool itsOwn = place == c->FilePath();
+    auto add = [&](const fs::path& file) {
+      if (itsOwn)
+        own.insert(file);
+      else
+        elsewhere.emplace_back(file, c.get());
+    };
+    add(place);
+    if (c->File().HasCompanion()) add(PlaceCompanion(*c, place, resolver).path);
+  }
+  std::vector<std::pair<fs::path, std::string>> out;
+  for (const auto& [file, c] : elsewhere) {
+    std::error_code ec;
+    if (!own.count(file) && fs::exists(fs::symlink_status(file, ec)))
+      out.emplace_back(file, c->Name());
+  }
+  return out;
+}
+
 std::string Describe(const fs::path& file, int line, const std::string& message) {
   return PathForMessage(file) + "(" + std::to_string(line) + "): " + message;
+}
+
+// Why a file read as a project holds none: its line, and what is wrong there; no text when it
+// reads as a project file, whose first line is Key=Value, with a word as its key (Type=Exe as VB
+// writes it). A group, a module (VERSION 5.00, Attribute VB_Name = ...), an INI file or any
+// other file read as a project would be empty, and its save would write over the file. A line
+// further down that is no Key=Value line is a damaged line of a project: a load error.
+struct NoProject {
+  int line = 1;
+  std::string why;
+  bool group = false;
+};
+
+NoProject NoProjectIn(const fs::path& file, std::string_view text) {
+  constexpr const char* kGroup = "this is a group of projects, not a project";
+  if (vb::SameTextAscii(file.extension().string(), ".vbg")) return {1, kGroup, true};
+  if (HoldsNoLine(text)) return {1, "the project file is empty: it holds no project"};
+  size_t pos = 0;
+  int lineNo = 0;
+  std::string_view body, raw;
+  std::string first;
+  while (first.empty() && NextProjectLine(text, pos, body, raw)) {
+    ++lineNo;
+    first = TrimText(std::string(body));
+  }
+  if (vb::SameTextAscii(std::string_view(first).substr(0, 7), "VBGROUP"))
+    return {lineNo, kGroup, true};
+  const size_t eq = first.find('=');
+  const std::string key = eq == std::string::npos ? std::string() : TrimText(first.substr(0, eq));
+  if (!first.empty() && first.front() == '[')
+    return {lineNo,
+            "'" + Excerpt(first) + "' stands before any 'Key=Value' line: this is no project file"};
+  if (key.empty() || key.find_first_of(" \t") != std::string::npos)
+    return {lineNo, "'" + Excerpt(first) + "' is no 'Key=Value' line: this is no project file"};
+  return {};
+}
+
+[[noreturn]] void RaiseNoProject(const fs::path& file, const NoProject& no,
+                                 const std::string& before = {}) {
+  throw NotAProjectError(before + Describe(file, no.line, no.why), no.group);
+}
+
+// Project lines go only over a project file: a file put at a project file's place (a group, a
+// module, any other file) stays as it is. A file of no line holds nothing a save could lose.
+void RefuseFileOfNoProject(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  const std::string bytes = ReadBytes(file);
+  if (HoldsNoLine(bytes)) return;
+  if (const NoProject no = NoProjectIn(file, bytes); !no.why.empty())
+    RaiseNoProject(file, no, "Cannot save the project over ");
 }
 
 }  // namespace
@@ -298,6 +381,7 @@ void VBProject::Warn(std::string text) {
 void VBProject::LoadFromFile(const fs::path& path) {
   fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
   std::string text = ReadBytes(file);
+  if (const NoProject no = NoProjectIn(file, text); !no.why.empty()) RaiseNoProject(file, no);
   file_ = file;
   const fs::path dir = file.parent_path();
   linesDir_ = dir;
@@ -307,13 +391,6 @@ void VBProject::LoadFromFile(const fs::path& path) {
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
   std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
   PathResolver resolver;
-  // Nothing to open. An empty file keeps one line of no bytes, so that it is written back as it
-  // was read (a byte-order mark or a blank line is a line of its own), never as a new project's
-  // file made up from nothing.
-  if (HoldsNoLine(text)) {
-    loadErrors_.push_back(Describe(file, 1, "the project file is empty: it holds no project"));
-    if (text.empty()) lines_.emplace_back();
-  }
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
     Line line;
@@ -557,7 +634,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
     if (rel.empty() || *rel.begin() == "..")
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-                "'" + p.string() + "' is outside '" + oldRoot.string() + "'");
+                "'" + PathForMessage(p) + "' is outside '" + PathForMessage(oldRoot) + "'");
     return newRoot / rel;
   };
   if (file_.empty())
@@ -571,12 +648,29 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
 }
 
-void VBProject::Save() {
+std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) const {
+  const fs::path file = projectFile.empty() ? file_ : fs::absolute(projectFile).lexically_normal();
+  std::vector<fs::path> out;
+  for (auto& [path, component] : FilesInTheWayOf(*components_, file.parent_path()))
+    out.push_back(std::move(path));
+  return out;
+}
+
+void VBProject::Save(const std::vector<fs::path>& replace) {
   CheckUnlocked();
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "The project has no file yet: save it with SaveAs");
   const fs::path dir = file_.parent_path();
+  // A file the project did not read or write goes only when the caller was told to replace it.
+  for (const auto& [file, component] : FilesInTheWayOf(*components_, dir)) {
+    if (std::find(replace.begin(), replace.end(), file) != replace.end()) continue;
+    vb::Raise(vb::err::kFileAlreadyExists, "VBIDE",
+              "Cannot write '" + PathForMessage(file) + "' for " + component +
+                  ": a file of that name is there already, which the project did not read or "
+                  "write; rename " +
+                  component + " or move that file away");
+  }
   // The places are taken once: the batch makes the folders it writes into.
   std::vector<fs::path> places;
   for (const auto& c : *components_)
@@ -593,6 +687,7 @@ void VBProject::Save() {
   std::string text;
   for (const auto& l : fresh)
     text += l.raw;
+  RefuseFileOfNoProject(file_);
   batch.Add(file_, std::move(text));
   batch.Commit();
   k = 0;
@@ -607,10 +702,17 @@ void VBProject::Save() {
   nameChanged_ = false;
 }
 
-void VBProject::SaveAs(const fs::path& projectFile) {
+void VBProject::SaveAs(const fs::path& projectFile, const std::vector<fs::path>& replace) {
   CheckUnlocked();
+  // A save refused keeps the project's file as it was: the next save asks for a name again.
+  const fs::path before = file_;
   file_ = fs::absolute(projectFile).lexically_normal();
-  Save();
+  try {
+    Save(replace);
+  } catch (...) {
+    file_ = before;
+    throw;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -945,6 +1047,50 @@ void VBComponent::ExportFile(const fs::path& file) {
     batch.Add(target, f.Serialize(ComponentFile::kWithName));
   }
   batch.Commit();
+}
+
+std::vector<fs::path> ProjectListedFiles(const fs::path& projectFile) {
+  const fs::path file =
+      fs::absolute(ResolvePath(fs::current_path(), projectFile.string())).lexically_normal();
+  const std::string text = ReadBytes(file);
+  std::vector<fs::path> listed;
+  PathResolver resolver;
+  bool inSection = false;
+  size_t pos = 0;
+  std::string_view body, raw;
+  while (NextProjectLine(text, pos, body, raw)) {
+    const std::string line(body);
+    const std::string trimmed = TrimText(line);
+    if (!trimmed.empty() && trimmed.front() == '[') inSection = true;
+    const size_t eq = line.find('=');
+    if (inSection || eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    for (const auto& ck : kComponentKeys) {
+      if (!vb::SameText(key, ck.key)) continue;
+      const std::string ref = FileRefOf(key, line.substr(eq + 1));
+      bool missing = false;
+      if (!HasControlCharacter(ref))
+        if (fs::path p = resolver.ResolveReference(file.parent_path(), ref, &missing); !missing)
+          listed.push_back(std::move(p));
+      break;
+    }
+  }
+  return listed;
+}
+
+fs::path CompanionOfFile(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  if (ComponentFile::CompanionExtensionOf(ext).empty()) return {};
+  try {
+    const auto parsed = ComponentFile::Parse(ReadBytes(file), ComponentFile::TypeOfExtension(ext));
+    if (HasControlCharacter(parsed->CompanionReference())) return {};
+    PathResolver resolver;
+    bool missing = false;
+    fs::path companion = NamedCompanionPath(file, *parsed, resolver, &missing);
+    return missing ? fs::path() : companion;
+  } catch (const std::exception&) {
+    return {};  // not read whole: the load says why
+  }
 }
 
 }  // namespace vbide

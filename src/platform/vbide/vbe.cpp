@@ -21,7 +21,7 @@ bool IsValidName(const std::string& name) {
 }
 
 bool IsValidControlName(const std::string& name) {
-  return IsValidName(name) && !vb::IsReservedWord(name);
+  return IsValidName(name);
 }
 
 const char* ObjectWordOf(vbext_ComponentType type) {
@@ -368,9 +368,15 @@ void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   std::string ext = vb::AnsiLCase(path.extension().string());
   if (ext != ".vbg") {
-    auto p = projects_->AddFromFile(path);
-    SetActiveVBProject(p);
-    return p;
+    // A file of no project opens nothing, as a group of no project does, and says why.
+    try {
+      auto p = projects_->AddFromFile(path);
+      SetActiveVBProject(p);
+      return p;
+    } catch (const NotAProjectError& e) {
+      loadErrors_.push_back(e.Description());
+      return nullptr;
+    }
   }
   // A group: VBGROUP 5.0, then StartupProject= and Project= lines.
   fs::path file = fs::absolute(path).lexically_normal();

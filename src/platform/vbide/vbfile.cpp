@@ -541,6 +541,75 @@ int NameBelowComments(LineReader r, std::string_view text) {
   }
 }
 
+// What an editor that saves UTF-8 puts before the first line (Notepad does).
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A character no person types into code: a control character other than the tab.
+bool IsControlInCode(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && c != '\t') || b == 0x7F;
+}
+
+// Whether a line would name the file but for bytes VB reads as code: a byte-order mark before it
+// or control characters in it (a form feed, a Ctrl-Z, a carriage return inside the keyword).
+bool NameLineAmidCode(std::string_view text) {
+  if (IsNameAttributeLine(TrimLeft(text))) return true;
+  const bool marked = text.starts_with(kByteOrderMark);
+  if (marked) text.remove_prefix(kByteOrderMark.size());
+  if (!marked && std::none_of(text.begin(), text.end(), IsControlInCode)) return false;
+  std::string printable(text);
+  std::erase_if(printable, IsControlInCode);
+  return IsNameAttributeLine(TrimLeft(printable));
+}
+
+// What in a line VB reads as code other than a person wrote it: "a UTF-8 byte-order mark", "the
+// control character 0x0C"; "" for a plain line.
+std::string OddBytesOf(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) return "a UTF-8 byte-order mark";
+  const auto odd = std::find_if(text.begin(), text.end(), IsControlInCode);
+  if (odd == text.end()) return {};
+  static const char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(*odd);
+  return std::string("the control character 0x") + kHex[b >> 4] + kHex[b & 15];
+}
+
+// A file whose head ends, before any name line, at a line VB reads as code (from the line just
+// read, `text`, r past it), while a name line stands at or below that line: VB would read the
+// file unnamed with its name line among its code, and a save would name it twice. Throws,
+// naming the line; returns when no name line follows, and the file goes by the name its project
+// gives it.
+void RefuseCodeAboveTheName(LineReader r, std::string_view text) {
+  bool inComment = false;
+  int codeLine = 0;
+  std::string_view code;
+  for (;;) {
+    if (!codeLine) {
+      const scan::LineClass c = scan::Classify(text);
+      if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment) {
+        codeLine = r.LineNo();
+        code = text;
+      }
+      inComment = scan::CommentGoesOn(inComment, c);
+    }
+    if (codeLine && NameLineAmidCode(text)) {
+      const std::string odd = OddBytesOf(code);
+      if (codeLine == r.LineNo())
+        throw FileFormatError(codeLine, "'Attribute VB_Name' is written with " +
+                                            (odd.empty() ? "blanks before it" : odd) +
+                                            ": VB reads the line as code, and a save would name "
+                                            "the module twice");
+      throw FileFormatError(
+          codeLine, (odd.empty() ? "'" + Excerpt(Trim(code)) + "'" : "a line with " + odd) +
+                        " stands above 'Attribute VB_Name' on line " + std::to_string(r.LineNo()) +
+                        ": VB reads it as code, and a save would name the "
+                        "module twice");
+    }
+    if (!r.More()) return;
+    std::string_view raw;
+    r.Next(text, raw);
+  }
+}
+
 }  // namespace
 
 static bool NeedsDesigner(vbext_ComponentType t) {
@@ -620,6 +689,7 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
       // so does the attribute: the file is named by it, never given a second one.
       f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else {
+      if (!sawName) RefuseCodeAboveTheName(r, text);
       codeStart = at;
       codeLine = ln;
       break;
@@ -898,6 +968,16 @@ std::string ComponentFile::SerializeNamingCompanion(const std::string& reference
   std::function<void(std::string&)> lines;
   if (rename) lines = [&](std::string& raw) { ReplaceCompanionReferences(raw, old, reference); };
   std::string out;
+  SerializeHead(out, lines, changed, name);
+  code_.Serialize(out);
+  // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
+  // CR LF, so that rewritten lines and the others do not end apart.
+  if (crlf_ || changed) EndLinesWithCrLf(out);
+  return out;
+}
+
+void ComponentFile::SerializeHead(std::string& out, const std::function<void(std::string&)>& lines,
+                                  bool changed, NameAttribute name) const {
   for (const auto& h : header_) {
     switch (h.kind) {
       case HeaderItem::kRaw:
@@ -918,11 +998,14 @@ std::string ComponentFile::SerializeNamingCompanion(const std::string& reference
         break;
     }
   }
-  code_.Serialize(out);
-  // An unchanged file goes out byte for byte; a changed one as VB saves it, every line break a
-  // CR LF, so that rewritten lines and the others do not end apart.
-  if (crlf_ || changed) EndLinesWithCrLf(out);
-  return out;
+}
+
+int32_t ComponentFile::FileLineOf(int32_t line) const {
+  if (opaque_) return line;
+  std::string head;
+  SerializeHead(head, {}, Changed(), kAsRead);
+  return static_cast<int32_t>(std::count(head.begin(), head.end(), '\n')) +
+         code_.HiddenLinesBefore(line) + line;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -936,7 +1019,7 @@ const PathResolver::Folder& PathResolver::Listing(const std::string& dir) {
   for (fs::directory_iterator d(dir.empty() ? "/" : dir, ec), end; !ec && d != end;
        d.increment(ec)) {
     std::string name = d->path().filename().string();
-    f.byLowerName.try_emplace(vb::AnsiLCase(name), name);
+    f.byLowerName.try_emplace(vb::NativeLCase(name), name);
     f.names.insert(std::move(name));
     f.listed = true;
   }
@@ -1016,7 +1099,7 @@ fs::path PathResolver::Resolve(const fs::path& baseDir, const std::string& ref, 
         cur.append(part);
         continue;
       }
-      auto it = folder.byLowerName.find(vb::AnsiLCase(std::string(part)));
+      auto it = folder.byLowerName.find(vb::NativeLCase(part));
       if (it != folder.byLowerName.end()) {
         cur.append(it->second);
         continue;
@@ -1077,9 +1160,8 @@ fs::path FolderReached(const fs::path& baseDir, const std::string& ref) {
   // would name this very file.
   if (least < 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
-              "'" + PathForMessage(ref) + "' climbs " + std::to_string(climbs) +
-                  " folders up from " + PathForMessage(baseDir) + ", which lies " +
-                  std::to_string(climbs + least) +
+              "'" + ref + "' climbs " + std::to_string(climbs) + " folders up from " +
+                  PathForMessage(baseDir) + ", which lies " + std::to_string(climbs + least) +
                   " below the root: a copy elsewhere would name the file itself, not its copy");
   return folder;
 }
@@ -1090,20 +1172,23 @@ bool HasControlCharacter(std::string_view ref) {
 }
 
 std::string PathForMessage(const fs::path& p) {
+  // Windows counts characters; a byte that is no UTF-8 counts as one.
+  constexpr size_t kMaxPath = 260, kKept = 120;
   const std::string& s = p.native();
-  constexpr size_t kMaxPath = 260;
-  if (s.size() <= kMaxPath) return s;
-  return s.substr(0, 120) + "..." + s.substr(s.size() - 120);
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size();) {
+    starts.push_back(i);
+    char32_t cp = 0;
+    vb::DecodeUtf8(s, i, cp);
+  }
+  if (starts.size() <= kMaxPath) return vb::PathForMessage(s);
+  return vb::PathForMessage(s.substr(0, starts[kKept]) + "..." +
+                            s.substr(starts[starts.size() - kKept]));
 }
 
 std::string FileNotFoundText(const fs::path& p) {
   return "File not found: '" + PathForMessage(p) + "'";
 }
-
-namespace {
-// What an editor that saves UTF-8 puts before the first line (Notepad does).
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}  // namespace
 
 bool NextProjectLine(std::string_view text, size_t& pos, std::string_view& body,
                      std::string_view& raw) {
@@ -1230,6 +1315,9 @@ void FileBatch::Commit() {
       if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
       t.existed = true;
       if (t.old == bytes) continue;  // already there
+      // A file to go back as it was read holds other bytes now: someone changed it since (the
+      // other project of a group that shares it, another program), and keeps the change.
+      if (f.origin == kAsRead) continue;
       // Replaced through its folder, a read-only file would be written all the same.
       if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
     }

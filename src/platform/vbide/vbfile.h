@@ -164,6 +164,10 @@ class ComponentFile {
   // that name.
   std::string SerializeNamingCompanion(const std::string& reference,
                                        NameAttribute name = kAsRead) const;
+  // The line (from 1) of the file Serialize writes that holds line `line` (from 1) of the code:
+  // the lines of the head and the hidden attribute lines above it come first. Lines are counted
+  // by their line feeds, as the file is read.
+  int32_t FileLineOf(int32_t line) const;
 
  private:
   struct HeaderItem {
@@ -178,6 +182,9 @@ class ComponentFile {
   bool hasCode_ = true;
   bool opaque_ = false;
   std::string opaqueBytes_;
+  // Appends the head (everything above the code) as SerializeNamingCompanion writes it.
+  void SerializeHead(std::string& out, const std::function<void(std::string&)>& lines, bool changed,
+                     NameAttribute name) const;
   std::vector<HeaderItem> header_;
   std::shared_ptr<VBControl::Node> root_;
   std::shared_ptr<VBControl::Node> classBlock_;
@@ -191,10 +198,12 @@ class ComponentFile {
 
 // Resolves file references of project files (backslashes or slashes, any letter case, relative to
 // a folder) to the files on disk, the way Windows finds them: "." and ".." go by the text, then
-// each name is matched without letter case. Where nothing matches, the rest of the reference is
-// taken as written. The time is linear in the reference's length. A resolver lists each folder once
-// and remembers it, so that loading a project of thousands of files lists each of its folders once;
-// keep one only for as long as the folders are not expected to change.
+// each name is matched without letter case, the code page's letters folded as VB's text comparison
+// folds them (vb::NativeLCase), over names the file system holds in UTF-8. Where nothing matches,
+// the rest of the reference is taken as written. The time is linear in the reference's length. A
+// resolver lists each folder once and remembers it, so that loading a project of thousands of files
+// lists each of its folders once; keep one only for as long as the folders are not expected to
+// change.
 class PathResolver {
  public:
   // What a name that nothing answers to, even without letter case, may still match.
@@ -248,7 +257,8 @@ bool HasControlCharacter(std::string_view ref);
 // A line or a name quoted in a message: at most a short excerpt, control characters shown as
 // spaces.
 std::string Excerpt(std::string_view line);
-// A path as a message quotes it: whole up to the length Windows allows, else its start and end.
+// A file-system path as a message quotes it, ANSI text as every message is (vb::PathForMessage):
+// whole up to the 260 characters Windows allows, else its first and last 120 around "...".
 std::string PathForMessage(const std::filesystem::path& p);
 // Error 53's text for a file that is not there.
 std::string FileNotFoundText(const std::filesystem::path& p);
@@ -277,11 +287,13 @@ void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 // Several files written as one save. Nothing is written until the bytes of every file are made
 // and every target is known to take them (no folder or device where a file goes, no read-only
 // file where it would go over one, folders made); files whose bytes are already there are left
-// alone. When a write fails all the same, the files written before it are put back as they were,
-// a new one removed with the folders made for it, and the error is raised as WriteBytes raises it;
-// a file that no longer holds what the save wrote (another program has written there since) is
-// left as that program left it. A stop asked for while it writes (vb::RequestWriteStop) is such a
-// failure too, error 18, after the last write included.
+// alone, and so is a file to go back as it was read (kAsRead) that holds other bytes now: it was
+// changed since, by the other project of a group that shares it or by another program. When a
+// write fails all the same, the files written before it are put back as they were, a new one
+// removed with the folders made for it, and the error is raised as WriteBytes raises it; a file
+// that no longer holds what the save wrote (another program has written there since) is left as
+// that program left it. A stop asked for while it writes (vb::RequestWriteStop) is such a failure
+// too, error 18, after the last write included.
 // One file added twice (a module two projects of a group share, a companion two forms name) is
 // written once. Added with other bytes, a change of the file wins over the file as it was read;
 // any other two contents for one file (two changes, or a file written where another was read)

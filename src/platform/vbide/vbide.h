@@ -317,7 +317,9 @@ class VBE : public std::enable_shared_from_this<VBE> {
   std::shared_ptr<vbide::VBProjects> VBProjects() const { return projects_; }
   // Loads a .vbp project or a .vbg group (every project of it); answers the project (of a group:
   // its start-up project) and makes it active. A missing or unreadable project file raises
-  // error 53 or 75; files of the project that fail to load are listed in its LoadErrors().
+  // error 53 or 75; files of the project that fail to load are listed in its LoadErrors(). A
+  // file that holds no project (NotAProjectError) opens nothing: it answers none, and
+  // LoadErrors() says why.
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
   // The group file a group was opened from; "" otherwise.
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
@@ -393,7 +395,8 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
   std::shared_ptr<VBProject> Item(const vb::Variant& index) const;
   // A new, never saved project of the type; raises the project-added event.
   std::shared_ptr<VBProject> Add(vbext_ProjectType type);
-  // Loads a .vbp file as a new project; raises the project-added event.
+  // Loads a .vbp file as a new project; raises the project-added event. A file that holds no
+  // project (a group among them) raises NotAProjectError and adds nothing.
   std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path);
   // By value: a caller may pass a reference into this collection, which the removal erases.
   void Remove(std::shared_ptr<VBProject> project);
@@ -411,6 +414,22 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
 
 // ---------------------------------------------------------------------------------------------
 // Projects.
+
+// A file read or saved as a project file that holds no project: a group of projects, a file of
+// no line, or one whose lines are not a project file's (a module, any other file). Nothing is
+// loaded from it, and no save writes project lines over it. The description names the file and
+// the line: "<file>(<line>): <why>".
+class NotAProjectError : public vb::VbError {
+ public:
+  static constexpr int32_t kNumber = 321;  // VB's "Invalid file format"
+  NotAProjectError(std::string description, bool group)
+      : vb::VbError(kNumber, "VBIDE", std::move(description)), group_(group) {}
+  // The file is a group (.vbg, or its first line VBGROUP): it opens as a group, not as a project.
+  bool IsGroup() const { return group_; }
+
+ private:
+  bool group_;
+};
 
 class VBProject : public std::enable_shared_from_this<VBProject> {
  public:
@@ -437,11 +456,21 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
   bool Saved() const;
 
-  // Writes the project file and every component (and companion) to their files.
-  void Save();
+  // Writes the project file and every component (and companion) to their files. A file at the
+  // project file's place that holds lines but no project raises NotAProjectError, nothing written.
+  // A file among FilesInTheWay() that `replace` does not list raises error 58 naming it, nothing
+  // written.
+  void Save(const std::vector<std::filesystem::path>& replace = {});
   // Gives the project a new project file and saves it. Components keep their files; components
   // never saved go beside the project file.
-  void SaveAs(const std::filesystem::path& projectFile);
+  void SaveAs(const std::filesystem::path& projectFile,
+              const std::vector<std::filesystem::path>& replace = {});
+  // The files already there that a save (to projectFile; "" for the project's own) would replace
+  // although the project did not read or write them: a component without a file of its own goes
+  // beside the project file under its name, with its companion, where a file of another project
+  // or the person's own may stand. A component's own file is never among them.
+  std::vector<std::filesystem::path> FilesInTheWay(
+      const std::filesystem::path& projectFile = {}) const;
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
   // The copied project file names the copies: a file it names by an absolute path is named by
@@ -856,12 +885,20 @@ void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
     const VBE& vbe, const std::filesystem::path& folder);
 
+// The component files a project file names that are there, found as opening the project finds
+// them, without reading any of them: for a caller that guards their folders before the load reads
+// them. Error 53 or 75 when the project file cannot be read.
+std::vector<std::filesystem::path> ProjectListedFiles(const std::filesystem::path& projectFile);
+// The companion (.frx ...) that the head of a component file names, where a load reads it; empty
+// when its kind has none, when it is not there or the file cannot be read whole.
+std::filesystem::path CompanionOfFile(const std::filesystem::path& file);
+
 // Whether a person may give the name to a project or a component: an identifier (a letter,
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the
 // identifier rule alone (IsComponentFileName): real projects hold longer ones.
 bool IsValidName(const std::string& name);
-// Whether a person may give the name to a control: a valid name that is no reserved word (If,
-// Sub, Me, End ...).
+// Whether a person may give the name to a control: a valid name, as for a component. VB takes its
+// own keywords there: forms it saved hold controls named Exit, New, Close and Print.
 bool IsValidControlName(const std::string& name);
 
 // The word a component of the type goes by in its own event procedures (Form_Load,

@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
+#include <QUrl>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "platform/forms/pictures.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
+#include "platform/vb/person.h"
 
 using namespace forms;
 
@@ -85,7 +89,8 @@ struct RedPictures {
 
 class OutlineGridTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { FillTree(); }
+  void FillTree() {
     auto& g = f.fgTree;
     g.SetRows(0);
     g.SetCols(2);
@@ -612,6 +617,104 @@ TEST_F(OutlineGridTest, OnlyThePressOnTheDrawnMarkOpensOrClosesANode) {
   EXPECT_EQ(g.IsCollapsed(0), flexOutlineCollapsed);
   EXPECT_TRUE(f.log.empty());
   f.Unload();
+}
+
+// A drop comes inside the drag's own loop (on X11 the source's QDrag::exec, which holds the
+// pointer and waits for the drop's answer), and the handler may run a loop of its own. The grid
+// answers Qt's drop at once, as a copy whatever the source proposes (a source told "moved"
+// removes what it dragged), and only where the form handles OLEDragDrop. The handler runs on the
+// next turn of the loop, its message box too, with the files and the row under the pointer taken
+// at the drop, when the drag's data is gone. A form unloaded in between, even if loaded again,
+// takes no drop.
+TEST_F(OutlineGridTest, ADropRunsItsHandlerAfterQtsDropAsACopyWithWhatWasDropped) {
+  auto person = std::make_shared<vb::ScriptedPerson>();
+  vb::SetPerson(person);
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  auto& g = f.fgTree;
+  bool insideQtsDrop = false;
+  struct Handled {
+    std::vector<std::string> files;
+    int32_t row;
+    std::optional<bool> boxInsideQtsDrop;  // none: no box came up
+  };
+  std::vector<Handled> handled;
+  const auto handler = [&](const std::vector<std::string>& files) {
+    handled.push_back({files, g.MouseRow(), std::nullopt});
+    // The refusal the handler shows, a modal box.
+    vb::person().MsgBox("File not found", vb::vbCritical, "Error");
+  };
+  person->OnMsgBox(
+      [&](const vb::PersonEvent&) { handled.back().boxInsideQtsDrop = insideQtsDrop; });
+  const std::string folder = "/tmp/drag-Ab12Cd/";
+  const std::vector<QUrl> urls = {QUrl::fromLocalFile(QString::fromStdString(folder + "mMain.tmp")),
+                                  QUrl::fromLocalFile(QString::fromStdString(folder + "Form1.frm")),
+                                  QUrl("https://example.com/x.bas")};
+  const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+  const std::function<void()> unload = [&] { f.Unload(); };
+  const std::function<void()> reload = [&] {
+    f.Unload();
+    FillTree();
+    f.Show();
+  };
+  struct Case {
+    const char* what;
+    Qt::DropActions offered;
+    Qt::KeyboardModifiers keys;
+    std::vector<QUrl> urls;
+    std::function<void()> between;  // runs after the drop, before the next turn
+    bool listened;                  // the form handles OLEDragDrop
+    bool entered;                   // the drag taken over the grid (files of any kind)
+    bool taken;                     // Qt's drop accepted, as a copy
+    bool handled;
+  };
+  const std::vector<Case> cases = {
+      {"copy proposed", copyOrMove, Qt::NoModifier, urls, nullptr, true, true, true, true},
+      {"move proposed (Shift)", copyOrMove, Qt::ShiftModifier, urls, nullptr, true, true, true,
+       true},
+      {"only a move offered", Qt::MoveAction, {}, urls, nullptr, true, false, false, false},
+      {"no local file", Qt::CopyAction, {}, {urls.back()}, nullptr, true, true, false, false},
+      {"a form without OLEDragDrop", Qt::CopyAction, {}, urls, nullptr, false, false, false, false},
+      {"the form unloaded in between", Qt::CopyAction, {}, urls, unload, true, true, true, false},
+      {"the form reloaded in between", Qt::CopyAction, {}, urls, reload, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.OLEDragDrop.Clear();
+    if (c.listened) g.OLEDragDrop += handler;
+    f.Show();
+    QTableView* view = zazav::test::DrawnGrid(g);
+    ASSERT_TRUE(view);
+    handled.clear();
+    const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
+    auto* data = new QMimeData;  // the drag's, gone when the drag ends
+    data->setUrls(QList<QUrl>(c.urls.begin(), c.urls.end()));
+    QDragEnterEvent enter(at, c.offered, data, Qt::LeftButton, c.keys);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.entered);
+    QDropEvent drop(QPointF(at), c.offered, data, Qt::LeftButton, c.keys);
+    insideQtsDrop = true;
+    QApplication::sendEvent(view->viewport(), &drop);
+    insideQtsDrop = false;
+    // The answer the drag's source gets.
+    EXPECT_EQ(drop.isAccepted(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+      EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    }
+    EXPECT_TRUE(handled.empty()) << "ran inside Qt's drop";
+    delete data;
+    if (c.between) c.between();
+    QApplication::processEvents();
+    ASSERT_EQ(handled.size(), c.handled ? 1u : 0u);
+    if (c.handled) {
+      EXPECT_EQ(handled[0].files,
+                (std::vector<std::string>{folder + "mMain.tmp", folder + "Form1.frm"}));
+      EXPECT_EQ(handled[0].row, 2);
+      EXPECT_EQ(handled[0].boxInsideQtsDrop, std::optional<bool>(false));
+    }
+    f.Unload();
+    FillTree();
+  }
 }
 
 // What a person typed into the open editor is stored before a clicked button's command acts,

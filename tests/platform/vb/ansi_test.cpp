@@ -210,5 +210,68 @@ TEST(AnsiPath, TheOnePathRuleBothWays) {
   EXPECT_EQ(AnsiPath("/a/\xD0\x96"), "/a/?");
 }
 
+// Names fold as VB's text comparison folds them: the letters of the code page, over UTF-8 names;
+// what the page has not, and bytes that are no UTF-8, stay.
+TEST(AnsiPath, NamesOnDiskFoldByTheCodePage) {
+  SetCodePage("WINDOWS-1252");
+  const struct {
+    const char* name;
+    const char* folded;
+  } cases[] = {
+      {"\xC3\x89LAN.BAS", "\xC3\xA9lan.bas"},    // E acute
+      {"GR\xC3\x96SSE", "gr\xC3\xB6sse"},        // O umlaut
+      {"STRA\xC3\x9F\x45", "stra\xC3\x9F\x65"},  // sharp s has no other case
+      {"\xC5\xB8", "\xC3\xBF"},                  // Y diaeresis: 0x9F and 0xFF
+      {"\xD0\x96", "\xD0\x96"},                  // Cyrillic Zhe: not in the page
+      {"\xE6\xBA\x90/A", "\xE6\xBA\x90/a"},      // Chinese
+      {"CAF\xC9", "caf\xC9"},                    // a Latin-1 byte, no UTF-8
+      {"A?B", "a?b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NativeLCase(c.name), c.folded);
+  }
+  SetCodePage("WINDOWS-1251");
+  EXPECT_EQ(NativeLCase("\xD0\x96\xC3\x89"), "\xD0\xB6\xC3\x89");  // Zhe folds, E acute not
+  SetCodePage("WINDOWS-1252");
+}
+
+// A path goes into a message, which is ANSI text, as the code page names it; a terminal gets each
+// such path back as the file system names it, also where the code page could not hold it.
+TEST(AnsiPath, MessagesNamePathsInTheCodePageAndATerminalGetsThemBack) {
+  SetCodePage("WINDOWS-1252");
+  const std::string base = "/tmp/zazav-message-test/";
+  const struct {
+    std::string native;
+    std::string shown;
+    std::string back;  // as a terminal shows it
+  } cases[] = {
+      {base + "Jos\xC3\xA9/M.bas", base + "Jos\xE9/M.bas", base + "Jos\xC3\xA9/M.bas"},
+      {base + "\xE6\xBA\x90-\xE7\xA0\x81/M.bas", base + "?-?/M.bas",
+       base + "\xE6\xBA\x90-\xE7\xA0\x81/M.bas"},
+      {base + "caf\xE9/M.bas", base + "caf?/M.bas", base + "caf\xE9/M.bas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.native);
+    EXPECT_EQ(PathForMessage(c.native), c.shown);
+    EXPECT_EQ(MessageInUtf8("Cannot write '" + c.shown + "': M\xF6glich?"),
+              "Cannot write '" + c.back + "': M\xC3\xB6glich?");
+  }
+  // A folder and a file in it, each named: each comes back whole.
+  const std::string folder = base + "\xE4\xB8\xAD";
+  const std::string shownFolder = PathForMessage(folder);
+  const std::string shownFile = PathForMessage(folder + "/x.bas");
+  EXPECT_EQ(MessageInUtf8(shownFile + " lies in " + shownFolder),
+            folder + "/x.bas lies in " + folder);
+  // Two paths that read alike in the code page, named in either order: neither is guessed.
+  for (const bool lostFirst : {true, false}) {
+    const std::string name = base + (lostFirst ? "ab" : "cd");
+    std::string shown;
+    for (const bool lost : {lostFirst, !lostFirst})
+      shown = PathForMessage(name + (lost ? "\xE6\xBA\x90" : "?"));
+    EXPECT_EQ(MessageInUtf8("'" + shown + "'"), "'" + name + "?'");
+  }
+}
+
 }  // namespace
 }  // namespace vb

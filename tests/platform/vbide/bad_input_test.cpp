@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vb/atomic_write.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/vbfile.h"
 #include "test_support.h"
 #include "vbide_test_helpers.h"
@@ -200,23 +201,37 @@ std::vector<Case> Cases() {
         "mMid.bas(2): a NUL byte stands in the line", "mHead.bas(2): a NUL byte stands in the line",
         "mZero.bas(2): a NUL byte stands in the line"},
        {}},
-      // Nothing to open; written back as it was, not as a project made up from nothing.
-      {"an empty project file",
-       {{"P.vbp", ""}},
-       {"P.vbp(1): the project file is empty: it holds no project"},
-       {}},
-      {"a project file of a byte-order mark alone",
-       {{"P.vbp", "\xEF\xBB\xBF"}},
-       {"P.vbp(1): the project file is empty: it holds no project"},
-       {}},
-      {"a project file of blank lines, each line end VB knows",
-       {{"P.vbp", "\r\n  \r\n\t\n \r\r\n"}},
-       {"P.vbp(1): the project file is empty: it holds no project"},
-       {}},
-      {"a project file of a byte-order mark and line ends",
-       {{"P.vbp", "\xEF\xBB\xBF\r\n\r\n"}},
-       {"P.vbp(1): the project file is empty: it holds no project"},
-       {}},
+      // A line VB reads as code above the name line: VB would read the module unnamed and a save
+      // would name it twice, under the project's name for it and its own. Refused, kept as it is.
+      {"a line that reads as code above the name line",
+       {{"P.vbp",
+         "Type=Exe\r\nModule=mBom; mBom.bas\r\nModule=mFeed; mFeed.bas\r\n"
+         "Module=mCode; mCode.bas\r\nForm=frmZ.frm\r\nModule=Module1; Module1.bas\r\n"},
+        {"mBom.bas",
+         "\xEF\xBB\xBF"
+         "Attribute VB_Name = \"mBom\"\r\nOption Explicit\r\n"},
+        {"mFeed.bas", "' head\r\n\f\r\nAttribute VB_Name = \"mFeed\"\r\n"},
+        {"mCode.bas", "Option Explicit\r\nAttribute VB_Name = \"mCode\"\r\n"},
+        {"frmZ.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmZ \r\nEnd\r\n\x1A\r\nAttribute VB_Name = \"frmZ\"\r\n"},
+        {"Module1.bas", kModule}},
+       {"mBom.bas(1): 'Attribute VB_Name' is written with a UTF-8 byte-order mark",
+        "mFeed.bas(2): a line with the control character 0x0C stands above 'Attribute VB_Name' on "
+        "line 3",
+        "mCode.bas(1): 'Option Explicit' stands above 'Attribute VB_Name' on line 2",
+        "frmZ.frm(4): a line with the control character 0x1A stands above 'Attribute VB_Name' on "
+        "line 5"},
+       {"Module1"}},
+      // The first of two name lines names the module; the second stays where it stands. Code
+      // without a name line anywhere goes by the name its project line gives it.
+      {"two name lines, and none",
+       {{"P.vbp", "Type=Exe\r\nModule=mGiven; Two.bas\r\nModule=mNone; None.bas\r\n"},
+        {"Two.bas",
+         "Attribute VB_Name = \"mFirst\"\r\nAttribute VB_Name = \"mSecond\"\r\n"
+         "Option Explicit\r\nAttribute VB_Name = \"mThird\"\r\n"},
+        {"None.bas", "\f\r\nOption Explicit\r\n' Attribute VB_Name = \"mNot\"\r\n"}},
+       {},
+       {"mFirst", "mNone"}},
   };
 }
 
@@ -246,6 +261,132 @@ TEST(VbideBadInput, EachFileEndsInAClearErrorOrAFaithfulResave) {
     p->WriteTree(src.path(), out.path());
     EXPECT_EQ(test::TreeDifferences(want.path(), out.path()), std::vector<std::string>{});
   }
+}
+
+// What holds no project: a group, a file of no line, a module, a form, a binary file, an INI
+// file, a project file with a line of another kind. Added as a project it is refused, naming the
+// file, the line and why, and nothing is added; opened, it opens nothing and says the same; it
+// keeps its bytes. No save writes a project over it, but over a file of no line, which holds
+// nothing to lose.
+TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
+  const std::string group = "VBGROUP 5.0\r\nStartupProject=A.vbp\r\nProject=B.vbp\r\n";
+  const std::string empty = "1): the project file is empty: it holds no project";
+  const std::string isGroup = "1): this is a group of projects, not a project";
+  const struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::string said;  // after "<file>("; none: it is a project
+    bool group = false;
+  } cases[] = {
+      {"a group", "G.vbg", group, isGroup, true},
+      {"a group, its name in capitals", "G.VBG", group, isGroup, true},
+      {"a group file of no line", "G.vbg", "", isGroup, true},
+      {"a group under a project's name", "G.vbp", "\r\nvbgroup 5.0\r\nProject=A.vbp\r\n",
+       "2): this is a group of projects, not a project", true},
+      {"an empty file", "P.vbp", "", empty},
+      {"a byte-order mark alone", "P.vbp", "\xEF\xBB\xBF", empty},
+      {"blank lines, each line end VB knows", "P.vbp", "\r\n  \r\n\t\n \r\r\n", empty},
+      {"a byte-order mark and line ends", "P.vbp", "\xEF\xBB\xBF\r\n\r\n", empty},
+      {"a module", "M.vbp", "Attribute VB_Name = \"M\"\r\nOption Explicit\r\n",
+       "1): 'Attribute VB_Name = \"M\"' is no 'Key=Value' line: this is no project file"},
+      {"a module without its name attribute", "M.vbp", "\r\n\r\nOption Explicit\r\nx = 1\r\n",
+       "3): 'Option Explicit' is no 'Key=Value' line: this is no project file"},
+      {"a form", "F.vbp", "VERSION 5.00\r\nBegin VB.Form F \r\nEnd\r\n",
+       "1): 'VERSION 5.00' is no 'Key=Value' line: this is no project file"},
+      {"a binary file", "B.vbp", "MZ\x90\0\x03\0\0\0\r\n=\xff\r\n"s,
+       "1): 'MZ\x90     ' is no 'Key=Value' line: this is no project file"},
+      {"an INI file", "S.vbp", "[Section]\r\nKey=Value\r\n",
+       "1): '[Section]' stands before any 'Key=Value' line: this is no project file"},
+      {"an empty key", "P.vbp", "=Exe\r\nName=\"P\"\r\n",
+       "1): '=Exe' is no 'Key=Value' line: this is no project file"},
+      // Projects: after its first line, a project file's sections hold lines of any kind.
+      {"a project with a section of other lines", "P.vbp",
+       "\xEF\xBB\xBF\r\n  Type = Exe\r\nName=\"P\"\r\n\r\n[MS Transaction "
+       "Server]\r\nAutoRefresh=1\r\n"
+       "free text\r\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / c.file;
+    WriteFileBytes(file, c.bytes);
+    WriteFileBytes(dir.path() / "Good" / "P.vbp",
+                   "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"Good\"\r\n");
+    WriteFileBytes(dir.path() / "Good" / "Module1.bas", kModule);
+    auto vbe = VBE::Create();
+    auto good = vbe->OpenProject(dir.path() / "Good" / "P.vbp");
+    ASSERT_TRUE(good);
+    good->VBComponents()->Add(vbext_ct_StdModule);  // Module2, beside the project file
+    if (c.said.empty()) {
+      auto p = vbe->VBProjects()->AddFromFile(file);
+      EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+      EXPECT_EQ(p->SerializeProjectFile(dir.path()), c.bytes);
+      good->SaveAs(file);
+      EXPECT_NE(ReadFileBytes(file).find("Module=Module1; Good\\Module1.bas\r\n"),
+                std::string::npos);
+      continue;
+    }
+    const std::string said = PathForMessage(file) + "(" + c.said;
+    try {
+      vbe->VBProjects()->AddFromFile(file);
+      ADD_FAILURE() << "added";
+    } catch (const NotAProjectError& e) {
+      EXPECT_EQ(e.Description(), said);
+      EXPECT_EQ(e.IsGroup(), c.group);
+    }
+    EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(vbe->ActiveVBProject(), good);
+    // Opened (a .vbg opens as a group): nothing opens, and the IDE says why.
+    if (!vb::SameTextAscii(file.extension().string(), ".vbg")) {
+      auto again = VBE::Create();
+      EXPECT_EQ(again->OpenProject(file), nullptr);
+      EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{said});
+      EXPECT_EQ(again->VBProjects()->Count(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(file), c.bytes);
+
+    // A project saved under its name: refused, nothing written, but into a file of no line.
+    if (HoldsNoLine(c.bytes)) {
+      good->SaveAs(file);
+      EXPECT_NE(ReadFileBytes(file).find("Module=Module2; Module2.bas\r\n"), std::string::npos);
+      continue;
+    }
+    try {
+      good->SaveAs(file);
+      ADD_FAILURE() << "saved over it";
+    } catch (const NotAProjectError& e) {
+      EXPECT_EQ(e.Description(), "Cannot save the project over " + said);
+    }
+    EXPECT_EQ(ReadFileBytes(file), c.bytes);
+    EXPECT_FALSE(fs::exists(dir.path() / "Module2.bas"));
+    EXPECT_FALSE(good->Saved());
+  }
+
+  // Put at an open project's place since it was read: its save leaves it as it is.
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\n");
+  WriteFileBytes(dir.path() / "Module1.bas", kModule);
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  p->VBComponents()->Item("Module1")->CodeModule()->InsertLines(2, "' changed");
+  WriteFileBytes(dir.path() / "P.vbp", group);
+  EXPECT_EQ(test::ErrorNumberOf([&] { p->Save(); }), NotAProjectError::kNumber);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "P.vbp"), group);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Module1.bas"), kModule);
+
+  // A group that names a file of no project opens its other projects and says which line failed.
+  WriteFileBytes(dir.path() / "A.vbp", "Type=Exe\r\nName=\"A\"\r\n");
+  WriteFileBytes(dir.path() / "B.vbp", kModule);
+  WriteFileBytes(dir.path() / "G.vbg", group);
+  auto vbe = VBE::Create();
+  EXPECT_EQ(vbe->OpenProject(dir.path() / "G.vbg")->Name(), "A");
+  EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+  EXPECT_EQ(vbe->LoadErrors(),
+            std::vector<std::string>{PathForMessage(dir.path() / "G.vbg") +
+                                     "(3): " + PathForMessage(dir.path() / "B.vbp") +
+                                     "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' "
+                                     "line: this is no project file"});
 }
 
 TEST(VbideBadInput, SecondClassBlockAndDuplicateMembersKeepTheirPlaces) {
@@ -389,8 +530,6 @@ TEST(VbideBadInput, AModuleAddedAfterALastLineWithoutABreak) {
        "Type=Exe\r\nModule=Module1; Module1.bas\r\nModule=Module2; Module2.bas\r\n"},
       {"Type=Exe\rModule=Module1; Module1.bas\rName=\"P\"",
        "Type=Exe\rModule=Module1; Module1.bas\rModule=Module2; Module2.bas\r\nName=\"P\""},
-      {"\xEF\xBB\xBF", "\xEF\xBB\xBF\r\nModule=Module2; Module2.bas\r\n"},
-      {"", "Module=Module2; Module2.bas\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.project);

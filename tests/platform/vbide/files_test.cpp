@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -82,6 +83,12 @@ TEST(VbideFiles, SavingWritesOnlyTheFilesThatChanged) {
   EXPECT_EQ(written, std::vector<std::string>{"mMain.bas"});
   EXPECT_EQ(test::TreeDifferences(test::Examples(), dir.path()),
             std::vector<std::string>{"mMain.bas (differs)"});
+  // A file another program changed since it was read, and left unchanged here, keeps its change.
+  const std::string pulled = "Attribute VB_Name = \"CItem\"\r\n' pulled\r\n";
+  WriteFileBytes(dir.path() / "CItem.cls", pulled);
+  main->CodeModule()->InsertLines(1, "' again");
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "CItem.cls"), pulled);
   // A new component is written, and the project file with it.
   auto added = p->VBComponents()->Add(vbext_ct_StdModule);
   p->Save();
@@ -154,6 +161,72 @@ TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
   EXPECT_EQ(vbe->VBProjects()->Count(), 0);
   EXPECT_TRUE(vbe->GroupFileName().empty());
   EXPECT_FALSE(vbe->ActiveVBProject());
+}
+
+// A module two projects of a group share, changed in one of them: a save that holds both (the
+// copy of the open projects) writes it once, as changed, whichever project the group lists first
+// and whichever of them changed it; so do the projects saved in place one after the other. Changed
+// alike in both, it is written once; changed otherwise in each, a save of both is refused with
+// nothing written.
+TEST(VbideFiles, AModuleTwoProjectsOfAGroupShareIsWrittenOnceAsChanged) {
+  const std::string module = "Attribute VB_Name = \"mShared\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n";
+  const std::string startA = "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n";
+  const std::string startB = "VBGROUP 5.0\r\nProject=A\\A.vbp\r\nStartupProject=B\\B.vbp\r\n";
+  const struct Case {
+    const char* name;
+    std::string group;
+    std::vector<std::pair<std::string, std::string>> edits;  // project, the line it inserts
+    std::string written;                                     // none: the save is refused
+  } cases[] = {
+      {"changed in the first project",
+       startA,
+       {{"A", "' by A"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by A\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed in the second project",
+       startA,
+       {{"B", "' by B"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by B\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed in the start-up project, listed second",
+       startB,
+       {{"B", "' by B"}},
+       "Attribute VB_Name = \"mShared\"\r\n' by B\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed alike in both",
+       startA,
+       {{"A", "' both"}, {"B", "' both"}},
+       "Attribute VB_Name = \"mShared\"\r\n' both\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n"},
+      {"changed otherwise in each", startA, {{"A", "' by A"}, {"B", "' by B"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path src = dir.path() / "src", out = dir.path() / "out";
+    WriteFileBytes(src / "G.vbg", c.group);
+    for (const std::string p : {"A", "B"})
+      WriteFileBytes(src / p / (p + ".vbp"),
+                     "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\n"
+                     "Name=\"" +
+                         p + "\"\r\n");
+    WriteFileBytes(src / "Shared" / "mShared.bas", module);
+    auto vbe = VBE::Create();
+    vbe->OpenProject(src / "G.vbg");
+    ASSERT_EQ(vbe->VBProjects()->Count(), 2);
+    for (const auto& [project, line] : c.edits)
+      vbe->VBProjects()->Item(project)->VBComponents()->Item("mShared")->CodeModule()->InsertLines(
+          1, line);
+    if (c.written.empty()) {
+      EXPECT_EQ(ErrorNumberOf([&] { WriteProjectFiles(*vbe, out); }), 75);
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    WriteProjectFiles(*vbe, out);
+    EXPECT_EQ(ReadFileBytes(out / "Shared" / "mShared.bas"), c.written);
+    EXPECT_EQ(test::TreeDifferences(src, out),
+              std::vector<std::string>{"Shared/mShared.bas (differs)"});  // the rest as read
+    // Each project saved in place in turn: the one that left it as read writes nothing over it.
+    for (const auto& p : *vbe->VBProjects())
+      p->Save();
+    EXPECT_EQ(ReadFileBytes(src / "Shared" / "mShared.bas"), c.written);
+  }
 }
 
 // A project that names its files by climbing out of its folder and back in ("..\P\Form1.frm" in
@@ -817,6 +890,190 @@ TEST(VbideFiles, ControlsAddedRenamedAndDeletedAreWrittenBack) {
   EXPECT_EQ(list->Item(2)->Container()->Name(), "picLogo");
 }
 
+// A form as VB writes one that binds and pictures its controls through other controls: a data
+// control (an array of two among them), text boxes bound to it on the form, in a frame and in
+// an array, a data-bound combo filled from it, a toolbar and a list view showing the pictures
+// of image lists, an up-down with its buddy. Property bags hold words of the same names that
+// are no references, and another form binds its own Data1.
+const std::string kBoundForm =
+    "VERSION 5.00\r\n"
+    "Object = \"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0\"; \"MSCOMCTL.OCX\"\r\n"
+    "Object = \"{86CF1D34-0C5F-11D2-A9FC-0000F8754DA1}#2.0#0\"; \"MSCOMCT2.OCX\"\r\n"
+    "Object = \"{FAEEE763-117E-101B-8933-08002B2F4F5A}#1.1#0\"; \"DBLIST32.OCX\"\r\n"
+    "Begin VB.Form frmBound \r\n"
+    "   Caption         =   \"Data1\"\r\n"
+    "   ClientHeight    =   3195\r\n"
+    "   Begin MSComctlLib.Toolbar Toolbar1 \r\n"
+    "      Align           =   1  'Align Top\r\n"
+    "      Height          =   630\r\n"
+    "      ImageList       =   \"ImageList1\"\r\n"
+    "      DisabledImageList=   \"ImageList1\"\r\n"
+    "      HotImageList    =   \"ImageList1\"\r\n"
+    "      _Version        =   393216\r\n"
+    "      BeginProperty Buttons {66833FE8-8583-11D1-B16A-00C0F0283628} \r\n"
+    "         NumButtons      =   1\r\n"
+    "         BeginProperty Button1 {66833FEA-8583-11D1-B16A-00C0F0283628} \r\n"
+    "            Key             =   \"ImageList1\"\r\n"
+    "            ImageList       =   \"ImageList1\"\r\n"
+    "            DataSource      =   \"Data1\"\r\n"
+    "         EndProperty\r\n"
+    "      EndProperty\r\n"
+    "   End\r\n"
+    "   Begin MSComctlLib.ListView lvwItems \r\n"
+    "      Height          =   1215\r\n"
+    "      Icons           =   \"ImageList1\"\r\n"
+    "      SmallIcons      =   \"ImageList1\"\r\n"
+    "      ColumnHeaderIcons=   \"ImageList1\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      Index           =   0\r\n"
+    "      RecordSource    =   \"Customers\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data1 \r\n"
+    "      Caption         =   \"Data1\"\r\n"
+    "      Index           =   1\r\n"
+    "   End\r\n"
+    "   Begin VB.Data Data2 \r\n"
+    "      Caption         =   \"Data2\"\r\n"
+    "      RecordSource    =   \"Orders\"\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox Text1 \r\n"
+    "      DataField       =   \"CompanyName\"\r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Text            =   \"Data2\"\r\n"
+    "   End\r\n"
+    "   Begin VB.Frame Frame1 \r\n"
+    "      Caption         =   \"Data2\"\r\n"
+    "      Begin VB.TextBox txtCity \r\n"
+    "         DataField       =   \"City\"\r\n"
+    "         DataSource      =   \"Data2\"   ' the orders\r\n"
+    "      End\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox txtLine \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Index           =   0\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox txtLine \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      Index           =   1\r\n"
+    "   End\r\n"
+    "   Begin MSDBCtls.DBCombo cboCustomer \r\n"
+    "      DataSource      =   \"Data2\"\r\n"
+    "      RowSource       =   \"Data1\"\r\n"
+    "   End\r\n"
+    "   Begin MSComCtl2.UpDown UpDown1 \r\n"
+    "      BuddyControl    =   \"Text1\"\r\n"
+    "      BuddyDispid     =   196609\r\n"
+    "   End\r\n"
+    "   Begin MSComctlLib.ImageList ImageList1 \r\n"
+    "      BeginProperty Images {2C247F25-8591-11D1-B16A-00C0F0283628} \r\n"
+    "         NumListImages   =   0\r\n"
+    "      EndProperty\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"frmBound\"\r\n"
+    "Option Explicit\r\n";
+
+// The properties of a form's controls that name a control follow its rename, on that form only;
+// the rest of each line, property bags, other properties and other forms keep their bytes, and
+// the rename back gives the file it was.
+TEST(VbideFiles, ARenamedControlsReferencesOnItsFormFollowIt) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nForm=frmBound.frm\r\nForm=frmOther.frm\r\n");
+  WriteFileBytes(dir.path() / "frmBound.frm", kBoundForm);
+  const std::string other =
+      "VERSION 5.00\r\nBegin VB.Form frmOther \r\n"
+      "   Begin VB.Data Data2 \r\n   End\r\n"
+      "   Begin VB.TextBox Text1 \r\n      DataSource      =   \"Data2\"\r\n"
+      "   End\r\nEnd\r\nAttribute VB_Name = \"frmOther\"\r\n";
+  WriteFileBytes(dir.path() / "frmOther.frm", other);
+  // The lines of kBoundForm that name the control.
+  const auto with = [](std::string text,
+                       const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  auto controls = p->VBComponents()->Item("frmBound")->Designer()->VBControls();
+  const auto named = [&](const std::string& name) {
+    std::vector<std::shared_ptr<VBControl>> out;
+    for (const auto& c : controls->All())
+      if (c->Name() == name) out.push_back(c);
+    return out;
+  };
+  const auto saved = [&] {
+    p->Save();
+    return ReadFileBytes(dir.path() / "frmBound.frm");
+  };
+
+  named("Data2").at(0)->Properties()->Item("Name")->SetValue(vb::Variant("datOrders"));
+  const std::string boundToOrders = with(
+      kBoundForm,
+      {{"Begin VB.Data Data2 ", "Begin VB.Data datOrders "},
+       {"DataSource      =   \"Data2\"\r\n      Text",
+        "DataSource      =   "
+        "\"datOrders\"\r\n      Text"},
+       {"\"Data2\"   ' the orders", "\"datOrders\"   ' the orders"},
+       {"\"Data2\"\r\n      Index           =   0", "\"datOrders\"\r\n      Index           =   0"},
+       {"\"Data2\"\r\n      Index           =   1", "\"datOrders\"\r\n      Index           =   1"},
+       {"DataSource      =   \"Data2\"\r\n      RowSource",
+        "DataSource      =   \"datOrders\"\r\n      RowSource"}});
+  EXPECT_EQ(saved(), boundToOrders);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "frmOther.frm"), other);
+
+  named("ImageList1").at(0)->Rename("imlTools");
+  named("Text1").at(0)->Rename("txtCompany");
+  const std::string renamed =
+      with(boundToOrders,
+           {{"ImageList       =   \"ImageList1\"\r\n      Disabled",
+             "ImageList       =   \"imlTools\"\r\n      Disabled"},
+            {"DisabledImageList=   \"ImageList1\"", "DisabledImageList=   \"imlTools\""},
+            {"HotImageList    =   \"ImageList1\"", "HotImageList    =   \"imlTools\""},
+            {"Icons           =   \"ImageList1\"", "Icons           =   \"imlTools\""},
+            {"SmallIcons      =   \"ImageList1\"", "SmallIcons      =   \"imlTools\""},
+            {"ColumnHeaderIcons=   \"ImageList1\"", "ColumnHeaderIcons=   \"imlTools\""},
+            {"Begin MSComctlLib.ImageList ImageList1 ", "Begin MSComctlLib.ImageList imlTools "},
+            {"Begin VB.TextBox Text1 ", "Begin VB.TextBox txtCompany "},
+            {"BuddyControl    =   \"Text1\"", "BuddyControl    =   \"txtCompany\""}});
+  EXPECT_EQ(saved(), renamed);
+
+  // A member of an array leaves the references to the member that still bears the name; the
+  // last one renamed takes them along.
+  named("Data1").at(0)->Rename("datCustomers");
+  EXPECT_EQ(named("Data1").size(), 1u);
+  EXPECT_NE(saved().find("RowSource       =   \"Data1\""), std::string::npos);
+  named("Data1").at(0)->Rename("datCustomers");
+  EXPECT_NE(saved().find("RowSource       =   \"datCustomers\""), std::string::npos);
+  for (const auto& c : named("datCustomers"))
+    c->Rename("Data1");
+
+  // Back again: every byte as it was.
+  named("datOrders").at(0)->Rename("Data2");
+  named("imlTools").at(0)->Rename("ImageList1");
+  named("txtCompany").at(0)->Rename("Text1");
+  EXPECT_EQ(saved(), kBoundForm);
+
+  // VB reads a name in any letter case: a rename that changes the letter case alone moves the
+  // references, and a reference spelt otherwise follows a rename too.
+  const auto spelt = [&](const std::string& name) {
+    std::string text = boundToOrders;
+    for (size_t at = text.find("datOrders"); at != std::string::npos;
+         at = text.find("datOrders", at + name.size()))
+      text.replace(at, 9, name);
+    return text;
+  };
+  named("Data2").at(0)->Rename("DATA2");
+  EXPECT_EQ(saved(), spelt("DATA2"));
+  named("Text1").at(0)->Properties()->Item("DataSource")->SetValue(vb::Variant("data2"));
+  named("DATA2").at(0)->Rename("datOrders");
+  EXPECT_EQ(saved(), boundToOrders);
+}
+
 // A block's lines share one text; many edits leave dead lines that are dropped at some point.
 // Whatever the number of edits, the block writes back exactly what was set and nothing else.
 TEST(VbideFiles, ManyPropertyEditsAndACompanionRenameKeepTheOtherLines) {
@@ -937,6 +1194,98 @@ TEST(VbideFiles, AMalformedFileNamesItsLineAndTheRestOfTheProjectLoads) {
   EXPECT_EQ(fresh->VBComponents()->Count(), 0);
 }
 
+// Messages are ANSI text, as the host and the add-in's message boxes show them: a file they name
+// is named in the code page, whatever the file system calls it.
+TEST(VbideFiles, MessagesNameFilesInTheCodePage) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "Jos\xC3\xA9";
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form F \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"F\"\r\n";
+  WriteFileBytes(folder / "P.vbp", "Type=Exe\r\nModule=Gone; Gone.bas\r\nForm=F.frm\r\n");
+  WriteFileBytes(folder / "G.vbg", "VBGROUP 5.0\r\nProject=Lost.vbp\r\n");
+  WriteFileBytes(folder / "F.frm", form);
+  WriteFileBytes(folder / "M.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto ansi = [](const fs::path& p) { return vb::AnsiPath(p.string()); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> said;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a project's missing file",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       ansi(folder / "P.vbp") + "(2): File not found: '" + ansi(folder / "Gone.bas") + "'"},
+      {"a form's missing companion",
+       [&] { return VBE::Create()->OpenProject(folder / "P.vbp")->LoadErrors(); },
+       "F.frm: File not found: '" + ansi(folder / "F.frx") + "'"},
+      {"a group's missing project",
+       [&] {
+         auto vbe = VBE::Create();
+         vbe->OpenProject(folder / "G.vbg");
+         return vbe->LoadErrors();
+       },
+       ansi(folder / "G.vbg") + "(2): File not found: '" + ansi(folder / "Lost.vbp") + "'"},
+      {"an import of a missing file",
+       [&] {
+         auto p = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+         return std::vector<std::string>{zazav::test::RaisedError([&] {
+                                           p->VBComponents()->ImportFile(folder / "No.bas");
+                                         }).Description()};
+       },
+       "File not found: '" + ansi(folder / "No.bas") + "'"},
+      {"a save over a read-only file",
+       [&] {
+         auto vbe = VBE::Create();
+         auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+         auto m = p->VBComponents()->ImportFile(folder / "M.bas");
+         p->SaveAs(folder / "Q.vbp");
+         m->CodeModule()->InsertLines(1, "' more");
+         fs::permissions(folder / "M.bas", fs::perms::all, fs::perm_options::remove);
+         fs::permissions(folder / "M.bas", fs::perms::owner_read, fs::perm_options::add);
+         const std::string said = zazav::test::RaisedError([&] { p->Save(); }).Description();
+         fs::permissions(folder / "M.bas", fs::perms::owner_write, fs::perm_options::add);
+         return std::vector<std::string>{said};
+       },
+       "Cannot write '" + ansi(folder / "M.bas") + "': the file is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> said = c.said();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) {
+      return s.find(c.expected) != std::string::npos;
+    })) << (said.empty() ? "" : said.front());
+  }
+}
+
+// A path longer than Windows allows is quoted by its first and last 120 characters, not bytes, and
+// a terminal gets both back as the file system names them.
+TEST(VbideFiles, APathTooLongForWindowsIsQuotedByItsEnds) {
+  std::string e = "/", chinese = "/";
+  for (int k = 0; k < 300; ++k) {
+    e += "\xC3\xA9";
+    chinese += "\xE6\xBA\x90";
+  }
+  const struct {
+    std::string path;
+    std::string shown;
+    size_t bytes;  // of one character
+  } cases[] = {
+      {e, "/" + std::string(119, '\xE9') + "..." + std::string(120, '\xE9'), 2},
+      {chinese, "/" + std::string(119, '?') + "..." + std::string(120, '?'), 3},
+      {std::string(260, 'a'), std::string(260, 'a'), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.substr(0, 8));
+    EXPECT_EQ(PathForMessage(c.path), c.shown);
+    const std::string back = c.path.size() <= 260
+                                 ? c.path
+                                 : c.path.substr(0, 1 + c.bytes * 119) + "..." +
+                                       c.path.substr(c.path.size() - c.bytes * 120);
+    EXPECT_EQ(vb::MessageInUtf8("'" + c.shown + "'"), "'" + back + "'");
+  }
+}
+
 TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProject) {
   TempDir dir, work;
   test::CopyTree(test::Examples(), dir.path());
@@ -971,6 +1320,147 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
   EXPECT_TRUE(again->LoadErrors().empty());
   EXPECT_EQ(again->VBComponents()->Item("frmCopy")->Serialize(), text);
+}
+
+// Every file below a folder with its bytes (a link as where it leads), by relative path.
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = e.path().lexically_relative(folder).string();
+    if (e.is_symlink())
+      out[rel] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      out[rel] = ReadFileBytes(e.path());
+  }
+  return out;
+}
+
+// A component without a file of its own goes beside the project file under its name. A file
+// already there that the project did not read or write (another project's module, the person's
+// own file, a link) is replaced only when the caller says so: else the save raises error 58
+// naming it and writes nothing. Saved once, the file is the component's own and a save writes
+// it again without a word.
+TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
+  TempDir work;
+  // A form with its companion, imported from a work folder that is removed since.
+  auto importForm = [&](VBProject& p) {
+    const fs::path folder = work.path() / "snippet";
+    fs::create_directories(folder);
+    WriteFileBytes(folder / "frmNew.frm",
+                   "VERSION 5.00\r\nBegin VB.Form frmNew \r\n   Icon = \"frmNew.frx\":0000\r\n"
+                   "End\r\nAttribute VB_Name = \"frmNew\"\r\n");
+    WriteFileBytes(folder / "frmNew.frx", "\1\2\3");
+    auto c = p.VBComponents()->Import((folder / "frmNew.frm").string());
+    fs::remove_all(folder);
+    return c;
+  };
+  auto addModule = [](VBProject& p) {
+    auto c = p.VBComponents()->Add(vbext_ct_StdModule);
+    c->CodeModule()->InsertLines(1, "Option Explicit");
+    return c;
+  };
+  const std::string theirs = "Attribute VB_Name = \"Module1\"\r\n' another project's\r\n";
+  const struct {
+    const char* what;
+    std::function<std::shared_ptr<VBComponent>(VBProject&)> add;
+    std::function<void(const fs::path&)> there;  // puts the file in the way into the folder
+    std::vector<std::string> inTheWay;
+  } cases[] = {
+      {"another project's module",
+       addModule,
+       [&](const fs::path& d) { WriteFileBytes(d / "Module1.bas", theirs); },
+       {"Module1.bas"}},
+      {"a link that leads nowhere",
+       addModule,
+       [](const fs::path& d) { fs::create_symlink(d / "gone.bas", d / "Module1.bas"); },
+       {"Module1.bas"}},
+      {"the person's picture where the companion goes",
+       importForm,
+       [](const fs::path& d) { WriteFileBytes(d / "frmNew.frx", "a picture"); },
+       {"frmNew.frx"}},
+      {"both files of a form",
+       importForm,
+       [](const fs::path& d) {
+         WriteFileBytes(d / "frmNew.frm", "mine");
+         WriteFileBytes(d / "frmNew.frx", "mine too");
+       },
+       {"frmNew.frm", "frmNew.frx"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = work.path() / ("p" + std::to_string(++n));
+    test::CopyTree(test::Examples(), dir);
+    auto p = VBE::Create()->OpenProject(dir / "Example.vbp");
+    auto added = c.add(*p);
+    c.there(dir);
+    const auto before = FilesOf(dir);
+    std::vector<fs::path> inTheWay;
+    for (const std::string& f : c.inTheWay)
+      inTheWay.push_back(dir / f);
+    EXPECT_EQ(p->FilesInTheWay(), inTheWay);
+
+    const vb::VbError e = zazav::test::RaisedError([&] { p->Save(); });
+    EXPECT_EQ(e.Number(), 58);
+    EXPECT_EQ(std::string(e.Description()),
+              "Cannot write '" + inTheWay.front().string() + "' for " + added->Name() +
+                  ": a file of that name is there already, which the project did not read or "
+                  "write; rename " +
+                  added->Name() + " or move that file away");
+    // Told to replace one of two files, it still writes nothing.
+    EXPECT_EQ(ErrorNumberOf([&] { p->Save({inTheWay.back()}); }), inTheWay.size() > 1 ? 58 : 0);
+    if (inTheWay.size() > 1) {
+      EXPECT_EQ(FilesOf(dir), before);
+      EXPECT_FALSE(p->Saved());
+      EXPECT_FALSE(added->HasOwnFile());
+      p->Save(inTheWay);
+    }
+    EXPECT_TRUE(p->Saved());
+    EXPECT_EQ(ReadFileBytes(dir / added->SaveFileName()), added->Serialize());
+    if (added->File().HasCompanion()) {
+      EXPECT_EQ(ReadFileBytes(dir / "frmNew.frx"), "\1\2\3");
+    }
+    EXPECT_EQ(vbide::VBE::Create()->OpenProject(dir / "Example.vbp")->LoadErrors(),
+              std::vector<std::string>{});
+    // Its own file from now on: changed and saved again without a word.
+    EXPECT_TRUE(p->FilesInTheWay().empty());
+    added->CodeModule()->InsertLines(1, "' again");
+    p->Save();
+    EXPECT_TRUE(p->Saved());
+  }
+
+  // Nothing in the way, only the refusal: the file stays, the component unsaved, no file written.
+  const fs::path dir = work.path() / "refused";
+  test::CopyTree(test::Examples(), dir);
+  WriteFileBytes(dir / "Module1.bas", theirs);
+  auto p = VBE::Create()->OpenProject(dir / "Example.vbp");
+  auto added = addModule(*p);
+  const auto before = FilesOf(dir);
+  EXPECT_EQ(ErrorNumberOf([&] { p->Save(); }), 58);
+  EXPECT_EQ(FilesOf(dir), before);
+  EXPECT_FALSE(p->Saved());
+  EXPECT_FALSE(added->HasOwnFile());
+  // Renamed, it goes beside the file of the other.
+  added->SetName("mMine");
+  EXPECT_TRUE(p->FilesInTheWay().empty());
+  p->Save();
+  EXPECT_EQ(ReadFileBytes(dir / "Module1.bas"), theirs);
+  EXPECT_EQ(ReadFileBytes(dir / "mMine.bas"),
+            "Attribute VB_Name = \"mMine\"\r\nOption Explicit\r\n");
+
+  // Saved as a project file in another folder, where the module's name is taken: the same, and
+  // the project keeps its own project file.
+  const fs::path other = work.path() / "other";
+  WriteFileBytes(other / "Module1.bas", theirs);
+  addModule(*p);
+  EXPECT_EQ(p->FilesInTheWay(other / "Copy.vbp"), std::vector<fs::path>{other / "Module1.bas"});
+  EXPECT_EQ(ErrorNumberOf([&] { p->SaveAs(other / "Copy.vbp"); }), 58);
+  EXPECT_EQ(p->FilePath(), dir / "Example.vbp");
+  EXPECT_EQ(ReadFileBytes(other / "Module1.bas"), theirs);
+  EXPECT_FALSE(fs::exists(other / "Copy.vbp"));
+  p->SaveAs(other / "Copy.vbp", {other / "Module1.bas"});
+  EXPECT_EQ(ReadFileBytes(other / "Module1.bas"),
+            "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
 }
 
 // A DHTML page designer's companion is a .dsx, which its head names; saving and exporting it
@@ -1120,6 +1610,56 @@ TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
   }
 }
 
+// A reference differing from the name on disk only in the letter case of a letter outside ASCII
+// reaches the file, as on Windows: the letters fold as VB's text comparison folds them in the code
+// page (Windows-1252 here), over names the file system holds in UTF-8. Sharp s has no single
+// upper case there, so "SS" is no spelling of it.
+TEST(VbideFiles, LetterCaseOutsideAsciiResolvesAsOnWindows) {
+  ASSERT_EQ(vb::CodePage(), "WINDOWS-1252");
+  TempDir dir;
+  const std::string chinese = "\xE7\xAA\x97\xE4\xBD\x93";
+  for (const std::string& name : std::vector<std::string>{
+           "\xC3\xA9lan.bas", "Gr\xC3\xB6sse.bas", "Stra\xC3\x9F\x65.bas", "\xC3\xBF.bas",
+           "M\xC3\xB3"
+           "dulos/\xC3\x9Cn\xC3\xAF.bas",
+           chinese + "/\xC3\xA9.bas", "caf\xE9.bas"})  // the last in Latin-1 bytes, no UTF-8
+    WriteFileBytes(dir.path() / name, "x");
+  struct Row {
+    std::string ref;       // ANSI, as a project file or a form's head holds it
+    std::string expected;  // relative to the folder
+  };
+  const Row rows[] = {
+      {"\xC9LAN.BAS", "\xC3\xA9lan.bas"},
+      {"\xC9lan.bas", "\xC3\xA9lan.bas"},
+      {"GR\xD6SSE.bas", "Gr\xC3\xB6sse.bas"},
+      {"gr\xF6sse.BAS", "Gr\xC3\xB6sse.bas"},
+      {"STRA\xDF\x45.BAS", "Stra\xC3\x9F\x65.bas"},
+      {"STRASSE.bas", "STRASSE.bas"},  // not there: as written
+      {"\x9F.bas", "\xC3\xBF.bas"},    // Y with diaeresis, 0x9F in Windows-1252
+      {"m\xD3"
+       "DULOS\\\xFCN\xCF.BAS",
+       "M\xC3\xB3"
+       "dulos/\xC3\x9Cn\xC3\xAF.bas"},
+      {"\xC9.bas", "\xC3\x89.bas"},        // no such name in this folder
+      {"CAF\xC9.bas", "CAF\xC3\x89.bas"},  // a name that is no UTF-8 is no spelling of it
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.ref);
+    EXPECT_EQ(ResolveReference(dir.path(), r.ref), dir.path() / r.expected);
+  }
+  // A path a program was given reaches a folder named outside the code page, and the name in it
+  // by letter case.
+  EXPECT_EQ(ResolvePath(dir.path(), chinese + "/\xC3\x89.BAS"),
+            dir.path() / chinese / "\xC3\xA9.bas");
+  // A project naming its module so opens it whole.
+  WriteFileBytes(dir.path() / "P.vbp", "Type=Exe\r\nModule=M; \xC9LAN.BAS\r\n");
+  WriteFileBytes(dir.path() / "\xC3\xA9lan.bas", "Attribute VB_Name = \"M\"\r\n");
+  auto vbe = VBE::Create();
+  auto p = vbe->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+  EXPECT_EQ(p->VBComponents()->Count(), 1);
+}
+
 TEST(VbideFiles, NamesOutsideAsciiAreAnsiInTheProjectAndUtf8OnDisk) {
   // A project file written by VB6 on Windows-1252 names "Módulos\Ünï.bas"; the folders on
   // disk carry the same names in UTF-8.
@@ -1251,7 +1791,12 @@ TEST(VbideFiles, APathTheCodePageCannotHoldIsNeverWrittenAsAReference) {
     SCOPED_TRACE(c.what);
     const vb::VbError e = zazav::test::RaisedError(c.act);
     EXPECT_EQ(e.Number(), 75);
-    EXPECT_NE(e.Description().find("'" + c.named.string() + "' cannot be named"), std::string::npos)
+    // The message, ANSI text, holds "??" there; shown on a terminal, the name comes back.
+    EXPECT_NE(e.Description().find("'" + vb::AnsiPath(c.named.string()) + "' cannot be named"),
+              std::string::npos)
+        << e.Description();
+    EXPECT_NE(vb::MessageInUtf8(e.Description()).find("'" + c.named.string() + "' cannot be named"),
+              std::string::npos)
         << e.Description();
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
   }

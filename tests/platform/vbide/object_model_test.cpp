@@ -231,15 +231,17 @@ TEST(VbideObjectModel, ControlNamesAreCheckedOnTheDesigner) {
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("TXTNAME"); }), 457);
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("frmMain"); }), 457);
   EXPECT_EQ(ErrorNumberOf([&] { add->Rename("cmd Add"); }), 380);
-  // VB refuses its reserved words, whatever their letter case, and names past 40 characters.
-  for (const std::string& refused : std::vector<std::string>{
-           "If", "sub", "ME", "End", "Dim", "For", "True", "Nothing", "WithEvents", "String", "Len",
-           "Debug", "Step", "Error", std::string(41, 'c')}) {
+  // VB refuses what is no identifier, and names past 40 characters.
+  for (const std::string& refused :
+       std::vector<std::string>{"1st", "_cmd", "a.b", "\xE9 b", "cmd$", std::string(41, 'c')}) {
     EXPECT_EQ(ErrorNumberOf([&] { add->Rename(refused); }), 380) << refused;
     EXPECT_EQ(add->Name(), "cmdAdd");
   }
+  // It takes its own keywords: real forms hold controls it saved as Exit, New, Close, print and
+  // seek; and a change of letter case only.
   for (const std::string& taken :
-       std::vector<std::string>{"cmdIf", "Ends", "End_", "Subtotal", std::string(40, 'c')}) {
+       std::vector<std::string>{"cmdIf", "Ends", "End_", "Subtotal", std::string(40, 'c'), "Exit",
+                                "New", "Close", "print", "seek", "If", "PRINT", "\xE9t\xE9"}) {
     add->Properties()->Item("Name")->SetValue(vb::Variant(taken));
     EXPECT_EQ(add->Name(), taken);
   }
