@@ -688,7 +688,9 @@ void DropPaddingBreaks(std::string_view s, std::vector<uint32_t>& points) {
     if (vb::IsNulPaddingLine(s.substr(points[j] + 1))) points.erase(points.begin() + j);
 }
 
-// The statement after its indentation: as it stands when it fits or may not be wrapped.
+// The statement after its indentation: as it stands when it fits or may not be wrapped. A
+// statement at the block's end may end in a continuation that goes on past it: that stays with
+// the word before it, for on a line of its own the "_" would continue an empty line.
 inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std::string_view s,
                           std::vector<uint32_t>& points, int most = kMaxContinuations) {
   if (!o.EnableCodeLines || o.CompactWrapped ||
@@ -698,6 +700,7 @@ inline void WrapStatement(const Options& o, Emitter& e, size_t indentLength, std
     return;
   }
   BreakPoints(s, points);
+  if (!points.empty() && BareContinuation(s.substr(points.back() + 1))) points.pop_back();
   DropPaddingBreaks(s, points);
   WrapAtPoints(o, e, indentLength, s, points, most);
 }
@@ -887,9 +890,11 @@ std::string_view TakeLabel(std::string_view s, StatementStep& st, size_t& b1) {
   } else {
     b1 = FindBlank(s, 0);
     const std::string_view w = s.substr(0, b1);
-    // A colon that a string or a [ ] name holds ends no label: taking it off would re-space the
-    // literal.
-    if (!IsLineNumber(w) && (w.empty() || w.back() != ':' || HoldsLiteral(w))) return s;
+    // A colon that a string, a date or a [ ] name holds ends no label: taking it off would
+    // re-space the literal ("x=#5:  30#"). No label holds a "#".
+    if (!IsLineNumber(w) &&
+        (w.empty() || w.back() != ':' || HoldsLiteral(w) || w.find('#') != npos))
+      return s;
     st.label = w;
     s = TrimBlanks(s.substr(w.size()));
   }
@@ -1278,8 +1283,13 @@ class LogicalLines {
         pos_ = After(l);
         openEnd_ = GoesOn(l);
       }
+      // A line of blanks and tabs is blank, as the padding's lines read it: kept, a line of tabs
+      // after NUL bytes would go with the padding at the next run. So is a continuation alone
+      // that ends the block (" _", or "_" alone after a continued line): it goes on past the
+      // block with nothing, as an empty line would, and kept, trimmed to "_", it would read as a
+      // word.
       const std::string_view trimmed = TrimBlanks(l);
-      if (!trimmed.empty()) {
+      if (trimmed.find_first_not_of(" \t") != npos && !(openEnd_ && ContinuationOnly(l))) {
         if (!joins_.empty()) Trim(joins_, static_cast<size_t>(trimmed.data() - l.data()), trimmed);
         line = trimmed;
         return true;
@@ -1338,6 +1348,11 @@ class LogicalLines {
   // Whether a physical line is the block's last (no CR LF after it).
   bool AtEnd(std::string_view l) const {
     return static_cast<size_t>(l.data() - text_.data()) + l.size() == text_.size();
+  }
+  // Whether a line holds nothing but a continuation: blanks or tabs, then "_".
+  static bool ContinuationOnly(std::string_view l) {
+    const size_t cut = ContinuationAt(l);
+    return cut != npos && l.substr(0, cut).find_first_not_of(" \t") == npos;
   }
   // Whether `l` is the block's last physical line and ends in a continuation ("_" alone after a
   // continued line included).
@@ -1402,6 +1417,7 @@ struct BlockFormat {
   Emitter& e;
   LineScan scan;
   std::vector<std::string_view> pieces;
+  std::vector<uint8_t> kept;  // for each piece: it stands as written, with a colon
   std::vector<uint32_t> points;
   Breaks breaks;  // where the person broke the comment of the line
   Levels lv;
@@ -1442,7 +1458,8 @@ int32_t MarkerBlankLines(BlockFormat& f) {
   return f.marker.PendingBlankLines;
 }
 
-// A line without statements: its comment alone, at the current level.
+// A line without statements: its comment alone (or a piece kept as written), at the current
+// level.
 void EmitCommentLine(BlockFormat& f, std::string_view comment) {
   if (comment.empty()) return;
   const int32_t level = std::max(f.lv.current, 0);
@@ -1491,6 +1508,55 @@ void EmitRemLine(BlockFormat& f, std::string_view line, Pieces kind) {
   f.lv.current = f.lv.next;
 }
 
+// Whether the last piece of a line's code is the "_" of its continuation, after the last colon
+// ("x = 1: _"): no statement, but the line going on.
+bool ContinuationPiece(std::string_view piece, std::string_view code) {
+  const size_t cut = ContinuationAt(code);
+  size_t b = 0;
+  while (b < piece.size() && IsBlankOrTab(piece[b]))
+    ++b;
+  return cut != npos && piece.data() + b == code.data() + cut + 1;
+}
+
+// The pieces of a line split at its colons that on a line of their own would read otherwise.
+// Tabs alone are an empty statement, as a line of tabs is a blank line: they go. NUL bytes (with
+// CRs) alone would read as the padding some tools end a file with, and the "_" of a line that goes
+// on past the block's end after its last colon ("x = 1: _") as a word of a statement, or as the
+// continuation of an empty line. Each of those stands as written on a line of its own with the
+// colon before it (the one after it when it opens the line), so that it reads as it did and what
+// follows the block still follows a colon (a name there is a call, no label). Left on the line of
+// the statement before it, a statement of one word would read as a label.
+void KeepColons(BlockFormat& f, std::string_view line, std::string_view code, bool comment) {
+  const bool labelled = !LineLabel(line, f.scan).empty();
+  const std::vector<uint32_t>& seps = f.scan.separators;
+  f.kept.assign(f.pieces.size(), 0);
+  size_t n = 0;
+  for (size_t i = 0; i < f.pieces.size(); ++i) {
+    std::string_view p = f.pieces[i];
+    const bool last = i + 1 == f.pieces.size();
+    // A comment after the last piece goes on its line, and a label takes a colon of its own.
+    const bool alone = !(last && comment) && !(i == 0 && labelled);
+    if (alone && p.find_first_not_of(" \t") == npos) continue;
+    if (alone &&
+        (vb::NulPaddingOrBlank(p) || (last && f.lines.OpenEnd() && ContinuationPiece(p, code)))) {
+      const auto from = static_cast<size_t>(p.data() - line.data());
+      const auto to = from + p.size();
+      const auto before = std::lower_bound(seps.begin(), seps.end(), from);
+      if (before != seps.begin()) {
+        p = line.substr(*(before - 1), to - *(before - 1));
+      } else {
+        const auto after = std::lower_bound(seps.begin(), seps.end(), to);
+        p = after == seps.end() ? line.substr(from, code.data() + code.size() - p.data())
+                                : line.substr(from, *after + 1 - from);
+      }
+      f.kept[n] = 1;
+    }
+    f.pieces[n++] = p;
+  }
+  f.pieces.resize(n);
+  f.kept.resize(n);
+}
+
 // Statements separated by colons, each on a line of its own; a leading label on its own line.
 // The marker's blank lines go above the last, which keeps the comment.
 void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
@@ -1501,6 +1567,10 @@ void EmitPieces(BlockFormat& f, std::string_view line, std::string_view comment,
     const bool last = i + 1 == f.pieces.size();
     const std::string_view pc = last ? comment : std::string_view();
     if (last) f.e.BlankLines(markerLines);
+    if (f.kept[i]) {
+      EmitCommentLine(f, f.pieces[i]);
+      continue;
+    }
     if (i == 0 && labelled) {
       EmitFitting(f.ctx.options, f.e, false, !pc.empty() && !f.breaks.empty(), [&](const Fit& fit) {
         f.e.Append(first);
@@ -1547,6 +1617,7 @@ void FormatLine(BlockFormat& f, std::string_view line) {
   } else if (f.scan.remComment) {
     EmitRemLine(f, line, kind);
   } else {
+    KeepColons(f, line, code, !comment.empty());
     EmitPieces(f, line, comment, markerLines);
   }
   if (markerLine) f.marker.ErrMarkerFound = true;
@@ -1569,13 +1640,13 @@ size_t PaddingStart(std::string_view text) {
   return padding;
 }
 
-// The lines of the padding that hold a NUL, byte for byte; the blank ones among them go, as blank
-// lines do.
+// The lines of the padding, byte for byte; the blank ones among them go, as blank lines do. A CR
+// is no blank but a character of its line.
 void AppendPadding(Emitter& e, std::string_view padding) {
   for (size_t start = 0; start <= padding.size();) {
     const size_t nl = padding.find("\r\n", start);
     const std::string_view line = padding.substr(start, nl == npos ? npos : nl - start);
-    if (line.find('\0') != npos) {
+    if (line.find_first_not_of(" \t") != npos) {
       e.Append(line);
       e.EndLine();
     }
@@ -1598,7 +1669,7 @@ Result FormatTextComponent(const Context& ctx, MarkerState& marker, std::string_
 
   Result result;
   Emitter e(result.text, text.size() + text.size() / 2 + 256);
-  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}};
+  BlockFormat f{ctx, marker, lines, e, {}, {}, {}, {}, {}, {}};
   for (bool more = any; more; more = lines.Next(line)) {
     e.SetOpenEnd(lines.OpenEnd());
     FormatLine(f, line);

@@ -116,6 +116,8 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
        "Sub A()\n    \tx = 1\nEnd Sub\n"},
       {"blank lines are dropped", "Sub A()\n\n   \nx = 1\n\nEnd Sub",
        "Sub A()\n    x = 1\nEnd Sub\n"},
+      {"and so are lines of tabs and blanks", "Sub A()\n\t\n \t \t\nx = 1\n\t\t\nEnd Sub",
+       "Sub A()\n    x = 1\nEnd Sub\n"},
       {"continued lines are joined when wrapping is off", "x = a + _\n    b + _\n\t\tc",
        "x = a + b + c\n"},
       {"the wrapper's tabs go when lines are joined", "x = a + _\n    \t\tb", "x = a + b\n"},
@@ -127,6 +129,36 @@ TEST(FormatGolden, StatementsCommentsAndColons) {
       {"and so with blanks before it", "x = a + _\n   _  \n  y", "x = a + y\n"},
       {"a tab before the underscore continues too, and stays", "x = a +\t_\n    b +\t_  \n\tc",
        "x = a +\tb +\tc\n"},
+      {"a line going on after its last colon goes on with the statements after it",
+       "x = 1: _\ny = 2", "x = 1\ny = 2\n"},
+      {"with the comment after it", "x = 1: _\n' c", "x = 1 ' c\n"},
+      {"and ends at an empty line", "x = 1: _\n\ny = 2", "x = 1\ny = 2\n"},
+      // Past the block's end it goes on with the text after the block: the "_" is no statement.
+      // It keeps the colon before it on a line of its own, so that what follows the block still
+      // follows a colon, and the statement before it stays as it would stand alone.
+      {"at the block's end the continuation keeps its colon", "x = 1: y = 2:  _",
+       "x = 1\ny = 2\n:  _\n"},
+      {"after a tab, empty statements before it", "x = 1 : :\t_", "x = 1\n:\t_\n"},
+      {"after a \"_\" alone that a continued line went on onto", "x = 1: _\n  _", "x = 1\n: _\n"},
+      {"a keyword before it keeps its level", "For i = 1 To 2\nx = 1\nNext:  _",
+       "For i = 1 To 2\n    x = 1\nNext\n:  _\n"},
+      {"a statement of one word before it stays one, no label", "Sub A()\nx = 1: Foo: _",
+       "Sub A()\n    x = 1\n    Foo\n    : _\n"},
+      {"after a label", "Sub A()\nx = 1\nL1:  _", "Sub A()\n    x = 1\nL1:\n    :  _\n"},
+      {"colons alone before it stay at the level", "Sub A()\nx = 1\n  :  _",
+       "Sub A()\n    x = 1\n    :  _\n"},
+      // A tab alone is an empty statement, as a line of tabs is a blank line.
+      {"a tab alone after a colon goes", "x = 1:\t\ny = 2: \t :", "x = 1\ny = 2\n"},
+      // With nothing before it, it goes on past the block with nothing, as an empty line would.
+      {"a continuation alone at the block's end goes", "Sub A()\nx = 1\n   _",
+       "Sub A()\n    x = 1\n"},
+      {"after a tab too", "x = 1\n\t_\t", "x = 1\n"},
+      {"and after a continued line", "x = 1\n _\n_", "x = 1\n"},
+      {"wrapped, no line holds the continuation alone",
+       "x = aaaa + bbbb + cccc + dddd + eeee + ffff:  _",
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n+ _\nffff\n:  _\n", WrapAt(40)},
+      {"nor without a colon", "x = aaaa + bbbb + cccc + dddd + eeee + ffff _",
+       "x = aaaa + bbbb + cccc + dddd + eeee _\n+ _\nffff _\n", WrapAt(40)},
   });
 }
 
@@ -249,6 +281,9 @@ TEST(FormatGolden, DateLiteralsAreLiterals) {
       {"and a month and day before a date", "d = #Jan 5 #1/1/1900 12:00:01 AM#: e = 1",
        "d = #Jan 5 #1/1/1900 12:00:01 AM#\ne = 1\n"},
       {"blanks around a time's colons", "t = #10 : 30#: u = 1", "t = #10 : 30#\nu = 1\n"},
+      {"a time's colon, blanks after it, against the statement's first word: no label",
+       "Sub A()\nt=#10:  30#: u=#1/1/2000 9:  05#\nEnd Sub",
+       "Sub A()\n    t=#10:  30#\n    u=#1/1/2000 9:  05#\nEnd Sub\n"},
       {"a tab between a date and its time", "d = #1/1/2000\t9:05 PM#: e = 1",
        "d = #1/1/2000\t9:05 PM#\ne = 1\n"},
       {"wrapping cuts no hour from its AM or PM", "Call Log(#9 PM#, x)",
@@ -909,7 +944,8 @@ TEST(FormatGolden, AContinuedCommentTooLongJoinedKeepsItsLines) {
 // comes back byte for byte, indented by no level, below the blank lines the rules ask for after
 // the code, and no line goes on onto it: a comment or a statement that ends in a continuation
 // before it stays as it stands, as at the block's end. A wrapped statement whose last word is NUL
-// bytes keeps them on a line with its code: alone there they would read as that padding.
+// bytes keeps them on a line with its code: alone there they would read as that padding. NUL bytes
+// after a colon keep that colon before them.
 TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
   const std::string nul(8, '\0');
   const std::string blanks = std::string("\0\t", 2) + nul;
@@ -954,6 +990,28 @@ TEST(FormatGolden, ALineOfNulBytesAfterTheCodeKeepsItsBytes) {
       {"a blank among them", wrapped + spaced,
        "x = aaaa + bbbb + cccc + dddd + eeee _\n\t\t+ ffff + gggg _\n\t\t+ " + spaced + "\n",
        wrapAt40},
+      {"a statement going on onto it after a colon", "Sub A()\nx = 1: y = 2:  _\n" + nul,
+       "Sub A()\n    x = 1\n    y = 2\n    :  _\n" + nul + "\n"},
+      {"a label going on onto it", "Sub A()\nL1:  _\n" + nul,
+       "Sub A()\nL1:\n    :  _\n" + nul + "\n"},
+      {"colons alone going on onto it", "Sub A()\nx = 1\n:\t_\n" + nul,
+       "Sub A()\n    x = 1\n    :\t_\n" + nul + "\n"},
+      {"a continuation alone going on onto it goes", "x = 1\n   _\n" + nul, "x = 1\n" + nul + "\n"},
+      {"after a continued line too", "x = 1\n _\n_\n" + nul, "x = 1\n" + nul + "\n"},
+      {"a CR among them is a character of its line", "x = 1\n" + nul + "\n\r\n \n\t\r \n" + nul,
+       "x = 1\n" + nul + "\n\r\n\t\r \n" + nul + "\n"},
+      {"NUL bytes after a colon", "Sub A()\nx = 1: " + nuls + ": y = 2:\t" + spaced + "\n\t",
+       "Sub A()\n    x = 1\n    : " + nuls + "\n    y = 2\n    :\t" + spaced + "\n"},
+      {"after a statement of one word", "x = 1: Foo: " + nuls + "\n\t",
+       "x = 1\nFoo\n: " + nuls + "\n"},
+      {"after a label", "L1: " + nuls + "\n\t", "L1:\n: " + nuls + "\n"},
+      {"after leading colons", " : " + nuls + ": y = 2\n" + nul,
+       ": " + nuls + "\ny = 2\n" + nul + "\n"},
+      {"before a colon, a blank among them: with the colon after them", spaced + ":y = 2",
+       spaced + ":\ny = 2\n"},
+      {"a statement of NUL bytes, a line of tabs after it", "x = 1\n" + nuls + " _\n\n\t",
+       "x = 1\n" + nuls + "\n"},
+      {"a tab after a colon below them", nuls + "\n:\t", nuls + "\n"},
       {"in a procedure left open", "Sub A()\n" + wrapped + nuls,
        "Sub A()\n    x = aaaa + bbbb + cccc + dddd + _\n    \t\teeee + ffff + gggg _\n    \t\t+ " +
            nuls + "\n",

@@ -113,6 +113,11 @@ TEST(FormatInvariants, HoldForCodeEndingBeforePaddingOrGoingOnOntoAnEmptyLine) {
       {"a long comment continued onto the padding", comment + "\t_\r\n" + nul},
       {"a long comment going on onto an empty line", comment + " _\r\n\r\nx = 1"},
       {"the same before the padding", "x = 1 " + comment + " _\r\n   \r\n" + nul + "\r\n\r\n"},
+      {"statements going on onto the padding after a colon", "x = 1: y = 2:  _\r\n" + nul},
+      {"a label going on onto it", "Sub Z()\r\nL1:\t_\r\n" + nul},
+      {"a continuation alone going on onto it", "x = 1\r\n   _\r\n" + nul},
+      {"a CR among the padding", "x = 1\r\n" + nul + "\r\n\r\r\n" + nul},
+      {"NUL bytes after a colon, a tab after them", "x = 1: " + nul + "\r\n\t"},
   };
   const auto combos = fmttest::AllCombinations();
   const RuleList sets[] = {fmttest::DefaultRules(), fmttest::BlankLineRules()};
@@ -126,7 +131,7 @@ TEST(FormatInvariants, HoldForCodeEndingBeforePaddingOrGoingOnOntoAnEmptyLine) {
         for (const auto& c : combos)
           CheckInvariants(f.name + ", " + name, f.code + "\r\n" + ending, c, rules, tally);
   }
-  EXPECT_EQ(tally.formatted, 4 * 5 * 96 * 2);
+  EXPECT_EQ(tally.formatted, 4 * std::size(endings) * 96 * 2);
 }
 
 // Joining the lines RunLineWrapping makes gives back its indentation and statement.

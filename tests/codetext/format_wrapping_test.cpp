@@ -82,6 +82,12 @@ TEST(FormatWrapping, Table) {
       {"NUL bytes that end it stay on a line with code", Wrapping(17, 1), "  ",
        "a = bbbbbbbb + " + std::string("\0\t\0 \0", 5),
        "  a = bbbbbbbb _\r\n  \t+ " + std::string("\0\t\0 \0", 5)},
+      // A statement at a block's end may go on past it: its continuation stays with its last
+      // word, for a line holding it alone would continue an empty line or read as a word.
+      {"a continuation that ends it stays on a line with code", Wrapping(17, 0), "",
+       "a = bbbbbbbb + cc _", "a = bbbbbbbb + _\r\ncc _"},
+      {"after a colon, a tab and blanks", Wrapping(17, 0), "", "a = bbbbbbbb + c:\t_  ",
+       "a = bbbbbbbb + _\r\nc:\t_  "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RunLineWrapping(c.options, c.indent, c.statement), c.expected) << c.name;

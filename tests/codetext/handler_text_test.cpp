@@ -393,6 +393,13 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
        {"  #End If", "Rem done", "\t" + nul},
        Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
        {"     #End If", "   Rem done", "\t" + nul}},
+      // The NUL bytes stay as they stand after a line that goes on onto them, and that line
+      // keeps its colon and its continuation.
+      {"statements going on onto NUL bytes after a colon",
+       {"Sub A()", "  a = 1", "End Sub"},
+       {"b = 2:  _", nul},
+       Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
+       {"   b = 2:  _", nul}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
