@@ -84,7 +84,10 @@ std::string Remove(const std::string& text, const std::string& label) {
 void Show(const char* what, const std::string& text) {
   std::string shown;
   for (char c : text)
-    shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+    shown += c == '\r'   ? std::string("\\r")
+             : c == '\n' ? std::string("\\n\n")
+             : c == '\0' ? std::string("\\0")
+                         : std::string(1, c);
   std::fprintf(stderr, "--- %s:\n%s\n", what, shown.c_str());
 }
 
