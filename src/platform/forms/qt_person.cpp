@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -131,11 +134,22 @@ int QtPerson::MsgBoxUtf8(const std::string& prompt, int buttons, const std::stri
 std::optional<std::string> QtPerson::InputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) {
   EnsureApp();
-  bool ok = false;
-  const QString s = QInputDialog::getText(nullptr, ToQt(title), ToQt(prompt), QLineEdit::Normal,
-                                          ToQt(defaultText), &ok);
-  if (!ok) return std::nullopt;
-  return FromQt(s);
+  QInputDialog dlg;
+  dlg.setWindowTitle(ToQt(title));
+  dlg.setLabelText(ToQt(prompt));
+  dlg.setTextValue(ToQt(defaultText));
+  // As wide as VB's box, and wider where the title would be cut: the title bar's font is bold,
+  // and its icon and buttons take about 140 pixels. The dialog's layout sets its least size from
+  // its fields, so the width goes to the text field.
+  QFont bold = dlg.font();
+  bold.setBold(true);
+  const int width = std::max(360, QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()) + 140);
+  if (auto* edit = dlg.findChild<QLineEdit*>()) {
+    const QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+    edit->setMinimumWidth(width - m.left() - m.right());
+  }
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQt(dlg.textValue());
 }
 
 void QtPerson::OpenUrl(const std::string& url) {

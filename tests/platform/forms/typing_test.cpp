@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
+#include "platform/forms/qt_person.h"
 #include "platform/forms/rich_text_box.h"
 
 using namespace forms;
@@ -133,3 +140,46 @@ TEST(Typing, ChangeSeesTheCaretAfterTheTypedCharacterAndARewritingHandlerKeepsTh
 }
 
 }  // namespace
+
+// The box VB's InputBox shows: its title whole in the title bar, and keys typed into it, the
+// non-ASCII ones too, come back as typed (in the code page), replacing the selected default.
+TEST(Typing, TheInputBoxShowsItsWholeTitleAndReturnsWhatIsTyped) {
+  forms::QtPerson person;
+  const struct {
+    const char* title;
+    const char* typed;
+    std::string expected;
+  } cases[] = {
+      {"Rename Control", "datKunden", "datKunden"},
+      {"A title as long as a sentence that names the whole of what is asked", "x", "x"},
+      {"Rename Control", "lstEinträge", "lstEintr\xE4ge"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      width = dlg->width();
+      title = dlg->windowTitle();
+      QLineEdit* edit = dlg->findChild<QLineEdit*>();
+      if (!edit) return;
+      // Key by key, each with its text, as a keyboard sends them (QTest maps no "ä" to a key).
+      for (const QChar ch : QString::fromUtf8(c.typed)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+      }
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const std::optional<std::string> answer = person.InputBox("Name:", c.title, "Data1");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.expected);
+  }
+}
