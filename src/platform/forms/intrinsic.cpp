@@ -153,6 +153,8 @@ void SetEditable(QComboBox* combo, bool editable) {
   if (rows) view->setItemDelegate(drawer);
   delete rows;
   combo->setEditable(editable);
+  // VB's combo completes nothing: Qt's would turn a typed "Kunde" into "KundeS" of the list.
+  if (editable) combo->setCompleter(nullptr);
   // A drawer Qt set aside for the new state is no longer needed.
   if (drawer && drawer != view->itemDelegate()) delete drawer;
   view->setItemDelegate(new WholeLineRows(view->itemDelegate(), view));

@@ -50,6 +50,8 @@ class frmTyping : public Form {
   TextBox txtLineUpper{*this, "txtLineUpper"};
   TextBox txtMultiUpper{*this, "txtMultiUpper"};
   RichTextBox RicBoxUpper{*this, "RicBoxUpper"};
+  ComboBox cboBase{*this, "cboBase"};
+  TextBox txtAfter{*this, "txtAfter"};
   std::vector<int32_t> seen;
 
  protected:
@@ -63,6 +65,8 @@ class frmTyping : public Form {
       c->Move(0, top, 5000, 500);
       top += 600;
     }
+    cboBase.Move(0, top, 3000, 300);
+    txtAfter.Move(0, top + 400, 3000, 300);
   }
 
  private:
@@ -182,4 +186,26 @@ TEST(Typing, TheInputBoxShowsItsWholeTitleAndReturnsWhatIsTyped) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, c.expected);
   }
+}
+
+// A drop-down combo takes what is typed as typed: a typed "Kunde" stays "Kunde" where the list
+// holds "KundeS", as in VB, which completes nothing and adds no typed text to the list.
+TEST(Typing, AComboBoxCompletesNothingThatIsTyped) {
+  frmTyping f;
+  f.cboBase.AddItem("KundeS");
+  f.cboBase.AddItem("Kunden");
+  f.Show();
+  f.cboBase.SetFocus();
+  QApplication::processEvents();
+  Type(f.cboBase.Widget(), "Kunde");
+  f.txtAfter.SetFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.cboBase.Text(), "Kunde");
+  // Enter adds nothing to the list either.
+  f.cboBase.SetFocus();
+  QApplication::processEvents();
+  Press(f.cboBase.Widget(), Qt::Key_Return);
+  EXPECT_EQ(f.cboBase.ListCount(), 2);
+  EXPECT_EQ(f.cboBase.Text(), "Kunde");
+  f.Unload();
 }
