@@ -220,10 +220,12 @@ class NameFinder {
         i = close == std::string_view::npos ? end : close + 1;
         continue;
       }
-      // A number with its type character, or &H and &O with their digits (not a & b).
+      // A number with its type character, or &H and &O with their digits (not a & b, nor &Object,
+      // which holds no octal digit).
+      const unsigned char digit = i + 2 < end ? static_cast<unsigned char>(s[i + 2]) : 0;
       const bool based = c == '&' && i + 2 < end &&
-                         ((s[i + 1] | 0x20) == 'h' || (s[i + 1] | 0x20) == 'o') &&
-                         std::isxdigit(static_cast<unsigned char>(s[i + 2]));
+                         (((s[i + 1] | 0x20) == 'h' && std::isxdigit(digit)) ||
+                          ((s[i + 1] | 0x20) == 'o' && digit >= '0' && digit <= '7'));
       if (errscan::IsDigit(static_cast<unsigned char>(c)) || based) {
         i += based ? 2 : 1;
         while (i < end && errscan::IsNameByte(static_cast<unsigned char>(s[i])))
