@@ -837,8 +837,10 @@ void Cleaner::KeepLines(size_t head) {
     k.movable = !fixed && !endSeen_;
     k.trailing = !fixed && endSeen_;
     // The NUL bytes a tool padded the file with are no code: no column goes before them, and the
-    // spaces among them are theirs, no indent an insertion gave.
-    k.padding = k.trailing && vb::IsNulPaddingLine(k.s);
+    // spaces among them are theirs, no indent an insertion gave. Read with its line number
+    // turned into blanks, as the cleaning writes it ("0 \0" becomes "  \0"): read as it stands,
+    // the insertion padded it, and the removal, which reads NUL bytes, could not take that back.
+    k.padding = k.trailing && vb::IsNulPaddingLine(k.Body());
     if (k.padding) counts = false;
     if (k.movable && counts)
       commonIndent_ = std::min<int32_t>(commonIndent_, static_cast<int32_t>(k.lead));

@@ -359,7 +359,8 @@ TEST(ProcedureRewrite, LinesAfterTheEndLineTakeNoNumber) {
 // written in #If branches, a line of NUL bytes that pads the file, a comment) takes no part in
 // the body's common indent: the body comes out as it would with nothing after its End. Those
 // lines take the number column's blanks, which the removal takes back and no more; a line of NUL
-// bytes is no code and comes back as it stands.
+// bytes is no code and comes back as it stands, or, once its line number is blanks, as the
+// cleaning leaves it.
 TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
   const std::string nul(8, '\0');
   const std::string footer = "   '<errFooter>\r\nF1\r\nF2\r\n   '</errFooter>";
@@ -370,6 +371,7 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
     std::vector<std::string> after;      // the lines after it
     std::string inserted;
     std::vector<std::string> afterInserted;
+    std::vector<std::string> afterCleaned = {};  // when not `after`
   } cases[] = {
       {"the #Else copy of a Function written in #If branches",
        {"Public Function F() As Long", "    Dim i As Long", "    F = 2", "End Function"},
@@ -400,6 +402,14 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
        {"b = 2:  _", nul},
        Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
        {"   b = 2:  _", nul}},
+      // The cleaning turns the number into blanks, which leaves a line of NUL bytes: the
+      // insertion writes it so too, with no column that the removal could not tell.
+      {"a line number before NUL bytes",
+       {"Sub A()", "  a = 1", "End Sub"},
+       {"0 " + nul, "7   \t" + nul},
+       Text({"Sub A()", header, "10 a = 1", footer, "End Sub"}),
+       {"  " + nul, "    \t" + nul},
+       {"  " + nul, "    \t" + nul}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -421,7 +431,7 @@ TEST(ProcedureRewrite, WhatFollowsTheEndLineLeavesTheBodyAlone) {
     // The removal takes the padding back: the lines after the End come back as they were.
     const std::string cleaned = *RemoveErrorHandlerScheme(procedure, "");
     std::string back = cleaned;
-    for (const std::string& l : c.after)
+    for (const std::string& l : c.afterCleaned.empty() ? c.after : c.afterCleaned)
       back += "\r\n" + l;
     VerifyRemove(once, "L", back);
     VerifyRemove(text, "", back);
@@ -458,6 +468,9 @@ TEST(ProcedureRewrite, AnOlderInsertionThatPaddedTheLinesAfterTheEndLine) {
              "       End If", "", "End Sub", "   ' note", "       ' indented note"}),
        Text({"Sub A()", "a = 1", "If a Then", "    b = 2", "End If", "End Sub", "' note",
              "    ' indented note"})},
+      {"no fences, and a line number before NUL bytes: the number goes, the blanks stay",
+       Text({"Sub A()", "10     a = 1", "End Sub", "   ' note", "0   " + nul}),
+       Text({"Sub A()", "a = 1", "End Sub", "' note", "    " + nul})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

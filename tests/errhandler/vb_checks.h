@@ -411,8 +411,9 @@ inline std::optional<std::string> UnevenMove(const std::string& before, const st
     // "_" after a blank, or alone (see ReadCode).
     continued = body[end] == '_' && (end == 0 || isBlank(body[end - 1]));
     k.sureCounts = !head;
-    k.fixed = head || (endSeen && line.find('\0') != std::string::npos &&
-                       line.find_first_not_of(std::string(" \t\r\0", 4)) == std::string::npos);
+    // A line of NUL bytes after the End line, its line number turned into blanks, stays.
+    k.fixed = head || (endSeen && k.text.find('\0') != std::string::npos &&
+                       k.text.find_first_not_of(std::string(" \t\r\0", 4)) == std::string::npos);
     bool endStatement = false;
     if (statementStart) {
       size_t i = first;

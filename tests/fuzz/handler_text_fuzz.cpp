@@ -4,7 +4,8 @@
 //    statements and line numbers by the common indent when it begins with it, which every line
 //    but those and labels sets (comments and statements whose first word ends with ":" too); the
 //    lines after the End line set nothing, and lose no more than an insertion's padding; a line
-//    of NUL bytes there, the file's padding, keeps its bytes;
+//    of NUL bytes there, the file's padding, keeps its bytes (a line number before them turns
+//    into blanks);
 //  - an insertion repeated gives the same text, and its removal gives the cleaned text (or, where
 //    the cleaning keeps the text for a reason, keeps the inserted text for one too);
 //  - S, then a well-formed T, then S again gives what S gave;
