@@ -11,10 +11,6 @@ namespace zazav::errscan {
 
 namespace {
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-
 size_t NameEnd(std::string_view s, size_t i) {
   while (i < s.size() && IsNameByte(static_cast<unsigned char>(s[i])))
     ++i;

@@ -26,6 +26,10 @@ inline constexpr auto kNameBytes = [] {
 inline bool IsNameByte(unsigned char c) {
   return kNameBytes[c];
 }
+// The first byte of a name: a letter, or any byte above ASCII (a letter of the code page).
+inline bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
 inline bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }

@@ -80,8 +80,7 @@ class OtherComponents {
 // other, each with the member-access before every occurrence and the With blocks around it.
 
 bool IsIdentifierStart(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+  return errscan::IsNameStart(static_cast<unsigned char>(c));
 }
 
 // Whether `text` from `at` holds the keyword `word` followed by a blank or its end.

@@ -21,6 +21,7 @@ namespace {
 using errscan::IsBlank;
 using errscan::IsDigit;
 using errscan::IsNameByte;
+using errscan::IsNameStart;
 
 constexpr int32_t kNoIndent = 9999;
 constexpr std::string_view kCrLf = "\r\n";
@@ -28,10 +29,6 @@ constexpr std::string_view kCrLf = "\r\n";
 // A keyword, or a word of generated code, letter case ignored.
 bool Is(std::string_view word, std::string_view lower) {
   return vb::SameTextAscii(word, lower);
-}
-
-bool IsNameStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
 }
 
 bool IsName(std::string_view s) {

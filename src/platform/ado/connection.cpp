@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "platform/ado/recordset.h"
 #include "platform/ado/value.h"
 #include "platform/vb/ansi.h"
+#include "platform/vb/atomic_write.h"
 #include "platform/vb/error.h"
 #include "platform/vb/path.h"
 #include "platform/vb/text_search.h"
@@ -67,9 +67,8 @@ void CheckFile(const std::string& shown, const std::string& native, bool forChan
   if (size < pageSize || (validFor == changeCounter && uint64_t{pages} * pageSize > size))
     RaiseAdo(err::kUnspecified, "The database " + Quoted(shown) +
                                     " is damaged: the file is shorter than its contents.");
-  // The read-only attribute: no write permission for the owner (root is not stopped by
-  // access(), so the bits are asked directly).
-  if (forChanges && ((st.st_mode & S_IWUSR) == 0 || ::access(native.c_str(), W_OK) != 0))
+  // The read-only attribute, read by the bits also for root, whom access() would not stop.
+  if (forChanges && vb::IsReadOnlyFile(native))
     RaiseAdo(err::kUnspecified,
              "The database " + Quoted(shown) + " is read-only; it cannot be opened for changes.");
 }
