@@ -550,12 +550,13 @@ bool HostWindow::AddProject(const std::filesystem::path& path, std::string* erro
     return true;
   } catch (const vbide::NotAProjectError& e) {
     if (error) {
-      *error = "Cannot add " + vb::AnsiPath(path.string()) + " as a project:\r\n" + e.Description();
+      *error = "Cannot add " + vb::PathForMessage(path.string()) + " as a project:\r\n" +
+               e.Description();
       if (e.IsGroup()) *error += "\r\n\r\nA group of projects opens with File > Open Project.";
     }
     return false;
   } catch (const std::exception& e) {
-    if (error) *error = "Cannot open " + vb::AnsiPath(path.string()) + ":\r\n" + e.what();
+    if (error) *error = "Cannot open " + vb::PathForMessage(path.string()) + ":\r\n" + e.what();
     return false;
   }
 }
@@ -569,7 +570,7 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
   std::vector<std::filesystem::path> replace;
   auto mayReplace = [&](const std::vector<std::filesystem::path>& files) {
     for (const auto& f : files) {
-      const std::string file = vb::AnsiPath(f.string());
+      const std::string file = vb::PathForMessage(f.string());
       if (vb::person().MsgBox("'" + file + "' already exists.\r\nReplace it?",
                               vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2,
                               kIdeTitle) != vb::vbYes) {
