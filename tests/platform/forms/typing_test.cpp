@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -201,6 +202,9 @@ TEST(Typing, AComboBoxCompletesNothingThatIsTyped) {
   f.txtAfter.SetFocus();
   QApplication::processEvents();
   EXPECT_EQ(f.cboBase.Text(), "Kunde");
+  auto* shown = qobject_cast<QComboBox*>(f.cboBase.Widget());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->currentText(), QString("Kunde"));  // what the box shows
   // Enter adds nothing to the list either.
   f.cboBase.SetFocus();
   QApplication::processEvents();
