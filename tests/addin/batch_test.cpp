@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -122,6 +123,65 @@ TEST(Batch, TheExampleProjectFormattedTwiceGivesTheSameFiles) {
   // The code was formatted: procedures apart, bodies indented.
   EXPECT_THAT(one.at("mMain.bas"), ::testing::HasSubstr("End Sub\r\n\r\n' Milliseconds"));
   EXPECT_NE(one.at("mMain.bas"), original.at("mMain.bas"));
+}
+
+// An output folder that holds files of an earlier run, or other bytes under the names of the
+// project's files, ends up with every file the run writes into an empty folder: a file the run
+// leaves as it read it is written all the same. (A person copies the output back over the
+// sources.)
+TEST(Batch, ARunIntoAFolderHoldingOtherBytesWritesEveryFileOfTheProject) {
+  const struct Case {
+    const char* what;
+    std::vector<std::string> action;
+    // Readies the input folder `in` (a copy of the example) and the output folder `out` before
+    // the run; `run` runs an action from `in` into a folder.
+    std::function<void(const fs::path& in, const fs::path& out,
+                       const std::function<int(std::vector<std::string>, const fs::path&)>& run)>
+        before;
+  } cases[] = {
+      {"formatted twice, a module that needs no formatting edited between",
+       {"--format"},
+       [](const fs::path& in, const fs::path& out, const auto& run) {
+         // The input formatted already: the run leaves its modules as they are.
+         const fs::path formatted = in.parent_path() / "formatted";
+         ASSERT_EQ(run({"--format"}, formatted), 0);
+         fs::remove_all(in);
+         fs::rename(formatted, in);
+         ASSERT_EQ(run({"--format"}, out), 0);
+         std::string text = ReadFileBytes(in / "mMain.bas");
+         WriteFileBytes(in / "mMain.bas", text + "' edited between the runs\r\n");
+       }},
+      {"a rename over an earlier output with handlers inserted",
+       {"--rename-control", "frmMain", "cmdAdd", "cmdOK"},
+       [](const fs::path&, const fs::path& out, const auto& run) {
+         ASSERT_EQ(run({"--insert-handlers", "Standard"}, out), 0);
+       }},
+      {"a stale 1-byte companion and an older module there",
+       {"--format"},
+       [](const fs::path&, const fs::path& out, const auto&) {
+         WriteFileBytes(out / "frmMain.frx", "x");
+         WriteFileBytes(out / "Modules" / "mStrings.bas", "Attribute VB_Name = \"mStrings\"\r\n");
+         WriteFileBytes(out / "Example.vbp", "Type=Exe\r\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path in = dir.path() / "in", out = dir.path() / "out", fresh = dir.path() / "fresh";
+    fs::copy(kExample.parent_path(), in, fs::copy_options::recursive);
+    auto run = [&](std::vector<std::string> action, const fs::path& into) {
+      std::vector<std::string> args = {(in / "Example.vbp").string()};
+      args.insert(args.end(), action.begin(), action.end());
+      args.insert(args.end(), {"--out", into.string()});
+      const Outcome o = Batch(args, dir.path());
+      EXPECT_EQ(o.status, 0) << o.err;
+      return o.status;
+    };
+    c.before(in, out, run);
+    ASSERT_EQ(run(c.action, out), 0);
+    ASSERT_EQ(run(c.action, fresh), 0);
+    EXPECT_EQ(Tree(out), Tree(fresh));
+  }
 }
 
 TEST(Batch, ALoneModuleWithAnOptionsFile) {

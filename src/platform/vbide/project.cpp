@@ -1007,20 +1007,23 @@ void VBComponent::MarkSaved() {
 
 std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, PathResolver& resolver,
                                     const std::function<fs::path(const fs::path&)>& to) const {
-  // Written back unchanged into the files they were read from, the bytes yield to those of a
-  // change to the same file (a module two projects of a group share); a file written under a new
-  // name yields to nothing.
+  // Unchanged, the bytes of the files they were read from yield to those of a change to the same
+  // file (a module two projects of a group share); a file written under a new name yields to
+  // nothing. Only written back into the very files they were read from do they also yield to a
+  // change another program made there since; a copy into another folder writes every file.
   const bool inPlace = place == path_;
   const auto origin = !inPlace           ? FileBatch::kNew
                       : file_->Changed() ? FileBatch::kChanged
                                          : FileBatch::kAsRead;
+  const auto where = inPlace && to(place) == place ? FileBatch::kWhereRead : FileBatch::kElsewhere;
   if (!file_->HasCompanion()) {
-    batch.Add(to(place), Serialize(), origin);
+    batch.Add(to(place), Serialize(), origin, where);
     return {};
   }
   const CompanionPlace companion = PlaceCompanion(*this, place, resolver);
-  batch.Add(to(place), file_->SerializeNamingCompanion(companion.reference), origin);
-  batch.Add(to(companion.path), file_->Companion(), inPlace ? FileBatch::kAsRead : FileBatch::kNew);
+  batch.Add(to(place), file_->SerializeNamingCompanion(companion.reference), origin, where);
+  batch.Add(to(companion.path), file_->Companion(), inPlace ? FileBatch::kAsRead : FileBatch::kNew,
+            where);
   return companion.reference;
 }
 

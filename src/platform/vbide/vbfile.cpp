@@ -1266,7 +1266,7 @@ std::string ReadBytes(const fs::path& p) {
       "Cannot read '" + PathForMessage(p) + "': " + vb::ReadFileProblem(r, kMaxFileBytes, errno));
 }
 
-void FileBatch::Add(fs::path file, std::string bytes, Origin origin) {
+void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place) {
   for (auto& f : files_) {
     if (f.file != file) continue;
     if (f.bytes == bytes) {
@@ -1283,7 +1283,7 @@ void FileBatch::Add(fs::path file, std::string bytes, Origin origin) {
     }
     return;
   }
-  files_.push_back({std::move(file), std::move(bytes), origin});
+  files_.push_back({std::move(file), std::move(bytes), origin, place});
 }
 
 void FileBatch::Commit() {
@@ -1316,8 +1316,9 @@ void FileBatch::Commit() {
       t.existed = true;
       if (t.old == bytes) continue;  // already there
       // A file to go back as it was read holds other bytes now: someone changed it since (the
-      // other project of a group that shares it, another program), and keeps the change.
-      if (f.origin == kAsRead) continue;
+      // other project of a group that shares it, another program), and keeps the change. A copy
+      // elsewhere holds what it copies: an earlier copy there is no change of the file read.
+      if (f.origin == kAsRead && f.place == kWhereRead) continue;
       // Replaced through its folder, a read-only file would be written all the same.
       if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
     }

@@ -287,8 +287,10 @@ void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 // Several files written as one save. Nothing is written until the bytes of every file are made
 // and every target is known to take them (no folder or device where a file goes, no read-only
 // file where it would go over one, folders made); files whose bytes are already there are left
-// alone, and so is a file to go back as it was read (kAsRead) that holds other bytes now: it was
-// changed since, by the other project of a group that shares it or by another program. When a
+// alone, and so is a file to go back as it was read (kAsRead) into the very file it was read from
+// (kWhereRead) that holds other bytes now: it was changed since, by the other project of a group
+// that shares it or by another program. A file that goes elsewhere (a copy into another folder,
+// an export) is written over whatever that place holds. When a
 // write fails all the same, the files written before it are put back as they were, a new one
 // removed with the folders made for it, and the error is raised as WriteBytes raises it; a file
 // that no longer holds what the save wrote (another program has written there since) is left as
@@ -302,10 +304,15 @@ class FileBatch {
  public:
   enum Origin {
     kNew,      // written where the save read nothing
-    kAsRead,   // the bytes read from this very file, written back unchanged
-    kChanged,  // this very file's bytes, changed
+    kAsRead,   // the bytes read from one file, unchanged
+    kChanged,  // those bytes, changed
   };
-  void Add(std::filesystem::path file, std::string bytes, Origin origin = kNew);
+  enum Place {
+    kElsewhere,  // into another file than the bytes were read from: a copy, an export
+    kWhereRead,  // back into the very file they were read from: a save in place
+  };
+  void Add(std::filesystem::path file, std::string bytes, Origin origin = kNew,
+           Place place = kElsewhere);
   void Commit();
 
  private:
@@ -313,6 +320,7 @@ class FileBatch {
     std::filesystem::path file;
     std::string bytes;
     Origin origin;
+    Place place;
   };
   std::vector<Entry> files_;
 };

@@ -25,18 +25,52 @@ using zazav::test::TempDir;
 using zazav::test::WriteFileBytes;
 using namespace std::string_literals;
 
-// Opens the project or group, writes every file into a fresh folder and compares the trees.
+// Every file below a folder with its bytes (a link as where it leads), by relative path.
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = e.path().lexically_relative(folder).string();
+    if (e.is_symlink())
+      out[rel] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      out[rel] = ReadFileBytes(e.path());
+  }
+  return out;
+}
+
+// Opens the project or group, writes every file into another folder and compares the trees:
+// through each project's copy of its tree and through the copy of the open projects, into a
+// fresh folder and into one that holds other bytes under the name of every file (an earlier
+// copy, a stale companion), which the copy writes over as well.
 void ExpectRoundTrip(const fs::path& sourceRoot, const fs::path& projectFile) {
   auto vbe = VBE::Create();
   vbe->OpenProject(projectFile);
   for (const auto& p : *vbe->VBProjects())
     EXPECT_TRUE(p->LoadErrors().empty()) << p->Name();
-  TempDir out;
-  for (const auto& p : *vbe->VBProjects())
-    p->WriteTree(sourceRoot, out.path());
-  if (!vbe->GroupFileName().empty())
-    vbe->SaveGroup(out.path() / vbe->GroupFileName().lexically_relative(sourceRoot));
-  EXPECT_EQ(test::TreeDifferences(sourceRoot, out.path()), std::vector<std::string>{});
+  const struct {
+    const char* how;
+    std::function<void(const fs::path&)> write;
+  } writers[] = {
+      {"each project's tree",
+       [&](const fs::path& out) {
+         for (const auto& p : *vbe->VBProjects())
+           p->WriteTree(sourceRoot, out);
+         if (!vbe->GroupFileName().empty())
+           vbe->SaveGroup(out / vbe->GroupFileName().lexically_relative(sourceRoot));
+       }},
+      {"the open projects", [&](const fs::path& out) { WriteProjectFiles(*vbe, out); }},
+  };
+  for (const auto& w : writers)
+    for (const bool stale : {false, true}) {
+      SCOPED_TRACE(std::string(w.how) + (stale ? ", over other bytes" : ""));
+      TempDir out;
+      if (stale)
+        for (const auto& e : fs::recursive_directory_iterator(sourceRoot))
+          if (e.is_regular_file())
+            WriteFileBytes(out.path() / e.path().lexically_relative(sourceRoot), "x");
+      w.write(out.path());
+      EXPECT_EQ(test::TreeDifferences(sourceRoot, out.path()), std::vector<std::string>{});
+    }
 }
 
 TEST(VbideFiles, TheExampleProjectRoundTripsByteForByte) {
@@ -213,9 +247,14 @@ TEST(VbideFiles, AModuleTwoProjectsOfAGroupShareIsWrittenOnceAsChanged) {
     for (const auto& [project, line] : c.edits)
       vbe->VBProjects()->Item(project)->VBComponents()->Item("mShared")->CodeModule()->InsertLines(
           1, line);
+    // The copy goes into a folder that holds an earlier copy of every file, each with other
+    // bytes: the file as read is written over it too.
+    for (const auto& e : fs::recursive_directory_iterator(src))
+      if (e.is_regular_file()) WriteFileBytes(out / e.path().lexically_relative(src), "earlier");
+    const auto earlier = FilesOf(out);
     if (c.written.empty()) {
       EXPECT_EQ(ErrorNumberOf([&] { WriteProjectFiles(*vbe, out); }), 75);
-      EXPECT_FALSE(fs::exists(out));
+      EXPECT_EQ(FilesOf(out), earlier);
       continue;
     }
     WriteProjectFiles(*vbe, out);
@@ -1320,19 +1359,6 @@ TEST(VbideFiles, AComponentImportedFromAFolderRemovedSinceIsSavedBesideTheProjec
   auto again = VBE::Create()->OpenProject(dir.path() / "Example.vbp");
   EXPECT_TRUE(again->LoadErrors().empty());
   EXPECT_EQ(again->VBComponents()->Item("frmCopy")->Serialize(), text);
-}
-
-// Every file below a folder with its bytes (a link as where it leads), by relative path.
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    const std::string rel = e.path().lexically_relative(folder).string();
-    if (e.is_symlink())
-      out[rel] = "-> " + fs::read_symlink(e.path()).string();
-    else if (e.is_regular_file())
-      out[rel] = ReadFileBytes(e.path());
-  }
-  return out;
 }
 
 // A component without a file of its own goes beside the project file under its name. A file
