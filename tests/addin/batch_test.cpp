@@ -1177,17 +1177,24 @@ TEST(Batch, AnOutputFolderThatCannotBeWrittenIsSaidToBeSoAndNothingIsLeft) {
   fs::permissions(readOnly, fs::perms::owner_all);
 
   // A file of the folder without write permission, which the run would write over, stops it
-  // before it writes anything (also as root).
-  WriteFileBytes(readOnly / "mMain.bas", "an older mMain\r\n");
+  // before it writes anything (also as root): the files it would write before that one (the
+  // project file, the first form) keep their inodes and times, not only their bytes.
+  const std::map<std::string, std::string> older = {{"Example.vbp", "Type=Exe\r\n"},
+                                                    {"frmMain.frm", "an older frmMain\r\n"},
+                                                    {"mMain.bas", "an older mMain\r\n"}};
+  for (const auto& [name, bytes] : older)
+    WriteFileBytes(readOnly / name, bytes);
   fs::permissions(readOnly / "mMain.bas", fs::perms::owner_read);
+  const auto identities = zazav::test::FileIdentities(readOnly);
   const Outcome over =
       Batch({kExample.string(), "--format", "--out", readOnly.string()}, dir.path());
   EXPECT_EQ(over.status, 1) << over.err;
   EXPECT_THAT(over.err, ::testing::HasSubstr("Cannot write '" + (readOnly / "mMain.bas").string() +
                                              "': the file is read-only"));
-  EXPECT_EQ(Tree(readOnly),
-            (std::map<std::string, std::string>{{"mMain.bas", "an older mMain\r\n"}}));
-  fs::remove(readOnly / "mMain.bas");
+  EXPECT_EQ(Tree(readOnly), older);
+  EXPECT_EQ(zazav::test::FileIdentities(readOnly), identities);
+  for (const auto& [name, bytes] : older)
+    fs::remove(readOnly / name);
 
   // A write refused after the folders were made takes them away again.
   std::string big = "Attribute VB_Name = \"mBig\"\r\nSub A()\r\n";

@@ -74,7 +74,8 @@ TEST_F(HostProjectFiles, ACompanionThatIsNotThereIsListedAmongTheLoadErrors) {
 }
 
 // A file without write permission, as source control leaves one that is not checked out, is not
-// written over, also by root: the save stops before it writes anything, a message names the file,
+// written over, also by root: the save stops before it writes anything (a file the save would
+// write before it keeps its inode and its time, not only its bytes), a message names the file,
 // and the changes stay in the windows, unsaved. Once the file may be written, the save goes
 // through.
 TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
@@ -109,9 +110,8 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const auto mode = fs::status(file).permissions();
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const auto original = FilesBelow(folder);
+    const auto identities = zazav::test::FileIdentities(folder);
     c.change(window);
     const size_t boxes = person->EventsOfKind("MsgBox").size();
     Click("File", "Save Project");
@@ -123,9 +123,8 @@ TEST_F(HostProjectFiles, ASaveLeavesAReadOnlyFileAsItIsAndKeepsTheChanges) {
         << told.back().text;
     EXPECT_NE(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
     EXPECT_EQ(FilesBelow(folder), original);
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced through its folder
+    // None written and put back; the read-only one not replaced through its folder.
+    EXPECT_EQ(zazav::test::FileIdentities(folder), identities);
     EXPECT_EQ(fs::status(file).permissions(), mode);
     EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ int32_t ErrorNumberOf(const std::function<void()>& call);
 // Whole file as bytes, and writing bytes to a file.
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+// Each file below a folder, by its relative path, with its inode and its modification time: a
+// file written over and put back has its bytes again, not these.
+std::map<std::string, std::string> FileIdentities(const std::filesystem::path& folder);
 
 // What an exec call takes, pointing into the strings given (which must outlive them): the words
 // of a command line (the program first), and this process's environment without the variables
