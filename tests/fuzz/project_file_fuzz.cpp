@@ -1,11 +1,11 @@
 // The project and group reader: the first byte picks a project (.vbp) or a group (.vbg), the rest
 // is the file, read in a folder that also holds a few good component files and a second project
 // for it to refer to. A file that holds no project (of no line, a group, one whose first line is
-// no Key=Value line with a word as its key) opens nothing, with the one load error that names the
-// file and the line. Any other loads: each line it cannot follow becomes a load error naming the
-// file and the line, and the unchanged project writes back byte for byte. "%FOLDER%" in the file
-// stands for the folder's absolute path, which changes from run to run, so that a reference by
-// absolute path reaches its files.
+// no Key=Value line with a word as its key, one of no Type line naming a project type) opens
+// nothing, with the one load error that names the file and the line. Any other loads: each line
+// it cannot follow becomes a load error naming the file and the line, and the unchanged project
+// writes back byte for byte. "%FOLDER%" in the file stands for the folder's absolute path, which
+// changes from run to run, so that a reference by absolute path reaches its files.
 
 #include <stdlib.h>
 

@@ -242,7 +242,8 @@ TEST_F(HostProjectFiles, SaveProjectKeepsTheChangeOfAModuleTwoProjectsShare) {
   EXPECT_TRUE(vbe->VBProjects()->Item("B")->Saved());
 }
 
-// File/Add Project of what holds no project (a group, a module, an empty file) is refused with
+// File/Add Project of what holds no project (a group, a module, an empty file, a settings file
+// of Key=Value lines none of which names a project type) is refused with
 // why, naming the file, and adds nothing: a Save Project that follows, or a Save Project As of a
 // new project over the group, leaves every such file byte for byte. Open Project still opens a
 // group whole, and Add Project of a project adds it.
@@ -254,6 +255,7 @@ TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
     WriteFileBytes(folder / p / (p + ".vbp"), "Type=Exe\r\nName=\"" + p + "\"\r\n");
   WriteFileBytes(folder / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
   WriteFileBytes(folder / "Empty.vbp", "");
+  WriteFileBytes(folder / "settings.ini", "Color=red\r\nSize=3\r\n");
   const auto original = FilesBelow(folder);
   const struct {
     const char* file;
@@ -265,6 +267,9 @@ TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
       {"Module1.bas",
        "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' line: this is no project file"},
       {"Empty.vbp", "(1): the project file is empty: it holds no project"},
+      {"settings.ini",
+       "(1): no 'Type=' line names a project type (Exe, OleExe, OleDll or Control): this is no "
+       "project file"},
   };
   person->DefaultMsgBoxAnswer(vb::vbOK);
   HostWindow window(vbe);

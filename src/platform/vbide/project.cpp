@@ -113,24 +113,37 @@ bool NamesAbsolutePath(const std::string& key, const std::string& raw) {
   return !ref.empty() && vb::NativePath(ref)[0] == '/';
 }
 
+// The project types as a project file's Type line names them.
+const struct {
+  const char* word;
+  vbext_ProjectType type;
+} kProjectTypes[] = {{"Exe", vbext_pt_StandardExe},
+                     {"OleExe", vbext_pt_ActiveXExe},
+                     {"OleDll", vbext_pt_ActiveXDll},
+                     {"Control", vbext_pt_ActiveXControl}};
+constexpr const char* kProjectTypeWords = "(Exe, OleExe, OleDll or Control)";
+
 std::string ProjectTypeWord(vbext_ProjectType t) {
-  switch (t) {
-    case vbext_pt_ActiveXExe:
-      return "OleExe";
-    case vbext_pt_ActiveXDll:
-      return "OleDll";
-    case vbext_pt_ActiveXControl:
-      return "Control";
-    default:
-      return "Exe";
-  }
+  for (const auto& pt : kProjectTypes)
+    if (pt.type == t) return pt.word;
+  return "Exe";
 }
 
-vbext_ProjectType ProjectTypeOf(const std::string& word) {
-  if (vb::SameText(word, "OleExe")) return vbext_pt_ActiveXExe;
-  if (vb::SameText(word, "OleDll")) return vbext_pt_ActiveXDll;
-  if (vb::SameText(word, "Control")) return vbext_pt_ActiveXControl;
-  return vbext_pt_StandardExe;
+// Whether a line of a project file (without its end) is its Type line: the key Type, in any letter
+// case and with blanks around it as around its value. *type (when given) is the type it names,
+// when it names one.
+bool IsTypeLine(std::string_view body, std::optional<vbext_ProjectType>* type = nullptr) {
+  const size_t eq = body.find('=');
+  if (eq == std::string_view::npos ||
+      !vb::SameText(TrimText(std::string(body.substr(0, eq))), "Type"))
+    return false;
+  if (type) {
+    type->reset();
+    const std::string word = TrimText(std::string(body.substr(eq + 1)));
+    for (const auto& pt : kProjectTypes)
+      if (vb::SameText(word, pt.word)) *type = pt.type;
+  }
+  return true;
 }
 
 // The name a component line gives: "Module1" of "Name; File.bas" for modules and classes, else "".
@@ -249,10 +262,11 @@ std::string Describe(const fs::path& file, int line, const std::string& message)
 }
 
 // Why a file read as a project holds none: its line, and what is wrong there; no text when it
-// reads as a project file, whose first line is Key=Value, with a word as its key (Type=Exe as VB
-// writes it). A group, a module (VERSION 5.00, Attribute VB_Name = ...), an INI file or any
-// other file read as a project would be empty, and its save would write over the file. A line
-// further down that is no Key=Value line is a damaged line of a project: a load error.
+// reads as a project file, whose first line is Key=Value, with a word as its key, and which names
+// its project type on a line before any section (Type=Exe as VB writes it, first). A group, a
+// module (VERSION 5.00, Attribute VB_Name = ...), an INI file, a settings file of Key=Value lines
+// or any other file read as a project would be empty, and its save would write over the file. A
+// line further down that is no Key=Value line is a damaged line of a project: a load error.
 struct NoProject {
   int line = 1;
   std::string why;
@@ -280,7 +294,23 @@ NoProject NoProjectIn(const fs::path& file, std::string_view text) {
             "'" + Excerpt(first) + "' stands before any 'Key=Value' line: this is no project file"};
   if (key.empty() || key.find_first_of(" \t") != std::string::npos)
     return {lineNo, "'" + Excerpt(first) + "' is no 'Key=Value' line: this is no project file"};
-  return {};
+  // The type, from the first line on: the lines of a section are no project's.
+  pos = 0;
+  lineNo = 0;
+  NoProject wrongType;
+  while (NextProjectLine(text, pos, body, raw)) {
+    ++lineNo;
+    if (TrimText(std::string(body)).starts_with('[')) break;
+    std::optional<vbext_ProjectType> type;
+    if (!IsTypeLine(body, &type)) continue;
+    if (type) return {};
+    if (wrongType.why.empty())
+      wrongType = {lineNo, "'" + Excerpt(TrimText(std::string(body))) + "' names no project type " +
+                               kProjectTypeWords + ": this is no project file"};
+  }
+  if (!wrongType.why.empty()) return wrongType;
+  return {1, std::string("no 'Type=' line names a project type ") + kProjectTypeWords +
+                 ": this is no project file"};
 }
 
 [[noreturn]] void RaiseNoProject(const fs::path& file, const NoProject& no,
@@ -412,8 +442,8 @@ void VBProject::LoadFromFile(const fs::path& path) {
     }
     line.key = body.substr(0, eq);
     std::string value = body.substr(eq + 1);
-    if (vb::SameText(line.key, "Type")) {
-      type_ = ProjectTypeOf(TrimText(value));
+    if (std::optional<vbext_ProjectType> type; IsTypeLine(body, &type)) {
+      if (type) type_ = *type;
     } else if (vb::SameText(line.key, "Name")) {
       name_ = Unquote(TrimText(value));
     } else if (vb::SameText(line.key, "Description")) {

@@ -416,7 +416,8 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
 // Projects.
 
 // A file read or saved as a project file that holds no project: a group of projects, a file of
-// no line, or one whose lines are not a project file's (a module, any other file). Nothing is
+// no line, one whose lines are not a project file's (a module, any other file), or one of which
+// no line names a project type (Type=Exe, OleExe, OleDll or Control: a settings file). Nothing is
 // loaded from it, and no save writes project lines over it. The description names the file and
 // the line: "<file>(<line>): <why>".
 class NotAProjectError : public vb::VbError {

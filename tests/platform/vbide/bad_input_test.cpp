@@ -264,7 +264,8 @@ TEST(VbideBadInput, EachFileEndsInAClearErrorOrAFaithfulResave) {
 }
 
 // What holds no project: a group, a file of no line, a module, a form, a binary file, an INI
-// file, a project file with a line of another kind. Added as a project it is refused, naming the
+// file, a project file with a line of another kind, a file of Key=Value lines none of which names
+// a project type (Exe, OleExe, OleDll, Control). Added as a project it is refused, naming the
 // file, the line and why, and nothing is added; opened, it opens nothing and says the same; it
 // keeps its bytes. No save writes a project over it, but over a file of no line, which holds
 // nothing to lose.
@@ -272,12 +273,16 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
   const std::string group = "VBGROUP 5.0\r\nStartupProject=A.vbp\r\nProject=B.vbp\r\n";
   const std::string empty = "1): the project file is empty: it holds no project";
   const std::string isGroup = "1): this is a group of projects, not a project";
+  const std::string noType =
+      "1): no 'Type=' line names a project type (Exe, OleExe, OleDll or Control): this is no "
+      "project file";
   const struct Case {
     const char* name;
     const char* file;
     std::string bytes;
     std::string said;  // after "<file>("; none: it is a project
     bool group = false;
+    vbext_ProjectType type = vbext_pt_StandardExe;  // of a project
   } cases[] = {
       {"a group", "G.vbg", group, isGroup, true},
       {"a group, its name in capitals", "G.VBG", group, isGroup, true},
@@ -300,12 +305,23 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
        "1): '[Section]' stands before any 'Key=Value' line: this is no project file"},
       {"an empty key", "P.vbp", "=Exe\r\nName=\"P\"\r\n",
        "1): '=Exe' is no 'Key=Value' line: this is no project file"},
+      {"a settings file", "settings.ini", "Color=red\r\nSize=3\r\n", noType},
+      {"a project's lines without their type", "P.vbp",
+       "Module=Module1; Module1.bas\r\nName=\"P\"\r\n", noType},
+      {"a type line in a section only", "P.vbp", "Name=\"P\"\r\n[Section]\r\nType=Exe\r\n", noType},
+      {"a type that is no project's", "P.vbp", "Name=\"P\"\r\nType=Exe2\r\nType=\r\n",
+       "2): 'Type=Exe2' names no project type (Exe, OleExe, OleDll or Control): this is no "
+       "project file"},
       // Projects: after its first line, a project file's sections hold lines of any kind.
       {"a project with a section of other lines", "P.vbp",
        "\xEF\xBB\xBF\r\n  Type = Exe\r\nName=\"P\"\r\n\r\n[MS Transaction "
        "Server]\r\nAutoRefresh=1\r\n"
        "free text\r\n",
        ""},
+      {"a project's type further down, in other letter case", "P.vbp",
+       "Name=\"P\"\r\nExeName32=\"P.dll\"\r\n type = oledll \r\n", "", false, vbext_pt_ActiveXDll},
+      {"a control project", "P.vbp", "TYPE=Control\r\n", "", false, vbext_pt_ActiveXControl},
+      {"an ActiveX exe", "P.vbp", "Type=OleExe\r\n", "", false, vbext_pt_ActiveXExe},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,6 +338,7 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
     if (c.said.empty()) {
       auto p = vbe->VBProjects()->AddFromFile(file);
       EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
+      EXPECT_EQ(p->Type(), c.type);
       EXPECT_EQ(p->SerializeProjectFile(dir.path()), c.bytes);
       good->SaveAs(file);
       EXPECT_NE(ReadFileBytes(file).find("Module=Module1; Good\\Module1.bas\r\n"),
