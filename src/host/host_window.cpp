@@ -567,7 +567,7 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
   // A file the save would put over that the project did not read or write (a new component goes
   // beside the project file under its name) goes only when the person says so, as VB's Save As
   // box asks; the first No stops the save before it writes anything of the project.
-  std::vector<std::filesystem::path> replace;
+  std::vector<std::filesystem::path> replace, keep, kept;
   auto mayReplace = [&](const std::vector<std::filesystem::path>& files) {
     for (const auto& f : files) {
       const std::string file = vb::PathForMessage(f.string());
@@ -582,6 +582,21 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     replace = files;
     return true;
   };
+  // A file of a component changed here that another program changed since it was opened (a
+  // pull of source control) is written over only when the person says so; No keeps the file as
+  // that program left it and the component's text unsaved, and the rest is saved.
+  auto askOverChanges = [&](const std::vector<std::filesystem::path>& files) {
+    keep.clear();
+    for (const auto& f : files) {
+      const int answer = vb::person().MsgBox(
+          "'" + vb::PathForMessage(f.string()) +
+              "' was changed by another program since it was opened. Replace it with the text "
+              "in the IDE?",
+          vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, kIdeTitle);
+      (answer == vb::vbYes ? replace : keep).push_back(f);
+    }
+    kept.insert(kept.end(), keep.begin(), keep.end());
+  };
   try {
     for (const auto& p : projects) {
       if (p->FileName().empty()) {
@@ -589,16 +604,25 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
         if (!path) return false;
         const std::filesystem::path file = vb::NativePath(*path);
         if (!mayReplace(p->FilesInTheWay(file))) return false;
-        p->SaveAs(file, replace);
+        askOverChanges(p->FilesChangedOutside(file));
+        p->SaveAs(file, replace, keep);
       } else if (!p->Saved()) {
         if (!mayReplace(p->FilesInTheWay())) return false;
-        p->Save(replace);
+        askOverChanges(p->FilesChangedOutside());
+        p->Save(replace, keep);
       }
     }
     if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());
-    statusBar()->showMessage("Saved");
     tree_->RefreshRows();
-    return true;
+    if (kept.empty()) {
+      statusBar()->showMessage("Saved");
+      return true;
+    }
+    std::string files;
+    for (const auto& f : kept)
+      files += (files.empty() ? "'" : ", '") + vb::PathForMessage(f.string()) + "'";
+    statusBar()->showMessage(Q("Not saved over another program's change: " + files));
+    return false;
   } catch (const std::exception& e) {
     if (error) *error = std::string("The project could not be saved:\r\n") + e.what();
     return false;

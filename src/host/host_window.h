@@ -81,8 +81,10 @@ class HostWindow : public QMainWindow {
   bool AddProject(const std::filesystem::path& path, std::string* error);
   // File/Save Project: every project with unsaved changes (and the group, when one is open).
   // A file already there that the project did not read or write is replaced only when the person
-  // answers Yes to "... already exists. Replace it?". False with the reason in `error`; "" when
-  // the person cancelled a file chooser or kept such a file.
+  // answers Yes to "... already exists. Replace it?"; a file of a component changed here that
+  // another program changed since, only on Yes to "... was changed by another program since it
+  // was opened. Replace it ...?" (No saves the rest and keeps that component unsaved). False
+  // with the reason in `error`; "" when the person cancelled a file chooser or kept such a file.
   bool SaveAll(std::string* error);
   // The code window of a component, opened (and shown) when needed.
   CodeEditor* OpenCode(const std::shared_ptr<vbide::VBComponent>& component);

@@ -15,6 +15,7 @@
 #include "host/project_window.h"
 #include "host_fixture.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "test_support.h"
 
@@ -208,6 +209,148 @@ TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotRea
     EXPECT_TRUE(again->LoadErrors().empty());
     EXPECT_NE(again->VBComponents()->Item("Module1")->Serialize().find("' and more"),
               std::string::npos);
+  }
+}
+
+// A component typed into here whose file another program changed since it was opened (a pull of
+// source control appended a line): every save of the host asks before it puts the IDE's text
+// over that change. Yes writes the IDE's text, and the component is saved; No leaves the file as
+// that program left it and the component unsaved with its text, saves the rest, and says so, and
+// closing the host stays open. Through Save Project, Exit's "Save changes" Yes, the first save
+// of a new project, a module two projects of a group share, and a form whose companion alone
+// another program changed.
+TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
+  struct Setup {
+    std::shared_ptr<vbide::VBComponent> component;  // typed into
+    fs::path changed;                               // the file another program changed
+    std::shared_ptr<vbide::VBComponent> other;      // typed into too, its file not changed
+  };
+  auto pull = [](const fs::path& file) {
+    WriteFileBytes(file, zazav::test::ReadFileBytes(file) + "' pulled\r\n");
+  };
+  auto example = [&](HostWindow& window, const std::string& folder) {
+    std::string error;
+    const fs::path vbp = test::ExampleCopy(folder);
+    EXPECT_TRUE(window.OpenProject(vbp, &error)) << error;
+    TypeAtEnd(window, Component("mMain"), "\n' typed too");
+    return vbp.parent_path();
+  };
+  auto typedModule = [&](HostWindow& window, const std::string& folder) {
+    const fs::path dir = example(window, folder);
+    TypeAtEnd(window, Component("mStrings"), "\n' typed by the person");
+    pull(dir / "Modules" / "mStrings.bas");
+    return Setup{Component("mStrings"), dir / "Modules" / "mStrings.bas", Component("mMain")};
+  };
+  const struct Case {
+    const char* how;
+    std::function<Setup(HostWindow&, const std::string& folder)> setUp;
+    bool exit = false;        // closed with Yes to "Save changes"
+    bool newProject = false;  // the save asks for the project's file first
+  } cases[] = {
+      {"Save Project", typedModule},
+      {"Exit", typedModule, true},
+      {"a form whose companion alone was changed",
+       [&](HostWindow& window, const std::string& folder) {
+         const fs::path dir = example(window, folder);
+         TypeAtEnd(window, Component("frmMain"), "\n' typed by the person");
+         WriteFileBytes(dir / "frmMain.frx", "a picture from the pull");
+         return Setup{Component("frmMain"), dir / "frmMain.frx", Component("mMain")};
+       }},
+      {"the first save of a new project",
+       [&](HostWindow& window, const std::string& folder) {
+         const fs::path module = zazav::test::TestHome() / folder / "lib" / "mLib.bas";
+         WriteFileBytes(module, "Attribute VB_Name = \"mLib\"\r\n");
+         vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+         vbe->ActiveVBProject()->VBComponents()->ImportFile(module);
+         window.SyncWithModel();
+         TypeAtEnd(window, Component("mLib"), "' typed by the person");
+         pull(module);
+         return Setup{Component("mLib"), module, nullptr};
+       },
+       false, true},
+      {"a module two projects of a group share",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path folder = zazav::test::TestHome() / name;
+         WriteFileBytes(folder / "G.vbg",
+                        "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+         for (const std::string p : {"A", "B"})
+           WriteFileBytes(folder / p / (p + ".vbp"),
+                          "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=m" + p +
+                              "; m" + p + ".bas\r\nName=\"" + p + "\"\r\n");
+         WriteFileBytes(folder / "Shared" / "mShared.bas", "Attribute VB_Name = \"mShared\"\r\n");
+         WriteFileBytes(folder / "A" / "mA.bas", "Attribute VB_Name = \"mA\"\r\n");
+         WriteFileBytes(folder / "B" / "mB.bas", "Attribute VB_Name = \"mB\"\r\n");
+         std::string error;
+         EXPECT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+         auto b = vbe->VBProjects()->Item("B")->VBComponents();
+         TypeAtEnd(window, b->Item("mB"), "\n' typed in B");
+         TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+                   "\n' typed in A");
+         pull(folder / "Shared" / "mShared.bas");
+         return Setup{vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+                      folder / "Shared" / "mShared.bas", b->Item("mB")};
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const int answer : {vb::vbYes, vb::vbNo}) {
+      SCOPED_TRACE(std::string(c.how) + (answer == vb::vbYes ? ", Yes" : ", No"));
+      vbe = vbide::VBE::Create();
+      auto window = std::make_unique<HostWindow>(vbe);
+      const std::string folder = "changed outside " + std::to_string(++n);
+      const Setup s = c.setUp(*window, folder);
+      ASSERT_TRUE(s.component);
+      const bool companion = s.changed.extension() == ".frx";
+      const std::string ide =
+          companion ? s.component->File().Companion() : s.component->Serialize();
+      const std::string outside = zazav::test::ReadFileBytes(s.changed);
+      const fs::path projectFile = zazav::test::TestHome() / folder / "New.vbp";
+      if (c.newProject) person->AnswerFileDialog(test::Picked(projectFile));
+      if (c.exit) person->AnswerMsgBox(vb::vbYes);
+      person->AnswerMsgBox(answer);
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+      bool closed = false;
+      if (c.exit)
+        closed = window->close();
+      else
+        Click("File", "Save Project");
+
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + (c.exit ? 2 : 1));
+      EXPECT_EQ(told.back().text, "'" + s.changed.string() +
+                                      "' was changed by another program since it was opened. "
+                                      "Replace it with the text in the IDE?");
+      EXPECT_EQ(told.back().buttons, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2);
+      if (s.other) {
+        EXPECT_TRUE(s.other->Saved());
+        EXPECT_EQ(zazav::test::ReadFileBytes(s.other->FilePath()), s.other->Serialize());
+      }
+      if (answer == vb::vbYes) {
+        EXPECT_EQ(zazav::test::ReadFileBytes(s.changed), ide);
+        if (companion) {
+          EXPECT_EQ(zazav::test::ReadFileBytes(s.component->FilePath()), s.component->Serialize());
+        }
+        EXPECT_TRUE(s.component->Saved());
+        if (c.exit) {
+          EXPECT_TRUE(closed);
+        } else {
+          EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()), "Saved");
+        }
+      } else {
+        EXPECT_EQ(zazav::test::ReadFileBytes(s.changed), outside);
+        EXPECT_FALSE(s.component->Saved());
+        EXPECT_NE(s.component->Serialize().find("' typed"), std::string::npos);
+        if (c.exit) {
+          EXPECT_FALSE(closed);
+        } else {
+          EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()),
+                    "Not saved over another program's change: '" + s.changed.string() + "'");
+        }
+      }
+      if (c.newProject) {
+        EXPECT_TRUE(fs::exists(projectFile));
+      }
+    }
   }
 }
 

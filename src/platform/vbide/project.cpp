@@ -179,14 +179,17 @@ fs::path RenamedCompanionPath(const fs::path& file, const ComponentFile& f) {
 
 // Reads a component file and its companion; givenName is the name its project line gives it.
 // A companion its head names that is not there leaves the component without one, and *lost (when
-// given) says which file is missing. A companion that is there but cannot be read raises.
+// given) says which file is missing. A companion that is there but cannot be read raises. read
+// takes the digests of the files read (of those whose text can change here).
 std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
-                                                 PathResolver& resolver,
+                                                 PathResolver& resolver, VBComponent::Digests& read,
                                                  const std::string& givenName = {},
                                                  std::string* lost = nullptr) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
     return ComponentFile::Opaque(ReadBytes(path), type, vb::AnsiPath(path.filename().string()));
-  auto file = ComponentFile::Parse(ReadBytes(path), type, givenName);
+  std::string bytes = ReadBytes(path);
+  read = {DigestOf(bytes), {}};
+  auto file = ComponentFile::Parse(std::move(bytes), type, givenName);
   if (ComponentFile::CompanionExtensionOf(path.extension().string()).empty()) return file;
   const std::string ref = file->CompanionReference();
   if (HasControlCharacter(ref)) {
@@ -196,10 +199,12 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
   bool missing = false;
   const fs::path companion = NamedCompanionPath(path, *file, resolver, &missing);
   std::error_code ec;
-  if (!missing && fs::exists(companion, ec))
+  if (!missing && fs::exists(companion, ec)) {
     file->SetCompanion(ReadBytes(companion));
-  else if (!ref.empty() && lost)
+    read.companion = DigestOf(file->Companion());
+  } else if (!ref.empty() && lost) {
     *lost = FileNotFoundText(companion);
+  }
   return file;
 }
 
@@ -231,8 +236,10 @@ fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
 // project or the person's own may stand (a link too, even one that leads nowhere). A file that
 // another component writes as its own is not among them: the save refuses two contents for one
 // file as such.
-std::vector<std::pair<fs::path, std::string>> FilesInTheWayOf(const VBComponents& components,
-                                                              const fs::path& dir) {
+// Files a save would write, each with the component whose file it is.
+using FilesFound = std::vector<std::pair<fs::path, const VBComponent*>>;
+
+FilesFound FilesInTheWayOf(const VBComponents& components, const fs::path& dir) {
   PathResolver resolver;
   std::set<fs::path> own;
   std::vector<std::pair<fs::path, const VBComponent*>> elsewhere;
@@ -248,13 +255,47 @@ std::vector<std::pair<fs::path, std::string>> FilesInTheWayOf(const VBComponents
     add(place);
     if (c->File().HasCompanion()) add(PlaceCompanion(*c, place, resolver).path);
   }
-  std::vector<std::pair<fs::path, std::string>> out;
+  FilesFound out;
   for (const auto& [file, c] : elsewhere) {
     std::error_code ec;
-    if (!own.count(file) && fs::exists(fs::symlink_status(file, ec)))
-      out.emplace_back(file, c->Name());
+    if (!own.count(file) && fs::exists(fs::symlink_status(file, ec))) out.emplace_back(file, c);
   }
   return out;
+}
+
+// The files of components changed here that another program changed since the component read or
+// last wrote them, each with its component: a save into dir would put the IDE's text over that
+// change. A file that is not there, or that holds what the save would write, loses nothing.
+FilesFound ChangedOutsideOf(const VBComponents& components, const fs::path& dir) {
+  FilesFound out;
+  PathResolver resolver;
+  for (const auto& c : components) {
+    if (!c->File().Changed() || SavePath(*c, dir) != c->FilePath()) continue;
+    auto check = [&](const fs::path& file, const std::optional<size_t>& read,
+                     const std::string& bytes) {
+      std::error_code ec;
+      if (!read || !fs::exists(fs::symlink_status(file, ec))) return;
+      const std::string there = ReadBytes(file);
+      if (DigestOf(there) != *read && there != bytes) out.emplace_back(file, c.get());
+    };
+    check(c->FilePath(), c->FileDigests().file, c->Serialize());
+    if (c->File().HasCompanion())
+      check(PlaceCompanion(*c, c->FilePath(), resolver).path, c->FileDigests().companion,
+            c->File().Companion());
+  }
+  return out;
+}
+
+std::vector<fs::path> PathsOf(FilesFound found) {
+  std::vector<fs::path> out;
+  for (auto& [file, component] : found)
+    out.push_back(std::move(file));
+  return out;
+}
+
+// The folder a save writes into: that of the project file given, or of its own ("").
+fs::path FolderOfSave(const fs::path& projectFile, const fs::path& own) {
+  return (projectFile.empty() ? own : fs::absolute(projectFile).lexically_normal()).parent_path();
 }
 
 std::string Describe(const fs::path& file, int line, const std::string& message) {
@@ -475,10 +516,12 @@ void VBProject::LoadFromFile(const fs::path& path) {
         }
         try {
           std::string lostCompanion;
+          VBComponent::Digests read;
           auto comp = std::make_shared<VBComponent>(
-              components_,
-              LoadComponentFile(cpath, ck.type, resolver, NameOf(line.key, value), &lostCompanion));
+              components_, LoadComponentFile(cpath, ck.type, resolver, read,
+                                             NameOf(line.key, value), &lostCompanion));
           comp->SetFilePath(cpath);
+          comp->SetFileDigests(read);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
             loadErrors_.push_back(
                 Describe(cpath, 1, "the name '" + comp->Name() + "' is used by another component"));
@@ -679,40 +722,66 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
 }
 
 std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) const {
-  const fs::path file = projectFile.empty() ? file_ : fs::absolute(projectFile).lexically_normal();
-  std::vector<fs::path> out;
-  for (auto& [path, component] : FilesInTheWayOf(*components_, file.parent_path()))
-    out.push_back(std::move(path));
-  return out;
+  return PathsOf(FilesInTheWayOf(*components_, FolderOfSave(projectFile, file_)));
 }
 
-void VBProject::Save(const std::vector<fs::path>& replace) {
+std::vector<fs::path> VBProject::FilesChangedOutside(const fs::path& projectFile) const {
+  return PathsOf(ChangedOutsideOf(*components_, FolderOfSave(projectFile, file_)));
+}
+
+void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs::path>& keep) {
   CheckUnlocked();
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
               "The project has no file yet: save it with SaveAs");
   const fs::path dir = file_.parent_path();
+  auto listed = [](const std::vector<fs::path>& files, const fs::path& file) {
+    return std::find(files.begin(), files.end(), file) != files.end();
+  };
   // A file the project did not read or write goes only when the caller was told to replace it.
   for (const auto& [file, component] : FilesInTheWayOf(*components_, dir)) {
-    if (std::find(replace.begin(), replace.end(), file) != replace.end()) continue;
+    if (listed(replace, file)) continue;
+    const std::string& name = component->Name();
     vb::Raise(vb::err::kFileAlreadyExists, "VBIDE",
-              "Cannot write '" + PathForMessage(file) + "' for " + component +
+              "Cannot write '" + PathForMessage(file) + "' for " + name +
                   ": a file of that name is there already, which the project did not read or "
                   "write; rename " +
-                  component + " or move that file away");
+                  name + " or move that file away");
   }
-  // The places are taken once: the batch makes the folders it writes into.
-  std::vector<fs::path> places;
-  for (const auto& c : *components_)
-    places.push_back(SavePath(*c, dir));
+  // Another program's change to a file of a component changed here too goes only when the
+  // caller was told to replace it; one the caller keeps leaves that component as it is, unsaved.
+  std::set<const VBComponent*> kept;
+  for (const auto& [file, component] : ChangedOutsideOf(*components_, dir)) {
+    if (listed(replace, file)) continue;
+    if (listed(keep, file)) {
+      kept.insert(component);
+      continue;
+    }
+    const std::string& name = component->Name();
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+              "Cannot write '" + PathForMessage(file) + "' for " + name +
+                  ": another program changed it since it was opened, and " + name +
+                  " was changed here too");
+  }
   // All of it or nothing: the project stays as it was (unsaved) when a file cannot be written.
+  // The places are taken once: the batch makes the folders it writes into.
+  struct Placed {
+    fs::path place;
+    bool kept = false;
+    std::string reference;                        // what its head names its companion from now on
+    std::optional<VBComponent::Digests> written;  // of its files, when written anew
+  };
+  std::vector<Placed> placed;
   FileBatch batch;
   PathResolver resolver;
-  std::vector<std::string> references;  // what each head names its companion from now on
-  size_t k = 0;
-  for (const auto& c : *components_)
-    references.push_back(
-        c->AddFilesTo(batch, places[k++], resolver, [](const fs::path& p) { return p; }));
+  for (const auto& c : *components_) {
+    Placed& p = placed.emplace_back(Placed{SavePath(*c, dir), kept.count(c.get()) > 0, {}, {}});
+    if (p.kept) continue;
+    VBComponent::Digests added;
+    p.reference = c->AddFilesTo(
+        batch, p.place, resolver, [](const fs::path& f) { return f; }, &added);
+    if (c->File().Changed() || p.place != c->FilePath()) p.written = added;
+  }
   std::vector<Line> fresh = RenderLines(dir);
   std::string text;
   for (const auto& l : fresh)
@@ -720,11 +789,16 @@ void VBProject::Save(const std::vector<fs::path>& replace) {
   RefuseFileOfNoProject(file_);
   batch.Add(file_, std::move(text));
   batch.Commit();
-  k = 0;
+  auto p = placed.begin();
   for (const auto& c : *components_) {
-    if (!references[k].empty())
-      c->File().RenameCompanionReferences(c->File().CompanionReference(), references[k]);
-    c->SetFilePath(places[k++]);
+    const Placed& at = *p++;
+    if (at.kept) continue;
+    if (!at.reference.empty())
+      c->File().RenameCompanionReferences(c->File().CompanionReference(), at.reference);
+    c->SetFilePath(at.place);
+    // A file that went back as it was read may have been left as another program changed it:
+    // what the component read stays what a later save compares with.
+    if (at.written) c->SetFileDigests(*at.written);
     c->MarkSaved();
   }
   lines_ = std::move(fresh);
@@ -732,13 +806,14 @@ void VBProject::Save(const std::vector<fs::path>& replace) {
   nameChanged_ = false;
 }
 
-void VBProject::SaveAs(const fs::path& projectFile, const std::vector<fs::path>& replace) {
+void VBProject::SaveAs(const fs::path& projectFile, const std::vector<fs::path>& replace,
+                       const std::vector<fs::path>& keep) {
   CheckUnlocked();
   // A save refused keeps the project's file as it was: the next save asks for a name again.
   const fs::path before = file_;
   file_ = fs::absolute(projectFile).lexically_normal();
   try {
-    Save(replace);
+    Save(replace, keep);
   } catch (...) {
     file_ = before;
     throw;
@@ -855,8 +930,9 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
               "'" + PathForMessage(given) +
                   "' is no component file (.bas .cls .frm .ctl .pag .dob .dsr)");
   std::unique_ptr<ComponentFile> file;
+  VBComponent::Digests read;
   try {
-    file = LoadComponentFile(path, type, resolver);
+    file = LoadComponentFile(path, type, resolver, read);
   } catch (const FileFormatError& e) {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", Describe(path, e.Line(), e.what()));
   }
@@ -870,6 +946,7 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
   file->MarkHeaderChanged();
   auto c = std::make_shared<VBComponent>(shared_from_this(), std::move(file));
   c->SetFilePath(path);
+  c->SetFileDigests(read);
   items_.push_back(c);
   if (auto vbe = VBE()) vbe->Events()->RaiseComponentAdded(c);
   return c;
@@ -1036,7 +1113,8 @@ void VBComponent::MarkSaved() {
 }
 
 std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, PathResolver& resolver,
-                                    const std::function<fs::path(const fs::path&)>& to) const {
+                                    const std::function<fs::path(const fs::path&)>& to,
+                                    Digests* added) const {
   // Unchanged, the bytes of the files they were read from yield to those of a change to the same
   // file (a module two projects of a group share); a file written under a new name yields to
   // nothing. Only written back into the very files they were read from do they also yield to a
@@ -1046,14 +1124,16 @@ std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, Pat
                       : file_->Changed() ? FileBatch::kChanged
                                          : FileBatch::kAsRead;
   const auto where = inPlace && to(place) == place ? FileBatch::kWhereRead : FileBatch::kElsewhere;
-  if (!file_->HasCompanion()) {
-    batch.Add(to(place), Serialize(), origin, where);
-    return {};
-  }
-  const CompanionPlace companion = PlaceCompanion(*this, place, resolver);
-  batch.Add(to(place), file_->SerializeNamingCompanion(companion.reference), origin, where);
-  batch.Add(to(companion.path), file_->Companion(), inPlace ? FileBatch::kAsRead : FileBatch::kNew,
-            where);
+  const CompanionPlace companion =
+      file_->HasCompanion() ? PlaceCompanion(*this, place, resolver) : CompanionPlace{};
+  std::string bytes = file_->SerializeNamingCompanion(companion.reference);
+  if (added) *added = {DigestOf(bytes), {}};
+  batch.Add(to(place), std::move(bytes), origin, where);
+  if (!file_->HasCompanion()) return {};
+  if (added) added->companion = DigestOf(file_->Companion());
+  // The companion goes with its file: back as read with it, or over another program's change
+  // with the component's own.
+  batch.Add(to(companion.path), file_->Companion(), origin, where);
   return companion.reference;
 }
 

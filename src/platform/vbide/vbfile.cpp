@@ -1266,6 +1266,10 @@ std::string ReadBytes(const fs::path& p) {
       "Cannot read '" + PathForMessage(p) + "': " + vb::ReadFileProblem(r, kMaxFileBytes, errno));
 }
 
+size_t DigestOf(std::string_view bytes) {
+  return std::hash<std::string_view>{}(bytes);
+}
+
 void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place) {
   for (auto& f : files_) {
     if (f.file != file) continue;

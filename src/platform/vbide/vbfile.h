@@ -280,6 +280,9 @@ bool HoldsNoLine(std::string_view text);
 // Error 75 when the path holds a character that the code page cannot hold.
 std::string RelativeReference(const std::filesystem::path& dir, const std::filesystem::path& file);
 
+// A digest of a file's bytes: two files of other bytes have other digests.
+size_t DigestOf(std::string_view bytes);
+
 // Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.
 std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const std::string& bytes);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -460,17 +461,27 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // Writes the project file and every component (and companion) to their files. A file at the
   // project file's place that holds lines but no project raises NotAProjectError, nothing written.
   // A file among FilesInTheWay() that `replace` does not list raises error 58 naming it, nothing
-  // written.
-  void Save(const std::vector<std::filesystem::path>& replace = {});
+  // written. A file among FilesChangedOutside() is written when `replace` lists it; when `keep`
+  // lists it, its component is not written and stays unsaved, its files as they are; else it
+  // raises error 75 naming it, nothing written.
+  void Save(const std::vector<std::filesystem::path>& replace = {},
+            const std::vector<std::filesystem::path>& keep = {});
   // Gives the project a new project file and saves it. Components keep their files; components
   // never saved go beside the project file.
   void SaveAs(const std::filesystem::path& projectFile,
-              const std::vector<std::filesystem::path>& replace = {});
+              const std::vector<std::filesystem::path>& replace = {},
+              const std::vector<std::filesystem::path>& keep = {});
   // The files already there that a save (to projectFile; "" for the project's own) would replace
   // although the project did not read or write them: a component without a file of its own goes
   // beside the project file under its name, with its companion, where a file of another project
   // or the person's own may stand. A component's own file is never among them.
   std::vector<std::filesystem::path> FilesInTheWay(
+      const std::filesystem::path& projectFile = {}) const;
+  // The files that a save (to projectFile; "" for the project's own) would write over although
+  // another program changed them since the project read or last wrote them: the file of a
+  // component changed here, and its companion. A component not changed here writes nothing over
+  // such a change, and a file that holds what the save would write loses nothing.
+  std::vector<std::filesystem::path> FilesChangedOutside(
       const std::filesystem::path& projectFile = {}) const;
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
@@ -614,14 +625,23 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   bool HasOwnFile() const;
   // The serialized file bytes.
   std::string Serialize() const;
+  // Digests (DigestOf) of what the component's file and its companion held when it last read or
+  // wrote them; none for a file it has not. By them a save finds a change another program made
+  // there since.
+  struct Digests {
+    std::optional<size_t> file, companion;
+  };
+  const Digests& FileDigests() const { return digests_; }
+  void SetFileDigests(const Digests& d) { digests_ = d; }
   // Adds the component's file, written at `place`, and its companion to a save; `to` maps a path
   // of the project's tree to where the save writes it (a copy of the tree, or the path itself).
   // The companion goes where the head names it; under a new file name it takes that name, and
   // the head's references follow it: answers the reference the written head holds ("" for its
-  // own).
+  // own). *added (when given) takes the digests of the bytes added.
   std::string AddFilesTo(
       FileBatch& batch, const std::filesystem::path& place, PathResolver& resolver,
-      const std::function<std::filesystem::path(const std::filesystem::path&)>& to) const;
+      const std::function<std::filesystem::path(const std::filesystem::path&)>& to,
+      Digests* added = nullptr) const;
   void MarkSaved();
   void CheckUnlocked() const;
   void Detach() { owner_.reset(); }
@@ -636,6 +656,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::weak_ptr<VBComponents> owner_;
   std::unique_ptr<ComponentFile> file_;
   std::filesystem::path path_;
+  Digests digests_;
   std::shared_ptr<vbide::CodeModule> code_;
   std::shared_ptr<VBForm> designer_;
   std::shared_ptr<vbide::Properties> props_;

@@ -1489,6 +1489,154 @@ TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
             "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
 }
 
+// A file that another program changed since the project read it (or last wrote it), of a
+// component changed here too: a save would put the IDE's text over that change. It is listed,
+// and a save writes it only when told to replace it; told to keep it, the save writes the rest
+// and leaves the component's files as they are and the component unsaved; told neither, it raises
+// error 75 naming the file and writes nothing. A form goes with its companion. A component not
+// changed here leaves such a change as it is, and a file that another program removed, or that
+// holds what the save would write, loses nothing.
+TEST(VbideFiles, ASaveWritesOverAnotherProgramsChangeOnlyWhenTold) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form frmF \r\n   Icon            =   \"F.frx\":0000\r\nEnd\r\n"
+      "Attribute VB_Name = \"frmF\"\r\n";
+  auto append = [](const fs::path& file, const std::string& text) {
+    WriteFileBytes(file, ReadFileBytes(file) + text);
+  };
+  auto edit = [](VBProject& p, const char* name) {
+    p.VBComponents()->Item(name)->CodeModule()->InsertLines(1, "' typed here");
+  };
+  const struct Case {
+    const char* what;
+    const char* edited;  // besides mB, which no other program changes
+    std::function<void(const fs::path& dir, VBProject& p)> outside;
+    std::vector<std::string> changed;  // what FilesChangedOutside lists
+    const char* saveAs = nullptr;      // a project file elsewhere (the components keep theirs)
+  } cases[] = {
+      {"a module another program appended a line to",
+       "mA",
+       [&](const fs::path& d, VBProject&) { append(d / "A.bas", "' pulled\r\n"); },
+       {"A.bas"}},
+      {"a form whose companion another program changed",
+       "frmF",
+       [](const fs::path& d, VBProject&) { WriteFileBytes(d / "F.frx", "a new picture"); },
+       {"F.frx"}},
+      {"a form both of whose files another program changed",
+       "frmF",
+       [&](const fs::path& d, VBProject&) {
+         append(d / "F.frm", "' pulled\r\n");
+         WriteFileBytes(d / "F.frx", "a new picture");
+       },
+       {"F.frm", "F.frx"}},
+      {"the module saved as part of a project elsewhere",
+       "mA",
+       [&](const fs::path& d, VBProject&) { append(d / "A.bas", "' pulled\r\n"); },
+       {"A.bas"},
+       "elsewhere/P.vbp"},
+      {"a module not changed here",
+       nullptr,
+       [&](const fs::path& d, VBProject&) { append(d / "A.bas", "' pulled\r\n"); },
+       {}},
+      {"another program wrote the text of the IDE",
+       "mA",
+       [](const fs::path& d, VBProject& p) {
+         WriteFileBytes(d / "A.bas", p.VBComponents()->Item("mA")->Serialize());
+       },
+       {}},
+      {"another program removed the file",
+       "mA",
+       [](const fs::path& d, VBProject&) { fs::remove(d / "A.bas"); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const char* told : {"neither", "keep", "replace"}) {
+      SCOPED_TRACE(std::string(c.what) + ", told to " + told);
+      TempDir work;
+      const fs::path dir = work.path();
+      WriteFileBytes(dir / "P.vbp",
+                     "Type=Exe\r\nModule=mA; A.bas\r\nModule=mB; B.bas\r\nForm=F.frm\r\n");
+      WriteFileBytes(dir / "A.bas", "Attribute VB_Name = \"mA\"\r\n");
+      WriteFileBytes(dir / "B.bas", "Attribute VB_Name = \"mB\"\r\n");
+      WriteFileBytes(dir / "F.frm", form);
+      WriteFileBytes(dir / "F.frx", "a picture");
+      auto p = VBE::Create()->OpenProject(dir / "P.vbp");
+      ASSERT_EQ(p->LoadErrors(), std::vector<std::string>{});
+      edit(*p, "mB");
+      if (c.edited) edit(*p, c.edited);
+      c.outside(dir, *p);
+      const fs::path projectFile = c.saveAs ? dir / c.saveAs : fs::path();
+      std::vector<fs::path> changed;
+      for (const std::string& f : c.changed)
+        changed.push_back(dir / f);
+      EXPECT_EQ(p->FilesChangedOutside(projectFile), changed);
+      auto save = [&](const std::vector<fs::path>& replace, const std::vector<fs::path>& keep) {
+        if (c.saveAs)
+          p->SaveAs(projectFile, replace, keep);
+        else
+          p->Save(replace, keep);
+      };
+      const auto before = FilesOf(dir);
+      auto mB = p->VBComponents()->Item("mB");
+      if (changed.empty()) {
+        save({}, {});
+        EXPECT_TRUE(p->Saved());
+        const auto after = FilesOf(dir);
+        for (const auto& [name, bytes] : before)
+          if (name != "B.bas" && (!c.edited || name != "A.bas")) {
+            EXPECT_EQ(after.at(name), bytes) << name;
+          }
+        for (const auto& comp : *p->VBComponents()) {
+          if (!comp->File().Changed() && comp->Name() != "mA") {
+            EXPECT_EQ(ReadFileBytes(comp->FilePath()), comp->Serialize()) << comp->Name();
+          }
+        }
+        if (c.edited) {
+          EXPECT_EQ(ReadFileBytes(dir / "A.bas"), p->VBComponents()->Item("mA")->Serialize());
+        }
+        continue;
+      }
+      auto component = p->VBComponents()->Item(c.edited);
+      const std::string text = component->Serialize();
+      if (std::string(told) == "neither") {
+        const vb::VbError e = zazav::test::RaisedError([&] { save({}, {}); });
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_EQ(std::string(e.Description()),
+                  "Cannot write '" + changed.front().string() + "' for " + c.edited +
+                      ": another program changed it since it was opened, and " + c.edited +
+                      " was changed here too");
+        EXPECT_EQ(FilesOf(dir), before);
+        EXPECT_FALSE(mB->Saved());
+        EXPECT_FALSE(component->Saved());
+      } else if (std::string(told) == "keep") {
+        save({}, changed);
+        EXPECT_TRUE(mB->Saved());
+        EXPECT_EQ(ReadFileBytes(dir / "B.bas"), mB->Serialize());
+        EXPECT_FALSE(component->Saved());
+        EXPECT_FALSE(p->Saved());
+        EXPECT_EQ(component->Serialize(), text);
+        for (const char* name : {"A.bas", "F.frm", "F.frx"})
+          EXPECT_EQ(ReadFileBytes(dir / name), before.at(name)) << name;
+        // Asked again at the next save, the change still there.
+        EXPECT_EQ(p->FilesChangedOutside(projectFile), changed);
+      } else {
+        save(changed, {});
+        EXPECT_TRUE(p->Saved());
+        EXPECT_EQ(ReadFileBytes(component->FilePath()), text);
+        if (component->File().HasCompanion()) {
+          EXPECT_EQ(ReadFileBytes(dir / "F.frx"), "a picture");
+        }
+        // What it wrote is what the next save compares with: changed again here alone, nothing
+        // to ask; changed by another program since, asked again.
+        edit(*p, c.edited);
+        EXPECT_EQ(p->FilesChangedOutside(projectFile), std::vector<fs::path>{});
+        append(component->FilePath(), "' pulled again\r\n");
+        EXPECT_EQ(p->FilesChangedOutside(projectFile),
+                  std::vector<fs::path>{component->FilePath()});
+      }
+    }
+  }
+}
+
 // A DHTML page designer's companion is a .dsx, which its head names; saving and exporting it
 // write a .dsx too, never a .dca the head does not name.
 TEST(VbideFiles, ADhtmlPagesCompanionKeepsItsKindOnSaveAndExport) {
