@@ -217,17 +217,22 @@ TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotRea
 // over that change. Yes writes the IDE's text, and the component is saved; No leaves the file as
 // that program left it and the component unsaved with its text, saves the rest, and says so, and
 // closing the host stays open. Through Save Project, Exit's "Save changes" Yes, the first save
-// of a new project, a module two projects of a group share, and a form whose companion alone
-// another program changed.
+// of a new project, a module two projects of a group share, a form whose companion alone another
+// program changed, and the project file with a module added here.
 TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
   struct Setup {
-    std::shared_ptr<vbide::VBComponent> component;  // typed into
-    fs::path changed;                               // the file another program changed
-    std::shared_ptr<vbide::VBComponent> other;      // typed into too, its file not changed
+    fs::path changed;                           // the file another program changed
+    std::function<std::string()> ide;           // what the IDE holds for it
+    std::function<bool()> saved;                // whether that is saved
+    std::shared_ptr<vbide::VBComponent> other;  // typed into too, its file not changed
   };
   auto pull = [](const fs::path& file) {
     WriteFileBytes(file, zazav::test::ReadFileBytes(file) + "' pulled\r\n");
   };
+  auto textOf = [](const std::shared_ptr<vbide::VBComponent>& c) {
+    return [c] { return c->Serialize(); };
+  };
+  auto savedOf = [](const auto& c) { return [c] { return c->Saved(); }; };
   auto example = [&](HostWindow& window, const std::string& folder) {
     std::string error;
     const fs::path vbp = test::ExampleCopy(folder);
@@ -239,7 +244,8 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
     const fs::path dir = example(window, folder);
     TypeAtEnd(window, Component("mStrings"), "\n' typed by the person");
     pull(dir / "Modules" / "mStrings.bas");
-    return Setup{Component("mStrings"), dir / "Modules" / "mStrings.bas", Component("mMain")};
+    return Setup{dir / "Modules" / "mStrings.bas", textOf(Component("mStrings")),
+                 savedOf(Component("mStrings")), Component("mMain")};
   };
   const struct Case {
     const char* how;
@@ -252,9 +258,21 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
       {"a form whose companion alone was changed",
        [&](HostWindow& window, const std::string& folder) {
          const fs::path dir = example(window, folder);
-         TypeAtEnd(window, Component("frmMain"), "\n' typed by the person");
+         auto form = Component("frmMain");
+         TypeAtEnd(window, form, "\n' typed by the person");
          WriteFileBytes(dir / "frmMain.frx", "a picture from the pull");
-         return Setup{Component("frmMain"), dir / "frmMain.frx", Component("mMain")};
+         return Setup{dir / "frmMain.frx", [form] { return form->File().Companion(); },
+                      savedOf(form), Component("mMain")};
+       }},
+      {"the project file, a module added here",
+       [&](HostWindow& window, const std::string& folder) {
+         const fs::path dir = example(window, folder);
+         Click("Project", "Add Module");
+         pull(dir / "Example.vbp");
+         auto project = vbe->ActiveVBProject();
+         return Setup{dir / "Example.vbp",
+                      [project, dir] { return project->SerializeProjectFile(dir); },
+                      savedOf(project), Component("mMain")};
        }},
       {"the first save of a new project",
        [&](HostWindow& window, const std::string& folder) {
@@ -265,7 +283,7 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
          window.SyncWithModel();
          TypeAtEnd(window, Component("mLib"), "' typed by the person");
          pull(module);
-         return Setup{Component("mLib"), module, nullptr};
+         return Setup{module, textOf(Component("mLib")), savedOf(Component("mLib")), nullptr};
        },
        false, true},
       {"a module two projects of a group share",
@@ -283,12 +301,12 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
          std::string error;
          EXPECT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
          auto b = vbe->VBProjects()->Item("B")->VBComponents();
+         auto shared = vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared");
          TypeAtEnd(window, b->Item("mB"), "\n' typed in B");
-         TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
-                   "\n' typed in A");
+         TypeAtEnd(window, shared, "\n' typed in A");
          pull(folder / "Shared" / "mShared.bas");
-         return Setup{vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
-                      folder / "Shared" / "mShared.bas", b->Item("mB")};
+         return Setup{folder / "Shared" / "mShared.bas", textOf(shared), savedOf(shared),
+                      b->Item("mB")};
        }},
   };
   int n = 0;
@@ -299,11 +317,9 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
       auto window = std::make_unique<HostWindow>(vbe);
       const std::string folder = "changed outside " + std::to_string(++n);
       const Setup s = c.setUp(*window, folder);
-      ASSERT_TRUE(s.component);
-      const bool companion = s.changed.extension() == ".frx";
-      const std::string ide =
-          companion ? s.component->File().Companion() : s.component->Serialize();
+      const std::string ide = s.ide();
       const std::string outside = zazav::test::ReadFileBytes(s.changed);
+      ASSERT_NE(ide, outside);
       const fs::path projectFile = zazav::test::TestHome() / folder / "New.vbp";
       if (c.newProject) person->AnswerFileDialog(test::Picked(projectFile));
       if (c.exit) person->AnswerMsgBox(vb::vbYes);
@@ -327,10 +343,7 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
       }
       if (answer == vb::vbYes) {
         EXPECT_EQ(zazav::test::ReadFileBytes(s.changed), ide);
-        if (companion) {
-          EXPECT_EQ(zazav::test::ReadFileBytes(s.component->FilePath()), s.component->Serialize());
-        }
-        EXPECT_TRUE(s.component->Saved());
+        EXPECT_TRUE(s.saved());
         if (c.exit) {
           EXPECT_TRUE(closed);
         } else {
@@ -338,8 +351,8 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
         }
       } else {
         EXPECT_EQ(zazav::test::ReadFileBytes(s.changed), outside);
-        EXPECT_FALSE(s.component->Saved());
-        EXPECT_NE(s.component->Serialize().find("' typed"), std::string::npos);
+        EXPECT_FALSE(s.saved());
+        EXPECT_EQ(s.ide(), ide);
         if (c.exit) {
           EXPECT_FALSE(closed);
         } else {

@@ -436,7 +436,7 @@ void VBProject::CheckUnlocked() const {
 }
 
 bool VBProject::Saved() const {
-  if (file_.empty() || nameChanged_) return false;
+  if (file_.empty() || nameChanged_ || linesKept_) return false;
   for (const auto& c : *components_)
     if (!c->Saved()) return false;
   for (const auto& l : lines_)
@@ -454,6 +454,8 @@ void VBProject::LoadFromFile(const fs::path& path) {
   std::string text = ReadBytes(file);
   if (const NoProject no = NoProjectIn(file, text); !no.why.empty()) RaiseNoProject(file, no);
   file_ = file;
+  fileOnDisk_ = file;
+  fileDigest_ = DigestOf(text);
   const fs::path dir = file.parent_path();
   linesDir_ = dir;
   bool inSection = false;
@@ -726,7 +728,20 @@ std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) cons
 }
 
 std::vector<fs::path> VBProject::FilesChangedOutside(const fs::path& projectFile) const {
-  return PathsOf(ChangedOutsideOf(*components_, FolderOfSave(projectFile, file_)));
+  const fs::path dir = FolderOfSave(projectFile, file_);
+  std::vector<fs::path> out = PathsOf(ChangedOutsideOf(*components_, dir));
+  const fs::path file = projectFile.empty() ? file_ : fs::absolute(projectFile).lexically_normal();
+  if (ProjectFileChangedOutside(file, SerializeProjectFile(dir))) out.push_back(file);
+  return out;
+}
+
+bool VBProject::ProjectFileChangedOutside(const fs::path& file, const std::string& text) const {
+  std::error_code ec;
+  if (file.empty() || file != fileOnDisk_ || DigestOf(text) == fileDigest_ ||
+      !fs::exists(fs::symlink_status(file, ec)))
+    return false;
+  const std::string there = ReadBytes(file);
+  return DigestOf(there) != fileDigest_ && there != text;
 }
 
 void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs::path>& keep) {
@@ -787,7 +802,21 @@ void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs:
   for (const auto& l : fresh)
     text += l.raw;
   RefuseFileOfNoProject(file_);
-  batch.Add(file_, std::move(text));
+  // The project file goes as the components do: lines as read go back as read (another
+  // program's change there stays); lines changed here go over such a change only when told.
+  const bool linesAsRead = file_ == fileOnDisk_ && DigestOf(text) == fileDigest_;
+  bool keepLines = false;
+  if (ProjectFileChangedOutside(file_, text) && !listed(replace, file_)) {
+    if (!listed(keep, file_))
+      vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+                "Cannot write '" + PathForMessage(file_) +
+                    "': another program changed it since it was opened, and the project's "
+                    "lines were changed here too");
+    keepLines = true;
+  }
+  if (!keepLines)
+    batch.Add(file_, text, linesAsRead ? FileBatch::kAsRead : FileBatch::kNew,
+              linesAsRead ? FileBatch::kWhereRead : FileBatch::kElsewhere);
   batch.Commit();
   auto p = placed.begin();
   for (const auto& c : *components_) {
@@ -800,6 +829,13 @@ void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs:
     // what the component read stays what a later save compares with.
     if (at.written) c->SetFileDigests(*at.written);
     c->MarkSaved();
+  }
+  // Kept, the project's lines stay unsaved as they are: the next save writes them again.
+  linesKept_ = keepLines;
+  if (keepLines) return;
+  if (!linesAsRead) {
+    fileOnDisk_ = file_;
+    fileDigest_ = DigestOf(text);
   }
   lines_ = std::move(fresh);
   linesDir_ = dir;

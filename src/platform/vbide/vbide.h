@@ -479,8 +479,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
       const std::filesystem::path& projectFile = {}) const;
   // The files that a save (to projectFile; "" for the project's own) would write over although
   // another program changed them since the project read or last wrote them: the file of a
-  // component changed here, and its companion. A component not changed here writes nothing over
-  // such a change, and a file that holds what the save would write loses nothing.
+  // component changed here, and its companion; the project file, when its lines changed here. A
+  // component (a project file) not changed here writes nothing over such a change, and a file
+  // that holds what the save would write loses nothing.
   std::vector<std::filesystem::path> FilesChangedOutside(
       const std::filesystem::path& projectFile = {}) const;
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
@@ -519,6 +520,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
                                 bool forCopy = false) const;
   // A load error after which the project is whole all the same.
   void Warn(std::string text);
+  // Whether the project file `file`, to be written with `text`, holds other bytes than the
+  // project read from it or last wrote there, put there by another program since, while the
+  // project's lines changed here too.
+  bool ProjectFileChangedOutside(const std::filesystem::path& file, const std::string& text) const;
   std::weak_ptr<vbide::VBE> vbe_;
   vbext_ProjectType type_;
   vbext_ProjectProtection protection_ = vbext_pp_none;
@@ -528,6 +533,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::vector<Line> lines_;         // the project file's lines, for writing it back
   std::filesystem::path linesDir_;  // the folder their references are relative to
   bool nameChanged_ = false;
+  // The project file the project last read or wrote, and a digest of its bytes then.
+  std::filesystem::path fileOnDisk_;
+  size_t fileDigest_ = 0;
+  bool linesKept_ = false;  // a save left the project file as another program changed it
   std::vector<std::string> loadErrors_, loadWarnings_;
   std::shared_ptr<vbide::VBComponents> components_;
   friend class vbide::VBComponents;

@@ -1637,6 +1637,61 @@ TEST(VbideFiles, ASaveWritesOverAnotherProgramsChangeOnlyWhenTold) {
   }
 }
 
+// The project file as another program changed it since it was read (a pull added a module's
+// line): a save whose project lines are as read leaves it so, as it leaves a component not changed
+// here. When the lines changed here too (a module added), it is listed with the files changed
+// outside: told to replace it, the save writes it; told to keep it, the save writes the rest and
+// leaves it, and the project stays unsaved until its lines are written; told neither, error 75.
+TEST(VbideFiles, AProjectFileAnotherProgramChangedIsWrittenOverOnlyWhenTold) {
+  const std::string project = "Type=Exe\r\nModule=mA; A.bas\r\nName=\"P\"\r\n";
+  const std::string pulled = project + "Module=mPulled; Pulled.bas\r\n";
+  for (const char* told : {"nothing to tell", "neither", "keep", "replace"}) {
+    SCOPED_TRACE(told);
+    TempDir work;
+    const fs::path dir = work.path(), vbp = dir / "P.vbp";
+    WriteFileBytes(vbp, project);
+    WriteFileBytes(dir / "A.bas", "Attribute VB_Name = \"mA\"\r\n");
+    auto p = VBE::Create()->OpenProject(vbp);
+    p->VBComponents()->Item("mA")->CodeModule()->InsertLines(1, "' typed here");
+    const bool added = std::string(told) != "nothing to tell";
+    if (added) p->VBComponents()->Add(vbext_ct_StdModule);
+    WriteFileBytes(vbp, pulled);
+    const auto before = FilesOf(dir);
+    if (!added) {
+      EXPECT_EQ(p->FilesChangedOutside(), std::vector<fs::path>{});
+      p->Save();
+      EXPECT_TRUE(p->Saved());
+      EXPECT_EQ(ReadFileBytes(vbp), pulled);
+      EXPECT_NE(ReadFileBytes(dir / "A.bas").find("' typed here"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(p->FilesChangedOutside(), std::vector<fs::path>{vbp});
+    if (std::string(told) == "neither") {
+      EXPECT_EQ(ErrorNumberOf([&] { p->Save(); }), 75);
+      EXPECT_EQ(FilesOf(dir), before);
+    } else if (std::string(told) == "keep") {
+      p->Save({}, {vbp});
+      EXPECT_EQ(ReadFileBytes(vbp), pulled);
+      EXPECT_TRUE(p->VBComponents()->Item("Module1")->Saved());
+      EXPECT_TRUE(fs::exists(dir / "Module1.bas"));
+      EXPECT_FALSE(p->Saved());
+      EXPECT_EQ(p->FilesChangedOutside(), std::vector<fs::path>{vbp});
+      // Told to replace it at the next save, the lines written list the module added.
+      p->Save({vbp});
+      EXPECT_TRUE(p->Saved());
+      EXPECT_NE(ReadFileBytes(vbp).find("Module=Module1; Module1.bas\r\n"), std::string::npos);
+    } else {
+      p->Save({vbp});
+      EXPECT_TRUE(p->Saved());
+      EXPECT_EQ(ReadFileBytes(vbp), p->SerializeProjectFile(dir));
+      EXPECT_NE(ReadFileBytes(vbp).find("Module=Module1; Module1.bas\r\n"), std::string::npos);
+      // What it wrote is what the next save compares with.
+      p->VBComponents()->Add(vbext_ct_StdModule);
+      EXPECT_EQ(p->FilesChangedOutside(), std::vector<fs::path>{});
+    }
+  }
+}
+
 // A DHTML page designer's companion is a .dsx, which its head names; saving and exporting it
 // write a .dsx too, never a .dca the head does not name.
 TEST(VbideFiles, ADhtmlPagesCompanionKeepsItsKindOnSaveAndExport) {
