@@ -612,7 +612,12 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
         p->Save(replace, keep);
       }
     }
-    if (!vbe_->GroupFileName().empty()) vbe_->SaveGroup(vbe_->GroupFileName());
+    if (const std::filesystem::path group = vbe_->GroupFileName(); !group.empty()) {
+      replace.clear();
+      askOverChanges(vbe_->GroupFileChangedOutside(group) ? std::vector{group}
+                                                          : std::vector<std::filesystem::path>{});
+      if (keep.empty()) vbe_->SaveGroup(group, !replace.empty());
+    }
     tree_->RefreshRows();
     if (kept.empty()) {
       statusBar()->showMessage("Saved");

@@ -247,6 +247,22 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
     return Setup{dir / "Modules" / "mStrings.bas", textOf(Component("mStrings")),
                  savedOf(Component("mStrings")), Component("mMain")};
   };
+  // A group of A and B, which share mShared and have a module each, opened.
+  auto group = [&](HostWindow& window, const std::string& name) {
+    const fs::path folder = zazav::test::TestHome() / name;
+    WriteFileBytes(folder / "G.vbg",
+                   "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+    for (const std::string p : {"A", "B"}) {
+      WriteFileBytes(folder / p / (p + ".vbp"),
+                     "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=m" + p + "; m" +
+                         p + ".bas\r\nName=\"" + p + "\"\r\n");
+      WriteFileBytes(folder / p / ("m" + p + ".bas"), "Attribute VB_Name = \"m" + p + "\"\r\n");
+    }
+    WriteFileBytes(folder / "Shared" / "mShared.bas", "Attribute VB_Name = \"mShared\"\r\n");
+    std::string error;
+    EXPECT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+    return folder;
+  };
   const struct Case {
     const char* how;
     std::function<Setup(HostWindow&, const std::string& folder)> setUp;
@@ -274,6 +290,20 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
                       [project, dir] { return project->SerializeProjectFile(dir); },
                       savedOf(project), Component("mMain")};
        }},
+      {"the group file, a project removed here",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path folder = group(window, name);
+         vbe->SetActiveVBProject(vbe->VBProjects()->Item("B"));
+         Click("File", "Remove Project");
+         WriteFileBytes(folder / "G.vbg",
+                        "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\n"
+                        "Project=B\\B.vbp\r\nProject=C\\C.vbp\r\n");
+         auto a = vbe->VBProjects()->Item("A")->VBComponents()->Add(vbide::vbext_ct_StdModule);
+         const fs::path g = folder / "G.vbg";
+         const std::string ide = "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\n";
+         return Setup{g, [ide] { return ide; },
+                      [g, ide] { return zazav::test::ReadFileBytes(g) == ide; }, a};
+       }},
       {"the first save of a new project",
        [&](HostWindow& window, const std::string& folder) {
          const fs::path module = zazav::test::TestHome() / folder / "lib" / "mLib.bas";
@@ -288,18 +318,7 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
        false, true},
       {"a module two projects of a group share",
        [&](HostWindow& window, const std::string& name) {
-         const fs::path folder = zazav::test::TestHome() / name;
-         WriteFileBytes(folder / "G.vbg",
-                        "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
-         for (const std::string p : {"A", "B"})
-           WriteFileBytes(folder / p / (p + ".vbp"),
-                          "Type=Exe\r\nModule=mShared; ..\\Shared\\mShared.bas\r\nModule=m" + p +
-                              "; m" + p + ".bas\r\nName=\"" + p + "\"\r\n");
-         WriteFileBytes(folder / "Shared" / "mShared.bas", "Attribute VB_Name = \"mShared\"\r\n");
-         WriteFileBytes(folder / "A" / "mA.bas", "Attribute VB_Name = \"mA\"\r\n");
-         WriteFileBytes(folder / "B" / "mB.bas", "Attribute VB_Name = \"mB\"\r\n");
-         std::string error;
-         EXPECT_TRUE(window.OpenProject(folder / "G.vbg", &error)) << error;
+         const fs::path folder = group(window, name);
          auto b = vbe->VBProjects()->Item("B")->VBComponents();
          auto shared = vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared");
          TypeAtEnd(window, b->Item("mB"), "\n' typed in B");

@@ -273,10 +273,7 @@ FilesFound ChangedOutsideOf(const VBComponents& components, const fs::path& dir)
     if (!c->File().Changed() || SavePath(*c, dir) != c->FilePath()) continue;
     auto check = [&](const fs::path& file, const std::optional<size_t>& read,
                      const std::string& bytes) {
-      std::error_code ec;
-      if (!read || !fs::exists(fs::symlink_status(file, ec))) return;
-      const std::string there = ReadBytes(file);
-      if (DigestOf(there) != *read && there != bytes) out.emplace_back(file, c.get());
+      if (read && ChangedSince(file, *read, bytes)) out.emplace_back(file, c.get());
     };
     check(c->FilePath(), c->FileDigests().file, c->Serialize());
     if (c->File().HasCompanion())
@@ -736,12 +733,8 @@ std::vector<fs::path> VBProject::FilesChangedOutside(const fs::path& projectFile
 }
 
 bool VBProject::ProjectFileChangedOutside(const fs::path& file, const std::string& text) const {
-  std::error_code ec;
-  if (file.empty() || file != fileOnDisk_ || DigestOf(text) == fileDigest_ ||
-      !fs::exists(fs::symlink_status(file, ec)))
-    return false;
-  const std::string there = ReadBytes(file);
-  return DigestOf(there) != fileDigest_ && there != text;
+  return !file.empty() && file == fileOnDisk_ && DigestOf(text) != fileDigest_ &&
+         ChangedSince(file, fileDigest_, text);
 }
 
 void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs::path>& keep) {

@@ -407,24 +407,19 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
                                              : "(1): the group file names no project"));
   groupFile_ = file;
   groupText_ = text;
+  groupDigest_ = DigestOf(text);
   groupStartup_ = startup;
   if (startup) SetActiveVBProject(startup);
   return startup;
 }
 
-void VBE::SaveGroup(const fs::path& path) const {
+std::string VBE::GroupTextFor(const fs::path& path) const {
   if (groupFile_.empty()) vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "No group is open");
   std::vector<std::shared_ptr<VBProject>> now(projects_->begin(), projects_->end());
   bool same = now.size() == groupProjects_.size();
   for (size_t i = 0; same && i < now.size(); ++i)
     same = groupProjects_[i].lock() == now[i];
-  // A group file that already holds its bytes is left alone.
-  FileBatch batch;
-  if (same) {
-    batch.Add(path, groupText_);
-    batch.Commit();
-    return;
-  }
+  if (same) return groupText_;
   auto startup = groupStartup_.lock();
   if (!startup || std::find(now.begin(), now.end(), startup) == now.end())
     startup = now.empty() ? nullptr : now.front();
@@ -437,8 +432,32 @@ void VBE::SaveGroup(const fs::path& path) const {
   if (startup) line("StartupProject", *startup);
   for (const auto& p : now)
     if (p != startup) line("Project", *p);
-  batch.Add(path, std::move(text));
+  return text;
+}
+
+bool VBE::GroupFileChangedOutside(const fs::path& path) const {
+  const std::string text = GroupTextFor(path);
+  return fs::absolute(path).lexically_normal() == groupFile_ && DigestOf(text) != groupDigest_ &&
+         ChangedSince(path, groupDigest_, text);
+}
+
+void VBE::SaveGroup(const fs::path& path, bool overChange) {
+  std::string text = GroupTextFor(path);
+  if (!overChange && GroupFileChangedOutside(path))
+    vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+              "Cannot write '" + PathForMessage(path) +
+                  "': another program changed it since it was opened, and the group was changed "
+                  "here too");
+  // Back where it was read, a group as it was read (or last written) leaves another program's
+  // change there, as a project file does; a file already holding its bytes is left alone.
+  const bool inPlace = fs::absolute(path).lexically_normal() == groupFile_;
+  const size_t digest = DigestOf(text);
+  const bool asRead = inPlace && digest == groupDigest_;
+  FileBatch batch;
+  batch.Add(path, std::move(text), asRead ? FileBatch::kAsRead : FileBatch::kNew,
+            asRead ? FileBatch::kWhereRead : FileBatch::kElsewhere);
   batch.Commit();
+  if (inPlace) groupDigest_ = digest;
 }
 
 void VBE::CloseProjects() {

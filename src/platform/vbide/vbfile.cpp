@@ -1270,6 +1270,13 @@ size_t DigestOf(std::string_view bytes) {
   return std::hash<std::string_view>{}(bytes);
 }
 
+bool ChangedSince(const fs::path& file, size_t digest, std::string_view bytes) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return false;
+  const std::string there = ReadBytes(file);
+  return DigestOf(there) != digest && there != bytes;
+}
+
 void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place) {
   for (auto& f : files_) {
     if (f.file != file) continue;

@@ -282,6 +282,10 @@ std::string RelativeReference(const std::filesystem::path& dir, const std::files
 
 // A digest of a file's bytes: two files of other bytes have other digests.
 size_t DigestOf(std::string_view bytes);
+// Whether another program changed the file since it held the bytes of `digest` (as read or last
+// written), to other bytes than `bytes` too, which a save would write over them. A file that is
+// not there holds no change to lose.
+bool ChangedSince(const std::filesystem::path& file, size_t digest, std::string_view bytes);
 
 // Whole files as bytes. Error 53 for a missing file, 75 for one that cannot be read or written.
 std::string ReadBytes(const std::filesystem::path& p);

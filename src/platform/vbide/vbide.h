@@ -327,7 +327,13 @@ class VBE : public std::enable_shared_from_this<VBE> {
   // Writes the open group file (if one was opened) back; projects are saved with Save(). While
   // the group holds the projects it was opened with, its bytes are written back as read;
   // otherwise it lists the projects open now, the start-up project first.
-  void SaveGroup(const std::filesystem::path& path) const;
+  // Written into the group file it was opened from, bytes as they were read (or last written)
+  // leave another program's change there; a group changed here goes over such a change only
+  // when overChange is true, else error 75, nothing written.
+  void SaveGroup(const std::filesystem::path& path, bool overChange = false);
+  // Whether SaveGroup(path) would write a group changed here over the change another program
+  // made to the group file since it was opened or last written.
+  bool GroupFileChangedOutside(const std::filesystem::path& path) const;
   // The open group file's bytes, as read.
   const std::string& GroupText() const { return groupText_; }
   // Removes every project (each raising the project-removed event) and forgets the group.
@@ -379,7 +385,10 @@ class VBE : public std::enable_shared_from_this<VBE> {
   // The open code and designer windows, the most recently active first (the MDI z-order).
   std::vector<std::weak_ptr<Window>> documentOrder_;
   std::filesystem::path groupFile_;
-  std::string groupText_;  // the group file's lines, kept for writing it back
+  std::string groupText_;   // the group file's lines, kept for writing it back
+  size_t groupDigest_ = 0;  // of the group file as read or last written there
+  // The bytes SaveGroup writes to path.
+  std::string GroupTextFor(const std::filesystem::path& path) const;
   std::vector<std::weak_ptr<VBProject>> groupProjects_;  // as the group listed them
   std::weak_ptr<VBProject> groupStartup_;
 };

@@ -197,6 +197,41 @@ TEST(VbideFiles, AGroupWithOtherProjectsListsThemWhenSaved) {
   EXPECT_FALSE(vbe->ActiveVBProject());
 }
 
+// The group file as another program changed it since it was opened (a pull added a project's
+// line): saving the group as it was opened leaves it so; a group changed here (a project removed)
+// goes over that change only when told, else error 75, nothing written. Written elsewhere (a
+// copy), it goes over what is there.
+TEST(VbideFiles, AGroupFileAnotherProgramChangedIsWrittenOverOnlyWhenTold) {
+  TempDir dir;
+  test::CopyTree(test::Fixtures() / "group", dir.path());
+  const fs::path g = dir.path() / "Both.vbg";
+  auto vbe = VBE::Create();
+  vbe->OpenProject(g);
+  const std::string pulled = ReadFileBytes(g) + "Project=Other\\Other.vbp\r\n";
+  WriteFileBytes(g, pulled);
+  EXPECT_FALSE(vbe->GroupFileChangedOutside(g));
+  vbe->SaveGroup(g);
+  EXPECT_EQ(ReadFileBytes(g), pulled);
+
+  vbe->VBProjects()->Remove(vbe->VBProjects()->Item(2));
+  EXPECT_TRUE(vbe->GroupFileChangedOutside(g));
+  EXPECT_EQ(ErrorNumberOf([&] { vbe->SaveGroup(g); }), 75);
+  EXPECT_EQ(ReadFileBytes(g), pulled);
+  vbe->SaveGroup(g, true);
+  const std::string written = "VBGROUP 5.0\r\nStartupProject=App\\App.vbp\r\n";
+  EXPECT_EQ(ReadFileBytes(g), written);
+  // What it wrote is what the next save compares with.
+  EXPECT_FALSE(vbe->GroupFileChangedOutside(g));
+  vbe->SaveGroup(g);
+  EXPECT_EQ(ReadFileBytes(g), written);
+
+  WriteFileBytes(dir.path() / "copy" / "Both.vbg", "an earlier copy");
+  EXPECT_FALSE(vbe->GroupFileChangedOutside(dir.path() / "copy" / "Both.vbg"));
+  vbe->SaveGroup(dir.path() / "copy" / "Both.vbg");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "copy" / "Both.vbg"),
+            "VBGROUP 5.0\r\nStartupProject=..\\App\\App.vbp\r\n");
+}
+
 // A module two projects of a group share, changed in one of them: a save that holds both (the
 // copy of the open projects) writes it once, as changed, whichever project the group lists first
 // and whichever of them changed it; so do the projects saved in place one after the other. Changed
