@@ -326,10 +326,10 @@ class VBE : public std::enable_shared_from_this<VBE> {
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
   // Writes the open group file (if one was opened) back; projects are saved with Save(). While
   // the group holds the projects it was opened with, its bytes are written back as read;
-  // otherwise it lists the projects open now, the start-up project first.
-  // Written into the group file it was opened from, bytes as they were read (or last written)
-  // leave another program's change there; a group changed here goes over such a change only
-  // when overChange is true, else error 75, nothing written.
+  // otherwise it lists the projects open now, the start-up project first. Into the group file it
+  // was opened from, bytes as read (or last written) leave another program's change there; a
+  // group changed here goes over such a change only when overChange is true, else error 75,
+  // nothing written.
   void SaveGroup(const std::filesystem::path& path, bool overChange = false);
   // Whether SaveGroup(path) would write a group changed here over the change another program
   // made to the group file since it was opened or last written.
