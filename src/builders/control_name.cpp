@@ -166,9 +166,11 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
     }
   }
   std::vector<std::string> names = {oldName};
-  if (stays) names.insert(names.end(), events.begin(), events.end());
-  if (own) add(form, *own, UsesNaming(CodeOf(*own), names, SelfName(*form), true));
-  if (!stays) names.insert(names.end(), events.begin(), events.end());
+  names.insert(names.end(), events.begin(), events.end());
+  const std::vector<std::string> control = {oldName};
+  if (own)
+    add(form, *own, UsesNaming(CodeOf(*own), stays ? names : control, SelfName(*form), true));
+  if (stays) names = control;
   const auto components = form->Collection();
   if (!components) return left;
   for (const auto& c : *components) {
@@ -204,8 +206,10 @@ void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::st
                   " was left as it is. Check these lines for the control now named " + newName + ":"
             : oldName + " is now " + newName + ", but these lines still name it by its old name:";
   text += "\r\n";
+  // One short line each, so that a long list stays within the screen: the component, the line
+  // and its text.
   for (const UseLeft& use : left)
-    text += "\r\n" + Described(use);
+    text += "\r\n" + use.component + ", line " + std::to_string(use.line) + ": " + use.text;
   proc.Step(20, [&] { vb::person().MsgBox(text, vb::vbExclamation, vb::App::Title()); });
 }
 

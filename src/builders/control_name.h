@@ -59,8 +59,9 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
 std::string Described(const UseLeft& use);
 
 // After the code update the person answered Yes to: when the old name still stands as code
-// naming the control, one box lists those lines (UsesLeft, Described), and says so when the other
-// members of its control array keep the name. Nothing when none is left.
+// naming the control, one box lists those lines (UsesLeft: the component, the line and its text),
+// and says so when another control (the other members of its array) keeps the name. Nothing when
+// none is left.
 void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,
                   const std::string& newName);
 

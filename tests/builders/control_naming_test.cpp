@@ -531,8 +531,8 @@ TEST_F(NamingTest, AYesThatWouldMakeALineTooLongNamesItAndChangesNothing) {
                 "frmMain, line 2: with the name cmdStartNow the line would be longer "
                 "than 1023 characters. The code was left as it was.",
                 "Command1 is now cmdStartNow, but these lines still name it by its old name:\r\n"
-                "\r\nfrmMain, line 2: Me.Command1, the control's old name, is still in the code: "
-                "Me.Command1.Caption = \"" + std::string(25, 'x') + "..."}));
+                "\r\nfrmMain, line 2: Me.Command1.Caption = \"" +
+                    std::string(25, 'x') + "..."}));
   EXPECT_EQ(button->Name(), "cmdStartNow");
   EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
 }
@@ -571,29 +571,29 @@ TEST_F(NamingTest, YesListsTheLinesThatStillNameTheControlInOneBox) {
   EXPECT_EQ(ModuleText(form),
             "Private Sub cmdGo_Click()\r\n    cmdGo.Caption = \"Go\"\r\n"
             "    Call Show(Command1)\r\n    Me!Command1.Tag = 1\r\nEnd Sub");
-  const std::string old = ", the control's old name, is still in the code: ";
-  EXPECT_EQ(Warnings(),
-            std::vector<std::string>{
-                "Command1 is now cmdGo, but these lines still name it by its old name:\r\n\r\n"
-                "frmMain, line 3: Command1" +
-                old + "Call Show(Command1)\r\nfrmMain, line 4: Me!Command1" + old +
-                "Me!Command1.Tag = 1\r\nmodMain, line 2: frmMain.Command1_Click, the old name of "
-                "the control's event procedure, is still in the code: frmMain.Command1_Click\r\n"
-                "modMain, line 4: .Command1" +
-                old + ".Command1.Enabled = False"});
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Command1 is now cmdGo, but these lines still name it by its old "
+                            "name:\r\n\r\nfrmMain, line 3: Call Show(Command1)\r\nfrmMain, line 4: "
+                            "Me!Command1.Tag = 1\r\nmodMain, line 2: frmMain.Command1_Click\r\n"
+                            "modMain, line 4: .Command1.Enabled = False"});
   EXPECT_TRUE(boxAfterTheDialog);
   EXPECT_EQ(Shown("frmControlName"), 3);
 }
 
 // A control array's member renamed on the designer: while the other members keep the old name,
 // the array's event procedure and its references stay theirs, and the box says so, listing the
-// lines. The last member renamed takes the procedure along.
+// lines (the calls of the procedure, still there, are no uses left). The last member renamed
+// takes the procedure along, and its calls by the old name are listed then.
 TEST_F(NamingTest, ARenamedMemberOfAControlArrayLeavesTheArraysCodeAndSaysSo) {
   const std::string code =
       "Private Sub txtAmt_Change(Index As Integer)\r\n    If Index = 1 Then\r\n"
       "        txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\n    End If\r\n"
       "    lblTotal.Caption = Val(txtAmt(0).Text)\r\nEnd Sub";
   auto form = Form("frmPOS", code);
+  AddComponent(
+      vbide::vbext_ct_StdModule, "modPOS",
+      "Sub Clear()\r\n    frmPOS.txtAmt(1).Text = \"\"\r\n    Call frmPOS.txtAmt_Change(1)\r\n"
+      "End Sub");
   connect->WindowsFormQuarnNerlix(true);
   std::vector<std::shared_ptr<vbide::VBControl>> members;
   for (int i = 0; i < 3; ++i) {
@@ -606,12 +606,11 @@ TEST_F(NamingTest, ARenamedMemberOfAControlArrayLeavesTheArraysCodeAndSaysSo) {
   members[1]->Properties()->Item("Name")->SetValue(vb::Variant("txtTax"));
   EXPECT_EQ(ModuleText(form), code);
   const std::string procedure =
-      "\r\n\r\nfrmPOS, line 1: txtAmt_Change, the old name of the control's event procedure, is "
-      "still in the code: Private Sub txtAmt_Change(Index As Integer)";
+      "\r\n\r\nfrmPOS, line 1: Private Sub txtAmt_Change(Index As Integer)";
   const std::string lines =
-      "\r\nfrmPOS, line 3: txtAmt, the control's old name, is still in the code: "
-      "txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\nfrmPOS, line 5: txtAmt, the "
-      "control's old name, is still in the code: lblTotal.Caption = Val(txtAmt(0).Text)";
+      "\r\nfrmPOS, line 3: txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\nfrmPOS, "
+      "line 5: lblTotal.Caption = Val(txtAmt(0).Text)\r\nmodPOS, line 2: "
+      "frmPOS.txtAmt(1).Text = \"\"";
   ASSERT_EQ(Warnings().size(), 1u);
   EXPECT_EQ(Warnings().back(),
             "Another control of frmPOS still bears the name txtAmt (the other members of its "
@@ -628,7 +627,8 @@ TEST_F(NamingTest, ARenamedMemberOfAControlArrayLeavesTheArraysCodeAndSaysSo) {
             "    lblTotal.Caption = Val(txtAmt(0).Text)\r\nEnd Sub");
   ASSERT_EQ(Warnings().size(), 3u);
   EXPECT_EQ(Warnings().back(),
-            "txtAmt is now txtTax, but these lines still name it by its old name:\r\n" + lines);
+            "txtAmt is now txtTax, but these lines still name it by its old name:\r\n" + lines +
+                "\r\nmodPOS, line 3: Call frmPOS.txtAmt_Change(1)");
 }
 
 TEST_F(NamingTest, ADialogThatFailsToOpenStillClearsTheToolFormFlag) {
@@ -742,8 +742,7 @@ TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesig
             "Private Sub txtA_Change()\r\n    txtA.Tag = 1\r\n    Call Show(Text1)\r\nEnd Sub");
   EXPECT_EQ(Warnings(), std::vector<std::string>{
                             "Text1 is now txtA, but these lines still name it by its old name:\r\n"
-                            "\r\nfrmMain, line 3: Text1, the control's old name, is still in the "
-                            "code: Call Show(Text1)"});
+                            "\r\nfrmMain, line 3: Call Show(Text1)"});
   EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
   // A Text1 on the designer again: its code stays.
   form->CodeModule()->DeleteLines(1, form->CodeModule()->CountOfLines());
@@ -757,11 +756,8 @@ TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesig
   EXPECT_EQ(Warnings().back(),
             "Another control of frmMain still bears the name Text1 (the other members of its "
             "control array), so the code of Text1 was left as it is. Check these lines for the "
-            "control now named txtA:\r\n\r\nfrmMain, line 1: Text1_Change, the old name of the "
-            "control's event procedure, is still in the code: Private Sub Text1_Change()\r\n"
-            "frmMain, line 2: Text1, the "
-            "control's old name, is still in the code: Text1.Tag = 1\r\nfrmMain, line 3: Text1, "
-            "the control's old name, is still in the code: Call Show(Text1)");
+            "control now named txtA:\r\n\r\nfrmMain, line 1: Private Sub Text1_Change()\r\n"
+            "frmMain, line 2: Text1.Tag = 1\r\nfrmMain, line 3: Call Show(Text1)");
 }
 
 TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {
