@@ -763,9 +763,10 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
 
 // After a rename, each line of code that still names the control by its old name, outside
 // strings and comments, is listed on standard error as a warning, and the run ends well: in the
-// form's own code wherever another component's name does not qualify the name, in the project's
-// other components where the form's name qualifies it. Names are matched in any letter case, as
-// VB matches them.
+// form's own code alone and as a member of Me or of the form, in the project's other components
+// where the form's name qualifies it, and the calls of its event procedures by their old names.
+// Names are matched in any letter case, as VB matches them, and quoted as the line writes them.
+// An unindented line follows the rename; another object's member (rs.cmdAdd) keeps the name.
 TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   TempDir dir;
   const fs::path p = dir.path() / "p";
@@ -782,6 +783,7 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                                               "    Set c = frmOther.cmdAdd\r\n"
                                               "    CMDADD.Enabled = True\r\n"
                                               "cmdAdd.Visible = True\r\n"
+                                              "    rs.cmdAdd = 1\r\n"
                                               "    y = cmdAdd_Helper + cmdAddTwo\r\n"
                                               "    ' a comment that goes on _\r\n"
                                               "    Show (cmdAdd)\r\n"
@@ -801,6 +803,8 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                  "    ' frmMain.cmdAdd\r\n"
                  "    FRMMAIN.CmdAdd.Visible = 0\r\n"
                  "    cmdAdd = frmMain.cmdAddTwo\r\n"
+                 "    Call frmMain.cmdAdd_Click\r\n"
+                 "    frmOther.cmdAdd_Click\r\n"
                  "End Sub\r\n");
   const Outcome o = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdAdd", "cmdOK",
                            "--out", (dir.path() / "out").string()},
@@ -810,19 +814,20 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   EXPECT_EQ(o.err,
             "zazav-batch: warning: frmMain, line 12: cmdAdd, the control's old name, is still in "
             "the code: Call Show(cmdAdd)\n"
-            "zazav-batch: warning: frmMain, line 16: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 16: CMDADD, the control's old name, is still in "
             "the code: CMDADD.Enabled = True\n"
-            "zazav-batch: warning: frmMain, line 17: cmdAdd, the control's old name, is still in "
-            "the code: cmdAdd.Visible = True\n"
             "zazav-batch: warning: mOther, line 3: frmMain.cmdAdd, the control's old name, is "
             "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
-            "zazav-batch: warning: mOther, line 7: frmMain.cmdAdd, the control's old name, is "
-            "still in the code: FRMMAIN.CmdAdd.Visible = 0\n");
+            "zazav-batch: warning: mOther, line 7: FRMMAIN.CmdAdd, the control's old name, is "
+            "still in the code: FRMMAIN.CmdAdd.Visible = 0\n"
+            "zazav-batch: warning: mOther, line 9: frmMain.cmdAdd_Click, the old name of the "
+            "control's event procedure, is still in the code: Call frmMain.cmdAdd_Click\n");
   // The rewrite is as it was: the listed lines keep the old name, the others follow the new one.
   const std::string form = ReadFileBytes(dir.path() / "out" / "frmMain.frm");
   EXPECT_THAT(form, ::testing::HasSubstr("Private Sub cmdOK_Click()\r\n    cmdOK.Caption = "
                                          "\"Go\"\r\n    Call Show(cmdAdd)\r\n    x = \"see cmdOK "
                                          "here\"\r\n    ' cmdOK in a comment\r\n"));
+  EXPECT_THAT(form, ::testing::HasSubstr("\r\ncmdOK.Visible = True\r\n    rs.cmdAdd = 1\r\n"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mOther.bas"), ReadFileBytes(p / "mOther.bas"));
 
   // Renamed back, no line names the control's old name: nothing to list.
@@ -943,18 +948,17 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   const Outcome o = rename("Command1", "cmdGo", "one");
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string old = ", the control's old name, is still in the code: ";
-  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 34: Command1" + old +
-                       "Me!Command1.Caption = \"x\"\n" +
-                       "zazav-batch: warning: Form2, line 9: Form1.Command1" + old +
-                       "Form1!Command1.Caption = \"q\"\n" +
-                       "zazav-batch: warning: Module1, line 3: Form1.Command1" + old +
-                       "Form1!Command1.Caption = \"y\"\n" +
-                       "zazav-batch: warning: Module1, line 5: Form1.Command1" + old +
-                       ".Command1.Caption = \"z\"\n" +
-                       "zazav-batch: warning: Module1, line 8: Form1.Command1" + old +
-                       "Command1.Caption = \"split\"\n" +
-                       "zazav-batch: warning: Module1, line 9: Form1.Command1" + old +
-                       "x = Form1![Command1].Top\n");
+  EXPECT_EQ(
+      o.err,
+      "zazav-batch: warning: Form1, line 34: Me!Command1" + old + "Me!Command1.Caption = \"x\"\n" +
+          "zazav-batch: warning: Form2, line 9: Form1!Command1" + old +
+          "Form1!Command1.Caption = \"q\"\n" +
+          "zazav-batch: warning: Module1, line 3: Form1!Command1" + old +
+          "Form1!Command1.Caption = \"y\"\n" + "zazav-batch: warning: Module1, line 5: .Command1" +
+          old + ".Command1.Caption = \"z\"\n" + "zazav-batch: warning: Module1, line 8: Command1" +
+          old + "Command1.Caption = \"split\"\n" +
+          "zazav-batch: warning: Module1, line 9: Form1![Command1]" + old +
+          "x = Form1![Command1].Top\n");
   EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 34),
             "    Me!Command1.Caption = \"x\"");
   EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
@@ -965,7 +969,8 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   // rename keeps a spelling not its own, and lists the line.
   const Outcome exits = rename("exit", "cmdExit", "two");
   ASSERT_EQ(exits.status, 0) << exits.err;
-  EXPECT_EQ(exits.err, "zazav-batch: warning: Form1, line 43: exit" + old + "Form1.EXIT.Top = 0\n");
+  EXPECT_EQ(exits.err,
+            "zazav-batch: warning: Form1, line 43: Form1.EXIT" + old + "Form1.EXIT.Top = 0\n");
   const std::string two = (dir.path() / "two" / "Form1.frm").string();
   EXPECT_EQ(lineOf(two, 35), "    Exit Sub");
   EXPECT_EQ(lineOf(two, 37), "Private Sub cmdExit_Click()");

@@ -28,10 +28,12 @@
 //               it, through the code update of the rename question's Yes (mControlName's
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
 //               The update leaves the old name where it is bounded otherwise than by the
-//               rewrite's delimiters; once the files are written, each line where the old name
-//               still stands as code (the form's own code, and Form1.OLD, Form1!OLD and .OLD
-//               inside With Form1 in the project's other components) is listed on standard
-//               error as a warning. The properties of the form's controls that name the control
+//               rewrite's delimiters, and as another object's member (rs.OLD); once the files
+//               are written, each line where the old name still stands as code naming the
+//               control (the form's own code, and Form1.OLD, Form1!OLD, .OLD inside With Form1
+//               and Form1.OLD_Click, a call of its event procedure, in the project's other
+//               components) is listed on standard error as a warning, the name quoted as the
+//               line writes it. The properties of the form's controls that name the control
 //               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
 //               name a line of a file as the file counts its lines.
 //
@@ -183,15 +185,21 @@ const char kHelp[] =
     "                      Data/Personal.MDB beside the program\n"
     "  --remove-handlers   removes inserted error-handling code\n"
     "  --rename-control COMPONENT OLD NEW\n"
-    "                      renames control OLD of form COMPONENT to NEW; in the form's code\n"
-    "                      its event procedures follow, and OLD where it stands after a \".\"\n"
-    "                      or a space and before a \".\", a space or the line's end (or alone\n"
-    "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
-    "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
+    "                      renames control OLD of form COMPONENT to NEW (every member of a\n"
+    "                      control array); in the form's code its event procedures follow,\n"
+    "                      and OLD where it stands after a \".\" or a space, or at a line's\n"
+    "                      start, and before a \".\", a space or the line's end (or alone on\n"
+    "                      a line), in comments and strings too; after a \".\" only as a\n"
+    "                      member of Me or COMPONENT (UserControl, UserDocument or\n"
+    "                      PropertyPage in those designers) or inside With Me or With\n"
+    "                      COMPONENT. OLD stays as another object's member (rs.OLD, .OLD\n"
+    "                      inside With rs), after \"(\", \",\" or \"!\", in OLD(i) of a control\n"
     "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
-    "                      COMPONENT in other components: each line where OLD still stands\n"
-    "                      as code (not in a string or a comment) is listed on standard\n"
-    "                      error as a warning, by its line in the file. The form's controls\n"
+    "                      COMPONENT, and in calls of its event procedures\n"
+    "                      (COMPONENT.OLD_Click), in other components: each line where OLD\n"
+    "                      still stands as code naming the control (not in a string or a\n"
+    "                      comment) is listed on standard error as a warning, by its line in\n"
+    "                      the file, OLD quoted as the line writes it. The form's controls\n"
     "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
@@ -531,37 +539,13 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
 }
 
 // The lines the code update left naming the control by its old name, each a warning: the
-// form's own code, where another component's name does not qualify it, and Form1.OLD in the
+// form's own code, and Form1.OLD and the calls of its event procedures by their old names in the
 // project's other components. A name VB reads as the same (another letter case) leaves none.
 void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
-  const std::string& componentName = r.actionArgs.at(0);
-  const std::string& oldName = r.actionArgs.at(1);
-  if (vb::SameText(oldName, r.actionArgs.at(2))) return;
-  auto components = vbe->ActiveVBProject()->VBComponents();
-  auto form = components->Find(componentName);
-  if (!form) return;
-  std::vector<std::string> others;
-  for (const auto& c : *components)
-    if (c != form) others.push_back(c->Name());
-  auto warn = [&](const std::shared_ptr<vbide::VBComponent>& c, const std::string& named,
-                  bool qualified, const std::vector<std::string>& qualifiers) {
-    const auto module = c->CodeModule();
-    const int32_t count = module ? module->CountOfLines() : 0;
-    if (count < 1) return;
-    for (const int32_t n : zazav::mControlName::LinesNaming(module->Lines(1, count), oldName,
-                                                            qualifiers, qualified, form->Name())) {
-      std::string line = module->Lines(n, 1);
-      line.erase(0, line.find_first_not_of(" \t"));
-      vb::person().MsgBox(
-          "warning: " + c->Name() + ", line " + std::to_string(zazav::ShownLine(*module, n)) +
-              ": " + named +
-              ", the control's old name, is still in the code: " + vbide::Excerpt(line),
-          vb::vbInformation, "");
-    }
-  };
-  warn(form, oldName, false, others);
-  for (const auto& c : *components)
-    if (c != form) warn(c, form->Name() + "." + oldName, true, {form->Name()});
+  const auto form = vbe->ActiveVBProject()->VBComponents()->Find(r.actionArgs.at(0));
+  for (const auto& use :
+       zazav::mControlName::UsesLeft(form, r.actionArgs.at(1), r.actionArgs.at(2)))
+    vb::person().MsgBox("warning: " + zazav::mControlName::Described(use), vb::vbInformation, "");
 }
 
 // The actions the tool knows. Another code-changing run adds its line here.
