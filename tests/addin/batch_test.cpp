@@ -1674,7 +1674,9 @@ TEST(Batch, ALoneFormKeepsTheCompanionItsHeadNames) {
         kinds[name] = bytes == frx ? "frx" : bytes.starts_with(head) ? "head" : bytes;
       EXPECT_EQ(kinds, c.written);
       for (const auto& [name, bytes] : tree) {
-        if (bytes.starts_with(head)) EXPECT_THAT(bytes, ::testing::HasSubstr("\r\n    x = 1\r\n"));
+        if (bytes.starts_with(head)) {
+          EXPECT_THAT(bytes, ::testing::HasSubstr("\r\n    x = 1\r\n"));
+        }
       }
     }
   }
