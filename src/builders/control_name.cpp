@@ -8,6 +8,7 @@
 #include "common/line_numbers.h"
 #include "common/procedures.h"
 #include "platform/vb/app.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
@@ -139,8 +140,11 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
     for (const NameUse& u : uses) {
       std::string line = module.Lines(u.line, 1);
       line.erase(0, line.find_first_not_of(" \t"));
-      left.push_back(
-          {c->Name(), ShownLine(module, u.line), u.written, vbide::Excerpt(line), u.name > 0});
+      const bool saved = !c->FilePath().empty();
+      left.push_back({c->Name(), ShownLine(module, u.line),
+                      saved ? vb::AnsiPath(c->FilePath().filename().string()) : c->Name(),
+                      saved ? c->File().FileLineOf(u.line) : u.line, u.written,
+                      vbide::Excerpt(line), u.name > 0});
     }
   };
   const auto own = form->CodeModule();
@@ -206,10 +210,10 @@ void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::st
                   " was left as it is. Check these lines for the control now named " + newName + ":"
             : oldName + " is now " + newName + ", but these lines still name it by its old name:";
   text += "\r\n";
-  // One short line each, so that a long list stays within the screen: the component, the line
-  // and its text.
+  // One short line each, so that a long list stays within the screen: the file, its line and
+  // the text.
   for (const UseLeft& use : left)
-    text += "\r\n" + use.component + ", line " + std::to_string(use.line) + ": " + use.text;
+    text += "\r\n" + use.file + ", line " + std::to_string(use.fileLine) + ": " + use.text;
   proc.Step(20, [&] { vb::person().MsgBox(text, vb::vbExclamation, vb::App::Title()); });
 }
 

@@ -38,9 +38,11 @@ bool OldNameStaysOnDesigner(vbide::VBComponent& component, const std::string& ol
 // A line of the project's code that still names a renamed control by its old name.
 struct UseLeft {
   std::string component;
-  int32_t line = 0;     // as messages number a module's lines (ShownLine)
-  std::string written;  // the old name as the line writes it (Me!Text1, frmA.Text1, [Text1])
-  std::string text;     // the line, its indentation off, as messages quote one (vbide::Excerpt)
+  int32_t line = 0;      // as messages number a module's lines (ShownLine)
+  std::string file;      // the component's file as the folder names it, or its name when unsaved
+  int32_t fileLine = 0;  // the line in that file, head included (the code's line when unsaved)
+  std::string written;   // the old name as the line writes it (Me!Text1, frmA.Text1, [Text1])
+  std::string text;      // the line, its indentation off, as messages quote one (vbide::Excerpt)
   bool call = false;  // a call of the control's event procedure by its old name (frmA.Text1_Click)
 };
 
@@ -59,7 +61,8 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
 std::string Described(const UseLeft& use);
 
 // After the code update the person answered Yes to: when the old name still stands as code
-// naming the control, one box lists those lines (UsesLeft: the component, the line and its text),
+// naming the control, one box lists those lines (UsesLeft: the file, its line and the text, so
+// that they are found in the files as zazav-batch names them),
 // and says so when another control (the other members of its array) keeps the name. Nothing when
 // none is left.
 void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,

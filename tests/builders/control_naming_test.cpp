@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -578,6 +579,38 @@ TEST_F(NamingTest, YesListsTheLinesThatStillNameTheControlInOneBox) {
                             "modMain, line 4: .Command1.Enabled = False"});
   EXPECT_TRUE(boxAfterTheDialog);
   EXPECT_EQ(Shown("frmControlName"), 3);
+}
+
+// Once the project has files, the box names each use by its file and the file's own line (the
+// form's head counted), as zazav-batch lists them: the line it names is found in the file.
+TEST_F(NamingTest, TheBoxNamesTheFilesAndTheirLinesOfASavedProject) {
+  auto form = Form("frmMain", "Private Sub Command1_Click()\r\n    Call Show(Command1)\r\nEnd Sub");
+  AddComponent(vbide::vbext_ct_StdModule, "modMain",
+               "Sub Main()\r\n    frmMain.Command1.Enabled = False\r\nEnd Sub");
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  button->Properties()->Item("Name")->SetValue(vb::Variant("Command1"));
+  connect->WindowsFormQuarnNerlix(false);
+  TempDir dir;
+  project->SaveAs(dir.path() / "P.vbp");
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  // The line of the saved file (as saved, before the rename) that holds the text.
+  const auto lineOf = [&](const std::string& file, const std::string& text) {
+    std::istringstream in(ReadFileBytes(dir.path() / file));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (line == text + "\r") return std::to_string(n);
+    return std::string("none");
+  };
+  const std::string formLine = lineOf("frmMain.frm", "    Call Show(Command1)");
+  const std::string moduleLine = lineOf("modMain.bas", "    frmMain.Command1.Enabled = False");
+  ASSERT_NE(formLine, "2");  // the head counts
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Command1 is now cmdGo, but these lines still name it by its old "
+                            "name:\r\n\r\nfrmMain.frm, line " +
+                            formLine + ": Call Show(Command1)\r\nmodMain.bas, line " + moduleLine +
+                            ": frmMain.Command1.Enabled = False"});
 }
 
 // A control array's member renamed on the designer: while the other members keep the old name,
