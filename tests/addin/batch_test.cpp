@@ -1176,7 +1176,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
   const auto& held = kHeldBeforeTheRun;
   struct Case {
     int signal;
-    int pause;  // 0: before reading; n: inside the nth file's write
+    int pause;  // 0: before writing; n: inside the nth file's write
     int status;
     const char* name;
   };
@@ -1947,10 +1947,10 @@ bool IsTemporary(const std::string& entry) {
 }
 
 // Starts a format run of the example (or of another input) into out that stops itself (SIGSTOP)
-// at `pause` ("0": before it reads; "missing": once it has found folders of its output missing;
-// "made": once it has made its missing output folder, before it holds it; "n": inside its nth
-// file's write; several separated by commas), its standard error in scratch; answers its process
-// once it has stopped there, or 0.
+// at `pause` ("0": once it has read its input, before it writes; "missing": once it has found
+// folders of its output missing; "made": once it has made its missing output folder, before it
+// holds it; "n": inside its nth file's write; several separated by commas), its standard error in
+// scratch; answers its process once it has stopped there, or 0.
 pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause,
                   const fs::path& input = kExample) {
   fs::create_directories(scratch);
@@ -2072,7 +2072,8 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   fs::create_directory_symlink(out, dir.path() / "link");
   fs::create_directory(dir.path() / "b");
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(out);
@@ -2125,7 +2126,8 @@ TEST(BatchStops, RunsIntoFoldersOneInsideTheOtherAreRefusedAtOnce) {
       {tree, holds},
   };
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(tree);
@@ -2283,10 +2285,10 @@ TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
   }
 }
 
-// While a run reads a project (from before it reads any of its files), a run into the folder of
-// one of them, by any name, or into a folder holding one, is refused at once, said so, and writes
-// nothing; a run into a folder beside them, or inside the project's folder where the project has
-// no file, goes on.
+// While a run reads a project (from the moment it reads a file of a folder, to its end), a run
+// into the folder of one of them, by any name, or into a folder holding one, is refused at once,
+// said so, and writes nothing; a run into a folder beside them, or inside the project's folder
+// where the project has no file, goes on.
 TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
@@ -2304,7 +2306,8 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
       {x / "new", false}, {dir.path() / "beside", false},
   };
   for (const int pause : {0, 1}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its first file's write");
     const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", std::to_string(pause),
                                 x / "Example.vbp");
     ASSERT_GT(b, 0);
@@ -2332,21 +2335,23 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   }
 }
 
-// A run holds the folders of every file of its project before it reads any: a module's folder
-// and the folder of a form's companion that its head names apart. Stopped before it reads, a run
+// A run holds the folder of every file of its project, each before it reads the file there, to
+// its end: a module's folder, the folder of a form's companion that its head names apart, and
+// the folder of a form the project names that is not there. Stopped once it has read them, a run
 // that would write a file of the same name there is refused, writes nothing, and the first run's
 // output holds its own input alone.
-TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
+TEST(BatchStops, TheFoldersOfEveryFileAProjectNamesAreHeldTheMissingToo) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", other = dir.path() / "other";
   const std::string form =
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   "
       "\"Pictures\\frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\nPrivate Sub Form_Load()\r\nx = 1\r\nEnd Sub\r\n";
-  WriteFileBytes(
-      x / "P.vbp",
-      "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(x / "P.vbp",
+                 "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\n"
+                 "Form=Missing\\frmGone.frm\r\nName=\"P\"\r\n");
   WriteFileBytes(x / "Forms" / "frmC.frm", form);
+  fs::create_directory(x / "Missing");
   WriteFileBytes(x / "Forms" / "Pictures" / "frmC.frx", "the reader's picture");
   WriteFileBytes(x / "Modules" / "mA.bas",
                  "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
@@ -2357,6 +2362,9 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   \"frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\n");
   WriteFileBytes(other / "frmC.frx", "the writer's picture");
+  WriteFileBytes(
+      other / "frmGone.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmGone \r\nEnd\r\nAttribute VB_Name = \"frmGone\"\r\n");
   const fs::path whole = outs.path() / "whole";
   ASSERT_EQ(
       Batch({(x / "P.vbp").string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
@@ -2365,6 +2373,7 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
   const std::pair<fs::path, fs::path> writes[] = {
       {other / "mA.bas", x / "Modules"},
       {other / "frmC.frm", x / "Forms" / "Pictures"},
+      {other / "frmGone.frm", x / "Missing"},
   };
   for (const auto& [input, out] : writes) {
     SCOPED_TRACE(out);
