@@ -1695,6 +1695,39 @@ TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
   }
 }
 
+// The folder the program is started in; removed by the child before it runs the program.
+char gRemovedFolder[PATH_MAX];
+
+void InARemovedFolder() {
+  if (chdir(gRemovedFolder) != 0 || rmdir(gRemovedFolder) != 0) _exit(126);
+}
+
+// Started in a folder that was removed since (a shell left in a deleted build folder), the
+// program cannot find relative paths: it says so, writes nothing and ends as a wrong command
+// line does, whether the paths it is given are absolute or not.
+TEST(Batch, ARunFromARemovedFolderIsRefused) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  const std::vector<std::vector<std::string>> commands = {
+      {kExample.string(), "--format", "--out", out.string()},
+      {kExample.string(), "--rename-control", "frmMain", "cmdOK", "cmdAccept", "--out", "out"},
+      {(kExample.parent_path() / "mMain.bas").string(), "--remove-handlers", "--out", "out"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[1]);
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    std::snprintf(gRemovedFolder, sizeof gRemovedFolder, "%s", gone.c_str());
+    const Outcome o = Batch(args, dir.path(), InARemovedFolder);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "zazav-batch: the current folder cannot be found (No such file or directory): it "
+              "was removed or cannot be reached; run from a folder that is there\n");
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 // An output folder that is the input's own, under whatever spelling, would have the run write
 // over the files it read: refused, and the sources stay as they were. So is a folder inside it.
 TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {

@@ -87,7 +87,8 @@
 // are; a file that is there but cannot be read is an error.
 //
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
-// standard error), 2 a wrong command line, 129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM.
+// standard error), 2 a wrong command line (or a current folder that was removed), 129, 130 or 143
+// stopped by SIGHUP, SIGINT or SIGTERM.
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -1418,6 +1419,12 @@ int main(int argc, char** argv) {
   if (r.help) {
     std::cout << kUsage << kHelp;
     return 0;
+  }
+  // Relative paths, and the references of a project, are found from the current folder.
+  if (std::error_code ec; fs::current_path(ec).empty()) {
+    std::cerr << "zazav-batch: the current folder cannot be found (" << ec.message()
+              << "): it was removed or cannot be reached; run from a folder that is there\n";
+    return 2;
   }
   if (const int refused = RefusedInput(r)) return refused;
   const std::string charset = LocaleCharset();
