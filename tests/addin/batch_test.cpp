@@ -2635,6 +2635,50 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
   }
 }
 
+// A file the project names that is not there is named by the copy's project file too, from the
+// copy's folder: where that finds a file (an unrelated form beside the output folder, a copy an
+// earlier run left in it, in any letter case), the copy would open with a form its project lacks.
+// The run is refused, said with the reference and the file, and nothing is written; where it
+// finds nothing, the copy is written, the file warned of.
+TEST(BatchLayout, AFileThatIsNotThereStaysMissingInTheCopy) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  struct Case {
+    std::string reference;  // of the project file
+    std::string there;      // a form beside or in the output folder, relative to the output
+  };
+  const Case cases[] = {
+      {"..\\Form1.frm", "../Form1.frm"},
+      {"Form1.frm", "form1.FRM"},
+      {"Forms\\Form1.frm", "FORMS/Form1.frm"},
+      {"..\\Form1.frm", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference + " with " + c.there);
+    TempDir dir, scratch;
+    const fs::path out = dir.path() / "run" / "out";
+    const std::string vbp = "Type=Exe\r\nForm=" + c.reference + "\r\n";
+    WriteFileBytes(dir.path() / "P" / "P.vbp", vbp);
+    if (!c.there.empty()) WriteFileBytes(out / c.there, form);
+    const auto before = Tree(dir.path());
+    const Outcome o = Batch(
+        {(dir.path() / "P" / "P.vbp").string(), "--format", "--out", out.string()}, scratch.path());
+    if (c.there.empty()) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(Tree(out), (std::map<std::string, std::string>{{"P.vbp", vbp}}));
+      continue;
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_THAT(o.err, ::testing::EndsWith(
+                           "Cannot copy the project: '" + c.reference +
+                           "', a file it names that is not there, would name '" +
+                           (out / c.there).lexically_normal().string() +
+                           "' from the copy, which would open with that file: move it away or "
+                           "copy into another folder\n"));
+    EXPECT_EQ(Tree(dir.path()), before);
+  }
+}
+
 // A reference that climbs to the root and down again is laid out from the root, and its copy
 // opens from the copy's own files, the sources gone. One that climbs further finds its file only
 // because the system stops a climb at the root, which no copy elsewhere does (it would name the

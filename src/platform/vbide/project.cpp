@@ -639,21 +639,45 @@ void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) cons
 
 void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::path& newRoot,
                           PathResolver& resolver) const {
+  // The copies where the system puts them (a link on the way to newRoot followed).
+  std::error_code ec;
+  const fs::path realRoot = fs::weakly_canonical(fs::absolute(newRoot), ec);
+  std::set<fs::path> copies;
   auto target = [&](const fs::path& p) {
     fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
     if (rel.empty() || *rel.begin() == "..")
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
                 "'" + PathForMessage(p) + "' is outside '" + PathForMessage(oldRoot) + "'");
+    copies.insert(realRoot / rel);
     return newRoot / rel;
   };
   if (file_.empty())
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
   batch.Add(target(file_), SerializeProjectFile(dir, true));
+  const fs::path copyDir =
+      (realRoot / dir.lexically_normal().lexically_relative(oldRoot.lexically_normal()))
+          .lexically_normal();
   for (const auto& c : *components_)
     c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
+  // A line is copied as it is also when its file is not there or was not read: from the copy it
+  // may name a file that is there (in the folder above the copy, or left in the copy's folder by
+  // an earlier one), and the copy would open with a file its project lacks.
+  for (const auto& l : lines_) {
+    if (!l.isComponent || !l.failed || l.failedRead) continue;
+    const std::string ref = ReferenceOfLine(l.key, l.raw);
+    if (ref.empty() || HasControlCharacter(ref)) continue;
+    bool missing = false;
+    const fs::path named = resolver.ResolveReference(copyDir, ref, &missing);
+    if (missing || copies.count(named) || !fs::exists(named, ec)) continue;
+    vb::Raise(vb::err::kFileAlreadyExists, "VBIDE",
+              "Cannot copy the project: '" + Excerpt(ref) +
+                  "', a file it names that is not there, would name '" + PathForMessage(named) +
+                  "' from the copy, which would open with that file: move it away or copy into "
+                  "another folder");
+  }
 }
 
 std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) const {
