@@ -1607,6 +1607,76 @@ TEST(Batch, ALoneModuleInAFolderNamedOutsideAsciiIsReadInEveryLocale) {
       }
 }
 
+// A lone form keeps the companion its head names, as a project run does: written with its head
+// byte for byte (its code formatted), the companion under its own name beside it, in every locale.
+// A form named in Chinese, its head naming "SO19J0A.frx" (no name in the code page could take the
+// form's), a copy "A(1).frm" naming "A.frx" beside an "A(1).frx" that nothing names, a name in
+// another letter case, a companion in a folder below, and one in a folder beside the form's,
+// whose copy is laid out as a project's (the form in its folder of the output).
+TEST(Batch, ALoneFormKeepsTheCompanionItsHeadNames) {
+  const std::string chinese = "\xE8\xA4\x87\xE8\xA3\xBD -SO19J0A.frm";
+  const std::string frx("\x10\0\0\0lt\0\0\xFF", 10);
+  const struct Case {
+    const char* what;
+    std::string form;                            // in the folder "forms"
+    std::string reference;                       // as the head names the companion
+    std::string onDisk;                          // where the companion is, from "forms"
+    std::map<std::string, std::string> written;  // each file of the output: "head" or "frx"
+  } cases[] = {
+      {"a form named in Chinese",
+       chinese,
+       "SO19J0A.frx",
+       "SO19J0A.frx",
+       {{chinese, "head"}, {"SO19J0A.frx", "frx"}}},
+      {"a copy naming the original's companion",
+       "A(1).frm",
+       "A.frx",
+       "A.frx",
+       {{"A(1).frm", "head"}, {"A.frx", "frx"}}},
+      {"another letter case", "F.frm", "f.FRX", "F.frx", {{"F.frm", "head"}, {"F.frx", "frx"}}},
+      {"a folder below",
+       "F.frm",
+       "Pictures\\F.frx",
+       "Pictures/F.frx",
+       {{"F.frm", "head"}, {"Pictures/F.frx", "frx"}}},
+      {"a folder beside",
+       "F.frm",
+       "..\\Pictures\\F.frx",
+       "../Pictures/F.frx",
+       {{"forms/F.frm", "head"}, {"Pictures/F.frx", "frx"}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path forms = dir.path() / "in" / "forms";
+    const std::string head = "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon            =   \"" +
+                             c.reference +
+                             "\":0000\r\n   Begin VB.CommandButton cmdGo \r\n   End\r\nEnd\r\n"
+                             "Attribute VB_Name = \"frmA\"\r\n";
+    WriteFileBytes(forms / c.form, head + "Private Sub cmdGo_Click()\r\nx = 1\r\nEnd Sub\r\n");
+    WriteFileBytes(forms / c.onDisk, frx);
+    WriteFileBytes(forms / "A(1).frx", "not the one its head names");
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + locale);
+      const fs::path out = dir.path() / ("out" + std::to_string(++n));
+      const Outcome o = BatchIn(
+          locale, {(forms / c.form).string(), "--format", "--out", out.string()}, dir.path());
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.err, "");
+      const auto tree = fs::exists(out) ? Tree(out) : std::map<std::string, std::string>{};
+      std::map<std::string, std::string> kinds;
+      for (const auto& [name, bytes] : tree)
+        kinds[name] = bytes == frx ? "frx" : bytes.starts_with(head) ? "head" : bytes;
+      EXPECT_EQ(kinds, c.written);
+      for (const auto& [name, bytes] : tree) {
+        if (bytes.starts_with(head)) {
+          EXPECT_THAT(bytes, ::testing::HasSubstr("\r\n    x = 1\r\n"));
+        }
+      }
+    }
+  }
+}
+
 // Standard error names a file as the person calls it: a folder named in the code page or outside
 // it (in Chinese), a reference and a line of the project file in the code page, in every locale;
 // a byte that reads as no character is escaped.

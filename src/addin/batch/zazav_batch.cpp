@@ -58,7 +58,8 @@
 // The files are written in the folders below the highest one that the project's references
 // pass through, so that each reference, kept byte for byte, finds its copy; a project with a
 // reference that climbs above the root (more .. than its folder is deep), which no copy can keep,
-// is refused (exit status 1). An output folder
+// is refused (exit status 1). A lone form is written so too: its head as it is, its companion
+// under the name its head gives it. An output folder
 // that is, or lies inside, the folder of one of the project's files, that is the folder of
 // another file the run reads (the options file, the database, the settings' hive), or under
 // which a copy would go over such a file, is refused before anything is written (exit status
@@ -1149,13 +1150,10 @@ void AddLinkTargets(std::vector<Read>& read) {
 // program and, formatting, the settings' hive. A file named through a link is read where the link
 // leads: that folder is one the run reads too, said with the file found there.
 std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Action& action,
-                            const fs::path& input, bool lone, vbide::PathResolver& resolver) {
+                            const fs::path& input, vbide::PathResolver& resolver) {
   std::vector<Read> read;
   if (!loaded) {
     read.push_back({input, nullptr});
-  } else if (lone) {
-    for (const auto& f : loaded->ActiveVBProject()->Files())
-      read.push_back({f, nullptr});
   } else {
     for (const auto& [file, copy] : vbide::ProjectFileCopies(*loaded, r.out, resolver))
       read.push_back({file, nullptr});
@@ -1177,15 +1175,10 @@ std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Ac
 // the settings' hive), or a copy would go onto any of them (an output folder above the project's
 // folders); said so when it would.
 bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
-                     const std::vector<Read>& read, const fs::path& input, bool lone,
-                     vbide::PathResolver& resolver) {
+                     const std::vector<Read>& read, vbide::PathResolver& resolver) {
   std::vector<fs::path> written;
-  if (lone) {
-    written.push_back(fs::path(r.out) / input.filename());
-  } else {
-    for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out, resolver))
-      written.push_back(copy);
-  }
+  for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out, resolver))
+    written.push_back(copy);
   std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
@@ -1256,17 +1249,20 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module, vbide::PathResolve
             << Said(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
 }
 
-// Opens the project, or imports the lone module into a new one (module), every file found
-// through `finding`; false, the reasons said, when it cannot be read whole, its copy cannot name
-// its files, or the folder of a file is being written by another run (HeldAgainst).
+// Opens the project, or imports the lone module into a new one, every file found through
+// `finding`; false, the reasons said, when it cannot be read whole, its copy cannot name its
+// files, or the folder of a file is being written by another run (HeldAgainst). The lone module
+// is copied as a project's files are (its companion where its head names it, the head kept),
+// never exported under its name as the IDE's Export writes a companion.
 bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
-               std::shared_ptr<vbide::VBComponent>& module, vbide::FileFinding& finding) {
+               vbide::FileFinding& finding) {
   try {
     if (lone) {
       auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
       vbe->SetActiveVBProject(project);
-      module = project->VBComponents()->ImportFile(input, finding);
-      WarnOfMissingCompanion(*module, finding.resolver);
+      WarnOfMissingCompanion(*project->VBComponents()->ImportFile(input, finding),
+                             finding.resolver);
+      vbide::ProjectFileCopies(*vbe, ".", finding.resolver);
       return true;
     }
     auto project = vbe->OpenProject(input, finding);
@@ -1373,8 +1369,7 @@ void PauseForTests() {
 // Writes the project, or the lone module, into the output folder; answers the exit code: 0
 // written, 1 when it cannot be (the reason said), 128 and the signal's number when a stop took
 // back what was written.
-int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
-                bool lone, const std::shared_ptr<vbide::VBComponent>& module, OutputFolder& folder,
+int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, OutputFolder& folder,
                 vbide::PathResolver& resolver) {
   int reading = kReading;
   if (!gPhase.compare_exchange_strong(reading, kWriting))
@@ -1382,10 +1377,7 @@ int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const 
       ::pause();  // a stop on another thread is ending the program
   if (!folder.Prepare() || !folder.Hold(true)) return 1;
   try {
-    if (lone)
-      module->ExportFile(fs::path(r.out) / input.filename());
-    else
-      vbide::WriteProjectFiles(*vbe, r.out, resolver);
+    vbide::WriteProjectFiles(*vbe, r.out, resolver);
   } catch (const std::exception& e) {
     folder.TakeBack();
     if (const int sig = vb::WriteStopRequested()) {
@@ -1438,7 +1430,7 @@ int main(int argc, char** argv) {
   // folder or as the folder of the input.
   OutputFolder folder(r.out);
   if (!folder.Hold(false) ||
-      !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone, finding.resolver)))
+      !folder.HoldRead(FilesRead(nullptr, r, *action, input, finding.resolver)))
     return 1;
   // The load holds the folder of each file it names before it reads the file, or takes it as not
   // there (a run writing it meanwhile would hand this run its files); a folder that another run
@@ -1469,17 +1461,15 @@ int main(int argc, char** argv) {
   if (!OpenPersonalDatabase()) return 1;
 
   auto vbe = vbide::VBE::Create();
-  std::shared_ptr<vbide::VBComponent> module;
-  if (!LoadInput(vbe, input, lone, module, finding)) return 1;
+  if (!LoadInput(vbe, input, lone, finding)) return 1;
   PauseForTests();
-  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, lone, finding.resolver);
-  if (WritesOverInput(vbe, r, read, input, lone, finding.resolver)) return 2;
+  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, finding.resolver);
+  if (WritesOverInput(vbe, r, read, finding.resolver)) return 2;
   if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
   if (person->failed) return 1;
-  if (const int written = WriteOutput(vbe, r, input, lone, module, folder, finding.resolver))
-    return written;
+  if (const int written = WriteOutput(vbe, r, folder, finding.resolver)) return written;
   if (action->afterWrite) action->afterWrite(r, vbe);
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();

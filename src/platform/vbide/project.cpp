@@ -651,10 +651,11 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::p
     copies.insert(realRoot / rel);
     return newRoot / rel;
   };
-  if (file_.empty())
+  if (file_.empty() && std::any_of(components_->begin(), components_->end(),
+                                   [](const auto& c) { return !c->HasOwnFile(); }))
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
-  batch.Add(target(file_), SerializeProjectFile(dir, true));
+  if (!file_.empty()) batch.Add(target(file_), SerializeProjectFile(dir, true));
   const fs::path copyDir =
       (realRoot / dir.lexically_normal().lexically_relative(oldRoot.lexically_normal()))
           .lexically_normal();
@@ -1072,7 +1073,8 @@ void VBComponent::ExportFile(const fs::path& file) {
   const fs::path target = ResolvePath(base, file.string());
   // An exported file is written as VB writes one, its name attribute included (also when the
   // component was read from a file without it), so that it can be imported again. The companion
-  // is written beside it under its name; the header refers to it so.
+  // is written beside it under its name, as VB's Export and Save As name it; the header refers to
+  // it so.
   const ComponentFile& f = *file_;
   const fs::path companion = RenamedCompanionPath(target, f);
   FileBatch batch;

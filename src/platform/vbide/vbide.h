@@ -478,7 +478,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
   // The copied project file names the copies: a file it names by an absolute path is named by
-  // its path relative to the copied project file.
+  // its path relative to the copied project file. A project never saved has no project file to
+  // copy: its components read from files (a module imported alone) are copied, each head as it
+  // is; a component without a file of its own raises error 5.
   void WriteTree(const std::filesystem::path& oldRoot, const std::filesystem::path& newRoot) const;
   // The same files added to a save that the caller commits (several projects and their group).
   // Companions are found through `resolver`.
@@ -887,8 +889,8 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 // `folder`, each at its place relative to the deepest folder that holds them all and every
 // folder their references pass through (FoldersReached, and the group file's lines): a copy of
 // the projects' tree in which every reference, kept as it is, finds the copy of its file, written
-// as one save (every file or none). Projects never saved raise error 5. Companions are found
-// through `resolver` (one of its own when not given).
+// as one save (every file or none). A project never saved is copied as WriteTree copies it.
+// Companions are found through `resolver` (one of its own when not given).
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder, PathResolver& resolver);
 // The files WriteProjectFiles(vbe, folder) copies, each with the place of its copy.
