@@ -1181,7 +1181,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
   const auto& held = kHeldBeforeTheRun;
   struct Case {
     int signal;
-    int pause;  // 0: before reading; n: inside the nth file's write
+    int pause;  // 0: before writing; n: inside the nth file's write
     int status;
     const char* name;
   };
@@ -1770,6 +1770,39 @@ TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
   }
 }
 
+// The folder the program is started in; removed by the child before it runs the program.
+char gRemovedFolder[PATH_MAX];
+
+void InARemovedFolder() {
+  if (chdir(gRemovedFolder) != 0 || rmdir(gRemovedFolder) != 0) _exit(126);
+}
+
+// Started in a folder that was removed since (a shell left in a deleted build folder), the
+// program cannot find relative paths: it says so, writes nothing and ends as a wrong command
+// line does, whether the paths it is given are absolute or not.
+TEST(Batch, ARunFromARemovedFolderIsRefused) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  const std::vector<std::vector<std::string>> commands = {
+      {kExample.string(), "--format", "--out", out.string()},
+      {kExample.string(), "--rename-control", "frmMain", "cmdOK", "cmdAccept", "--out", "out"},
+      {(kExample.parent_path() / "mMain.bas").string(), "--remove-handlers", "--out", "out"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[1]);
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    std::snprintf(gRemovedFolder, sizeof gRemovedFolder, "%s", gone.c_str());
+    const Outcome o = Batch(args, dir.path(), InARemovedFolder);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "zazav-batch: the current folder cannot be found (No such file or directory): it "
+              "was removed or cannot be reached; run from a folder that is there\n");
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 // An output folder that is the input's own, under whatever spelling, would have the run write
 // over the files it read: refused, and the sources stay as they were. So is a folder inside it.
 TEST(Batch, AnOutputFolderHoldingTheInputIsRefused) {
@@ -2022,10 +2055,10 @@ bool IsTemporary(const std::string& entry) {
 }
 
 // Starts a format run of the example (or of another input) into out that stops itself (SIGSTOP)
-// at `pause` ("0": before it reads; "missing": once it has found folders of its output missing;
-// "made": once it has made its missing output folder, before it holds it; "n": inside its nth
-// file's write; several separated by commas), its standard error in scratch; answers its process
-// once it has stopped there, or 0.
+// at `pause` ("0": once it has read its input, before it writes; "missing": once it has found
+// folders of its output missing; "made": once it has made its missing output folder, before it
+// holds it; "n": inside its nth file's write; several separated by commas), its standard error in
+// scratch; answers its process once it has stopped there, or 0.
 pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause,
                   const fs::path& input = kExample) {
   fs::create_directories(scratch);
@@ -2147,7 +2180,8 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   fs::create_directory_symlink(out, dir.path() / "link");
   fs::create_directory(dir.path() / "b");
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(out);
@@ -2200,7 +2234,8 @@ TEST(BatchStops, RunsIntoFoldersOneInsideTheOtherAreRefusedAtOnce) {
       {tree, holds},
   };
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(tree);
@@ -2358,10 +2393,10 @@ TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
   }
 }
 
-// While a run reads a project (from before it reads any of its files), a run into the folder of
-// one of them, by any name, or into a folder holding one, is refused at once, said so, and writes
-// nothing; a run into a folder beside them, or inside the project's folder where the project has
-// no file, goes on.
+// While a run reads a project (from the moment it reads a file of a folder, to its end), a run
+// into the folder of one of them, by any name, or into a folder holding one, is refused at once,
+// said so, and writes nothing; a run into a folder beside them, or inside the project's folder
+// where the project has no file, goes on.
 TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
@@ -2379,7 +2414,8 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
       {x / "new", false}, {dir.path() / "beside", false},
   };
   for (const int pause : {0, 1}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its first file's write");
     const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", std::to_string(pause),
                                 x / "Example.vbp");
     ASSERT_GT(b, 0);
@@ -2407,21 +2443,23 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   }
 }
 
-// A run holds the folders of every file of its project before it reads any: a module's folder
-// and the folder of a form's companion that its head names apart. Stopped before it reads, a run
+// A run holds the folder of every file of its project, each before it reads the file there, to
+// its end: a module's folder, the folder of a form's companion that its head names apart, and
+// the folder of a form the project names that is not there. Stopped once it has read them, a run
 // that would write a file of the same name there is refused, writes nothing, and the first run's
 // output holds its own input alone.
-TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
+TEST(BatchStops, TheFoldersOfEveryFileAProjectNamesAreHeldTheMissingToo) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", other = dir.path() / "other";
   const std::string form =
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   "
       "\"Pictures\\frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\nPrivate Sub Form_Load()\r\nx = 1\r\nEnd Sub\r\n";
-  WriteFileBytes(
-      x / "P.vbp",
-      "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(x / "P.vbp",
+                 "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\n"
+                 "Form=Missing\\frmGone.frm\r\nName=\"P\"\r\n");
   WriteFileBytes(x / "Forms" / "frmC.frm", form);
+  fs::create_directory(x / "Missing");
   WriteFileBytes(x / "Forms" / "Pictures" / "frmC.frx", "the reader's picture");
   WriteFileBytes(x / "Modules" / "mA.bas",
                  "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
@@ -2432,6 +2470,9 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   \"frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\n");
   WriteFileBytes(other / "frmC.frx", "the writer's picture");
+  WriteFileBytes(
+      other / "frmGone.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmGone \r\nEnd\r\nAttribute VB_Name = \"frmGone\"\r\n");
   const fs::path whole = outs.path() / "whole";
   ASSERT_EQ(
       Batch({(x / "P.vbp").string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
@@ -2440,6 +2481,7 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
   const std::pair<fs::path, fs::path> writes[] = {
       {other / "mA.bas", x / "Modules"},
       {other / "frmC.frm", x / "Forms" / "Pictures"},
+      {other / "frmGone.frm", x / "Missing"},
   };
   for (const auto& [input, out] : writes) {
     SCOPED_TRACE(out);
@@ -2665,6 +2707,50 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
     EXPECT_THAT(above.err,
                 ::testing::HasSubstr("would take a copy over " + (src / shape.project).string()));
     EXPECT_EQ(Tree(src), before);
+  }
+}
+
+// A file the project names that is not there is named by the copy's project file too, from the
+// copy's folder: where that finds a file (an unrelated form beside the output folder, a copy an
+// earlier run left in it, in any letter case), the copy would open with a form its project lacks.
+// The run is refused, said with the reference and the file, and nothing is written; where it
+// finds nothing, the copy is written, the file warned of.
+TEST(BatchLayout, AFileThatIsNotThereStaysMissingInTheCopy) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  struct Case {
+    std::string reference;  // of the project file
+    std::string there;      // a form beside or in the output folder, relative to the output
+  };
+  const Case cases[] = {
+      {"..\\Form1.frm", "../Form1.frm"},
+      {"Form1.frm", "form1.FRM"},
+      {"Forms\\Form1.frm", "FORMS/Form1.frm"},
+      {"..\\Form1.frm", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference + " with " + c.there);
+    TempDir dir, scratch;
+    const fs::path out = dir.path() / "run" / "out";
+    const std::string vbp = "Type=Exe\r\nForm=" + c.reference + "\r\n";
+    WriteFileBytes(dir.path() / "P" / "P.vbp", vbp);
+    if (!c.there.empty()) WriteFileBytes(out / c.there, form);
+    const auto before = Tree(dir.path());
+    const Outcome o = Batch(
+        {(dir.path() / "P" / "P.vbp").string(), "--format", "--out", out.string()}, scratch.path());
+    if (c.there.empty()) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(Tree(out), (std::map<std::string, std::string>{{"P.vbp", vbp}}));
+      continue;
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_THAT(o.err, ::testing::EndsWith(
+                           "Cannot copy the project: '" + c.reference +
+                           "', a file it names that is not there, would name '" +
+                           (out / c.there).lexically_normal().string() +
+                           "' from the copy, which would open with that file: move it away or "
+                           "copy into another folder\n"));
+    EXPECT_EQ(Tree(dir.path()), before);
   }
 }
 
