@@ -278,7 +278,10 @@ class GridView : public QTableView {
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     if (!life_) return false;
-    if (updating_ || !index.isValid())
+    // Qt asks about every trigger, the current cell's moving among them: only one that the view
+    // takes (or an edit asked for from code) begins an edit and raises BeforeEdit.
+    const bool begins = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (updating_ || !index.isValid() || !begins)
       return Opened(index, QTableView::edit(index, trigger, event));
     const int r = index.row(), c = index.column();
     if (r < grid_->FixedRows() || c < grid_->FixedCols() ||
