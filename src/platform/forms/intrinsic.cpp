@@ -262,7 +262,7 @@ void TextBox::BuildWidget() {
     line_ = w;
     multi_ = nullptr;
     QObject::connect(w, &QLineEdit::textEdited, Life(),
-                     [this](const QString& t) { UserAction([&] { UserEdited(FromQt(t)); }); });
+                     [this](const QString& t) { UserAction([&] { UserEdited(FromQtTyped(t)); }); });
     QObject::connect(w, &QLineEdit::selectionChanged, Life(), [this] { UserSelected(); });
     QObject::connect(w, &QLineEdit::cursorPositionChanged, Life(), [this] { UserSelected(); });
     ReplaceWidget(w);
@@ -867,7 +867,7 @@ void ComboBox::HookEdit() {
   if (!e || e == hookedEdit_) return;
   hookedEdit_ = e;
   QObject::connect(e, &QLineEdit::textEdited, Life(), [this](const QString& t) {
-    const std::string s = FromQt(t);
+    const std::string s = FromQtTyped(t);
     if (s == editText_) return;
     editText_ = s;
     if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != s) listIndex_ = -1;

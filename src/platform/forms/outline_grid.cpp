@@ -183,7 +183,7 @@ class GridModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     const OutlineGrid::CellT* cell = Cell(index);
     if (!cell || role != Qt::EditRole || BoolCell(index.row(), index.column())) return false;
-    const std::string text = FromQt(value.toString());
+    const std::string text = FromQtTyped(value.toString());
     if (text == cell->text) return false;
     UserAction([&] { grid_->CommitEdit(index.row(), index.column(), text); });
     if (life_) grid_->ScheduleView();  // a refused value shows the cell's own text again
