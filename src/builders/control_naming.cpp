@@ -268,7 +268,7 @@ void frmUpdateControlName::btmYes_Click() {
   const int warning = oldName.empty() ? 4 : refused < oldName.size() ? 3 : 0;
   if (warning != 0) {
     ProcGuard proc(Name(), "btmYes_Click");
-    const std::string symbol = warning == 3 ? mFunctions::SymbolShown(oldName[refused]) : "";
+    const std::string symbol = warning == 3 ? mFunctions::SymbolShown(oldName, refused) : "";
     proc.Step(10, [&] { mFunctions::myBreak(warning, txtOldName.Tag(), symbol, ""); });
     return;
   }

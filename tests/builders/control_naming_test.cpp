@@ -14,6 +14,7 @@
 #include "builders/control_naming.h"
 #include "builders_fixture.h"
 #include "common/tool_forms.h"
+#include "forms_keys.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "runtime/error_handler.h"
@@ -258,9 +259,14 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
     f.btmOK.UserClick();
   });
   Add(form, "VB.CommandButton");
+  const std::string unheld =
+      "Impossible symbols in the field: \"Name\"  \"a character that the "
+      "code page (WINDOWS-1252) cannot hold\"";
   const struct {
     const char* typed;
-    const char* warning;
+    std::string warning;
+    const char* keys = nullptr;  // typed key by key into the box (UTF-8) instead
+    bool caption = false;        // into the caption box, which makes the name
   } cases[] = {
       {"", "It is required to fill in the filed: \"Name\""},
       {"CMDSAVE", "The name of the control: \"CMDSAVE\" is already in use on the form"},
@@ -274,6 +280,11 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
       {"1cmdGo", "Number can not be the first symbol in the name, field: \"Name\""},
       {"cmd0123456789012345678901234567890123456789",
        "The name can not be longer than 40 characters, field: \"Name\""},
+      // A character the code page cannot hold stands as "?", which the person never typed.
+      {"typed in Greek", unheld, "lst\u0391\u03B2\u03B3\u03B4\u03B5"},
+      {"typed in Chinese", unheld, "cmd\u4FDD\u5B58"},
+      {"a caption typed in Greek", unheld, "\u03A3\u03CE\u03C3\u03B5", true},
+      {"typed with a question mark", "Impossible symbols in the field: \"Name\"  \"?\"", "Why?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -281,7 +292,13 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
     bool stayedOpen = false;
     bool focused = false;
     OnNaming([&](frmAddControl& f) {
-      f.txtName.SetText(c.typed);
+      if (!c.keys) {
+        f.txtName.SetText(c.typed);
+      } else {
+        forms::TextBox& box = c.caption ? f.txtText : f.txtName;
+        box.SetText("");
+        TypeKeys(box.Widget(), c.keys);
+      }
       f.btmOK.UserClick();
       stayedOpen = f.IsLoaded();
       focused = f.ActiveControl() == &f.txtName;
@@ -799,15 +816,21 @@ TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {
   const struct {
     const char* typed;
     const char* warning;
+    bool keys = false;  // typed key by key into the box (UTF-8)
   } cases[] = {{"", "It is required to fill in the filed: \"Old Name\""},
                {"Command1(0)", "Impossible symbols in the field: \"Old Name\"  \"(\""},
                {"Text1.Text", "Impossible symbols in the field: \"Old Name\"  \".\""},
-               {"Text 1", "Impossible symbols in the field: \"Old Name\"  \"blank\""}};
+               {"Text 1", "Impossible symbols in the field: \"Old Name\"  \"blank\""},
+               {"lst\u0391\u03B2\u03B3",
+                "Impossible symbols in the field: \"Old Name\"  \"a character that the code page "
+                "(WINDOWS-1252) cannot hold\"",
+                true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool stayedOpen = false;
     WhenShown<frmUpdateControlName>("frmUpdateControlName", [&](frmUpdateControlName& f) {
-      f.txtOldName.SetText(c.typed);
+      f.txtOldName.SetText(c.keys ? "" : c.typed);
+      if (c.keys) TypeKeys(f.txtOldName.Widget(), c.typed);
       f.btmYes.UserClick();
       stayedOpen = f.IsLoaded();
       f.btmNo.UserClick();
