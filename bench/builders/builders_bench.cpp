@@ -8,8 +8,9 @@
 // RenameCode5000: RunUpdateCodeName on a form module of 5,000 lines with 300 event procedures
 // of 50 controls, the renamed control owning six of them, in a project of 300 other components
 // whose names its code uses as qualifiers; the procedure table and the write-back included.
-// Rounds rename Ctl7 to cmdSeven and back, so each one writes. Goal: at most 12 times
-// LineScan5000.
+// Rounds rename Ctl7 to cmdSeven and back, so each one writes; before each, untimed, the control
+// takes the new name on the designer, as the IDE renames it before the update. Goal: at most 12
+// times LineScan5000.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,7 @@ BENCHMARK(BM_PropertyOk20000)->Unit(benchmark::kMicrosecond);
 struct FormFixture {
   std::shared_ptr<vbide::VBE> vbe;
   std::shared_ptr<vbide::CodeModule> module;
+  std::shared_ptr<vbide::VBControl> renamed;  // Ctl7
   std::string text;
 
   FormFixture() {
@@ -120,8 +122,11 @@ struct FormFixture {
     module = c->CodeModule();
     if (module->CountOfLines()) module->DeleteLines(1, module->CountOfLines());
     module->InsertLines(1, text);
-    for (int i = 0; i < 50; ++i)
-      c->Designer()->VBControls()->Add("VB.TextBox")->Rename("Ctl" + std::to_string(i));
+    for (int i = 0; i < 50; ++i) {
+      auto control = c->Designer()->VBControls()->Add("VB.TextBox");
+      control->Rename("Ctl" + std::to_string(i));
+      if (i == 7) renamed = control;
+    }
   }
 };
 
@@ -142,10 +147,12 @@ void BM_RenameCode5000(benchmark::State& state) {
   FormFixture& f = Form5000();
   bool there = false;
   for (auto _ : state) {
-    if (there)
-      zazav::mControlName::RunUpdateCodeName(f.module, "cmdSeven", "Ctl7");
-    else
-      zazav::mControlName::RunUpdateCodeName(f.module, "Ctl7", "cmdSeven");
+    const char* from = there ? "cmdSeven" : "Ctl7";
+    const char* to = there ? "Ctl7" : "cmdSeven";
+    state.PauseTiming();
+    f.renamed->Rename(to);
+    state.ResumeTiming();
+    zazav::mControlName::RunUpdateCodeName(f.module, from, to);
     there = !there;
   }
   const int32_t n = f.module->CountOfLines();

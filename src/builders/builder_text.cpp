@@ -52,7 +52,7 @@ std::string SecondText(int32_t warning, const std::string& name, size_t longest)
   if (warning == kWarnNameTooLong) return std::to_string(longest);
   if (warning != 3) return "";
   const size_t at = vb::FirstNonIdentifierChar(name);
-  return at < name.size() ? mFunctions::SymbolShown(name[at]) : "";
+  return at < name.size() ? mFunctions::SymbolShown(name, at) : "";
 }
 
 CheckResult RefuseName(int32_t warning, const std::string& name, std::string text,

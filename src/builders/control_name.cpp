@@ -3,23 +3,64 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "common/line_numbers.h"
 #include "common/procedures.h"
 #include "platform/vb/app.h"
+#include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/text_search.h"
 #include "platform/vb/variant.h"
+#include "platform/vbide/vbfile.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
 
 namespace zazav::mControlName {
 
+namespace {
+
+// The name a component's code calls itself by besides Me: its designer's object in a user
+// control, a user document or a property page, the form's name otherwise.
+std::string SelfName(const vbide::VBComponent& component) {
+  const vbide::vbext_ComponentType type = component.Type();
+  if (type == vbide::vbext_ct_UserControl || type == vbide::vbext_ct_PropPage ||
+      type == vbide::vbext_ct_DocObject)
+    return vbide::ObjectWordOf(type);
+  return component.Name();
+}
+
+std::string CodeOf(vbide::CodeModule& module) {
+  const int32_t count = module.CountOfLines();
+  return count < 1 ? std::string() : module.Lines(1, count);
+}
+
+}  // namespace
+
+bool OldNameStaysOnDesigner(vbide::VBComponent& component, const std::string& oldName,
+                            const std::string& newName) {
+  if (vb::SameText(oldName, newName)) return false;
+  const auto designer = component.Designer();
+  if (!designer) return false;
+  const auto controls = designer->VBControls()->All();
+  return std::any_of(controls.begin(), controls.end(),
+                     [&](const auto& c) { return vb::SameText(c->Name(), oldName); });
+}
+
 void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
                        const std::string& newName) {
   ProcGuard proc("mControlName", "RunUpdateCodeName");
   if (!module) return;
+  // While other members of the control's array keep the old name, its code is theirs.
+  bool stays = false;
+  if (!proc.Step(5,
+                 [&] {
+                   const auto component = module->Parent();
+                   stays = component && OldNameStaysOnDesigner(*component, oldName, newName);
+                 }) ||
+      stays)
+    return;
   int32_t count = 0;
   if (!proc.Step(10, [&] { count = module->CountOfLines(); })) return;
   if (count < 1) return;
@@ -35,20 +76,14 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
         !t(row, mFunctions::kColEventCount).IsEmpty())
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
-  // The project's other components: their controls of the same name keep it. The form's own
-  // name qualifies its controls (frmMain!Exit).
-  std::vector<std::string> others;
-  std::string form;
+  // The name the code calls the form by qualifies its controls (frmMain!Exit); other objects'
+  // members keep the old name.
+  std::string self;
   if (!proc.Step(35, [&] {
-        const auto component = module->Parent();
-        if (component) form = component->Name();
-        const auto components = component ? component->Collection() : nullptr;
-        if (!components) return;
-        for (const auto& c : *components)
-          if (c && c != component) others.push_back(c->Name());
+        if (const auto component = module->Parent()) self = SelfName(*component);
       }))
     return;
-  std::string updated = UpdateCodeNameText(text, oldName, newName, events, others, form);
+  std::string updated = UpdateCodeNameText(text, oldName, newName, events, self);
   if (updated == text) return;
   // VB refuses a line longer than 1023 characters: the code stays as it was, and the person is
   // told which line the new name would make too long. Every change puts the new name in place
@@ -94,6 +129,92 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
   } else {
     ResumeNext(takeBack);
   }
+}
+
+std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
+                              const std::string& oldName, const std::string& newName) {
+  std::vector<UseLeft> left;
+  if (!form || oldName.empty() || vb::SameText(oldName, newName)) return left;
+  const auto add = [&](const std::shared_ptr<vbide::VBComponent>& c, vbide::CodeModule& module,
+                       const std::vector<NameUse>& uses) {
+    for (const NameUse& u : uses) {
+      std::string line = module.Lines(u.line, 1);
+      line.erase(0, line.find_first_not_of(" \t"));
+      const bool saved = !c->FilePath().empty();
+      left.push_back({c->Name(), ShownLine(module, u.line),
+                      saved ? vb::AnsiPath(c->FilePath().filename().string()) : c->Name(),
+                      saved ? c->File().FileLineOf(u.line) : u.line, u.written,
+                      vbide::Excerpt(line), u.name > 0});
+    }
+  };
+  const auto own = form->CodeModule();
+  // The form's event procedures: while another control keeps the old name, those of the old name,
+  // which the renamed control no longer has; otherwise those that took the new name and left no
+  // procedure of the old one, whose calls from other components by the old name are left.
+  const bool stays = OldNameStaysOnDesigner(*form, oldName, newName);
+  std::vector<std::string> events;
+  if (own) {
+    const std::string& now = stays ? oldName : newName;
+    const std::vector<mFunctions::ProcedureRow> rows = mFunctions::ProcedureRows(own, now);
+    const auto has = [&](const std::string& name) {
+      return std::any_of(rows.begin(), rows.end(),
+                         [&](const auto& r) { return vb::SameText(r.name, name); });
+    };
+    for (const auto& row : rows) {
+      const size_t underscore = row.name.rfind('_');
+      if (!row.pairs.back().Present() || underscore != now.size() ||
+          !vb::SameText(row.name.substr(0, underscore), now))
+        continue;
+      const std::string called = oldName + std::string(row.name.substr(underscore));
+      if (stays || !has(called)) events.push_back(called);
+    }
+  }
+  std::vector<std::string> names = {oldName};
+  names.insert(names.end(), events.begin(), events.end());
+  const std::vector<std::string> control = {oldName};
+  if (own)
+    add(form, *own, UsesNaming(CodeOf(*own), stays ? names : control, SelfName(*form), true));
+  if (stays) names = control;
+  const auto components = form->Collection();
+  if (!components) return left;
+  for (const auto& c : *components) {
+    if (c == form) continue;
+    if (const auto module = c->CodeModule())
+      add(c, *module, UsesNaming(CodeOf(*module), names, form->Name(), false));
+  }
+  return left;
+}
+
+std::string Described(const UseLeft& use) {
+  return use.component + ", line " + std::to_string(use.line) + ": " + use.written +
+         (use.call ? ", the old name of the control's event procedure, is still in the code: "
+                   : ", the control's old name, is still in the code: ") +
+         use.text;
+}
+
+void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,
+                  const std::string& newName) {
+  ProcGuard proc("mControlName", "ShowUsesLeft");
+  std::vector<UseLeft> left;
+  bool stays = false;
+  if (!proc.Step(10,
+                 [&] {
+                   left = UsesLeft(form, oldName, newName);
+                   stays = form && OldNameStaysOnDesigner(*form, oldName, newName);
+                 }) ||
+      left.empty())
+    return;
+  std::string text =
+      stays ? "Another control of " + form->Name() + " still bears the name " + oldName +
+                  " (the other members of its control array), so the code of " + oldName +
+                  " was left as it is. Check these lines for the control now named " + newName + ":"
+            : oldName + " is now " + newName + ", but these lines still name it by its old name:";
+  text += "\r\n";
+  // One short line each, so that a long list stays within the screen: the file, its line and
+  // the text.
+  for (const UseLeft& use : left)
+    text += "\r\n" + use.file + ", line " + std::to_string(use.fileLine) + ": " + use.text;
+  proc.Step(20, [&] { vb::person().MsgBox(text, vb::vbExclamation, vb::App::Title()); });
 }
 
 }  // namespace zazav::mControlName

@@ -1,8 +1,9 @@
 #pragma once
 
 // The code update after a control is renamed, on a code module: the edge of the text function
-// UpdateCodeNameText.
+// UpdateCodeNameText, and the uses of the old name that the code still holds.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,19 +12,60 @@
 
 namespace vbide {
 class CodeModule;
-}
+class VBComponent;
+}  // namespace vbide
 
 namespace zazav::mControlName {
 
-// Rewrites the module's code after the rename of control `oldName` to `newName`; the members of
-// the project's other components that bear the old name (frmB.Frame1) keep it. A missing or
-// empty module, one without procedures, or a text the rewrite leaves as it is, is not written;
-// nor is a text with a line the new name would make longer than 1023 characters, which VB
-// refuses: an exclamation box names the component and the line.
+// Rewrites the module's code after the rename of control `oldName` to `newName`; members of
+// other objects that bear the old name (frmB.Frame1, rs.Delete) keep it. A missing or empty
+// module, one without procedures, or a text the rewrite leaves as it is, is not written; nor is
+// the code while another control of the designer still bears the old name (the other members of
+// a control array: the array's event procedures and references are theirs), nor a text with a
+// line the new name would make longer than 1023 characters, which VB refuses: an exclamation box
+// names the component and the line.
 // Otherwise the new text goes in before the old lines go; when the old lines cannot be deleted,
 // the new ones are taken out again, so the module holds its old text or its new one, never both
 // and never neither. Failures go through the error service.
 void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
                        const std::string& newName);
+
+// Whether a control of the component's designer still bears `oldName` after a rename to
+// `newName`, another name: another member of the renamed control's array.
+bool OldNameStaysOnDesigner(vbide::VBComponent& component, const std::string& oldName,
+                            const std::string& newName);
+
+// A line of the project's code that still names a renamed control by its old name.
+struct UseLeft {
+  std::string component;
+  int32_t line = 0;      // as messages number a module's lines (ShownLine)
+  std::string file;      // the component's file as the folder names it, or its name when unsaved
+  int32_t fileLine = 0;  // the line in that file, head included (the code's line when unsaved)
+  std::string written;   // the old name as the line writes it (Me!Text1, frmA.Text1, [Text1])
+  std::string text;      // the line, its indentation off, as messages quote one (vbide::Excerpt)
+  bool call = false;  // a call of the control's event procedure by its old name (frmA.Text1_Click)
+};
+
+// The lines where control `oldName` of `form`, now `newName`, still stands as code by its old
+// name: in the form's own code (as its code reads its controls: alone, and as a member of Me or
+// of the form, UserControl, UserDocument or PropertyPage in those designers), and in the
+// project's other components as a member of the form (frmA.Text1, frmA!Text1, .Text1 inside
+// With frmA) or as a call of one of its event procedures by the old name (frmA.Text1_Click),
+// when the form has that procedure under the new name only. Components in project order, lines
+// in order, each line once. None for a name VB reads as the same (another letter case).
+std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
+                              const std::string& oldName, const std::string& newName);
+
+// One use as a message lists it: "Form1, line 12: Me!Text1, the control's old name, is still in
+// the code: Me!Text1.Text = 1".
+std::string Described(const UseLeft& use);
+
+// After the code update the person answered Yes to: when the old name still stands as code
+// naming the control, one box lists those lines (UsesLeft: the file, its line and the text, so
+// that they are found in the files as zazav-batch names them),
+// and says so when another control (the other members of its array) keeps the name. Nothing when
+// none is left.
+void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,
+                  const std::string& newName);
 
 }  // namespace zazav::mControlName

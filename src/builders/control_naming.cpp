@@ -203,7 +203,15 @@ void RenameDialog::UpdateCode(const char* procedure, const std::string& oldName,
   std::shared_ptr<vbide::CodeModule> module;
   if (!proc.Step(10, [&] { module = vbide::Need(Component).CodeModule(); })) return;
   if (!proc.Step(20, [&] { mControlName::RunUpdateCodeName(module, oldName, newName); })) return;
+  updatedFrom_ = oldName;
+  updatedTo_ = newName;
   proc.Step(30, [&] { Unload(); });
+}
+
+void RenameDialog::ReportUsesLeft() {
+  if (updatedFrom_.empty()) return;
+  mControlName::ShowUsesLeft(Component, updatedFrom_, updatedTo_);
+  updatedFrom_.clear();
 }
 
 frmControlName::frmControlName() : RenameDialog("frmControlName") {
@@ -260,7 +268,7 @@ void frmUpdateControlName::btmYes_Click() {
   const int warning = oldName.empty() ? 4 : refused < oldName.size() ? 3 : 0;
   if (warning != 0) {
     ProcGuard proc(Name(), "btmYes_Click");
-    const std::string symbol = warning == 3 ? mFunctions::SymbolShown(oldName[refused]) : "";
+    const std::string symbol = warning == 3 ? mFunctions::SymbolShown(oldName, refused) : "";
     proc.Step(10, [&] { mFunctions::myBreak(warning, txtOldName.Tag(), symbol, ""); });
     return;
   }
@@ -371,6 +379,7 @@ void ShowControlName(AddinObject& connect, const std::shared_ptr<vbide::VBE>& vb
   ResumeNext([&] {
     if (form && form->IsLoaded()) form->Unload();
   });
+  ResumeNext([&] { Needed(form).ReportUsesLeft(); });
   ResumeNext([&] { connect.WindowsFormQuarnNerlix(false); });
   form.reset();
   ResumeNext([&] { connect.RefreshTreeExplorer(true); });
@@ -419,10 +428,11 @@ void VBAUpdateControlName(AddinObject& connect, const std::shared_ptr<vbide::VBE
         }))
       return;
     if (!proc.Step(80, [&] { form->Show(forms::vbModal); })) return;
-    if (!proc.Step(90, [&] { connect.WindowsFormQuarnNerlix(false); })) return;
     ResumeNext([&] {
       if (form->IsLoaded()) form->Unload();
     });
+    proc.Step(85, [&] { form->ReportUsesLeft(); });
+    if (!proc.Step(90, [&] { connect.WindowsFormQuarnNerlix(false); })) return;
     form.reset();
     proc.Step(100, [&] { connect.RefreshTreeExplorer(true); });
   };

@@ -59,7 +59,8 @@ class frmAddControl : public ToolFormWindow {
 };
 
 // What the two rename dialogs share: the add-in object, the component whose code Yes updates,
-// the question, the placement, and the commands enabled again at unload.
+// the question, the placement, the commands enabled again at unload, and the uses of the old
+// name listed once the dialog is closed.
 class RenameDialog : public ToolFormWindow {
  public:
   ~RenameDialog() override;
@@ -70,6 +71,10 @@ class RenameDialog : public ToolFormWindow {
 
   forms::SizingPanel C1EAll{*this, "C1EAll"};
   forms::Label lblText{C1EAll, "lblText"};
+
+  // After Yes updated the code: the box of the lines that still name the control by its old name
+  // (mControlName::ShowUsesLeft). Nothing after No.
+  void ReportUsesLeft();
 
  protected:
   explicit RenameDialog(std::string name);
@@ -82,6 +87,7 @@ class RenameDialog : public ToolFormWindow {
 
  private:
   std::string nameComponent_;
+  std::string updatedFrom_, updatedTo_;  // the names of the update Yes ran; empty before
 };
 
 // "Control Name  Change": Yes updates the component's code after a rename.

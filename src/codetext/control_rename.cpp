@@ -42,39 +42,6 @@ bool IsName(std::string_view s) {
   return true;
 }
 
-// The names whose members belong to another component: the project's other components, less the
-// control's own old and new names (a qualifier spelled so is the control itself).
-class OtherComponents {
- public:
-  OtherComponents(const std::vector<std::string>& names, std::string_view oldName,
-                  std::string_view newName) {
-    for (const std::string& name : names)
-      if (!name.empty() && !vb::SameText(name, oldName) && !vb::SameText(name, newName))
-        names_.push_back(name);
-  }
-
-  // Whether `qualifier` is one of the names, compared without letter case.
-  bool Names(std::string_view qualifier) const {
-    for (std::string_view name : names_)
-      if (name.size() == qualifier.size() && vb::SameText(name, qualifier)) return true;
-    return false;
-  }
-
-  // Whether the name at `at` follows a dot whose qualifier, the identifier just before it, is
-  // one of the names: frmB.Frame1 in frmA's code is frmB's control.
-  bool Qualify(std::string_view text, size_t at) const {
-    if (names_.empty() || at < 2 || text[at - 1] != '.') return false;
-    const size_t end = at - 1;
-    size_t start = end;
-    while (start > 0 && IsNameChar(text[start - 1]))
-      --start;
-    return Names(std::string_view(text.data() + start, end - start));
-  }
-
- private:
-  std::vector<std::string_view> names_;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Where a name stands in code as a control: the statements of a module read one after the
 // other, each with the member-access before every occurrence and the With blocks around it.
@@ -83,7 +50,8 @@ bool IsIdentifierStart(char c) {
   return errscan::IsNameStart(static_cast<unsigned char>(c));
 }
 
-// Whether `text` from `at` holds the keyword `word` followed by a blank or its end.
+// Whether `text` from `at` holds the keyword `word` followed by a blank or its end: WithdrawAll
+// and EndWith are no With and no End.
 bool KeywordAt(std::string_view text, size_t at, std::string_view word) {
   if (text.size() - at < word.size() || !vb::SameTextAscii(text.substr(at, word.size()), word))
     return false;
@@ -91,57 +59,81 @@ bool KeywordAt(std::string_view text, size_t at, std::string_view word) {
   return after == text.size() || errscan::IsBlank(text[after]);
 }
 
-// A place where the name stands as the control: where the name starts in the module's text,
-// and its line (from 1).
-struct Occurrence {
-  size_t at;
-  int32_t line;
-};
-
-// How a name is read as the control.
-enum class Reading {
-  // As every name: alone, or as a member of anything but another component.
-  kWhole,
-  // Only where it plainly stands for the control: as a member of Me or of the form (in another
-  // component's code, of one of the components), as such a member inside a With block, alone only
-  // between brackets; and a member a statement calls (Me.Print "x") is the form's method. A word
-  // VB reads as its own is read so: x.Close or Debug.Print is no control named Close or Print.
-  kPlain,
-  // So, and alone besides where a member follows it (Text.Text, Text(0).Top, Line!X) and after
-  // With: a word VB takes as a name there, which none of its statements spells so.
-  kPlainAndObject,
-};
-
-// The reading of a control's name in its form's own code, by the name and the name it changes
-// into or from (`other`; itself for the warnings): a word VB may read as its own (On Error, Line
-// Input, Exit Sub) is read plainly, and so, for the rename back to find the same places, is a name
-// that changes into one. Where a member follows it, it is the control unless either name is a
-// word VB never takes as a name (no Exit.Caption is code).
-Reading ReadingOf(std::string_view name, std::string_view other) {
-  if (!vb::IsLanguageWord(name) && !vb::IsLanguageWord(other)) return Reading::kWhole;
-  if (vb::IsReservedWord(name) || vb::IsReservedWord(other)) return Reading::kPlain;
-  return Reading::kPlainAndObject;
+// Whether a name before a member is the component itself: Me, or the name its code calls it by
+// besides (the form's name, UserControl ...); `owner` is that name.
+bool IsOwner(std::string_view name, std::string_view owner) {
+  return vb::SameTextAscii(name, "Me") || (!owner.empty() && vb::SameText(name, owner));
 }
+
+// Words that are never the control before a member, whatever control bears them: Me.Caption is
+// the form's, Debug.Print the Immediate window's.
+bool IsObjectWord(std::string_view word) {
+  return vb::SameTextAscii(word, "Me") || vb::SameTextAscii(word, "Debug");
+}
+
+// How a name is read as the control alone (not as a member), by the name and the name it changes
+// into or from (`other`; itself for the warnings): a word VB may read as its own (On Error, Line
+// Input, Exit Sub, Print #1) only plainly, and so, for the rename back to find the same places, a
+// name that changes into one.
+struct Reading {
+  bool plain = false;    // alone only between brackets and as below
+  bool objects = false;  // and where a member follows it, right after it or after its index
+  bool with = false;     // and as the object of a With statement
+};
+
+Reading ReadingOf(std::string_view name, std::string_view other) {
+  Reading r;
+  r.plain = vb::IsLanguageWord(name) || vb::IsLanguageWord(other);
+  r.objects = r.plain && !IsObjectWord(name) && !IsObjectWord(other);
+  // With New Collection makes an object.
+  r.with = r.objects && !vb::SameTextAscii(name, "New") && !vb::SameTextAscii(other, "New");
+  return r;
+}
+
+// A place where a name stands as the control: where the name starts in the module's text and
+// where it ends (its closing bracket included), where the use starts as its line writes it (its
+// object, dot or bracket), its line (from 1) and which of the names it is.
+struct Occurrence {
+  size_t at, end, from;
+  int32_t line;
+  size_t name;
+};
+
+// Where the innermost With block's object changes between the component itself and another
+// object, in the module's text: from `at` on, `ours` holds.
+struct WithChange {
+  size_t at;
+  bool ours;
+};
 
 class NameFinder {
  public:
-  NameFinder(std::string_view name, const std::vector<std::string>& components, bool qualified,
-             std::string_view form, Reading reading)
-      : name_(name),
-        components_(components, name, {}),
-        form_(form),
-        qualified_(qualified),
-        plain_(reading != Reading::kWhole),
-        objects_(reading == Reading::kPlainAndObject) {}
+  struct Name {
+    std::string_view name;
+    Reading reading;
+  };
+  // `owner` is the form's name in another component's code (`ownCode` false), else the name the
+  // form's code calls itself by besides Me. `withs` receives the With blocks' changes.
+  NameFinder(std::vector<Name> names, std::string_view owner, bool ownCode,
+             std::vector<WithChange>* withs)
+      : names_(std::move(names)), owner_(owner), ownCode_(ownCode), withs_(withs) {}
 
   // One physical line's code (its comment and its continuation mark taken off), starting at
   // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
-  // next line. Adds the places where the name stands as the control to `found`.
+  // next line. Adds the places where a name stands as the control to `found`.
   void Piece(std::string_view code, size_t textAt, int32_t number, bool continued,
              std::vector<Occurrence>& found) {
+    // A directive (#If Text1 Then), its continued lines too, holds no control.
+    if (directive_) {
+      directive_ = continued;
+      return;
+    }
     if (logical_.empty()) {
       const size_t first = code.find_first_not_of(" \t");
-      if (first != std::string_view::npos && code[first] == '#') return;  // #If Text1 Then
+      if (first != std::string_view::npos && code[first] == '#') {
+        directive_ = continued;
+        return;
+      }
     }
     pieces_.push_back({logical_.size(), textAt, number});
     logical_.append(code);
@@ -158,15 +150,12 @@ class NameFinder {
     size_t textAt;  // and in the module's text
     int32_t number;
   };
-  // Whether a member, or a qualifier, spelled `qualifier` is this control ("" for an expression
-  // that is no name): in the form's own code, unless another component's name qualifies it; in
-  // another component's, only where the form's name does. Read plainly, only Me and the form's
-  // name qualify it in its own code.
-  bool Ours(std::string_view qualifier) const {
-    if (plain_ && !qualified_)
-      return vb::SameText(qualifier, "Me") || (!form_.empty() && vb::SameText(qualifier, form_));
-    if (qualifier.empty()) return !qualified_;
-    return components_.Names(qualifier) == qualified_;
+
+  // Whether a member of the object named `name` is the form's control: in the form's own code a
+  // member of Me or of the name it calls itself by, in another component's a member of the form.
+  bool Ours(std::string_view name) const {
+    if (name.empty()) return false;
+    return ownCode_ ? IsOwner(name, owner_) : vb::SameText(name, owner_);
   }
 
   // The statements of the logical line, split at ":" outside string literals (not ":=").
@@ -188,12 +177,16 @@ class NameFinder {
     }
   }
 
-  // The place in the module's text of position `at` of the logical line, and its line.
-  Occurrence PlaceOf(size_t at) const {
+  // The piece of the logical line that position `at` lies in.
+  const LinePiece& PieceOf(size_t at) const {
     const auto after = std::upper_bound(pieces_.begin() + 1, pieces_.end(), at,
                                         [](size_t a, const LinePiece& p) { return a < p.at; });
-    const LinePiece& piece = *std::prev(after);
-    return {piece.textAt + (at - piece.at), piece.number};
+    return *std::prev(after);
+  }
+  // The place in the module's text of position `at` of the logical line.
+  size_t TextAt(size_t at) const {
+    const LinePiece& piece = PieceOf(at);
+    return piece.textAt + (at - piece.at);
   }
 
   void Statement(size_t begin, size_t end, std::vector<Occurrence>& found) {
@@ -212,6 +205,30 @@ class NameFinder {
           ++first;
       }
     }
+    if (!names_.empty()) Words(s, first, found);
+    bool changed = false;
+    if (KeywordAt(s, first, "With")) {
+      with_.push_back(WithOurs(s.substr(first + 4)));
+      changed = true;
+    } else if (KeywordAt(s, first, "End")) {
+      size_t what = first + 3;
+      while (what < end && errscan::IsBlank(s[what]))
+        ++what;
+      if (KeywordAt(s, what, "With")) {
+        if (!with_.empty()) with_.pop_back();
+        changed = true;
+      } else if (KeywordAt(s, what, "Sub") || KeywordAt(s, what, "Function") ||
+                 KeywordAt(s, what, "Property")) {
+        with_.clear();  // a block left open ends with its procedure
+        changed = true;
+      }
+    }
+    if (changed && withs_) withs_->push_back({TextAt(end), !with_.empty() && with_.back()});
+  }
+
+  // The names of the statement s from `first` on.
+  void Words(std::string_view s, size_t first, std::vector<Occurrence>& found) const {
+    const size_t end = s.size();
     for (size_t i = first; i < end;) {
       const char c = s[i];
       if (c == '"') {
@@ -248,32 +265,25 @@ class NameFinder {
       i = to;
       const std::string_view word =
           bracketed ? s.substr(from + 1, to - from - 2) : s.substr(from, to - from);
-      if (word.size() == name_.size() && vb::SameText(word, name_) &&
-          StandsForControl(s, first, from, to, bracketed))
-        found.push_back(PlaceOf(bracketed ? from + 1 : from));
-    }
-    if (KeywordAt(s, first, "With")) {
-      size_t target = first + 4, last = end;
-      while (last > target && errscan::IsBlank(s[last - 1]))
-        --last;
-      with_.push_back(Ours(LastName(s.substr(target, last - target))));
-    } else if (KeywordAt(s, first, "End")) {
-      size_t what = first + 3;
-      while (what < end && errscan::IsBlank(s[what]))
-        ++what;
-      if (KeywordAt(s, what, "With")) {
-        if (!with_.empty()) with_.pop_back();
-      } else if (KeywordAt(s, what, "Sub") || KeywordAt(s, what, "Function") ||
-                 KeywordAt(s, what, "Property")) {
-        with_.clear();  // a block left open ends with its procedure
+      for (size_t k = 0; k < names_.size(); ++k) {
+        const Name& n = names_[k];
+        if (word.size() != n.name.size() || !vb::SameText(word, n.name)) continue;
+        size_t written = from;
+        if (StandsForControl(s, first, from, to, bracketed, n.reading, written)) {
+          // A use whose object stands on an earlier line is written from its name on.
+          if (PieceOf(written).at != PieceOf(from).at) written = from;
+          found.push_back({TextAt(bracketed ? from + 1 : from), TextAt(to), TextAt(written),
+                           PieceOf(from).number, k});
+        }
+        break;
       }
     }
   }
 
-  // Whether the occurrence [from, to) of the name in statement s (from `first` on) stands for
-  // this control.
-  bool StandsForControl(std::string_view s, size_t first, size_t from, size_t to,
-                        bool bracketed) const {
+  // Whether the occurrence [from, to) of a name read so, in statement s (from `first` on), stands
+  // for the control; `written` is moved back to its object, dot or bang when it is a member.
+  bool StandsForControl(std::string_view s, size_t first, size_t from, size_t to, bool bracketed,
+                        const Reading& reading, size_t& written) const {
     // A named argument (Name:=) is the parameter's name.
     size_t after = to;
     while (after < s.size() && errscan::IsBlank(s[after]))
@@ -283,24 +293,58 @@ class NameFinder {
     while (dot > first && errscan::IsBlank(s[dot - 1]))
       --dot;
     if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
-      // Alone: a word of the language unless the brackets make it a name (Exit Sub), or a member
+      // Alone: a word of the language unless the brackets make it a name (Exit Sub), a member
       // follows it, or it follows With.
-      if (plain_ && !bracketed)
-        return objects_ && !qualified_ && (IsObject(s, to) || WithTarget(s, first, from, to));
-      return !qualified_;
+      if (!ownCode_) return false;
+      if (!reading.plain || bracketed) return true;
+      return (reading.objects && IsObject(s, to)) ||
+             (reading.with && WithTarget(s, first, from, to));
     }
     --dot;
     // A statement that calls the member (Me.Print "x", .Line (0, 0)-(9, 9)) calls the form's
     // method: a control is read, not called.
-    if (plain_ && Called(s, first, dot, to)) return false;
+    if (reading.plain && Called(s, first, dot, to)) return false;
     // The member of what stands right before the dot or bang; a blank there makes it a member of
     // the With block's object (Call Foo .Text1, x = .Text1).
-    if (dot > first &&
-        (s[dot - 1] == ']' || errscan::IsNameByte(static_cast<unsigned char>(s[dot - 1]))))
-      return Ours(LastName(s.substr(first, dot - first)));
-    if (dot > first && s[dot - 1] == ')') return Ours({});
-    if (with_.empty()) return Ours({});
-    return with_.back();
+    if (dot > first && s[dot - 1] == ')') return false;
+    const size_t object = ObjectStart(s, first, dot);
+    if (object < dot) {
+      written = object;
+      return Ours(ObjectName(s.substr(object, dot - object)));
+    }
+    if (dot > first && s[dot - 1] == ']') return false;  // a bracket opened nowhere
+    written = dot;
+    return !with_.empty() && with_.back();
+  }
+
+  // Where the name right before the dot or bang at `dot` starts (its bracket); `dot` when none
+  // stands there.
+  static size_t ObjectStart(std::string_view s, size_t first, size_t dot) {
+    if (dot > first && s[dot - 1] == ']') {
+      const size_t open = s.rfind('[', dot - 1);
+      return open == std::string_view::npos || open < first ? dot : open;
+    }
+    size_t start = dot;
+    while (start > first && errscan::IsNameByte(static_cast<unsigned char>(s[start - 1])))
+      --start;
+    return start;
+  }
+
+  // A name, without its brackets; "" for what is none (a number).
+  static std::string_view ObjectName(std::string_view e) {
+    if (!e.empty() && e.front() == '[') return e.substr(1, e.size() - 2);
+    if (e.empty() || !IsIdentifierStart(e.front())) return {};
+    return e;
+  }
+
+  // Whether a With statement's object, `target`, is the form itself: Me or its name, alone.
+  bool WithOurs(std::string_view target) const {
+    const size_t first = target.find_first_not_of(" \t");
+    const size_t last = target.find_last_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    target = target.substr(first, last + 1 - first);
+    if (ObjectStart(target, 0, target.size()) != 0) return false;
+    return Ours(ObjectName(target));
   }
 
   // Whether a member follows the name that ends at `to`, right after it or after its index
@@ -340,14 +384,8 @@ class NameFinder {
   // calls: its object (Me, the form's name, or none inside a With block) starts the statement,
   // or follows its Then or Else, and a blank and no "=" follow the member, or nothing does.
   static bool Called(std::string_view s, size_t first, size_t dot, size_t to) {
-    size_t object = dot;
-    if (object > first && s[object - 1] == ']') {
-      const size_t open = s.rfind('[', object - 1);
-      object = open == std::string_view::npos || open < first ? first : open;
-    } else {
-      while (object > first && errscan::IsNameByte(static_cast<unsigned char>(s[object - 1])))
-        --object;
-    }
+    size_t object = ObjectStart(s, first, dot);
+    if (object == dot && dot > first && s[dot - 1] == ']') object = first;
     size_t before = object;
     while (before > first && errscan::IsBlank(s[before - 1]))
       --before;
@@ -366,39 +404,23 @@ class NameFinder {
     return after == s.size() || (after > to && s[after] != '=');
   }
 
-  // The name an expression ends in, without its brackets; "" when it ends otherwise.
-  static std::string_view LastName(std::string_view e) {
-    if (!e.empty() && e.back() == ']') {
-      const size_t open = e.rfind('[');
-      return open == std::string_view::npos ? std::string_view()
-                                            : e.substr(open + 1, e.size() - open - 2);
-    }
-    size_t start = e.size();
-    while (start > 0 && errscan::IsNameByte(static_cast<unsigned char>(e[start - 1])))
-      --start;
-    if (start == e.size() || !IsIdentifierStart(e[start])) return {};
-    return e.substr(start);
-  }
-
-  std::string_view name_;
-  OtherComponents components_;
-  std::string_view form_;
-  bool qualified_;
-  bool plain_;
-  bool objects_;         // read alone too where a member follows it, or With
-  std::string logical_;  // the statement's lines so far, joined
+  std::vector<Name> names_;
+  std::string_view owner_;
+  bool ownCode_;
+  std::vector<WithChange>* withs_;
+  bool directive_ = false;  // the next line goes on with a directive
+  std::string logical_;     // the statement's lines so far, joined
   std::vector<LinePiece> pieces_;
   std::vector<bool> with_;  // the open With blocks: whether their members are this control's
 };
 
-// Where `name` stands as the control in the module's text, in order, read as NameFinder reads
-// it.
-std::vector<Occurrence> Occurrences(std::string_view text, std::string_view name,
-                                    const std::vector<std::string>& components, bool qualified,
-                                    std::string_view form, Reading reading) {
+// Where the names stand as the control in the module's text, in order, read as NameFinder reads
+// them; the With blocks' changes go to `withs` when given.
+std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinder::Name> names,
+                                    std::string_view owner, bool ownCode,
+                                    std::vector<WithChange>* withs = nullptr) {
   std::vector<Occurrence> found;
-  if (name.empty()) return found;
-  NameFinder finder(name, components, qualified, form, reading);
+  NameFinder finder(std::move(names), owner, ownCode, withs);
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
@@ -425,12 +447,11 @@ std::vector<Occurrence> Occurrences(std::string_view text, std::string_view name
 // (Occurrences read plainly): a name VB reads as its own word elsewhere (Exit Sub, rs.Close) is
 // changed nowhere else, and a rename back finds the same places.
 std::string RenamePlainly(const std::string& text, const std::string& oldName,
-                          const std::string& newName, const std::vector<std::string>& others,
-                          std::string_view form) {
+                          const std::string& newName, std::string_view self) {
   std::string out;
   size_t copied = 0;
   for (const Occurrence& o :
-       Occurrences(text, oldName, others, false, form, ReadingOf(oldName, newName))) {
+       Occurrences(text, {{oldName, ReadingOf(oldName, newName)}}, self, true)) {
     if (text.compare(o.at, oldName.size(), oldName) != 0) continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, o.at - copied);
@@ -442,14 +463,75 @@ std::string RenamePlainly(const std::string& text, const std::string& oldName,
   return out;
 }
 
+// The members of other objects than the form in a module's text, read from the characters
+// before a name, as the passes read delimiters; the With blocks are read in the code, once, when
+// a member of one is met.
+class Members {
+ public:
+  Members(const std::string& text, std::string_view self) : text_(text), self_(self) {}
+
+  // Whether the name at `at` is a member of another object than the form: after "." or "!"
+  // (blanks and line ends continued by " _" between), of a name that is neither Me nor the form's
+  // own, of an expression (Forms(0).Text1), or of a With block of such an object or of none.
+  bool OfAnother(size_t at) {
+    size_t i = at;
+    for (;;) {
+      while (i > 0 && errscan::IsBlank(text_[i - 1]))
+        --i;
+      if (i < 2 || text_[i - 1] != '\n' || text_[i - 2] != '\r') break;
+      const size_t lineEnd = i - 2;
+      const size_t lineStart = text_.rfind('\n', lineEnd);
+      const std::string_view line(
+          text_.data() + (lineStart == std::string::npos ? 0 : lineStart + 1),
+          lineEnd - (lineStart == std::string::npos ? 0 : lineStart + 1));
+      if (!errscan::IsContinued(line)) break;
+      i = lineEnd;
+      while (text_[i - 1] == ' ')
+        --i;
+      --i;  // the "_"
+    }
+    if (i == 0 || (text_[i - 1] != '.' && text_[i - 1] != '!')) return false;
+    const size_t dot = i - 1;
+    if (dot > 0 && IsNameChar(text_[dot - 1])) {
+      size_t start = dot;
+      while (start > 0 && IsNameChar(text_[start - 1]))
+        --start;
+      return !IsOwner(std::string_view(text_).substr(start, dot - start), self_);
+    }
+    if (dot > 0 && text_[dot - 1] == ']') {
+      const size_t open = text_.find_last_of("[\n", dot - 1);
+      return open == std::string::npos || text_[open] != '[' ||
+             !IsOwner(std::string_view(text_).substr(open + 1, dot - 2 - open), self_);
+    }
+    if (dot > 0 && text_[dot - 1] == ')') return true;
+    return !InOurWith(at);
+  }
+
+ private:
+  // Whether `at` lies in a With block of the form itself, the innermost one.
+  bool InOurWith(size_t at) {
+    if (!read_) {
+      Occurrences(text_, {}, self_, true, &withs_);
+      read_ = true;
+    }
+    const auto after = std::upper_bound(withs_.begin(), withs_.end(), at,
+                                        [](size_t a, const WithChange& c) { return a < c.at; });
+    return after != withs_.begin() && std::prev(after)->ours;
+  }
+
+  const std::string& text_;
+  std::string_view self_;
+  bool read_ = false;
+  std::vector<WithChange> withs_;
+};
+
 // Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
 // whole identifier, in one pass over the occurrences of the old name. The renamed names are
 // whole identifiers again and none of them is another name of the list, so one pass gives what
 // renaming the procedures one after the other gives.
 std::string RenameEventProcedures(const std::string& text, const std::string& oldName,
                                   const std::string& newName,
-                                  const std::vector<std::string>& events,
-                                  const OtherComponents& others) {
+                                  const std::vector<std::string>& events, Members& members) {
   std::vector<std::string_view> rests;  // "_Click" of oldName_Click
   for (const std::string& procedure : events) {
     const size_t underscore = procedure.rfind('_');
@@ -460,14 +542,15 @@ std::string RenameEventProcedures(const std::string& text, const std::string& ol
   std::string out;
   size_t copied = 0;
   for (size_t at : FindAll(text, oldName)) {
-    if (at < copied || (at > 0 && IsNameChar(text[at - 1])) || others.Qualify(text, at)) continue;
+    if (at < copied || (at > 0 && IsNameChar(text[at - 1]))) continue;
     size_t end = at + oldName.size();
     if (end >= text.size() || text[end] != '_') continue;
     const size_t restAt = end;
     while (end < text.size() && IsNameChar(text[end]))
       ++end;
     const std::string_view rest(text.data() + restAt, end - restAt);
-    if (std::find(rests.begin(), rests.end(), rest) == rests.end()) continue;
+    if (std::find(rests.begin(), rests.end(), rest) == rests.end() || members.OfAnother(at))
+      continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, at - copied);
     out.append(newName);
@@ -479,16 +562,17 @@ std::string RenameEventProcedures(const std::string& text, const std::string& ol
   return out;
 }
 
-// Replaces every occurrence of `from` that no name character touches on either side and that
-// no other component qualifies.
+// Replaces every occurrence of `from` that no name character touches on either side and that is
+// no member of another object.
 std::string ReplaceWholeName(const std::string& text, std::string_view from, std::string_view to,
-                             const OtherComponents& others) {
+                             std::string_view self) {
+  Members members(text, self);
   std::string out;
   size_t copied = 0;
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
     const size_t end = at + from.size();
     if ((at > 0 && IsNameChar(text[at - 1])) || (end < text.size() && IsNameChar(text[end])) ||
-        others.Qualify(text, at))
+        members.OfAnother(at))
       continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, at - copied);
@@ -508,18 +592,29 @@ constexpr Pass kPasses[] = {
     {".", "."},        {" ", " "},       {".", " "}, {" ", "."}, {kLineBreak, kLineBreak},
     {" ", kLineBreak}, {".", kLineBreak}};
 
+// Whether the name at `at`, ending at `end`, starts the text or a line and a "." or a blank
+// follows it.
+bool AtLineStart(const std::string& text, size_t at, size_t end) {
+  return (at == 0 || (at >= 2 && text.compare(at - 2, 2, kLineBreak) == 0)) && end < text.size() &&
+         (text[end] == '.' || text[end] == ' ');
+}
+
 // The seven passes, each as VB's Replace of `before` + `from` + `after` by the same delimiters
 // around `to`: left to right, each match going on after its own last delimiter, so two
 // occurrences sharing a delimiter give one replacement. A pass can only match an occurrence of
 // `from` that stood in the text before the first pass (a replaced name never holds `from`
 // between delimiters unless it equals it), and delimiters are never replaced; so the occurrences
-// are found once and the passes decide among them, in the text's own places. An occurrence
-// another component qualifies is no occurrence: it takes no delimiter from its neighbours.
+// are found once and the passes decide among them, in the text's own places. A member of another
+// object is no occurrence: it takes no delimiter from its neighbours. Then the names that start a
+// line, which no pass matched.
 void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to,
-                     const OtherComponents& others) {
+                     std::string_view self) {
   std::vector<size_t> found = FindAll(text, from);
-  std::erase_if(found, [&](size_t at) { return others.Qualify(text, at); });
   if (found.empty()) return;
+  {
+    Members members(text, self);
+    std::erase_if(found, [&](size_t at) { return members.OfAnother(at); });
+  }
   std::vector<char> replaced(found.size(), 0);
   size_t count = 0;
   for (const Pass& p : kPasses) {
@@ -536,6 +631,11 @@ void ReplaceInPasses(std::string& text, std::string_view from, std::string_view 
       ++count;
       fromHere = end + p.after.size();
     }
+  }
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (replaced[i] || !AtLineStart(text, found[i], found[i] + from.size())) continue;
+    replaced[i] = 1;
+    ++count;
   }
   if (count == 0) return;
   std::string out;
@@ -556,14 +656,13 @@ void ReplaceInPasses(std::string& text, std::string_view from, std::string_view 
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
-                               const std::vector<std::string>& otherComponents,
-                               std::string_view form) {
+                               std::string_view self) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
-  const OtherComponents others(otherComponents, oldName, newName);
   std::string code;
   if (IsName(newName)) {
-    code = RenameEventProcedures(text, oldName, newName, eventProcedures, others);
+    Members members(text, self);
+    code = RenameEventProcedures(text, oldName, newName, eventProcedures, members);
   } else {
     // A new name that is no identifier could make a later procedure's name: one at a time.
     code = text;
@@ -572,26 +671,27 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
       if (underscore == std::string::npos || procedure.compare(0, underscore, oldName) != 0 ||
           underscore != oldName.size())
         continue;
-      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), others);
+      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), self);
     }
   }
   // A word VB may read as its own, as either name, is renamed only where it plainly names the
   // control: the passes would take the keyword of Exit Sub or On Error for a control named Exit or
-  // Error, or write Exit.Caption, which VB cannot read.
-  if (ReadingOf(oldName, newName) != Reading::kWhole)
-    return RenamePlainly(code, oldName, newName, otherComponents, form);
-  ReplaceInPasses(code, oldName, newName, others);
+  // Error.
+  if (ReadingOf(oldName, newName).plain) return RenamePlainly(code, oldName, newName, self);
+  ReplaceInPasses(code, oldName, newName, self);
   return code;
 }
 
-std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
-                                 const std::vector<std::string>& components, bool qualified,
-                                 std::string_view form) {
-  std::vector<int32_t> lines;
-  for (const Occurrence& o :
-       Occurrences(text, name, components, qualified, form, ReadingOf(name, name)))
-    if (lines.empty() || lines.back() != o.line) lines.push_back(o.line);
-  return lines;
+std::vector<NameUse> UsesNaming(std::string_view text, const std::vector<std::string>& names,
+                                std::string_view form, bool ownCode) {
+  std::vector<NameFinder::Name> read;
+  for (const std::string& name : names)
+    read.push_back({name, ReadingOf(name, name)});
+  std::vector<NameUse> uses;
+  for (const Occurrence& o : Occurrences(text, std::move(read), form, ownCode))
+    if (uses.empty() || uses.back().line != o.line)
+      uses.push_back({o.line, o.name, std::string(text.substr(o.from, o.end - o.from))});
+  return uses;
 }
 
 int32_t LineMadeTooLong(std::string_view before, std::string_view after) {

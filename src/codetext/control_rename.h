@@ -16,46 +16,52 @@ namespace zazav::mControlName {
 //    renamed to `newName` followed by its own rest, as a whole identifier only;
 //  - then seven passes, in order, replace `oldName` between the delimiters "." ".", " " " ",
 //    "." " ", " " ".", CRLF CRLF, " " CRLF and "." CRLF, each over the whole text from its start,
-//    left to right without overlap (of two occurrences sharing one delimiter only the first).
+//    left to right without overlap (of two occurrences sharing one delimiter only the first);
+//  - and the old name at the start of the text or of a line (right after CR LF) followed by "."
+//    or " " is renamed as an indented one is.
 // Strings and comments are not told apart from code. An empty old or new name, or two equal
 // names, give the text unchanged.
-// `otherComponents` are the names of the project's other components (the form's own name not
-// among them): an occurrence, or an event procedure's name, right after a dot whose qualifier
-// (the identifier just before the dot) is one of them, compared without letter case, belongs to
-// that component and is left alone, as if it were another word. A qualifier that is the old or
-// the new name is the control itself.
+// A member (the name, or an event procedure's, after "." or "!", blanks and a line's end continued
+// by " _" between) is this form's only where the object before the dot is Me or `self` (a name
+// right before the dot, or one between brackets), or, with no object there, the member is one of
+// a With block of Me or `self` (With blocks read in the code, not in comments or strings). Any
+// other member (rs.Delete, frmB.Text1, Forms(0).Text1, .Filename inside With c1 or outside a With
+// block) is another object's: it is left, and takes no delimiter from its neighbours. `self` is
+// the name the component's code calls itself by besides Me: the form's name, or UserControl,
+// UserDocument or PropertyPage in those designers; empty for none.
 // When either name is a word VB may read as its own (vb::IsLanguageWord: Exit, New, Close, Print,
-// Error, Line, Name, Step, Text ...), the seven passes give way: the old name, in its own
-// spelling, is renamed only where LinesNaming finds it plainly as the control, `form` being the
-// form's own name (Me.Exit, frmMain!Exit, [Exit], .Exit inside With Me; not Me.Print "x", the
-// form's method), besides the event procedures. Exit Sub, On Error, Line Input, rs.Close,
-// comments and strings keep it. Where a member follows it alone (Error.Caption, Text(0).Top) or
-// it follows With, it is renamed unless either name is a word VB never takes as a name
-// (vb::IsReservedWord): no Exit.Caption is written, which VB cannot read.
+// Seek, Error, Line, Name, Text ...), the seven passes give way: the old name, in its own
+// spelling, is renamed only where UsesNaming finds it plainly as the control (Me.Exit,
+// frmMain!Exit, [Exit], .Exit inside With Me, seek.Value, Text(0).Top, With Exit; not Me.Print
+// "x", the form's method), besides the event procedures. Exit Sub, On Error, Line Input, rs.Close,
+// comments and strings keep it.
 std::string UpdateCodeNameText(const std::string& text, const std::string& oldName,
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
-                               const std::vector<std::string>& otherComponents = {},
-                               std::string_view form = {});
+                               std::string_view self = {});
 
-// The lines (from 1) of a module's text on which `name` still stands as a control of a form, in
-// any letter case as VB reads names: outside string literals, comments and directives, as a
-// whole name or between brackets ([Text1]), a statement continued over lines read as one.
-// `components` are names of components (compared without letter case). The name stands for the
-// form's control, with `qualified` false (the form's own code), alone and as a member (after "."
-// or "!") of anything but one of `components` (frmB.Frame1 and frmB!Frame1 in frmA's code are
-// frmB's control); with `qualified` true (another component's code), only as a member of one of
-// them (frmA.Frame1, frmA![Frame1], and .Frame1 inside With frmA). A member after a blank (.Frame1,
-// Foo !Frame1) is one of the object of the With block around it; a named argument (Frame1:=) is no
-// control. A word VB may read as its own (vb::IsLanguageWord) stands for the control only plainly:
-// alone only between brackets (Exit Sub, On Error are none), and as a member only of the form (in
-// its own code Me or `form`, the form's own name), inside a With block of it too, unless a
-// statement calls it (Me.Print "x" is the form's method); x.Close and Debug.Print are no control
-// named Close or Print. One that VB takes as a name elsewhere (not vb::IsReservedWord) stands for
-// it alone too where a member follows it (Text.Text, Line!X, Text(0).Top) and after With.
-std::vector<int32_t> LinesNaming(std::string_view text, std::string_view name,
-                                 const std::vector<std::string>& components, bool qualified,
-                                 std::string_view form = {});
+// A place where one of the names stands as a form's control in a module's code.
+struct NameUse {
+  int32_t line = 0;     // from 1
+  size_t name = 0;      // which of the names
+  std::string written;  // as its line writes it: Text1, [Text1], Me!Text1, .Text1, frmA.Text1
+};
+
+// Where `names` stand as a control of form `form` in a module's text, the first place on each line
+// that holds one, in order: outside string literals, comments and directives, in any letter case
+// as VB reads names, as a whole name or between brackets ([Text1]), a statement continued over
+// lines read as one (a use whose object stands on the line before is written from its name on).
+// `ownCode` is true in the form's own code, `form` then being the name it calls itself by besides
+// Me (as `self` above). There a name stands for the control alone, and as a member (after "." or
+// "!") only of Me or `form`, or, after a blank, of a With block of one of them; in another
+// component's code only as a member of `form` (frmA.Frame1, frmA![Frame1], Forms!frmA!Frame1, and
+// .Frame1 inside With frmA). A named argument (Frame1:=) is no control. A word VB may read as its
+// own (vb::IsLanguageWord) stands for the control alone only plainly: between brackets, where a
+// member follows it (seek.Value, Exit!F, Text(0).Top) and after With (Exit Sub, On Error, Print #1
+// are none); neither Me nor Debug before a member, nor New after With, is ever the control. A
+// member that a statement calls (Me.Print "x") is the form's method.
+std::vector<NameUse> UsesNaming(std::string_view text, const std::vector<std::string>& names,
+                                std::string_view form, bool ownCode);
 
 // The first line (from 1) that `after`, the rename of `before`, made longer than it was and
 // longer than the IDE takes (1023 characters); 0 when there is none. Lines end in CR LF, as the

@@ -16,10 +16,15 @@ cConnectionMDB::~cConnectionMDB() {
 bool cConnectionMDB::OpenConnection(ado::ConnectModeEnum mode) {
   bool result = false;
   failure_.clear();
+  readOnly_.clear();
   OnErrorGoTo(
       [&] {
         CloseConnection();
         if (nameConnect_.empty() || fileName_.empty()) return;
+        if (mode == ado::adModeUnknown && nameConnect_ != kPersonal) {
+          readOnly_ = ado::WhyReadOnlyDatabase(fileName_);
+          if (!readOnly_.empty()) mode = ado::adModeRead;
+        }
         connection_ = std::make_shared<ado::Connection>();
         connection_->Provider("Microsoft.Jet.OLEDB.4.0");
         connection_->Properties("Data Source").Value(vb::Variant(fileName_));
@@ -33,6 +38,7 @@ bool cConnectionMDB::OpenConnection(ado::ConnectModeEnum mode) {
       },
       [&](const vb::VbError& e) {
         failure_ = e.Description();
+        readOnly_.clear();
         vb::person().MsgBox(e.Description(), vb::vbOKOnly, "");
         result = false;
       });

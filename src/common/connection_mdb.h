@@ -29,10 +29,15 @@ class cConnectionMDB {
 
   // Opens FileName in a new connection; every database but the personal one must hold the
   // snippet tables. A failure is shown in one message box and answers False; never raises.
-  // adModeRead opens it for reading only: a file that may not be changed serves.
+  // adModeRead opens it for reading only: a file that may not be changed serves. A snippet
+  // database that cannot be changed (the file or its folder read-only, as a team's library on a
+  // read-only share) is opened so too, without a word: ReadOnly says why.
   bool OpenConnection(ado::ConnectModeEnum mode = ado::adModeUnknown);
   // Why the last OpenConnection failed, as its message box said; "" after one that opened.
   const std::string& Failure() const { return failure_; }
+  // Why the snippet database was opened for reading only, naming its file ("The database '...'
+  // is read-only; it cannot be opened for changes."); "" when it takes changes.
+  const std::string& ReadOnly() const { return readOnly_; }
   // Closes an open connection and drops it; a closed one stays referenced. Errors pass on.
   void CloseConnection();
 
@@ -59,6 +64,7 @@ class cConnectionMDB {
   std::string nameConnect_;
   std::string fileName_;
   std::string failure_;
+  std::string readOnly_;
 };
 
 // The open databases, keyed by connection name (keys compare without case), in the order they

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/forms/qt_bridge.h"
 #include "platform/vb/ansi.h"
 #include "platform/vb/app.h"
 #include "platform/vb/person.h"
@@ -147,6 +148,12 @@ std::string SymbolShown(char c) {
   if (!vb::DecodeUtf8(utf8, at, cp) || at != utf8.size() || cp < 0xA1 || cp == 0xAD || cp == 0xFFFD)
     return chr();
   return std::string(1, c);
+}
+
+std::string SymbolShown(const std::string& name, size_t at) {
+  if (!forms::UnheldCharacter(name, at).empty())
+    return "a character that the code page (" + vb::CodePage() + ") cannot hold";
+  return at < name.size() ? SymbolShown(name[at]) : "";
 }
 
 bool GetBadSymbols(const vb::Variant& value, const std::string& forbidden) {

@@ -37,6 +37,10 @@ vb::Variant TransMatrix(const vb::Variant& matrix);
 // "blank" for the blank, and Chr(n) for one that cannot be seen (a tab, a line break, a
 // non-breaking blank).
 std::string SymbolShown(char c);
+// The character at `at` of a name as message 3 names it: SymbolShown of its byte, or, for the
+// "?" that stands for a character the person typed and the code page cannot hold, "a character
+// that the code page (WINDOWS-1252) cannot hold", since the "?" was never typed.
+std::string SymbolShown(const std::string& name, size_t at);
 
 // True when any character of the value's text is one of `forbidden` (exact comparison).
 bool GetBadSymbols(const vb::Variant& value, const std::string& forbidden);

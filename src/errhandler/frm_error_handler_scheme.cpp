@@ -7,6 +7,7 @@
 #include "common/preview_colouring.h"
 #include "common/warnings.h"
 #include "errhandler/sql_error_handler.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/vb/app.h"
 #include "platform/vb/error.h"
 #include "platform/vb/person.h"
@@ -270,12 +271,13 @@ int32_t frmErrorHandlerScheme::BoxNumber(const std::string& text) {
   return vb::RoundToLong(vb::Val(text));
 }
 
-size_t frmErrorHandlerScheme::FirstControlCharacter(const std::string& name) {
-  for (size_t k = 0; k < name.size(); ++k) {
-    const auto b = static_cast<unsigned char>(name[k]);
+size_t frmErrorHandlerScheme::FirstRefusedCharacter(const std::string& typed) {
+  size_t first = forms::FirstUnheldCharacter(typed);
+  for (size_t k = 0; k < std::min(first, typed.size()); ++k) {
+    const auto b = static_cast<unsigned char>(typed[k]);
     if (b < 32 || b == 127) return k;
   }
-  return std::string::npos;
+  return first;
 }
 
 void frmErrorHandlerScheme::UpdateRecord() {
@@ -448,9 +450,9 @@ void frmErrorHandlerScheme::AddRecord() {
     if (!answer) return;
     name = vb::Trim(*answer);
     if (name.empty()) return;
-    if (const size_t bad = FirstControlCharacter(name); bad != std::string::npos) {
+    if (const size_t bad = FirstRefusedCharacter(*answer); bad != std::string::npos) {
       if (!proc.Step(20, [&] {
-            mFunctions::myBreak(3, "Name Error", mFunctions::SymbolShown(name[bad]), "");
+            mFunctions::myBreak(3, "Name Error", mFunctions::SymbolShown(*answer, bad), "");
           }))
         return;
       continue;
@@ -643,8 +645,12 @@ void frmErrorHandlerScheme::VSFErrorHandler_BeforeEdit(int32_t row, int32_t col)
 void frmErrorHandlerScheme::VSFErrorHandler_AfterEdit(int32_t row, int32_t col) {
   ProcGuard proc(kObject, "VSFErrorHandler_AfterEdit");
   if (row < 1 || col < 1) return;
-  std::string name;
-  if (!proc.Step(10, [&] { name = vb::Trim(VSFErrorHandler.TextMatrix(row, col)); })) return;
+  std::string typed, name;
+  if (!proc.Step(10, [&] {
+        typed = VSFErrorHandler.TextMatrix(row, col);
+        name = vb::Trim(typed);
+      }))
+    return;
   // A refused name puts the previous one back, so the list and the table keep one name.
   const auto refuse = [&](int32_t line, int32_t warning, const std::string& text,
                           const std::string& text2 = "") {
@@ -652,8 +658,8 @@ void frmErrorHandlerScheme::VSFErrorHandler_AfterEdit(int32_t row, int32_t col) 
     proc.Step(line + 5, [&] { VSFErrorHandler.SetTextMatrix(row, col, mOldName); });
   };
   if (name.empty()) return refuse(20, 11, "");
-  if (const size_t bad = FirstControlCharacter(name); bad != std::string::npos)
-    return refuse(30, 3, "Name Error", mFunctions::SymbolShown(name[bad]));
+  if (const size_t bad = FirstRefusedCharacter(typed); bad != std::string::npos)
+    return refuse(30, 3, "Name Error", mFunctions::SymbolShown(typed, bad));
   bool duplicate = false;
   if (!proc.Step(40, [&] {
         for (int32_t r = 1; r < VSFErrorHandler.Rows() && !duplicate; ++r)

@@ -91,9 +91,10 @@ class frmErrorHandlerScheme : public ToolFormWindow {
   // The value of a number box as UpdateRecord writes it: the number the text starts with,
   // rounded half to even; error 6 outside the 32-bit range.
   static int32_t BoxNumber(const std::string& text);
-  // A scheme name goes into users' code on a marker line: no control characters. The place of
-  // the first one, npos when there is none.
-  static size_t FirstControlCharacter(const std::string& name);
+  // A scheme name goes into users' code on a marker line: no control characters, and none that
+  // the code page cannot hold (typed, it would stand there as "?"). The place of the first one
+  // in the name as typed, npos when there is none.
+  static size_t FirstRefusedCharacter(const std::string& typed);
 
  protected:
   void Design() override;

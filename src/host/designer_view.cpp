@@ -9,6 +9,7 @@
 
 #include "host/host_dialogs.h"
 #include "platform/forms/qt_bridge.h"
+#include "platform/vb/ansi.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 
@@ -30,6 +31,16 @@ std::shared_ptr<vbide::VBControl> FindControl(vbide::VBForm& form, const std::st
 
 void Warn(const std::string& text, const std::string& title) {
   vb::person().MsgBox(text, vb::vbExclamation, title);
+}
+
+// A typed name holding a character that the code page cannot hold stands as "?" there, which the
+// person never typed: why it is refused (UTF-8), naming the name and the character as typed; ""
+// for any other name.
+std::string UnheldNameRefusal(const std::string& name) {
+  const size_t at = forms::FirstUnheldCharacter(name);
+  if (at == std::string::npos) return "";
+  return "'" + forms::TypedText(name) + "' is no valid name: '" + forms::UnheldCharacter(name, at) +
+         "' is a character that the code page (" + vb::CodePage() + ") cannot hold.";
 }
 
 }  // namespace
@@ -90,8 +101,13 @@ DesignerView::DesignerView(std::shared_ptr<vbide::VBComponent> component, QWidge
       Warn(e.what(), "Rename Control");
       return;
     }
+    if (!alive || !name) return;
+    if (const std::string refused = UnheldNameRefusal(*name); !refused.empty()) {
+      vb::person().MsgBoxUtf8(refused, vb::vbExclamation, "Rename Control");
+      return;
+    }
     std::string error;
-    if (alive && name && !RenameControl(shown, *name, &error)) Warn(error, "Rename Control");
+    if (!RenameControl(shown, *name, &error)) Warn(error, "Rename Control");
   });
   connect(remove, &QPushButton::clicked, this, [this] {
     auto* item = list_->currentItem();

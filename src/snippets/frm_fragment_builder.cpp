@@ -733,8 +733,9 @@ void frmFragmentBuilder::fgTree_DblClick() {
 void frmFragmentBuilder::fgTree_BeforeEdit(int32_t row, int32_t col, bool& cancel) {
   ProcGuard proc(kObject, "fgTree_BeforeEdit");
   proc.Step(10, [&] {
-    cancel = !(row > 0 && row < fgTree.Rows() && ParseSnippetRowTag(fgTree.CellData(row, 0)) &&
-               vb::CLng(fgTree.RowData(row)) > 1);
+    const auto tag =
+        row > 0 && row < fgTree.Rows() ? ParseSnippetRowTag(fgTree.CellData(row, 0)) : std::nullopt;
+    cancel = !(tag && vb::CLng(fgTree.RowData(row)) > 1) || RefusedChange(tag->connection);
     if (!cancel) nameBeforeEdit_ = fgTree.TextMatrix(row, col);
   });
 }
@@ -766,6 +767,8 @@ void frmFragmentBuilder::AddFolder(const std::string& nameConnect, int32_t paren
   ResumeNext([&] { fgTree.SetFocus(); });
   const int32_t current = fgTree.Row();
   if (current < 0 || !CurrentTag()) return;  // nothing to add under
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedChange(nameConnect); }) || refused) return;
   int32_t place = 0;
   int16_t level = 0;
   std::string text;
@@ -830,6 +833,8 @@ void frmFragmentBuilder::DeleteFolder(const std::string& nameConnect, int32_t /*
       }))
     return;
   if (id <= 1) return;
+  bool refused = false;
+  if (!proc.Step(15, [&] { refused = RefusedChange(nameConnect); }) || refused) return;
   bool yes = false;
   if (!proc.Step(20, [&] { yes = AskDeleteNode(text); })) return;
   if (!yes) return;
@@ -925,6 +930,8 @@ void frmFragmentBuilder::btmMove_Click(int direction) {
   ProcGuard proc(kObject, "btmMove_Click");
   const auto tag = CurrentTag();
   if (!tag) return;
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedChange(tag->connection); }) || refused) return;
   proc.Step(10, [&] {
     switch (direction) {
       case kLeft:
@@ -966,11 +973,12 @@ void frmFragmentBuilder::SavePage(int16_t page) {
   ProcGuard proc(kObject, page == 0   ? "btmCodeSave_Click"
                           : page == 1 ? "btmSave_Click"
                                       : "btmSaveUserCode_Click");
+  const auto tag = CurrentTag();
   bool refused = false;
-  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
+  if (!proc.Step(5, [&] { refused = RefusedChange(tag ? tag->connection : ""); }) || refused)
+    return;
   const int32_t row = fgTree.Row();
   if (row < 0) return;
-  const auto tag = CurrentTag();
   if (!tag || tag->kind != 0) return;  // the pages belong to a record
   PointerScope pointer(*this, page != 2);
   std::string text;
@@ -1082,13 +1090,14 @@ void frmFragmentBuilder::btmImportCode_Click() {
 
 void frmFragmentBuilder::WindowsImport(const std::string& filter, const forms::Control& owner) {
   ProcGuard proc(kObject, "WindowsImport");
+  const auto tag = CurrentTag();
   bool refused = false;
-  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
+  if (!proc.Step(5, [&] { refused = RefusedChange(tag ? tag->connection : ""); }) || refused)
+    return;
   std::string file;
   bool chosen = false;
   if (!proc.Step(10, [&] { chosen = mFunctions::OPENFILENAME(filter, file, &owner); })) return;
   if (!chosen) return;
-  const auto tag = CurrentTag();
   if (!tag || tag->kind != 0) return;  // only a record holds a file's content
   bool stored = false;
   if (!proc.Step(20, [&] { stored = ImportFileInList(tag->connection, file, 0); })) return;
@@ -1128,12 +1137,13 @@ bool frmFragmentBuilder::ImportFileInList(const std::string& nameConnect, const 
 void frmFragmentBuilder::fgTree_OLEDragDrop(const std::vector<std::string>& files) {
   ProcGuard proc(kObject, "fgTree_OLEDragDrop");
   if (files.empty()) return;
-  bool refused = false;
-  if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
   const std::string& file = files.front();
   const int32_t dropRow = fgTree.MouseRow();
-  if (dropRow < 0 || dropRow >= fgTree.Rows()) return;
-  auto tag = ParseSnippetRowTag(fgTree.CellData(dropRow, 0));
+  const bool onRow = dropRow >= 0 && dropRow < fgTree.Rows();
+  auto tag = onRow ? ParseSnippetRowTag(fgTree.CellData(dropRow, 0)) : std::nullopt;
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedChange(tag ? tag->connection : ""); }) || refused)
+    return;
   if (!tag) return;
   // The dropped file and a form's companion are each read whole only when they are regular
   // files of at most kMaxDropBytes; anything else (a pipe, a device, a larger file) is ignored.

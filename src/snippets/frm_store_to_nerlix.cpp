@@ -312,9 +312,11 @@ void frmStoreToNerlix::fgTreeBack_AfterEdit(int32_t /*row*/, int32_t col) {
 void frmStoreToNerlix::btmNext_Click() {
   ProcGuard proc(kObject, "btmNext_Click");
   if (btmNext.Caption() != kRunCaption) {
-    // Without a snippet database there is no folder to store into: the person is told why.
+    // Without a snippet database that takes changes there is no folder to store into: the person
+    // is told why.
     bool refused = false;
-    if (!proc.Step(5, [&] { refused = RefusedWithoutSnippetDatabase(); }) || refused) return;
+    if (!proc.Step(5, [&] { refused = RefusedWithoutChangeableSnippetDatabase(); }) || refused)
+      return;
     if (!proc.Step(10, [&] { btmBask.SetEnabled(true); })) return;
     if (!proc.Step(20, [&] { btmNext.SetCaption(kRunCaption); })) return;
     if (!proc.Step(30, [&] { ShowPage(1); })) return;
@@ -337,8 +339,11 @@ void frmStoreToNerlix::btmNext_Click() {
         createClasses = chkCreateClasses.Value() == forms::vbChecked ? 1 : 0;
       }))
     return;
-  // Record rows keep Run disabled; a click that comes anyway has no folder to store into.
+  // Record rows keep Run disabled; a click that comes anyway has no folder to store into. A
+  // database open for reading only keeps the wizard on this page, for another folder.
   if (!connection.empty()) {
+    bool refused = false;
+    if (!proc.Step(75, [&] { refused = RefusedChange(connection); }) || refused) return;
     if (!proc.Step(80, [&] { RunStoreToNerlix(connection, parentId, createClasses); })) return;
   }
   proc.Step(90, [&] {
@@ -462,6 +467,8 @@ void frmStoreToNerlix::AddFolder(const std::string& NameConnect) {
   ResumeNext([&] { fgTreeNext.SetFocus(); });
   const int32_t current = fgTreeNext.Row();
   if (current < 0) return;  // nothing to add under
+  bool refused = false;
+  if (!proc.Step(5, [&] { refused = RefusedChange(NameConnect); }) || refused) return;
   int32_t parent = 1, place = 0;
   int16_t level = 0;
   if (!proc.Step(10, [&] {

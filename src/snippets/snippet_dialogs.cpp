@@ -57,11 +57,32 @@ std::string WhyNoSnippetDatabase() {
   return "The database '" + file + "' was not opened at start-up.";
 }
 
-bool RefusedWithoutSnippetDatabase() {
-  const std::string why = WhyNoSnippetDatabase();
+std::string WhyUnchangeable(const std::string& nameConnect) {
+  if (std::string why = WhyNoSnippetDatabase(); !why.empty()) return why;
+  for (const auto& database : ShownSnippetDatabases())
+    if (vb::SameText(database->NameConnect(), nameConnect)) return database->ReadOnly();
+  return "";
+}
+
+namespace {
+bool Refused(const std::string& why) {
   if (why.empty()) return false;
   mFunctions::myBreak(25, why, "", "");
   return true;
+}
+}  // namespace
+
+bool RefusedChange(const std::string& nameConnect) {
+  return Refused(WhyUnchangeable(nameConnect));
+}
+
+bool RefusedWithoutChangeableSnippetDatabase() {
+  std::string why = WhyNoSnippetDatabase();
+  for (const auto& database : ShownSnippetDatabases()) {
+    if (database->ReadOnly().empty()) return false;
+    if (why.empty()) why = database->ReadOnly();
+  }
+  return Refused(why);
 }
 
 void ShowFolderState(forms::OutlineGrid& grid, int32_t row) {

@@ -39,12 +39,20 @@ std::string RowNameTooltip(forms::OutlineGrid& grid, int32_t row, double extraTw
 std::vector<std::shared_ptr<cConnectionMDB>> ShownSnippetDatabases();
 
 // Why no snippet database is open, naming its file: the main database as registered, with the
-// reason it cannot be opened for changes ("The database '...' is read-only; it cannot be opened
-// for changes."). "" while a snippet database is shown.
+// reason start-up could not open it ("The database '...' is damaged: ..."). "" while a snippet
+// database is shown.
 std::string WhyNoSnippetDatabase();
-// A change asked for while no snippet database is shown has nowhere to go: the person is told
-// why (warning 25), and the answer is True. False, showing nothing, while one is shown.
-bool RefusedWithoutSnippetDatabase();
+// Why changes to the snippet database of the connection cannot be made, naming its file: none is
+// shown at all (WhyNoSnippetDatabase), or this one is open for reading only (its file or folder
+// read-only). "" when they can, and for a connection that names no open database.
+std::string WhyUnchangeable(const std::string& nameConnect);
+// A change asked of that database which cannot be made: the person is told why (warning 25)
+// before anything is asked or written, and the answer is True. False, showing nothing, when the
+// change may go ahead.
+bool RefusedChange(const std::string& nameConnect);
+// The same for a change that may go to any shown database (storing components): refused while
+// none takes changes, with the first one's reason.
+bool RefusedWithoutChangeableSnippetDatabase();
 
 // A tree on the database, ready for use (its Connection, then its TableName "Tree"), added to
 // trees under the database's connection name.

@@ -495,10 +495,11 @@ TEST(BatchInputs, ANameAttributeBelowCommentLinesIsTheModulesOneName) {
   }
 }
 
-// A line above the name line that VB reads as code (a byte-order mark in front of the name, a
-// line of a lone CR, a form feed or a Ctrl-Z, a CR inside the keyword, a statement): VB would read
-// the module unnamed, its name line among its code, and a save would name it twice. The project
-// run and the run of the lone file refuse it alike, naming the line, and write nothing.
+// A line above the name line that VB reads as code (a byte-order mark or other bytes outside ASCII
+// in front of the name, a line of a lone CR, a form feed or a Ctrl-Z, a CR inside the keyword, a
+// statement, also below a continued comment): VB would read the module unnamed, its name line
+// among its code, and a save would name it twice. The project run and the run of the lone file
+// refuse it alike, naming the line, and write nothing.
 TEST(BatchInputs, ALineThatReadsAsCodeAboveTheNameLineIsRefusedByBothRuns) {
   const std::string name = "Attribute VB_Name = \"Lead\"\r\n";
   const std::string code = "Option Explicit\r\nPublic Sub Go()\r\n    Beep\r\nEnd Sub\r\n";
@@ -523,6 +524,26 @@ TEST(BatchInputs, ALineThatReadsAsCodeAboveTheNameLineIsRefusedByBothRuns) {
        "(1): 'Option Explicit' stands above 'Attribute VB_Name' on line 5"},
       {"an indented name line", "  " + name + code,
        "(1): 'Attribute VB_Name' is written with blanks before it"},
+      {"a no-break space in front of the name", "\xA0" + name + code,
+       "(1): 'Attribute VB_Name' is written with the byte 0xA0 before it: VB reads the line as "
+       "code, and a save would name the module twice"},
+      {"a UTF-16 byte-order mark read as bytes", "\xFF\xFE" + name + code,
+       "(1): 'Attribute VB_Name' is written with the bytes 0xFF 0xFE before it"},
+      {"a byte-order mark encoded twice", "\xC3\xAF\xC2\xBB\xC2\xBF" + name + code,
+       "(1): 'Attribute VB_Name' is written with the bytes 0xC3 0xAF 0xC2 0xBB 0xC2 0xBF before "
+       "it"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + name + code,
+       "(1): 'Attribute VB_Name' is written with the bytes 0xEF 0xBB 0xBF 0xEF 0xBB 0xBF before "
+       "it"},
+      {"a zero-width space in UTF-8 below a comment", "' Lead\r\n\xE2\x80\x8B" + name + code,
+       "(2): 'Attribute VB_Name' is written with the bytes 0xE2 0x80 0x8B before it"},
+      {"a no-break space as a comment's rest", "' note _\r\n\xA0" + name + code,
+       "(2): 'Attribute VB_Name' is written with the byte 0xA0 before it"},
+      {"a line of a no-break space", "\xA0\r\n" + name + code,
+       "(1): a line with the byte 0xA0 stands above 'Attribute VB_Name' on line 2"},
+      {"a statement below a continued comment",
+       "' Copyright _\r\n(c) 2001 by someone\r\nOption Explicit\r\n" + name + code,
+       "(3): 'Option Explicit' stands above 'Attribute VB_Name' on line 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

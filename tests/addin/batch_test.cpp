@@ -823,9 +823,10 @@ TEST(Batch, ARenameLeavesAnotherFormsControlOfTheSameNameAndALineTooLongStopsIt)
 
 // After a rename, each line of code that still names the control by its old name, outside
 // strings and comments, is listed on standard error as a warning, and the run ends well: in the
-// form's own code wherever another component's name does not qualify the name, in the project's
-// other components where the form's name qualifies it. Names are matched in any letter case, as
-// VB matches them.
+// form's own code alone and as a member of Me or of the form, in the project's other components
+// where the form's name qualifies it, and the calls of its event procedures by their old names.
+// Names are matched in any letter case, as VB matches them, and quoted as the line writes them.
+// An unindented line follows the rename; another object's member (rs.cmdAdd) keeps the name.
 TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   TempDir dir;
   const fs::path p = dir.path() / "p";
@@ -842,6 +843,7 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                                               "    Set c = frmOther.cmdAdd\r\n"
                                               "    CMDADD.Enabled = True\r\n"
                                               "cmdAdd.Visible = True\r\n"
+                                              "    rs.cmdAdd = 1\r\n"
                                               "    y = cmdAdd_Helper + cmdAddTwo\r\n"
                                               "    ' a comment that goes on _\r\n"
                                               "    Show (cmdAdd)\r\n"
@@ -861,6 +863,8 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
                  "    ' frmMain.cmdAdd\r\n"
                  "    FRMMAIN.CmdAdd.Visible = 0\r\n"
                  "    cmdAdd = frmMain.cmdAddTwo\r\n"
+                 "    Call frmMain.cmdAdd_Click\r\n"
+                 "    frmOther.cmdAdd_Click\r\n"
                  "End Sub\r\n");
   const Outcome o = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdAdd", "cmdOK",
                            "--out", (dir.path() / "out").string()},
@@ -870,19 +874,20 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   EXPECT_EQ(o.err,
             "zazav-batch: warning: frmMain, line 12: cmdAdd, the control's old name, is still in "
             "the code: Call Show(cmdAdd)\n"
-            "zazav-batch: warning: frmMain, line 16: cmdAdd, the control's old name, is still in "
+            "zazav-batch: warning: frmMain, line 16: CMDADD, the control's old name, is still in "
             "the code: CMDADD.Enabled = True\n"
-            "zazav-batch: warning: frmMain, line 17: cmdAdd, the control's old name, is still in "
-            "the code: cmdAdd.Visible = True\n"
             "zazav-batch: warning: mOther, line 3: frmMain.cmdAdd, the control's old name, is "
             "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
-            "zazav-batch: warning: mOther, line 7: frmMain.cmdAdd, the control's old name, is "
-            "still in the code: FRMMAIN.CmdAdd.Visible = 0\n");
+            "zazav-batch: warning: mOther, line 7: FRMMAIN.CmdAdd, the control's old name, is "
+            "still in the code: FRMMAIN.CmdAdd.Visible = 0\n"
+            "zazav-batch: warning: mOther, line 9: frmMain.cmdAdd_Click, the old name of the "
+            "control's event procedure, is still in the code: Call frmMain.cmdAdd_Click\n");
   // The rewrite is as it was: the listed lines keep the old name, the others follow the new one.
   const std::string form = ReadFileBytes(dir.path() / "out" / "frmMain.frm");
   EXPECT_THAT(form, ::testing::HasSubstr("Private Sub cmdOK_Click()\r\n    cmdOK.Caption = "
                                          "\"Go\"\r\n    Call Show(cmdAdd)\r\n    x = \"see cmdOK "
                                          "here\"\r\n    ' cmdOK in a comment\r\n"));
+  EXPECT_THAT(form, ::testing::HasSubstr("\r\ncmdOK.Visible = True\r\n    rs.cmdAdd = 1\r\n"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mOther.bas"), ReadFileBytes(p / "mOther.bas"));
 
   // Renamed back, no line names the control's old name: nothing to list.
@@ -1003,18 +1008,17 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   const Outcome o = rename("Command1", "cmdGo", "one");
   ASSERT_EQ(o.status, 0) << o.err;
   const std::string old = ", the control's old name, is still in the code: ";
-  EXPECT_EQ(o.err, "zazav-batch: warning: Form1, line 34: Command1" + old +
-                       "Me!Command1.Caption = \"x\"\n" +
-                       "zazav-batch: warning: Form2, line 9: Form1.Command1" + old +
-                       "Form1!Command1.Caption = \"q\"\n" +
-                       "zazav-batch: warning: Module1, line 3: Form1.Command1" + old +
-                       "Form1!Command1.Caption = \"y\"\n" +
-                       "zazav-batch: warning: Module1, line 5: Form1.Command1" + old +
-                       ".Command1.Caption = \"z\"\n" +
-                       "zazav-batch: warning: Module1, line 8: Form1.Command1" + old +
-                       "Command1.Caption = \"split\"\n" +
-                       "zazav-batch: warning: Module1, line 9: Form1.Command1" + old +
-                       "x = Form1![Command1].Top\n");
+  EXPECT_EQ(
+      o.err,
+      "zazav-batch: warning: Form1, line 34: Me!Command1" + old + "Me!Command1.Caption = \"x\"\n" +
+          "zazav-batch: warning: Form2, line 9: Form1!Command1" + old +
+          "Form1!Command1.Caption = \"q\"\n" +
+          "zazav-batch: warning: Module1, line 3: Form1!Command1" + old +
+          "Form1!Command1.Caption = \"y\"\n" + "zazav-batch: warning: Module1, line 5: .Command1" +
+          old + ".Command1.Caption = \"z\"\n" + "zazav-batch: warning: Module1, line 8: Command1" +
+          old + "Command1.Caption = \"split\"\n" +
+          "zazav-batch: warning: Module1, line 9: Form1![Command1]" + old +
+          "x = Form1![Command1].Top\n");
   EXPECT_EQ(lineOf((dir.path() / "one" / "Form1.frm").string(), 34),
             "    Me!Command1.Caption = \"x\"");
   EXPECT_EQ(lineOf((dir.path() / "one" / "Module1.bas").string(), 8),
@@ -1025,7 +1029,8 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
   // rename keeps a spelling not its own, and lists the line.
   const Outcome exits = rename("exit", "cmdExit", "two");
   ASSERT_EQ(exits.status, 0) << exits.err;
-  EXPECT_EQ(exits.err, "zazav-batch: warning: Form1, line 43: exit" + old + "Form1.EXIT.Top = 0\n");
+  EXPECT_EQ(exits.err,
+            "zazav-batch: warning: Form1, line 43: Form1.EXIT" + old + "Form1.EXIT.Top = 0\n");
   const std::string two = (dir.path() / "two" / "Form1.frm").string();
   EXPECT_EQ(lineOf(two, 35), "    Exit Sub");
   EXPECT_EQ(lineOf(two, 37), "Private Sub cmdExit_Click()");
@@ -1243,7 +1248,7 @@ TEST(Batch, ARunStoppedWhileItWritesLeavesTheOutputFolderAsItFoundIt) {
   const auto& held = kHeldBeforeTheRun;
   struct Case {
     int signal;
-    int pause;  // 0: before reading; n: inside the nth file's write
+    int pause;  // 0: before writing; n: inside the nth file's write
     int status;
     const char* name;
   };
@@ -1674,6 +1679,76 @@ TEST(Batch, ALoneModuleInAFolderNamedOutsideAsciiIsReadInEveryLocale) {
       }
 }
 
+// A lone form keeps the companion its head names, as a project run does: written with its head
+// byte for byte (its code formatted), the companion under its own name beside it, in every locale.
+// A form named in Chinese, its head naming "SO19J0A.frx" (no name in the code page could take the
+// form's), a copy "A(1).frm" naming "A.frx" beside an "A(1).frx" that nothing names, a name in
+// another letter case, a companion in a folder below, and one in a folder beside the form's,
+// whose copy is laid out as a project's (the form in its folder of the output).
+TEST(Batch, ALoneFormKeepsTheCompanionItsHeadNames) {
+  const std::string chinese = "\xE8\xA4\x87\xE8\xA3\xBD -SO19J0A.frm";
+  const std::string frx("\x10\0\0\0lt\0\0\xFF", 10);
+  const struct Case {
+    const char* what;
+    std::string form;                            // in the folder "forms"
+    std::string reference;                       // as the head names the companion
+    std::string onDisk;                          // where the companion is, from "forms"
+    std::map<std::string, std::string> written;  // each file of the output: "head" or "frx"
+  } cases[] = {
+      {"a form named in Chinese",
+       chinese,
+       "SO19J0A.frx",
+       "SO19J0A.frx",
+       {{chinese, "head"}, {"SO19J0A.frx", "frx"}}},
+      {"a copy naming the original's companion",
+       "A(1).frm",
+       "A.frx",
+       "A.frx",
+       {{"A(1).frm", "head"}, {"A.frx", "frx"}}},
+      {"another letter case", "F.frm", "f.FRX", "F.frx", {{"F.frm", "head"}, {"F.frx", "frx"}}},
+      {"a folder below",
+       "F.frm",
+       "Pictures\\F.frx",
+       "Pictures/F.frx",
+       {{"F.frm", "head"}, {"Pictures/F.frx", "frx"}}},
+      {"a folder beside",
+       "F.frm",
+       "..\\Pictures\\F.frx",
+       "../Pictures/F.frx",
+       {{"forms/F.frm", "head"}, {"Pictures/F.frx", "frx"}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path forms = dir.path() / "in" / "forms";
+    const std::string head = "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon            =   \"" +
+                             c.reference +
+                             "\":0000\r\n   Begin VB.CommandButton cmdGo \r\n   End\r\nEnd\r\n"
+                             "Attribute VB_Name = \"frmA\"\r\n";
+    WriteFileBytes(forms / c.form, head + "Private Sub cmdGo_Click()\r\nx = 1\r\nEnd Sub\r\n");
+    WriteFileBytes(forms / c.onDisk, frx);
+    WriteFileBytes(forms / "A(1).frx", "not the one its head names");
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + locale);
+      const fs::path out = dir.path() / ("out" + std::to_string(++n));
+      const Outcome o = BatchIn(
+          locale, {(forms / c.form).string(), "--format", "--out", out.string()}, dir.path());
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.err, "");
+      const auto tree = fs::exists(out) ? Tree(out) : std::map<std::string, std::string>{};
+      std::map<std::string, std::string> kinds;
+      for (const auto& [name, bytes] : tree)
+        kinds[name] = bytes == frx ? "frx" : bytes.starts_with(head) ? "head" : bytes;
+      EXPECT_EQ(kinds, c.written);
+      for (const auto& [name, bytes] : tree) {
+        if (bytes.starts_with(head)) {
+          EXPECT_THAT(bytes, ::testing::HasSubstr("\r\n    x = 1\r\n"));
+        }
+      }
+    }
+  }
+}
+
 // Standard error names a file as the person calls it: a folder named in the code page or outside
 // it (in Chinese), a reference and a line of the project file in the code page, in every locale;
 // a byte that reads as no character is escaped.
@@ -1759,6 +1834,39 @@ TEST(Batch, TheProgramRunsFromAFolderNamedOutsideAscii) {
                            "WINDOWS-1252 cannot hold\n");
       EXPECT_FALSE(fs::exists(out));
     }
+  }
+}
+
+// The folder the program is started in; removed by the child before it runs the program.
+char gRemovedFolder[PATH_MAX];
+
+void InARemovedFolder() {
+  if (chdir(gRemovedFolder) != 0 || rmdir(gRemovedFolder) != 0) _exit(126);
+}
+
+// Started in a folder that was removed since (a shell left in a deleted build folder), the
+// program cannot find relative paths: it says so, writes nothing and ends as a wrong command
+// line does, whether the paths it is given are absolute or not.
+TEST(Batch, ARunFromARemovedFolderIsRefused) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  const std::vector<std::vector<std::string>> commands = {
+      {kExample.string(), "--format", "--out", out.string()},
+      {kExample.string(), "--rename-control", "frmMain", "cmdOK", "cmdAccept", "--out", "out"},
+      {(kExample.parent_path() / "mMain.bas").string(), "--remove-handlers", "--out", "out"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[1]);
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    std::snprintf(gRemovedFolder, sizeof gRemovedFolder, "%s", gone.c_str());
+    const Outcome o = Batch(args, dir.path(), InARemovedFolder);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err,
+              "zazav-batch: the current folder cannot be found (No such file or directory): it "
+              "was removed or cannot be reached; run from a folder that is there\n");
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(out));
   }
 }
 
@@ -2014,10 +2122,10 @@ bool IsTemporary(const std::string& entry) {
 }
 
 // Starts a format run of the example (or of another input) into out that stops itself (SIGSTOP)
-// at `pause` ("0": before it reads; "missing": once it has found folders of its output missing;
-// "made": once it has made its missing output folder, before it holds it; "n": inside its nth
-// file's write; several separated by commas), its standard error in scratch; answers its process
-// once it has stopped there, or 0.
+// at `pause` ("0": once it has read its input, before it writes; "missing": once it has found
+// folders of its output missing; "made": once it has made its missing output folder, before it
+// holds it; "n": inside its nth file's write; several separated by commas), its standard error in
+// scratch; answers its process once it has stopped there, or 0.
 pid_t StartPaused(const fs::path& out, const fs::path& scratch, const std::string& pause,
                   const fs::path& input = kExample) {
   fs::create_directories(scratch);
@@ -2139,7 +2247,8 @@ TEST(BatchStops, ASecondRunIntoAFolderBeingWrittenIsRefusedAtOnce) {
   fs::create_directory_symlink(out, dir.path() / "link");
   fs::create_directory(dir.path() / "b");
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(out);
@@ -2192,7 +2301,8 @@ TEST(BatchStops, RunsIntoFoldersOneInsideTheOtherAreRefusedAtOnce) {
       {tree, holds},
   };
   for (const int pause : {0, 2}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its second file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its second file's write");
     const pid_t a = StartPaused(out, dir.path() / "a", std::to_string(pause));
     ASSERT_GT(a, 0);
     const auto entries = Entries(tree);
@@ -2350,10 +2460,10 @@ TEST(BatchStops, AProjectInAFolderThatAnotherRunWritesIsNotRead) {
   }
 }
 
-// While a run reads a project (from before it reads any of its files), a run into the folder of
-// one of them, by any name, or into a folder holding one, is refused at once, said so, and writes
-// nothing; a run into a folder beside them, or inside the project's folder where the project has
-// no file, goes on.
+// While a run reads a project (from the moment it reads a file of a folder, to its end), a run
+// into the folder of one of them, by any name, or into a folder holding one, is refused at once,
+// said so, and writes nothing; a run into a folder beside them, or inside the project's folder
+// where the project has no file, goes on.
 TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", link = dir.path() / "link", whole = outs.path() / "whole";
@@ -2371,7 +2481,8 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
       {x / "new", false}, {dir.path() / "beside", false},
   };
   for (const int pause : {0, 1}) {
-    SCOPED_TRACE(pause == 0 ? "before the first run reads" : "inside its first file's write");
+    SCOPED_TRACE(pause == 0 ? "once the first run has read its input"
+                            : "inside its first file's write");
     const pid_t b = StartPaused(outs.path() / "b", outs.path() / "b-err", std::to_string(pause),
                                 x / "Example.vbp");
     ASSERT_GT(b, 0);
@@ -2399,21 +2510,23 @@ TEST(BatchStops, AFolderThatARunningRunReadsIsNotWritten) {
   }
 }
 
-// A run holds the folders of every file of its project before it reads any: a module's folder
-// and the folder of a form's companion that its head names apart. Stopped before it reads, a run
+// A run holds the folder of every file of its project, each before it reads the file there, to
+// its end: a module's folder, the folder of a form's companion that its head names apart, and
+// the folder of a form the project names that is not there. Stopped once it has read them, a run
 // that would write a file of the same name there is refused, writes nothing, and the first run's
 // output holds its own input alone.
-TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
+TEST(BatchStops, TheFoldersOfEveryFileAProjectNamesAreHeldTheMissingToo) {
   TempDir dir, outs;
   const fs::path x = dir.path() / "x", other = dir.path() / "other";
   const std::string form =
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   "
       "\"Pictures\\frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\nPrivate Sub Form_Load()\r\nx = 1\r\nEnd Sub\r\n";
-  WriteFileBytes(
-      x / "P.vbp",
-      "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(x / "P.vbp",
+                 "Type=Exe\r\nForm=Forms\\frmC.frm\r\nModule=mA; Modules\\mA.bas\r\n"
+                 "Form=Missing\\frmGone.frm\r\nName=\"P\"\r\n");
   WriteFileBytes(x / "Forms" / "frmC.frm", form);
+  fs::create_directory(x / "Missing");
   WriteFileBytes(x / "Forms" / "Pictures" / "frmC.frx", "the reader's picture");
   WriteFileBytes(x / "Modules" / "mA.bas",
                  "Attribute VB_Name = \"mA\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
@@ -2424,6 +2537,9 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
       "VERSION 5.00\r\nBegin VB.Form frmC \r\n   Icon            =   \"frmC.frx\":0000\r\n"
       "End\r\nAttribute VB_Name = \"frmC\"\r\n");
   WriteFileBytes(other / "frmC.frx", "the writer's picture");
+  WriteFileBytes(
+      other / "frmGone.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmGone \r\nEnd\r\nAttribute VB_Name = \"frmGone\"\r\n");
   const fs::path whole = outs.path() / "whole";
   ASSERT_EQ(
       Batch({(x / "P.vbp").string(), "--format", "--out", whole.string()}, outs.path()).status, 0);
@@ -2432,6 +2548,7 @@ TEST(BatchStops, TheFoldersOfAProjectsFilesAreHeldBeforeAnyIsRead) {
   const std::pair<fs::path, fs::path> writes[] = {
       {other / "mA.bas", x / "Modules"},
       {other / "frmC.frm", x / "Forms" / "Pictures"},
+      {other / "frmGone.frm", x / "Missing"},
   };
   for (const auto& [input, out] : writes) {
     SCOPED_TRACE(out);
@@ -2657,6 +2774,50 @@ TEST(BatchLayout, AProjectNamingItsFilesThroughTheFolderAboveOpensFromItsCopy) {
     EXPECT_THAT(above.err,
                 ::testing::HasSubstr("would take a copy over " + (src / shape.project).string()));
     EXPECT_EQ(Tree(src), before);
+  }
+}
+
+// A file the project names that is not there is named by the copy's project file too, from the
+// copy's folder: where that finds a file (an unrelated form beside the output folder, a copy an
+// earlier run left in it, in any letter case), the copy would open with a form its project lacks.
+// The run is refused, said with the reference and the file, and nothing is written; where it
+// finds nothing, the copy is written, the file warned of.
+TEST(BatchLayout, AFileThatIsNotThereStaysMissingInTheCopy) {
+  const std::string form =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  struct Case {
+    std::string reference;  // of the project file
+    std::string there;      // a form beside or in the output folder, relative to the output
+  };
+  const Case cases[] = {
+      {"..\\Form1.frm", "../Form1.frm"},
+      {"Form1.frm", "form1.FRM"},
+      {"Forms\\Form1.frm", "FORMS/Form1.frm"},
+      {"..\\Form1.frm", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference + " with " + c.there);
+    TempDir dir, scratch;
+    const fs::path out = dir.path() / "run" / "out";
+    const std::string vbp = "Type=Exe\r\nForm=" + c.reference + "\r\n";
+    WriteFileBytes(dir.path() / "P" / "P.vbp", vbp);
+    if (!c.there.empty()) WriteFileBytes(out / c.there, form);
+    const auto before = Tree(dir.path());
+    const Outcome o = Batch(
+        {(dir.path() / "P" / "P.vbp").string(), "--format", "--out", out.string()}, scratch.path());
+    if (c.there.empty()) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_EQ(Tree(out), (std::map<std::string, std::string>{{"P.vbp", vbp}}));
+      continue;
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_THAT(o.err, ::testing::EndsWith(
+                           "Cannot copy the project: '" + c.reference +
+                           "', a file it names that is not there, would name '" +
+                           (out / c.there).lexically_normal().string() +
+                           "' from the copy, which would open with that file: move it away or "
+                           "copy into another folder\n"));
+    EXPECT_EQ(Tree(dir.path()), before);
   }
 }
 

@@ -1,6 +1,8 @@
 // The names the builders give, held to VB's rules at OK: a name VB would not take is refused with
 // the builder's own warning before anything changes, the field focused, the dialog still open.
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "builders/frm_procedure_builder.h"
 #include "builders/frm_property_builder.h"
 #include "builders_fixture.h"
+#include "forms_keys.h"
 #include "test_support.h"
 
 namespace zazav::test {
@@ -36,6 +39,14 @@ void SetField(forms::Form& f, const std::string& name, const std::string& value)
     dynamic_cast<forms::ComboBox&>(c).SetText(value);
 }
 
+// The field emptied, then the text (UTF-8) typed into it key by key.
+void TypeField(forms::Form& f, const std::string& name, const std::string& typed) {
+  SetField(f, name, "");
+  QWidget* widget = ControlOf(f, name).Widget();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) widget = combo->lineEdit();
+  TypeKeys(widget, typed.c_str());
+}
+
 std::string Too(const char* field, const char* limit) {
   return std::string("The name can not be longer than ") + limit + " characters, field: \"" +
          field + "\"";
@@ -47,6 +58,8 @@ std::string Reserved(const char* field) {
 std::string Impossible(const char* field, const char* symbol) {
   return std::string("Impossible symbols in the field: \"") + field + "\"  \"" + symbol + "\"";
 }
+// How it names a character typed that the code page cannot hold, which stands there as "?".
+constexpr const char* kUnheld = "a character that the code page (WINDOWS-1252) cannot hold";
 
 const std::string k40(40, 'C');  // as long as a component's name may be
 const std::string k41(41, 'C');
@@ -59,6 +72,7 @@ struct BadName {
   std::vector<std::pair<std::string, std::string>> fields;  // set in order
   const char* focus;                                        // the field refused
   std::string warning;
+  std::vector<std::pair<std::string, std::string>> typed = {};  // (UTF-8) typed then, key by key
 };
 
 void PrintTo(const BadName& c, std::ostream* os) {
@@ -79,6 +93,8 @@ class BadNamesTable : public BuilderTest, public ::testing::WithParamInterface<B
     Outcome out;
     for (const auto& [field, value] : c.fields)
       SetField(f, field, value);
+    for (const auto& [field, value] : c.typed)
+      TypeField(f, field, value);
     f.btmOK.UserClick();
     out.open = f.IsLoaded() && f.Visible();
     out.focused = out.open && ControlOf(f, c.focus).HasFocus();
@@ -303,6 +319,68 @@ const BadName kBadNames[] = {
      {{"txtPrefix", "nn_"}, {"txtName", "a\tb"}},
      "txtName",
      Impossible("Name", "Chr(9)")},
+    // Names typed in another script: each character the code page cannot hold stands as "?",
+    // which the person never typed, and is named as such; a "?" typed is named as itself.
+    {"ProcedureTypedInGreek",
+     "frmProcedureBuilder",
+     {},
+     "txtName",
+     Impossible("Name", kUnheld),
+     {{"txtName", "lst\u0391\u03B2\u03B3\u03B4\u03B5"}}},
+    {"ProcedureTypedWithAQuestionMark",
+     "frmProcedureBuilder",
+     {},
+     "txtName",
+     Impossible("Name", "?"),
+     {{"txtName", "Why?"}}},
+    {"ArgumentTypedInChinese",
+     "frmArgumentBuilder",
+     {},
+     "txtName",
+     Impossible("Name", kUnheld),
+     {{"txtName", "\u540D\u524D"}}},
+    {"PropertyTypedInGreek",
+     "frmPropertyBuilder",
+     {},
+     "txtName",
+     Impossible("Name", kUnheld),
+     {{"txtName", "\u03A4\u03B9\u03BC\u03AE"}}},
+    {"MemberVariableTypedInJapanese",
+     "frmPropertyBuilder",
+     {{"txtName", "Visible"}},
+     "txtMemberVariable",
+     Impossible("Member Variable", kUnheld),
+     {{"txtMemberVariable", "m\u5024"}}},
+    {"EnumTypedInGreek",
+     "frmEnumBuilder",
+     {},
+     "txtName",
+     Impossible("Name", kUnheld),
+     {{"txtName", "\u03A7\u03C1\u03CE\u03BC\u03B1"}}},
+    {"MemberTypedInGreekAfterItsPrefix",
+     "frmParameterEnum",
+     {{"txtPrefix", "nn_"}},
+     "txtName",
+     Impossible("Name", kUnheld),
+     {{"txtName", "\u039A\u03CC\u03BA\u03BA\u03B9\u03BD\u03BF"}}},
+    {"PrefixTypedInGreek",
+     "frmParameterEnum",
+     {{"txtName", "N"}},
+     "txtPrefix",
+     Impossible("Prefix", kUnheld),
+     {{"txtPrefix", "\u03C0_"}}},
+    {"CollectionTypedInGreek",
+     "frmClassBuilder",
+     {{"ComBaseClass", "Invoice"}},
+     "txtCollectionClassName",
+     Impossible("Collection Class Name", kUnheld),
+     {{"txtCollectionClassName", "\u03A3\u03C5\u03BB\u03BB\u03BF\u03B3\u03AE"}}},
+    {"ItemClassTypedInChineseProposesItsCollection",  // the proposal made of what is typed
+     "frmClassBuilder",
+     {},
+     "txtCollectionClassName",
+     Impossible("Collection Class Name", kUnheld),
+     {{"ComBaseClass", "\u53D1\u7968"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Builders, BadNamesTable, ::testing::ValuesIn(kBadNames),

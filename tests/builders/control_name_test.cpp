@@ -80,16 +80,24 @@ struct Watch {
 };
 
 // A form of `project` holding the code and, on its designer, the control already renamed to
-// cmdOK, as the IDE holds them when the rename event arrives.
+// `button`, as the IDE holds them when the rename event arrives.
 std::shared_ptr<vbide::VBComponent> FormWithButton(const std::shared_ptr<vbide::VBProject>& p,
-                                                   const std::string& code) {
+                                                   const std::string& code,
+                                                   const std::string& button = "cmdOK") {
   auto c = p->VBComponents()->Add(vbide::vbext_ct_VBForm);
   c->SetName("Form1");
   auto m = c->CodeModule();
   if (m->CountOfLines()) m->DeleteLines(1, m->CountOfLines());
   if (!code.empty()) m->InsertLines(1, code);
-  c->Designer()->VBControls()->Add("VB.CommandButton")->Rename("cmdOK");
+  c->Designer()->VBControls()->Add("VB.CommandButton")->Rename(button);
   return c;
+}
+
+// The control `from` of the component's designer renamed to `to`, as before the rename back.
+void RenameOnDesigner(const std::shared_ptr<vbide::VBComponent>& c, const std::string& from,
+                      const std::string& to) {
+  for (const auto& control : c->Designer()->VBControls()->All())
+    if (control->Name() == from) control->Rename(to);
 }
 
 class ControlNameTest : public BuilderTest {
@@ -117,9 +125,10 @@ TEST_F(ControlNameTest, RenamesTheEventProceduresAndReferencesOfTheForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FormWithButton(project, c.code);
+    const auto form = FormWithButton(project, c.code, c.newName);
     mControlName::RunUpdateCodeName(Module(), c.oldName, c.newName);
     EXPECT_EQ(Text("Form1"), c.renamed);
+    RenameOnDesigner(form, c.newName, c.oldName);
     mControlName::RunUpdateCodeName(Module(), c.newName, c.oldName);
     EXPECT_EQ(Text("Form1"), c.code);
     project->VBComponents()->Remove(project->VBComponents()->Item("Form1"));
@@ -216,7 +225,7 @@ TEST_F(ControlNameTest, TheLastLinesOfTheModuleAreKeptWhateverItEndsIn) {
       if (project->VBComponents()->Find("Form1"))
         project->VBComponents()->Remove(project->VBComponents()->Item("Form1"));
       // InsertLines takes a final break as the end of the last line: one more keeps it.
-      FormWithButton(project, body + c.end + "\r\n");
+      const auto form = FormWithButton(project, body + c.end + "\r\n");
       ASSERT_EQ(Text("Form1"), body + c.end);
       auto dialog = std::make_shared<AnsweringDialog>(answer);
       gErrorHandler->SetErrorDialog(dialog);
@@ -234,6 +243,7 @@ TEST_F(ControlNameTest, TheLastLinesOfTheModuleAreKeptWhateverItEndsIn) {
       EXPECT_EQ(Text("Form1"), (done ? renamed : body) + c.end);
       EXPECT_EQ(dialog->reports.size(), *answer ? 1u : 0u);
       if (done) {
+        RenameOnDesigner(form, "cmdOK", "Command1");
         mControlName::RunUpdateCodeName(Module(), "cmdOK", "Command1");
         EXPECT_EQ(Text("Form1"), body + c.end);
       }
@@ -366,6 +376,14 @@ class RenameProperty : public ControlNameTest {
     return project->VBComponents()->Import((dir.path() / "Form1.frm").string())->CodeModule();
   }
 
+  // The rename back, as the IDE makes it: the control takes its old name, the code follows, and
+  // the control takes the new one again, so that the file is the one loaded.
+  void RenameBack(const std::shared_ptr<vbide::CodeModule>& module) {
+    RenameOnDesigner(project->VBComponents()->Item("Form1"), "cmdA", "Command1");
+    mControlName::RunUpdateCodeName(module, "cmdA", "Command1");
+    RenameOnDesigner(project->VBComponents()->Item("Form1"), "Command1", "cmdA");
+  }
+
   std::string Saved() {
     project->VBComponents()->Item("Form1")->Export((dir.path() / "Saved.frm").string());
     return ReadFileBytes(dir.path() / "Saved.frm");
@@ -382,7 +400,7 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
     const Generated m = Generate(rng);
     SCOPED_TRACE("module " + std::to_string(n) + ":\n" + m.file);
     const std::string expected =
-        mControlName::UpdateCodeNameText(m.code, "Command1", "cmdA", m.events);
+        mControlName::UpdateCodeNameText(m.code, "Command1", "cmdA", m.events, "Form1");
     const bool hasProcedures = m.code.find("End Sub") != std::string::npos ||
                                m.code.find("End Function") != std::string::npos ||
                                m.code.find("End Property") != std::string::npos;
@@ -399,7 +417,7 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
       calls = watch.calls.size();
     }
     ASSERT_EQ(Text("Form1"), hasProcedures ? expected : m.code);
-    mControlName::RunUpdateCodeName(Module(), "cmdA", "Command1");
+    RenameBack(Module());
     EXPECT_EQ(Text("Form1"), m.code);
     // The IDE writes a break after every line it changed, the last one too.
     if (m.file.ends_with("\r\n")) {
@@ -426,7 +444,7 @@ TEST_F(RenameProperty, EveryFailureLeavesTheOldTextOrTheNewAndRenamingBackRestor
         EXPECT_EQ(gErrorHandler->CallStackCount(), 0u);
         if (after != m.code) {
           gErrorHandler->SetErrorDialog(quiet);
-          mControlName::RunUpdateCodeName(module, "cmdA", "Command1");
+          RenameBack(module);
           EXPECT_EQ(Text("Form1"), m.code);
         } else {
           ++rolledBack;
@@ -469,6 +487,7 @@ TEST_F(ControlNameTest, AnotherComponentsControlOfTheSameNameIsLeftAlone) {
   mControlName::RunUpdateCodeName(a->CodeModule(), "Frame1", "fraMain");
   EXPECT_EQ(Text("frmA"), renamed);
   EXPECT_EQ(Text("frmB"), "Private Sub Frame1_Click()\r\nEnd Sub");
+  RenameOnDesigner(a, "fraMain", "Frame1");
   mControlName::RunUpdateCodeName(a->CodeModule(), "fraMain", "Frame1");
   EXPECT_EQ(Text("frmA"), code);
 }
@@ -529,6 +548,95 @@ TEST_F(ControlNameTest, ARenameThatWouldMakeALineLongerThan1023CharactersIsRefus
       project->VBComponents()->Remove(form);
     }
   }
+}
+
+// While other members of a control array keep the old name, the array's code is theirs: the
+// update leaves it. Once the last member is renamed, the code follows.
+TEST_F(ControlNameTest, TheCodeOfAControlArrayFollowsOnlyItsLastMember) {
+  const std::string code =
+      "Private Sub txtAmt_Change(Index As Integer)\r\n    txtAmt(Index).Tag = 1\r\n"
+      "    Me.txtAmt(1).Text = \"\"\r\nEnd Sub";
+  auto form = AddComponent(vbide::vbext_ct_VBForm, "frmPOS", code);
+  std::vector<std::shared_ptr<vbide::VBControl>> members;
+  for (int i = 0; i < 3; ++i) {
+    members.push_back(form->Designer()->VBControls()->Add("VB.TextBox"));
+    members.back()->Properties()->Item("Index")->SetValue(vb::Variant(i));
+    members.back()->Rename("txtAmt");
+  }
+  for (int i : {1, 0}) {
+    members[static_cast<size_t>(i)]->Rename("txtTax");
+    Watch watch;
+    mControlName::RunUpdateCodeName(form->CodeModule(), "txtAmt", "txtTax");
+    EXPECT_EQ(watch.Edits(), 0);
+    EXPECT_EQ(Text("frmPOS"), code);
+  }
+  members[2]->Rename("txtTax");
+  mControlName::RunUpdateCodeName(form->CodeModule(), "txtAmt", "txtTax");
+  EXPECT_EQ(Text("frmPOS"),
+            "Private Sub txtTax_Change(Index As Integer)\r\n    txtAmt(Index).Tag = 1\r\n"
+            "    Me.txtAmt(1).Text = \"\"\r\nEnd Sub");
+  // A rename that changes only the letter case is no other name.
+  members[0]->Rename("TXTTAX");
+  mControlName::RunUpdateCodeName(form->CodeModule(), "txtTax", "TXTTAX");
+  EXPECT_NE(Text("frmPOS").find("Private Sub TXTTAX_Change("), std::string::npos);
+}
+
+// The lines that still name a renamed control by its old name, in its form and in the project's
+// other components, each quoted as the line writes it; the calls of its event procedures by their
+// old names from other components; in the order of the project and of the lines.
+TEST_F(ControlNameTest, TheUsesLeftAreTheFormsOwnAndTheOtherComponentsLines) {
+  auto form = AddComponent(vbide::vbext_ct_VBForm, "frmSearch",
+                           "Private Sub cmdFind_Click()\r\n    Call Show(cmdFind)\r\n"
+                           "    Me!cmdFind.Caption = \"x\"\r\n    rs.cmdFind = 1\r\nEnd Sub\r\n"
+                           "Private Sub cmdFind_GotFocus()\r\nEnd Sub");
+  form->Designer()->VBControls()->Add("VB.CommandButton")->Rename("cmdFind");
+  AddComponent(vbide::vbext_ct_StdModule, "modSearch",
+               "Sub Go()\r\n    frmSearch.cmdFind_Click\r\n    Call FRMSEARCH.cmdFind_Click 0\r\n"
+               "    With frmSearch\r\n        .cmdFind.Enabled = True\r\n    End With\r\n"
+               "    frmSearch![cmdFind].Top = 0\r\n    frmOther.cmdFind_Click\r\n"
+               "    x = cmdFind_Click\r\n    frmSearch.cmdFind_GotFocus\r\nEnd Sub");
+  AddComponent(vbide::vbext_ct_ClassModule, "CItem",
+               "Sub A()\r\n    frmSearch.cmdFind.Tag = 1\r\nEnd Sub");
+  // The button takes the new name, and the code follows it.
+  form->Designer()->VBControls()->All().front()->Rename("cmdGo");
+  auto module = form->CodeModule();
+  mControlName::RunUpdateCodeName(module, "cmdFind", "cmdGo");
+  ASSERT_EQ(module->Lines(1, 1), "Private Sub cmdGo_Click()");
+  std::vector<std::string> described;
+  for (const auto& use : mControlName::UsesLeft(form, "cmdFind", "cmdGo"))
+    described.push_back(mControlName::Described(use));
+  const std::string old = ", the control's old name, is still in the code: ";
+  const std::string call =
+      ", the old name of the control's event procedure, is still in the code: ";
+  EXPECT_EQ(
+      described,
+      (std::vector<std::string>{
+          "frmSearch, line 2: cmdFind" + old + "Call Show(cmdFind)",
+          "frmSearch, line 3: Me!cmdFind" + old + "Me!cmdFind.Caption = \"x\"",
+          "modSearch, line 2: frmSearch.cmdFind_Click" + call + "frmSearch.cmdFind_Click",
+          "modSearch, line 3: FRMSEARCH.cmdFind_Click" + call + "Call FRMSEARCH.cmdFind_Click 0",
+          "modSearch, line 5: .cmdFind" + old + ".cmdFind.Enabled = True",
+          "modSearch, line 7: frmSearch![cmdFind]" + old + "frmSearch![cmdFind].Top = 0",
+          "modSearch, line 10: frmSearch.cmdFind_GotFocus" + call + "frmSearch.cmdFind_GotFocus",
+          "CItem, line 2: frmSearch.cmdFind" + old + "frmSearch.cmdFind.Tag = 1",
+      }));
+  // A name VB reads as the same leaves nothing to list.
+  EXPECT_TRUE(mControlName::UsesLeft(form, "cmdGo", "CMDGO").empty());
+}
+
+// A user control's code calls it UserControl; its own name there is no object of the code's.
+TEST_F(ControlNameTest, AUserControlsCodeCallsItUserControl) {
+  const std::string code =
+      "Private Sub Text1_Change()\r\n    UserControl.Text1.Top = 0\r\n"
+      "    ucBox.Text1.Top = 0\r\n    With UserControl\r\n        .Text1.Left = 0\r\n"
+      "    End With\r\nEnd Sub";
+  auto box = AddComponent(vbide::vbext_ct_UserControl, "ucBox", code);
+  box->Designer()->VBControls()->Add("VB.TextBox")->Rename("txtA");
+  mControlName::RunUpdateCodeName(box->CodeModule(), "Text1", "txtA");
+  EXPECT_EQ(Text("ucBox"),
+            "Private Sub txtA_Change()\r\n    UserControl.txtA.Top = 0\r\n"
+            "    ucBox.Text1.Top = 0\r\n    With UserControl\r\n        .txtA.Left = 0\r\n"
+            "    End With\r\nEnd Sub");
 }
 
 TEST_F(ControlNameTest, OnlyTheModuleGivenIsRewritten) {

@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "builders/control_naming.h"
 #include "builders_fixture.h"
 #include "common/tool_forms.h"
+#include "forms_keys.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
 #include "runtime/error_handler.h"
@@ -257,9 +259,14 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
     f.btmOK.UserClick();
   });
   Add(form, "VB.CommandButton");
+  const std::string unheld =
+      "Impossible symbols in the field: \"Name\"  \"a character that the "
+      "code page (WINDOWS-1252) cannot hold\"";
   const struct {
     const char* typed;
-    const char* warning;
+    std::string warning;
+    const char* keys = nullptr;  // typed key by key into the box (UTF-8) instead
+    bool caption = false;        // into the caption box, which makes the name
   } cases[] = {
       {"", "It is required to fill in the filed: \"Name\""},
       {"CMDSAVE", "The name of the control: \"CMDSAVE\" is already in use on the form"},
@@ -273,6 +280,11 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
       {"1cmdGo", "Number can not be the first symbol in the name, field: \"Name\""},
       {"cmd0123456789012345678901234567890123456789",
        "The name can not be longer than 40 characters, field: \"Name\""},
+      // A character the code page cannot hold stands as "?", which the person never typed.
+      {"typed in Greek", unheld, "lst\u0391\u03B2\u03B3\u03B4\u03B5"},
+      {"typed in Chinese", unheld, "cmd\u4FDD\u5B58"},
+      {"a caption typed in Greek", unheld, "\u03A3\u03CE\u03C3\u03B5", true},
+      {"typed with a question mark", "Impossible symbols in the field: \"Name\"  \"?\"", "Why?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -280,7 +292,13 @@ TEST_F(NamingTest, OkRefusesAnEmptyNameADuplicateAndForbiddenCharacters) {
     bool stayedOpen = false;
     bool focused = false;
     OnNaming([&](frmAddControl& f) {
-      f.txtName.SetText(c.typed);
+      if (!c.keys) {
+        f.txtName.SetText(c.typed);
+      } else {
+        forms::TextBox& box = c.caption ? f.txtText : f.txtName;
+        box.SetText("");
+        TypeKeys(box.Widget(), c.keys);
+      }
       f.btmOK.UserClick();
       stayedOpen = f.IsLoaded();
       focused = f.ActiveControl() == &f.txtName;
@@ -525,11 +543,142 @@ TEST_F(NamingTest, AYesThatWouldMakeALineTooLongNamesItAndChangesNothing) {
   button->Properties()->Item("Name")->SetValue(vb::Variant("cmdStartNow"));
   EXPECT_TRUE(closed);
   EXPECT_EQ(ModuleText(form), code);
-  EXPECT_EQ(Warnings(), std::vector<std::string>{
-                            "frmMain, line 2: with the name cmdStartNow the line would be longer "
-                            "than 1023 characters. The code was left as it was."});
+  // The box of the uses left follows: the code names the button by its old name.
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "frmMain, line 2: with the name cmdStartNow the line would be longer "
+                "than 1023 characters. The code was left as it was.",
+                "Command1 is now cmdStartNow, but these lines still name it by its old name:\r\n"
+                "\r\nfrmMain, line 2: Me.Command1.Caption = \"" +
+                    std::string(25, 'x') + "..."}));
   EXPECT_EQ(button->Name(), "cmdStartNow");
   EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+}
+
+// After Yes, the lines where the old name still stands as code naming the control, in its form
+// and in the project's other components, are shown in one box, each as the line writes the name;
+// so are the calls of its event procedures by their old names. No, or nothing left, shows none.
+TEST_F(NamingTest, YesListsTheLinesThatStillNameTheControlInOneBox) {
+  auto form = Form("frmMain",
+                   "Private Sub Command1_Click()\r\n    Command1.Caption = \"Go\"\r\n"
+                   "    Call Show(Command1)\r\n    Me!Command1.Tag = 1\r\nEnd Sub");
+  AddComponent(vbide::vbext_ct_StdModule, "modMain",
+               "Sub Main()\r\n    frmMain.Command1_Click\r\n    With frmMain\r\n"
+               "        .Command1.Enabled = False\r\n    End With\r\n    rs.Command1 = 1\r\n"
+               "End Sub");
+  connect->WindowsFormQuarnNerlix(true);  // the button comes in unnamed
+  auto button = Add(form, "VB.CommandButton");
+  connect->WindowsFormQuarnNerlix(false);
+  OnQuestion(false);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("Command1"));
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});  // back to the code's own name
+  // The box comes once the dialog is closed.
+  frmControlName* dialog = nullptr;
+  WhenShown<frmControlName>("frmControlName", [&](frmControlName& f) {
+    dialog = &f;
+    f.btmYes.UserClick();
+  });
+  bool boxAfterTheDialog = false;
+  person->OnMsgBox(
+      [&](const vb::PersonEvent&) { boxAfterTheDialog = dialog && !dialog->IsLoaded(); });
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  person->OnMsgBox(nullptr);
+  EXPECT_EQ(ModuleText(form),
+            "Private Sub cmdGo_Click()\r\n    cmdGo.Caption = \"Go\"\r\n"
+            "    Call Show(Command1)\r\n    Me!Command1.Tag = 1\r\nEnd Sub");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Command1 is now cmdGo, but these lines still name it by its old "
+                            "name:\r\n\r\nfrmMain, line 3: Call Show(Command1)\r\nfrmMain, line 4: "
+                            "Me!Command1.Tag = 1\r\nmodMain, line 2: frmMain.Command1_Click\r\n"
+                            "modMain, line 4: .Command1.Enabled = False"});
+  EXPECT_TRUE(boxAfterTheDialog);
+  EXPECT_EQ(Shown("frmControlName"), 3);
+}
+
+// Once the project has files, the box names each use by its file and the file's own line (the
+// form's head counted), as zazav-batch lists them: the line it names is found in the file.
+TEST_F(NamingTest, TheBoxNamesTheFilesAndTheirLinesOfASavedProject) {
+  auto form = Form("frmMain", "Private Sub Command1_Click()\r\n    Call Show(Command1)\r\nEnd Sub");
+  AddComponent(vbide::vbext_ct_StdModule, "modMain",
+               "Sub Main()\r\n    frmMain.Command1.Enabled = False\r\nEnd Sub");
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  button->Properties()->Item("Name")->SetValue(vb::Variant("Command1"));
+  connect->WindowsFormQuarnNerlix(false);
+  TempDir dir;
+  project->SaveAs(dir.path() / "P.vbp");
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  // The line of the saved file (as saved, before the rename) that holds the text.
+  const auto lineOf = [&](const std::string& file, const std::string& text) {
+    std::istringstream in(ReadFileBytes(dir.path() / file));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (line == text + "\r") return std::to_string(n);
+    return std::string("none");
+  };
+  const std::string formLine = lineOf("frmMain.frm", "    Call Show(Command1)");
+  const std::string moduleLine = lineOf("modMain.bas", "    frmMain.Command1.Enabled = False");
+  ASSERT_NE(formLine, "2");  // the head counts
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Command1 is now cmdGo, but these lines still name it by its old "
+                            "name:\r\n\r\nfrmMain.frm, line " +
+                            formLine + ": Call Show(Command1)\r\nmodMain.bas, line " + moduleLine +
+                            ": frmMain.Command1.Enabled = False"});
+}
+
+// A control array's member renamed on the designer: while the other members keep the old name,
+// the array's event procedure and its references stay theirs, and the box says so, listing the
+// lines (the calls of the procedure, still there, are no uses left). The last member renamed
+// takes the procedure along, and its calls by the old name are listed then.
+TEST_F(NamingTest, ARenamedMemberOfAControlArrayLeavesTheArraysCodeAndSaysSo) {
+  const std::string code =
+      "Private Sub txtAmt_Change(Index As Integer)\r\n    If Index = 1 Then\r\n"
+      "        txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\n    End If\r\n"
+      "    lblTotal.Caption = Val(txtAmt(0).Text)\r\nEnd Sub";
+  auto form = Form("frmPOS", code);
+  AddComponent(
+      vbide::vbext_ct_StdModule, "modPOS",
+      "Sub Clear()\r\n    frmPOS.txtAmt(1).Text = \"\"\r\n    Call frmPOS.txtAmt_Change(1)\r\n"
+      "End Sub");
+  connect->WindowsFormQuarnNerlix(true);
+  std::vector<std::shared_ptr<vbide::VBControl>> members;
+  for (int i = 0; i < 3; ++i) {
+    members.push_back(Add(form, "VB.TextBox"));
+    members.back()->Properties()->Item("Index")->SetValue(vb::Variant(i));
+    members.back()->Properties()->Item("Name")->SetValue(vb::Variant("txtAmt"));
+  }
+  connect->WindowsFormQuarnNerlix(false);
+  OnQuestion(true);
+  members[1]->Properties()->Item("Name")->SetValue(vb::Variant("txtTax"));
+  EXPECT_EQ(ModuleText(form), code);
+  const std::string procedure =
+      "\r\n\r\nfrmPOS, line 1: Private Sub txtAmt_Change(Index As Integer)";
+  const std::string lines =
+      "\r\nfrmPOS, line 3: txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\nfrmPOS, "
+      "line 5: lblTotal.Caption = Val(txtAmt(0).Text)\r\nmodPOS, line 2: "
+      "frmPOS.txtAmt(1).Text = \"\"";
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_EQ(Warnings().back(),
+            "Another control of frmPOS still bears the name txtAmt (the other members of its "
+            "control array), so the code of txtAmt was left as it is. Check these lines for the "
+            "control now named txtTax:" +
+                procedure + lines);
+  members[0]->Properties()->Item("Name")->SetValue(vb::Variant("txtTax"));
+  EXPECT_EQ(ModuleText(form), code);
+  EXPECT_EQ(Warnings().size(), 2u);
+  members[2]->Properties()->Item("Name")->SetValue(vb::Variant("txtTax"));
+  EXPECT_EQ(ModuleText(form),
+            "Private Sub txtTax_Change(Index As Integer)\r\n    If Index = 1 Then\r\n"
+            "        txtAmt(1).Text = Format$(txtAmt(1).Text, \"0.00\")\r\n    End If\r\n"
+            "    lblTotal.Caption = Val(txtAmt(0).Text)\r\nEnd Sub");
+  ASSERT_EQ(Warnings().size(), 3u);
+  EXPECT_EQ(Warnings().back(),
+            "txtAmt is now txtTax, but these lines still name it by its old name:\r\n" + lines +
+                "\r\nmodPOS, line 3: Call frmPOS.txtAmt_Change(1)");
 }
 
 TEST_F(NamingTest, ADialogThatFailsToOpenStillClearsTheToolFormFlag) {
@@ -618,21 +767,70 @@ TEST_F(NamingTest, TheManualRenameTakesTheSelectedNameAndTheDesignersControls) {
   EXPECT_EQ(refreshes.size(), 5u);
 }
 
+// The manual rename lists the lines left as the question's Yes does, and leaves the code of a
+// name that a control of the designer still bears (another member of its array).
+TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesigner) {
+  const std::string code =
+      "Private Sub Text1_Change()\r\n    Text1.Tag = 1\r\n    Call Show(Text1)\r\nEnd Sub";
+  auto form = Form("frmMain", code);
+  connect->WindowsFormQuarnNerlix(true);
+  auto text = Add(form, "VB.TextBox");
+  text->Properties()->Item("Name")->SetValue(vb::Variant("txtA"));
+  connect->WindowsFormQuarnNerlix(false);
+  auto pane = form->CodeModule()->CodePane();
+  pane->Show();
+  pane->SetSelection(2, 5, 2, 10);
+  const auto rename = [&] {
+    WhenShown<frmUpdateControlName>("frmUpdateControlName", [](frmUpdateControlName& f) {
+      f.cmbNewName.SetText("txtA");
+      f.btmYes.UserClick();
+    });
+    connect->VBAUpdateControlName();
+  };
+  rename();
+  EXPECT_EQ(ModuleText(form),
+            "Private Sub txtA_Change()\r\n    txtA.Tag = 1\r\n    Call Show(Text1)\r\nEnd Sub");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Text1 is now txtA, but these lines still name it by its old name:\r\n"
+                            "\r\nfrmMain, line 3: Call Show(Text1)"});
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  // A Text1 on the designer again: its code stays.
+  form->CodeModule()->DeleteLines(1, form->CodeModule()->CountOfLines());
+  form->CodeModule()->InsertLines(1, code);
+  connect->WindowsFormQuarnNerlix(true);
+  Add(form, "VB.TextBox")->Properties()->Item("Name")->SetValue(vb::Variant("Text1"));
+  connect->WindowsFormQuarnNerlix(false);
+  rename();
+  EXPECT_EQ(ModuleText(form), code);
+  ASSERT_EQ(Warnings().size(), 2u);
+  EXPECT_EQ(Warnings().back(),
+            "Another control of frmMain still bears the name Text1 (the other members of its "
+            "control array), so the code of Text1 was left as it is. Check these lines for the "
+            "control now named txtA:\r\n\r\nfrmMain, line 1: Private Sub Text1_Change()\r\n"
+            "frmMain, line 2: Text1.Tag = 1\r\nfrmMain, line 3: Call Show(Text1)");
+}
+
 TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {
   auto form = Form("frmMain", kCode);
   form->CodeModule()->CodePane()->Show();
   const struct {
     const char* typed;
     const char* warning;
+    bool keys = false;  // typed key by key into the box (UTF-8)
   } cases[] = {{"", "It is required to fill in the filed: \"Old Name\""},
                {"Command1(0)", "Impossible symbols in the field: \"Old Name\"  \"(\""},
                {"Text1.Text", "Impossible symbols in the field: \"Old Name\"  \".\""},
-               {"Text 1", "Impossible symbols in the field: \"Old Name\"  \"blank\""}};
+               {"Text 1", "Impossible symbols in the field: \"Old Name\"  \"blank\""},
+               {"lst\u0391\u03B2\u03B3",
+                "Impossible symbols in the field: \"Old Name\"  \"a character that the code page "
+                "(WINDOWS-1252) cannot hold\"",
+                true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool stayedOpen = false;
     WhenShown<frmUpdateControlName>("frmUpdateControlName", [&](frmUpdateControlName& f) {
-      f.txtOldName.SetText(c.typed);
+      f.txtOldName.SetText(c.keys ? "" : c.typed);
+      if (c.keys) TypeKeys(f.txtOldName.Widget(), c.typed);
       f.btmYes.UserClick();
       stayedOpen = f.IsLoaded();
       f.btmNo.UserClick();

@@ -1,5 +1,5 @@
-// The code update after a control rename, as a text function: the round trip over generated
-// form code, then a golden table of rewrites.
+// The code update after a control rename, as a text function: the rules over generated form
+// code and the round trip, then golden tables of rewrites and of the uses left.
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,15 @@
 #include "codetext/control_rename.h"
 #include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
+#include "rename_fixture.h"
+#include "test_support.h"
 
 namespace zazav::mControlName {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Round trip: renaming A to B and then B to A gives back the text byte for byte whenever B did
-// not occur in it.
+// Generated form code: the rename agrees with the rules written plainly, and renaming A to B and
+// then B to A gives back the text byte for byte whenever B did not occur in it.
 
 // Control names that are prefixes, suffixes and parts of one another, with and without "_".
 const std::vector<std::string> kControls = {"Text1",     "Text10", "C",      "cmdC",
@@ -31,6 +33,14 @@ const std::vector<std::string> kEvents = {"_Click", "_Change", "_GotFocus", "_Ke
 const std::vector<std::string> kGlue = {" ",   ".", "  ", "..", "\r\n", " _\r\n", "(",
                                         ")",   ",", "!",  "\"", "'",    "_",      "=",
                                         " = ", "&", ": ", ". ", " ."};
+// The objects before a member: the form itself (Me, its name, UserControl, bracketed too) and
+// other objects (a recordset, a common dialog, another form, an expression).
+const std::vector<std::string> kObjects = {"Me",       "frmMain", "[frmMain]", "UserControl",
+                                           "FRMMAIN",  "rs",      "c1",        "frmB",
+                                           "Forms(0)", "xMe",     "song"};
+// Statements whose first word merely begins with With or End.
+const std::vector<std::string> kLikeWithOrEnd = {"WithdrawAll Me", "Without = 1", "EndWith x",
+                                                 "Ending = 2", "Withal: x = 1"};
 
 // Controls named by words of the language, as VB saves them (Exit, New, Close, print, seek), among
 // the others: their names stand as keywords (Exit Sub, Close #1, Print x) all through the text.
@@ -81,7 +91,7 @@ class FormCodeGen {
  private:
   std::string Line() {
     const std::string n = Pick(controls_), m = Pick(controls_);
-    switch (Below(statements_ ? 14 : 12)) {
+    switch (Below(statements_ ? 20 : 18)) {
       case 0:
         return "    Me." + n + ".Text = " + m + ".Text";
       case 1:
@@ -98,16 +108,33 @@ class FormCodeGen {
         return "    MsgBox \" " + n + " \" & " + m + "!Field";
       case 7:
         return "    Set c = " + n + " _\r\n        ." + m;
-      case 8:
-        return n + ".Caption = " + m;
+      case 8:  // unindented
+        return n + ".Caption = " + m + Pick({"", "\r\n" + m + " = 1", "\r\n" + m + "(0).Top = 2"});
       case 9:
         return "    " + n + "(1).Visible = " + m + "." + n + "." + m;
-      case 12:  // statements that read words as VB's own
+      case 12:  // other objects' members, and the form's own
+        return "    " + Pick(kObjects) + "." + n + Pick(kGlue) + Pick(kObjects) + "." + m +
+               ".Tag = " + Pick(kObjects) + "!" + n;
+      case 13:  // a With block, statements like With or End in it
+        return "    With " + Pick(kObjects) + "\r\n" +
+               (Below(2) ? "    " + Pick(kLikeWithOrEnd) + "\r\n" : "") + "        ." + n +
+               ".Text = \"x\"\r\n        ." + m + Pick(kGlue) + "\r\n    End With";
+      case 14:
+        return "    With " + Pick(kObjects) + ": ." + n + ".Top = 1: End With: ." + m + ".Top = 2";
+      case 15:  // a member whose object stands on the line before
+        return "    x = " + Pick(kObjects) + ". _\r\n        " + n + ".Top + " + m;
+      case 16:  // the form's event procedures called
+        return "    " + Pick(kObjects) + "." + n + Pick(kEvents) + " " + m + Pick(kEvents);
+      case 17:  // nested With blocks, the inner one ended
+        return "    With " + Pick(kObjects) + "\r\n    With " + Pick(kObjects) + "\r\n" +
+               "    End With\r\n    ." + n + ".Top = 1\r\n    End With";
+      case 18:  // statements that read words as VB's own
         return Pick({"    On Error GoTo Fail", "    On Local Error Resume Next",
                      "    Line Input #1, s", "    For i = 1 To 9 Step 2: Next",
                      "Option Compare Text", "    Name a As b", "    Error 5", "    Set o = Me.Line",
-                     "    Me.Print x", "    Exit Sub", "    Me.Line (0, 0)-(1, 1)"});
-      case 13:
+                     "    Me.Print x", "    Exit Sub", "    Me.Line (0, 0)-(1, 1)",
+                     "    If " + n + ".Value = 1 Then " + m + "!Tag = 2"});
+      case 19:
         return "    With " + n + "\r\n        ." + m + ".Top = 1\r\n    End With";
       default:
         return "    " + Soup();
@@ -119,7 +146,7 @@ class FormCodeGen {
     std::string s;
     const int tokens = 1 + Below(10);
     for (int t = 0; t < tokens; ++t) {
-      s += Below(3) ? Pick(controls_) : Pick({"x", "Me", "Caption", "If", "1"});
+      s += Below(3) ? Pick(controls_) : Pick({"x", "Me", "Caption", "If", "1", "rs", "frmMain"});
       s += Pick(kGlue);
     }
     return s;
@@ -143,79 +170,39 @@ std::vector<std::string> Renamed(const std::vector<std::string>& events, const s
   return out;
 }
 
-// VB's Replace, the plain way: every occurrence from the start, left to right, the search going
-// on after each replaced one.
-std::string Replace(const std::string& text, const std::string& find, const std::string& with) {
-  std::string out;
-  size_t copied = 0;
-  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, copied)) {
-    out.append(text, copied, at - copied);
-    out += with;
-    copied = at + find.size();
-  }
-  return out + text.substr(copied);
+// The lines of the uses.
+std::vector<int32_t> Lines(const std::vector<NameUse>& uses) {
+  std::vector<int32_t> lines;
+  for (const NameUse& u : uses)
+    lines.push_back(u.line);
+  return lines;
 }
 
-// The seven passes written as seven Replace calls: the model the rewrite must agree with.
-std::string SevenReplaces(std::string text, const std::string& a, const std::string& b) {
-  const std::pair<const char*, const char*> passes[] = {
-      {".", "."},       {" ", " "},    {".", " "},   {" ", "."},
-      {"\r\n", "\r\n"}, {" ", "\r\n"}, {".", "\r\n"}};
-  for (const auto& [before, after] : passes)
-    text = Replace(text, before + a + after, before + b + after);
-  return text;
-}
-
-TEST(UpdateCodeNameText, AgreesWithSevenPlainReplaces) {
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    FormCodeGen g(seed);
-    std::vector<std::string> events;
-    const std::string text = g.Form(events);
-    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-    EXPECT_EQ(UpdateCodeNameText(text, a, b, {}), SevenReplaces(text, a, b));
-  }
-}
-
-// A whole identifier, the plain way: every occurrence that no letter, digit, "_" or byte above
-// 127 touches, one after the other.
-std::string ReplaceWhole(const std::string& text, const std::string& find,
-                         const std::string& with) {
-  const auto nameChar = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || u == '_' || u >= 0x80;
-  };
-  std::string out;
-  size_t copied = 0;
-  for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + 1)) {
-    const size_t end = at + find.size();
-    if ((at > 0 && nameChar(text[at - 1])) || (end < text.size() && nameChar(text[end]))) continue;
-    out.append(text, copied, at - copied);
-    out += with;
-    copied = end;
-    at = end - 1;
-  }
-  return out + text.substr(copied);
-}
-
-TEST(UpdateCodeNameText, EventProceduresAgreeWithRenamingThemOneAtATime) {
-  int renamedProcedures = 0;
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    FormCodeGen g(seed);
-    std::vector<std::string> events;
-    const std::string text = g.Form(events);
-    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-    std::string model = text;
-    for (const std::string& e : events) {
-      const size_t underscore = e.rfind('_');
-      if (underscore == a.size() && e.compare(0, underscore, a) == 0)
-        model = ReplaceWhole(model, e, b + e.substr(underscore));
+TEST(UpdateCodeNameText, AgreesWithTheRulesOverGeneratedForms) {
+  int renamed = 0, membersLeft = 0, lineStarts = 0;
+  for (const std::string self : {"frmMain", "UserControl", ""}) {
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+      FormCodeGen g(seed);
+      std::vector<std::string> events;
+      const std::string text = g.Form(events);
+      const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", form " + self + ": " + a + " -> " + b +
+                   "\n" + renametest::Shown(text));
+      const std::string expected = renametest::RulesRename(text, a, b, events, self).value();
+      EXPECT_EQ(renametest::Shown(UpdateCodeNameText(text, a, b, events, self)),
+                renametest::Shown(expected));
+      // The generator reaches every rule.
+      renamed += expected != text;
+      for (size_t at = text.find(a); at != std::string::npos; at = text.find(a, at + 1)) {
+        membersLeft += renametest::MemberOfAnother(text, at, self);
+        lineStarts += at >= 2 && text.compare(at - 2, 2, "\r\n") == 0 &&
+                      text.compare(at + a.size(), 1, ".") == 0;
+      }
     }
-    renamedProcedures += model != text;
-    EXPECT_EQ(UpdateCodeNameText(text, a, b, events), SevenReplaces(model, a, b));
   }
-  EXPECT_GT(renamedProcedures, 100);
+  EXPECT_GT(renamed, 1200);
+  EXPECT_GT(membersLeft, 1000);
+  EXPECT_GT(lineStarts, 100);
 }
 
 // The first of `names` that the text does not hold; "" when it holds them all.
@@ -249,19 +236,21 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
       const std::string a = g.Pick(set.controls);
       const std::string b = NewNameNotIn(text, set.newNames);
       if (b.empty()) continue;
-      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-      const std::string there = UpdateCodeNameText(text, a, b, events, {}, "frmA");
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" +
+                   renametest::Shown(text));
+      const std::string there = UpdateCodeNameText(text, a, b, events, "frmMain");
       if (there != text) ++renamedSomething;
       // Only the old name changed: lines and everything else stand where they stood.
       EXPECT_EQ(std::count(there.begin(), there.end(), '\n'),
                 std::count(text.begin(), text.end(), '\n'));
-      EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), {}, "frmA"), text);
+      EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), "frmMain"), text);
       // A word of the language stays where it is no control; where it is, the update renamed
-      // it, so the warnings list no line. (Renamed to a word VB never takes as a name, Text.Top
-      // stays for the warnings to list.)
-      if (vb::IsLanguageWord(a) && (vb::IsReservedWord(a) || !vb::IsReservedWord(b)) &&
-          !vb::SameText(a, b)) {
-        EXPECT_EQ(LinesNaming(there, a, {}, false, "frmA"), std::vector<int32_t>());
+      // it, so the warnings list no line. (Renamed to Me, Debug or New, which are never the
+      // control before a member or after With, a.Top or With a stays for the warnings to list.)
+      if (vb::IsLanguageWord(a) && !vb::SameText(a, b) &&
+          !(vb::SameTextAscii(b, "Me") || vb::SameTextAscii(b, "Debug") ||
+            vb::SameTextAscii(b, "New"))) {
+        EXPECT_EQ(Lines(UsesNaming(there, {a}, "frmMain", true)), std::vector<int32_t>());
         keywordsKept += there.find(" " + a + " ") != std::string::npos;
       }
     }
@@ -269,114 +258,6 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
     EXPECT_GT(renamedSomething, set.renamedAtLeast);
     EXPECT_GE(keywordsKept, set.keywordsKeptAtLeast);
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Members of the project's other components (frmB.Text1 in this form's code is frmB's Text1).
-
-// Other components: some named as the generator's controls, so that they stand before dots.
-std::vector<std::string> OtherComponents(FormCodeGen& g) {
-  std::vector<std::string> others = {"frmB"};
-  for (int n = 1 + g.Below(3); n > 0; --n)
-    others.push_back(g.Pick(kControls));
-  return others;
-}
-
-// Lines naming members of the other components, the control's old name among them, now and then
-// right after such a member, sharing its delimiter.
-std::string Members(FormCodeGen& g, const std::vector<std::string>& others, const std::string& a) {
-  std::string s = "\r\n";
-  for (int n = 1 + g.Below(3); n > 0; --n) {
-    s += "    " + g.Pick(others) + "." + (g.Below(2) ? a : g.Pick(kControls)) + g.Pick(kGlue);
-    if (g.Below(2)) s += a + g.Pick(kGlue);
-    s += g.Pick(others) + "." + a + g.Pick(kGlue) + "\r\n";
-  }
-  return s;
-}
-
-// Now and then the old or the new name is a component's too: it qualifies the control itself.
-void NameTheControl(FormCodeGen& g, std::vector<std::string>& others, const std::string& a,
-                    const std::string& b) {
-  if (g.Below(4) == 0) others.push_back(g.Below(2) ? a : b);
-}
-
-// Whether the occurrence at `at` follows a dot whose qualifier, the run of name characters just
-// before it, is one of `others` (ASCII names), the control's own names left out.
-bool QualifiedByOther(const std::string& text, size_t at, const std::vector<std::string>& others,
-                      const std::string& a, const std::string& b) {
-  if (at < 1 || text[at - 1] != '.') return false;
-  size_t start = at - 1;
-  while (start > 0 &&
-         (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_' ||
-          static_cast<unsigned char>(text[start - 1]) >= 0x80))
-    --start;
-  const std::string qualifier = text.substr(start, at - 1 - start);
-  const auto same = [](const std::string& x, const std::string& y) {
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
-             return std::tolower(static_cast<unsigned char>(p)) ==
-                    std::tolower(static_cast<unsigned char>(q));
-           });
-  };
-  if (same(qualifier, a) || same(qualifier, b)) return false;
-  return std::any_of(others.begin(), others.end(),
-                     [&](const std::string& o) { return same(o, qualifier); });
-}
-
-// The positions of the occurrences of `a` that another component qualifies.
-std::vector<size_t> Qualified(const std::string& text, const std::string& a, const std::string& b,
-                              const std::vector<std::string>& others) {
-  std::vector<size_t> found;
-  for (size_t at = text.find(a); at != std::string::npos; at = text.find(a, at + 1))
-    if (QualifiedByOther(text, at, others, a, b)) found.push_back(at);
-  return found;
-}
-
-// The model: the other components' members masked out by a byte that is neither a delimiter nor
-// part of a name, the seven Replace calls, the members put back.
-TEST(UpdateCodeNameText, OtherComponentsMembersAreNoOccurrencesToTheSevenReplaces) {
-  int masked = 0;
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    FormCodeGen g(seed);
-    std::vector<std::string> events;
-    std::string text = g.Form(events);
-    const std::string a = g.Pick(kControls), b = g.Pick(kNewNames);
-    std::vector<std::string> others = OtherComponents(g);
-    text += Members(g, others, a);
-    NameTheControl(g, others, a, b);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-    const std::vector<size_t> qualified = Qualified(text, a, b, others);
-    masked += !qualified.empty();
-    const std::string mask(a.size(), '\x01');
-    std::string model = text;
-    for (size_t at : qualified)
-      model.replace(at, a.size(), mask);
-    model = Replace(SevenReplaces(model, a, b), mask, a);
-    EXPECT_EQ(UpdateCodeNameText(text, a, b, {}, others), model);
-  }
-  EXPECT_GT(masked, 400);
-}
-
-TEST(UpdateCodeNameText, RenameAndBackBesideOtherComponentsGivesTheTextAndLeavesTheirMembers) {
-  int leftAlone = 0;
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    FormCodeGen g(seed);
-    std::vector<std::string> events;
-    std::string text = g.Form(events);
-    const std::string a = g.Pick(kControls);
-    std::vector<std::string> others = OtherComponents(g);
-    text += Members(g, others, a);
-    const std::string b = NewNameNotIn(text);
-    if (b.empty()) continue;
-    NameTheControl(g, others, a, b);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" + text);
-    const std::string there = UpdateCodeNameText(text, a, b, events, others);
-    // Every member of another component is still there, and still the old name.
-    const size_t members = Qualified(text, a, b, others).size();
-    EXPECT_EQ(Qualified(there, a, b, others).size(), members);
-    leftAlone += members > 0;
-    EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), others), text);
-  }
-  EXPECT_GT(leftAlone, 400);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,7 +307,7 @@ const RewriteCase kRewrites[] = {
     {"overlap of line breaks", "x\r\nA\r\nA\r\ny", "A", "B", {}, "x\r\nB\r\nA\r\ny"},
     {"overlap of dots", "x = Me.A.A.A", "A", "B", {}, "x = Me.B.A.A"},
     // A later pass takes what an earlier one passed over.
-    {"overlap taken by a later pass", "x.A.A y", "A", "B", {}, "x.B.B y"},
+    {"overlap taken by a later pass", "x = A A.b", "A", "B", {}, "x = B B.b"},
     // Names that hold one another.
     {"Text1 beside Text10",
      "Private Sub Text10_Change()\r\n    Text10.Text = Text1.Text\r\n    Me.Text10.Text = "
@@ -475,12 +356,15 @@ const RewriteCase kRewrites[] = {
      {"text1_Click"},
      "Private Sub text1_Click()\r\nEnd Sub"},
     // Places left untouched.
+    // At a line's start, before a dot or a blank, as an indented name.
     {"line start",
-     "x = 1\r\nText1.Caption = 1\r\nText1 = 2",
+     "x = 1\r\nText1.Caption = 1\r\nText1 = 2\r\nText1.Text = Text1.Text & \"1\"\r\n"
+     "Text1(0).Top = 1\r\nText1= 3\r\nText1\r\nText1",
      "Text1",
      "txtA",
      {},
-     "x = 1\r\nText1.Caption = 1\r\nText1 = 2"},
+     "x = 1\r\ntxtA.Caption = 1\r\ntxtA = 2\r\ntxtA.Text = txtA.Text & \"1\"\r\n"
+     "Text1(0).Top = 1\r\nText1= 3\r\ntxtA\r\nText1"},
     {"argument",
      "    Call Foo(Text1)\r\n    Call Foo(x, Text1)",
      "Text1",
@@ -493,7 +377,13 @@ const RewriteCase kRewrites[] = {
      "txtA",
      {},
      "    Text1(0).Caption = Me.Text1(1).Caption"},
-    {"start and end of the text", "Text1 x = Text1", "Text1", "txtA", {}, "Text1 x = Text1"},
+    {"start and end of the text", "Text1 x = Text1", "Text1", "txtA", {}, "txtA x = Text1"},
+    {"the start of the text before a dot",
+     "Text1.Text = \"\"",
+     "Text1",
+     "txtA",
+     {},
+     "txtA.Text = \"\""},
     {"bang, operators and quotes",
      "x = Text1!a & \"Text1\" & -Text1+1",
      "Text1",
@@ -501,12 +391,13 @@ const RewriteCase kRewrites[] = {
      {},
      "x = Text1!a & \"Text1\" & -Text1+1"},
     {"letter case", "    text1.Text = TEXT1", "Text1", "txtA", {}, "    text1.Text = TEXT1"},
+    // The second is a member of no With block of the form's: no control.
     {"a continued line",
      "Set c = Text1 _\r\n    .Text1\r\nx",
      "Text1",
      "txtA",
      {},
-     "Set c = txtA _\r\n    .txtA\r\nx"},
+     "Set c = txtA _\r\n    .Text1\r\nx"},
     // Strings and comments are code to the rewrite.
     {"string literal",
      "    MsgBox \"Press Text1 now\"",
@@ -567,8 +458,9 @@ const RewriteCase kRewrites[] = {
      {},
      "    Debug.Print x\r\n    Printer.Print \"a\"\r\n    Print #1, x\r\n    Me.cmdPrint.Caption = "
      "1\r\n"},
-    // To a word of the language: where the passes would write Exit.Caption, which VB cannot read,
-    // or Debug.Print, which prints elsewhere, the old name stays for the warnings to list.
+    // To a word of the language: where the passes would write If Exit Is Nothing, which VB
+    // cannot read, or Debug.Print, which prints elsewhere, the old name stays for the warnings to
+    // list. Before a member the word names the control (Exit.Caption).
     {"to a word of the language",
      "Private Sub cmdExit_Click()\r\n    cmdExit.Caption = \"x\"\r\n    Me.cmdExit.Enabled = "
      "False\r\n"
@@ -576,7 +468,7 @@ const RewriteCase kRewrites[] = {
      "cmdExit",
      "Exit",
      {"cmdExit_Click"},
-     "Private Sub Exit_Click()\r\n    cmdExit.Caption = \"x\"\r\n    Me.Exit.Enabled = False\r\n"
+     "Private Sub Exit_Click()\r\n    Exit.Caption = \"x\"\r\n    Me.Exit.Enabled = False\r\n"
      "    If cmdExit Is Nothing Then Exit Sub\r\n    ' cmdExit closes\r\nEnd Sub"},
     {"to an intrinsic object's name",
      "    Picture1.Print \"x\"\r\n    Set p = Me.Picture1\r\n",
@@ -656,15 +548,17 @@ const RewriteCase kRewrites[] = {
      "    txtText.Text = UCase$(Me.txtText.Text)\r\n    txtText(0).SelStart = 0\r\n"
      "    If s Like \"a*\" Then txtText!Field = 1\r\n    With txtText\r\n"
      "        .SelStart = 0\r\n    End With\r\nEnd Sub"},
-    // Date is a keyword: it is the control only plainly, never alone (Date.Caption is no code).
+    // Date is a keyword: it is the control only plainly, alone where a member follows it.
     {"a control named Date",
      "    Date = DateSerial(2000, 1, 1)\r\n    Dim d As Date\r\n"
-     "    Me.Date.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n",
+     "    Me.Date.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n"
+     "Date.Visible = True\r\n",
      "Date",
      "lblDate",
      {},
      "    Date = DateSerial(2000, 1, 1)\r\n    Dim d As Date\r\n"
-     "    Me.lblDate.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n"},
+     "    Me.lblDate.Caption = Format$(Date, \"Short Date\")\r\n    d = Date\r\n"
+     "lblDate.Visible = True\r\n"},
     {"a control named Time",
      "    Time = TimeSerial(12, 0, 0)\r\n    t = Time\r\n    Me.Time.Caption = Time$\r\n"
      "    Time.Top = 0\r\n",
@@ -692,12 +586,132 @@ const RewriteCase kRewrites[] = {
      "Text",
      {},
      "    Text.Text = \"a\"\r\n    Set c = txtA\r\n    Me.Text.Top = 1\r\n"},
+    // A keyword before a dot or a bang is no statement or function: it names the control.
+    {"a check box named seek",
+     "Private Sub seek_Click()\r\n    If seek.value = 1 Then\r\n        Seek #1, 1\r\n"
+     "    End If\r\nseek.Enabled = False\r\n    x = Seek(1)\r\n    Set c = seek!Tag\r\n"
+     "    With seek\r\n        .value = 0\r\n    End With\r\nEnd Sub",
+     "seek",
+     "chkSeek",
+     {"seek_Click"},
+     "Private Sub chkSeek_Click()\r\n    If chkSeek.value = 1 Then\r\n        Seek #1, 1\r\n"
+     "    End If\r\nchkSeek.Enabled = False\r\n    x = Seek(1)\r\n    Set c = chkSeek!Tag\r\n"
+     "    With chkSeek\r\n        .value = 0\r\n    End With\r\nEnd Sub"},
+    {"buttons named Close, Open and Print",
+     "    Close.Enabled = False\r\n    Close #1\r\n    rs.Close\r\n"
+     "Open.Caption = \"&Open\"\r\n    Open s For Input As #1\r\n"
+     "    If Print.Value Then Print #1, x\r\n    Print(0).Top = 1\r\n",
+     "Close",
+     "cmdClose",
+     {},
+     "    cmdClose.Enabled = False\r\n    Close #1\r\n    rs.Close\r\n"
+     "Open.Caption = \"&Open\"\r\n    Open s For Input As #1\r\n"
+     "    If Print.Value Then Print #1, x\r\n    Print(0).Top = 1\r\n"},
+    {"a button named Print",
+     "    If Print.Value Then Print #1, x\r\n    Print(0).Top = 1\r\n    Me.Print \"x\"\r\n"
+     "    With Print\r\n        .Caption = 1\r\n    End With\r\n",
+     "Print",
+     "cmdPrint",
+     {},
+     "    If cmdPrint.Value Then Print #1, x\r\n    cmdPrint(0).Top = 1\r\n    Me.Print \"x\"\r\n"
+     "    With cmdPrint\r\n        .Caption = 1\r\n    End With\r\n"},
+    {"a button named New",
+     "    Set c = New Collection\r\n    New.Caption = \"&New\"\r\n    With New Collection\r\n"
+     "    End With\r\n    With New\r\n    End With\r\n",
+     "New",
+     "cmdNew",
+     {},
+     "    Set c = New Collection\r\n    cmdNew.Caption = \"&New\"\r\n    With New Collection\r\n"
+     "    End With\r\n    With New\r\n    End With\r\n"},
+    // Me and Debug before a member are the form and the Immediate window, whatever control bears
+    // the name.
+    {"a control named Debug",
+     "    Debug.Print x\r\n    Debug.Tag = 1\r\n    Me.Debug.Tag = 2\r\n",
+     "Debug",
+     "dbgOut",
+     {},
+     "    Debug.Print x\r\n    Debug.Tag = 1\r\n    Me.dbgOut.Tag = 2\r\n"},
+    {"to Me",
+     "    Text1.Caption = 1\r\n    [Text1].Top = 2\r\n",
+     "Text1",
+     "Me",
+     {},
+     "    Text1.Caption = 1\r\n    [Me].Top = 2\r\n"},
+    // Other objects' members keep the name: a recordset's method, a common dialog's property in
+    // its With block, a class's property, another form's control.
+    {"a recordset's Delete",
+     "Private Sub Delete_Click()\r\n    payrs.Delete\r\n    Delete.Enabled = False\r\n"
+     "    Me.Delete.Caption = \"Del\"\r\n    frmMain!Delete.Tag = 1\r\nEnd Sub",
+     "Delete",
+     "cmdDelete",
+     {"Delete_Click"},
+     "Private Sub cmdDelete_Click()\r\n    payrs.Delete\r\n    cmdDelete.Enabled = False\r\n"
+     "    Me.cmdDelete.Caption = \"Del\"\r\n    frmMain!Delete.Tag = 1\r\nEnd Sub"},
+    {"a common dialog's FileName",
+     "    With c1\r\n        .filename = \"\"\r\n        .ShowOpen\r\n"
+     "        filename.Text = .filename\r\n    End With\r\n",
+     "filename",
+     "txtFile",
+     {},
+     "    With c1\r\n        .filename = \"\"\r\n        .ShowOpen\r\n"
+     "        txtFile.Text = .filename\r\n    End With\r\n"},
+    {"a class's property",
+     "    Title.Caption = song.Title\r\n",
+     "Title",
+     "lblTitle",
+     {},
+     "    lblTitle.Caption = song.Title\r\n"},
+    {"a recordset's field",
+     "    Tag.Text = rs.Tag & \"\"\r\n    rs.Tag = Tag.Text\r\n",
+     "Tag",
+     "txtTag",
+     {},
+     "    txtTag.Text = rs.Tag & \"\"\r\n    rs.Tag = txtTag.Text\r\n"},
+    {"another form's With block",
+     "    With Form2\r\n        .Command1.Enabled = False\r\n    End With\r\n"
+     "    With Me\r\n        .Command1.Enabled = True\r\n    End With\r\n"
+     "    Form2.Command1.Value = True\r\n    Forms(0).Command1.Value = True\r\n",
+     "Command1",
+     "cmdGo",
+     {},
+     "    With Form2\r\n        .Command1.Enabled = False\r\n    End With\r\n"
+     "    With Me\r\n        .cmdGo.Enabled = True\r\n    End With\r\n"
+     "    Form2.Command1.Value = True\r\n    Forms(0).Command1.Value = True\r\n"},
+    {"another form's event procedure",
+     "Private Sub Command1_Click()\r\n    Form2.Command1_Click\r\n    Me.Command1_Click\r\n"
+     "    Call Command1_Click\r\nEnd Sub",
+     "Command1",
+     "cmdGo",
+     {"Command1_Click"},
+     "Private Sub cmdGo_Click()\r\n    Form2.Command1_Click\r\n    Me.cmdGo_Click\r\n"
+     "    Call cmdGo_Click\r\nEnd Sub"},
+    {"a member whose object stands on the line before",
+     "    x = Form2. _\r\n        Command1.Top\r\n    y = Me. _\r\n        Command1.Top\r\n",
+     "Command1",
+     "cmdGo",
+     {},
+     "    x = Form2. _\r\n        Command1.Top\r\n    y = Me. _\r\n        cmdGo.Top\r\n"},
+    // A user control's code calls it UserControl: its own name qualifies nothing there.
+    {"a user control",
+     "    UserControl.Text1.Top = 0\r\n    ucBox.Text1.Top = 0\r\n    With UserControl\r\n"
+     "        .Text1.Left = 0\r\n    End With\r\n",
+     "Text1",
+     "txtA",
+     {},
+     "    UserControl.txtA.Top = 0\r\n    ucBox.Text1.Top = 0\r\n    With UserControl\r\n"
+     "        .txtA.Left = 0\r\n    End With\r\n",
+     "UserControl"},
 };
 
 TEST(UpdateCodeNameText, Golden) {
   for (const RewriteCase& c : kRewrites) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, {}, c.form), c.expected);
+    EXPECT_EQ(UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, c.form), c.expected);
+    // The rules agree, for every name that is no word of the language.
+    if (!vb::IsLanguageWord(c.oldName) && !vb::IsLanguageWord(c.newName)) {
+      EXPECT_EQ(renametest::RulesRename(c.code, c.oldName, c.newName, c.events, c.form).value(),
+                c.expected);
+    }
   }
 }
 
@@ -799,118 +813,254 @@ TEST(UpdateCodeNameText, StatementsKeepTheirWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word + " in " + c.statement);
     const std::string renamed = "ctl" + c.word;
-    const std::string text = "    " + c.statement + "\r\n    Me." + c.word + ".Tag = 1\r\n    [" +
-                             c.word + "].Top = 2\r\n";
-    const std::string expected = "    " + c.statement + "\r\n    Me." + renamed +
-                                 ".Tag = 1\r\n    [" + renamed + "].Top = 2\r\n";
-    const std::string there = UpdateCodeNameText(text, c.word, renamed, {}, {}, "frmMain");
-    EXPECT_EQ(there, expected);
-    EXPECT_EQ(UpdateCodeNameText(there, renamed, c.word, {}, {}, "frmMain"), text);
+    // Before a member the word is the control (but Debug.Tag is the Immediate window's).
+    const bool debug = c.word == "Debug";
+    const auto form = [&](const std::string& name) {
+      return "    " + c.statement + "\r\n    Me." + name + ".Tag = 1\r\n    [" + name +
+             "].Top = 2\r\n" + (debug ? c.word : name) + ".Tag = 3\r\n    If " +
+             (debug ? c.word : name) + "!F.Value = 1 Then x = 4\r\n";
+    };
+    const std::string text = form(c.word);
+    const std::string there = UpdateCodeNameText(text, c.word, renamed, {}, "frmMain");
+    EXPECT_EQ(there, form(renamed));
+    EXPECT_EQ(UpdateCodeNameText(there, renamed, c.word, {}, "frmMain"), text);
     // Nothing of the statement is listed as a use of the control.
-    EXPECT_EQ(LinesNaming(text, c.word, {}, false, "frmMain"), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(Lines(UsesNaming(text, {c.word}, "frmMain", true)),
+              debug ? (std::vector<int32_t>{2, 3}) : (std::vector<int32_t>{2, 3, 4, 5}));
   }
 }
 
-struct QualifiedCase {
+// ---------------------------------------------------------------------------------------------
+// Members: X.Frame1 is frmA's control only where X is Me or frmA, or a With block of one of them.
+
+struct MemberCase {
   const char* what;
   std::string code;
-  std::vector<std::string> others;
   std::vector<std::string> events;
   std::string expected;
 };
 
-// Renaming Frame1 to fraMain in frmA's code, where frmB and modShared are other components.
-const QualifiedCase kQualified[] = {
+// Renaming Frame1 to fraMain in frmA's code.
+const MemberCase kMembers[] = {
     {"another form's control",
      "    frmB.Frame1.Enabled = True\r\n    Me.Frame1.Enabled = False\r\n",
-     {"frmB"},
      {},
      "    frmB.Frame1.Enabled = True\r\n    Me.fraMain.Enabled = False\r\n"},
     {"the form's own name qualifies its control",
      "    frmA.Frame1.Visible = frmB.Frame1.Visible\r\n",
-     {"frmB", "modShared"},
      {},
      "    frmA.fraMain.Visible = frmB.Frame1.Visible\r\n"},
     {"at the end of a line and before a blank",
      "    Set f = frmB.Frame1\r\n    If frmB.Frame1 Is Me.Frame1 Then\r\n",
-     {"frmB"},
      {},
      "    Set f = frmB.Frame1\r\n    If frmB.Frame1 Is Me.fraMain Then\r\n"},
     {"a module's variable",
      "    Set g = modShared.Frame1\r\n",
-     {"modShared"},
      {},
      "    Set g = modShared.Frame1\r\n"},
-    {"the qualifier in another letter case",
-     "    FRMB.Frame1.Caption = 1\r\n",
-     {"frmB"},
+    {"the form's name in another letter case, bracketed",
+     "    FRMA.Frame1.Caption = 1\r\n    [frmA].Frame1.Top = 2\r\n    [frmB].Frame1.Top = 3\r\n",
      {},
-     "    FRMB.Frame1.Caption = 1\r\n"},
-    {"code-page letters compared without case",
+     "    FRMA.fraMain.Caption = 1\r\n    [frmA].fraMain.Top = 2\r\n    [frmB].Frame1.Top = 3\r\n"},
+    {"code-page letters",
      "    frm\xE9tat.Frame1.Caption = 1\r\n    Me.Frame1.Caption = 2\r\n",
-     {"frm\xC9tat"},
      {},
      "    frm\xE9tat.Frame1.Caption = 1\r\n    Me.fraMain.Caption = 2\r\n"},
-    {"a longer identifier ending in the component's name",
-     "    xfrmB.Frame1.Caption = 1\r\n    frmBx.Frame1.Caption = 1\r\n",
-     {"frmB"},
+    {"a longer identifier holding the form's name or Me",
+     "    xfrmA.Frame1.Caption = 1\r\n    frmAx.Frame1.Caption = 1\r\n    xMe.Frame1.Top = 1\r\n",
      {},
-     "    xfrmB.fraMain.Caption = 1\r\n    frmBx.fraMain.Caption = 1\r\n"},
-    {"the qualifier after a bang",
-     "    x = Forms!frmB.Frame1.Caption\r\n",
-     {"frmB"},
+     "    xfrmA.Frame1.Caption = 1\r\n    frmAx.Frame1.Caption = 1\r\n    xMe.Frame1.Top = 1\r\n"},
+    {"after a bang",
+     "    x = Forms!frmB.Frame1.Caption\r\n    x = frmB!Frame1.Caption\r\n",
      {},
-     "    x = Forms!frmB.Frame1.Caption\r\n"},
-    {"a bang is no dot",
-     "    x = frmB!Frame1.Caption\r\n",
-     {"frmB"},
+     "    x = Forms!frmB.Frame1.Caption\r\n    x = frmB!Frame1.Caption\r\n"},
+    {"an expression's member",
+     "    Forms(0).Frame1.Top = 1\r\n    Me.Controls(1).Frame1.Top = 2\r\n",
      {},
-     "    x = frmB!Frame1.Caption\r\n"},
+     "    Forms(0).Frame1.Top = 1\r\n    Me.Controls(1).Frame1.Top = 2\r\n"},
     {"a continued line",
      "    y = 1 + _\r\n        frmB.Frame1.Top + Me.Frame1.Top\r\n",
-     {"frmB"},
      {},
      "    y = 1 + _\r\n        frmB.Frame1.Top + Me.fraMain.Top\r\n"},
-    // Only the identifier just before the dot is looked at: inside With frmB the member has no
-    // qualifier and is renamed as every other reference is.
-    {"a With block's member",
+    {"the object on the line before",
+     "    y = frmB. _\r\n        Frame1.Top\r\n    z = frmA _\r\n        .Frame1.Top\r\n"
+     "    w = Me. _\r\n  _\r\n        Frame1.Top\r\n",
+     {},
+     "    y = frmB. _\r\n        Frame1.Top\r\n    z = frmA _\r\n        .Frame1.Top\r\n"
+     "    w = Me. _\r\n  _\r\n        fraMain.Top\r\n"},
+    {"another With block's member",
      "    With frmB\r\n        .Frame1.Enabled = True\r\n    End With\r\n",
-     {"frmB"},
      {},
-     "    With frmB\r\n        .fraMain.Enabled = True\r\n    End With\r\n"},
-    // A skipped member shares its dot: the next occurrence is the first to take it.
+     "    With frmB\r\n        .Frame1.Enabled = True\r\n    End With\r\n"},
+    {"a member of no With block", "    x = .Frame1.Top\r\n", {}, "    x = .Frame1.Top\r\n"},
+    // The control's member named as the control is no control.
     {"a member beside the control",
-     "    x = frmB.Frame1.Frame1.Caption\r\n",
-     {"frmB"},
+     "    x = Me.Frame1.Frame1.Caption\r\n    x = fraMain.Frame1\r\n",
      {},
-     "    x = frmB.Frame1.fraMain.Caption\r\n"},
-    // A qualifier spelled as the control's old or new name is the control itself.
-    {"a component named as the control",
-     "    x = Me.Frame1.Caption\r\n    x = fraMain.Frame1\r\n",
-     {"Frame1", "FRAMAIN"},
-     {},
-     "    x = Me.fraMain.Caption\r\n    x = fraMain.fraMain\r\n"},
+     "    x = Me.fraMain.Frame1.Caption\r\n    x = fraMain.Frame1\r\n"},
     {"another form's event procedure",
-     "Private Sub Frame1_Click()\r\n    frmB.Frame1_Click\r\n    Frame1_Click\r\nEnd Sub",
-     {"frmB"},
+     "Private Sub Frame1_Click()\r\n    frmB.Frame1_Click\r\n    Frame1_Click\r\n"
+     "    frmA.Frame1_Click\r\n    With Me\r\n        .Frame1_Click\r\n    End With\r\nEnd Sub",
      {"Frame1_Click"},
-     "Private Sub fraMain_Click()\r\n    frmB.Frame1_Click\r\n    fraMain_Click\r\nEnd Sub"},
-    {"no other components",
-     "    frmB.Frame1.Enabled = True\r\n",
-     {},
-     {},
-     "    frmB.fraMain.Enabled = True\r\n"},
+     "Private Sub fraMain_Click()\r\n    frmB.Frame1_Click\r\n    fraMain_Click\r\n"
+     "    frmA.fraMain_Click\r\n    With Me\r\n        .fraMain_Click\r\n    End With\r\nEnd Sub"},
 };
 
-TEST(UpdateCodeNameText, GoldenOtherComponents) {
-  for (const QualifiedCase& c : kQualified) {
+TEST(UpdateCodeNameText, GoldenMembers) {
+  for (const MemberCase& c : kMembers) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(UpdateCodeNameText(c.code, "Frame1", "fraMain", c.events, c.others), c.expected);
+    EXPECT_EQ(UpdateCodeNameText(c.code, "Frame1", "fraMain", c.events, "frmA"), c.expected);
+    EXPECT_EQ(renametest::RulesRename(c.code, "Frame1", "fraMain", c.events, "frmA").value(),
+              c.expected);
   }
   // A new name that is no identifier takes the one-at-a-time way for the event procedures.
   EXPECT_EQ(UpdateCodeNameText("Sub Frame1_Click()\r\n frmB.Frame1_Click\r\n", "Frame1", "fra-1",
-                               {"Frame1_Click"}, {"frmB"}),
+                               {"Frame1_Click"}, "frmA"),
             "Sub fra-1_Click()\r\n frmB.Frame1_Click\r\n");
+}
+
+// The With blocks are read by their statements: a statement whose first word merely begins with
+// With or End opens or ends none, nor does one in a comment or a string. Renaming Text1 of
+// frmMain to txtA; the lines where Text1 stands as the control before the rename.
+TEST(UpdateCodeNameText, WithBlocksAreReadByTheirStatements) {
+  struct Case {
+    const char* what;
+    std::string code, expected;
+    std::vector<int32_t> uses;
+  };
+  const Case cases[] = {
+      {"a statement that begins with With",
+       "With frmB\r\n    WithdrawAll Me\r\n    .Text1.Text = \"x\"\r\nEnd With",
+       "With frmB\r\n    WithdrawAll Me\r\n    .Text1.Text = \"x\"\r\nEnd With",
+       {}},
+      {"a statement that begins with With in a block of the form",
+       "With Me\r\n    WithdrawAll frmB\r\n    .Text1.Text = \"x\"\r\nEnd With",
+       "With Me\r\n    WithdrawAll frmB\r\n    .txtA.Text = \"x\"\r\nEnd With",
+       {3}},
+      {"a variable that begins with With",
+       "With Me\r\n    Without = 1: Withal frmB\r\n    .Text1.Top = 1\r\nEnd With",
+       "With Me\r\n    Without = 1: Withal frmB\r\n    .txtA.Top = 1\r\nEnd With",
+       {3}},
+      {"statements that begin with End in nested blocks",
+       "With frmB\r\n  With Me\r\n    EndWith x\r\n    .Text1.Top = 1\r\n  End With\r\nEnd With",
+       "With frmB\r\n  With Me\r\n    EndWith x\r\n    .txtA.Top = 1\r\n  End With\r\nEnd With",
+       {4}},
+      {"statements that begin with End",
+       "With Me\r\n    EndWith x\r\n    Ending = 1: EndSub\r\n    .Text1.Top = 1\r\nEnd With",
+       "With Me\r\n    EndWith x\r\n    Ending = 1: EndSub\r\n    .txtA.Top = 1\r\nEnd With",
+       {4}},
+      {"the inner block ended",
+       "With Me\r\n    With frmB\r\n    End With\r\n    .Text1.Top = 1\r\nEnd With",
+       "With Me\r\n    With frmB\r\n    End With\r\n    .txtA.Top = 1\r\nEnd With",
+       {4}},
+      {"blocks on one line",
+       "With Me: .Text1.Top = 1: End With: .Text1.Top = 2",
+       "With Me: .txtA.Top = 1: End With: .Text1.Top = 2",
+       {1}},
+      {"With in a comment or a string",
+       "' With Me\r\ns = \"With Me\": .Text1.Top = 1\r\nRem With Me\r\n.Text1.Top = 2",
+       "' With Me\r\ns = \"With Me\": .Text1.Top = 1\r\nRem With Me\r\n.Text1.Top = 2",
+       {}},
+      {"a procedure's end ends its blocks",
+       "Sub A()\r\nWith Me\r\nEnd Sub\r\nSub B()\r\n.Text1.Top = 1\r\nEnd Sub",
+       "Sub A()\r\nWith Me\r\nEnd Sub\r\nSub B()\r\n.Text1.Top = 1\r\nEnd Sub",
+       {}},
+      {"the form's name, bracketed, after a label",
+       "With [frmMain]\r\n    .Text1.Top = 1\r\nEnd With\r\nL1: With FRMMAIN\r\n.Text1.Top = 2\r\n"
+       "End With",
+       "With [frmMain]\r\n    .txtA.Top = 1\r\nEnd With\r\nL1: With FRMMAIN\r\n.txtA.Top = 2\r\n"
+       "End With",
+       {2, 5}},
+      {"a With block of the control",
+       "With Me.Text1\r\n    .Text1 = 1\r\nEnd With\r\nWith Text1\r\n    .Text1 = 2\r\nEnd With",
+       "With Me.txtA\r\n    .Text1 = 1\r\nEnd With\r\nWith txtA\r\n    .Text1 = 2\r\nEnd With",
+       {1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(UpdateCodeNameText(c.code, "Text1", "txtA", {}, "frmMain"), c.expected);
+    EXPECT_EQ(Lines(UsesNaming(c.code, {"Text1"}, "frmMain", true)), c.uses);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms as real projects hold them (tests/codetext/rename_fixtures): unindented beginner code, a
+// recordset's methods, a common dialog's properties in its With block, a control array, keyword
+// names, With blocks beside statements that begin like With, continued lines, strings and
+// comments, a user control. Each rename gives the file next to it (Form.Old-New.frm), and its
+// rename back the form again; the lines where the old name is left are listed.
+
+// The code of a form file as the IDE shows it: below the head and its attribute lines, the last
+// line break off.
+std::string CodeOf(const std::string& file, std::string* head = nullptr) {
+  size_t at = 0, code = 0;
+  while (at < file.size()) {
+    const size_t end = file.find("\r\n", at);
+    if (file.compare(at, 10, "Attribute ") == 0) {
+      code = end + 2;
+    } else if (code != 0) {
+      break;
+    }
+    at = end + 2;
+  }
+  if (head) *head = file.substr(0, code);
+  std::string text = file.substr(code);
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+// The event procedures of `control` that the code holds, as the procedure table lists them.
+std::vector<std::string> EventsIn(const std::string& code, const std::string& control) {
+  std::vector<std::string> events;
+  for (size_t at = code.find("Sub " + control + "_"); at != std::string::npos;
+       at = code.find("Sub " + control + "_", at + 1))
+    events.push_back(code.substr(at + 4, code.find('(', at) - at - 4));
+  return events;
+}
+
+TEST(UpdateCodeNameText, FormsAsRealProjectsHoldThem) {
+  struct Case {
+    const char* file;
+    std::string oldName, newName, self;
+    std::vector<int32_t> left;  // lines of the code
+  };
+  const Case cases[] = {
+      {"frmCalc.frm", "Text1", "txtDisplay", "frmCalc", {13, 22, 24}},
+      {"frmPOS.frm", "Delete", "cmdDelete", "frmPOS", {}},
+      {"frmPOS.frm", "Text3", "txtAmount", "frmPOS", {26, 36, 37}},
+      {"frmPlayer.frm", "filename", "txtFileName", "frmPlayer", {24}},
+      {"frmPlayer.frm", "Title", "lblTitle", "frmPlayer", {}},
+      {"frmPlayer.frm", "Tag", "txtTag", "frmPlayer", {}},
+      {"frmPlayer.frm", "Command1", "cmdStop", "frmPlayer", {}},
+      {"frmSeek.frm", "seek", "chkSeek", "frmSeek", {}},
+      {"frmSeek.frm", "Close", "cmdClose", "frmSeek", {}},
+      {"frmSeek.frm", "Print", "cmdPrint", "frmSeek", {}},
+      {"frmSeek.frm", "Date", "lblDate", "frmSeek", {}},
+      {"frmOrders.frm", "txtName", "txtCustomer", "frmOrders", {14, 23}},
+      {"ucBox.ctl", "txtValue", "txtInner", "UserControl", {}},
+  };
+  const auto folder = test::SourceDir() / "tests" / "codetext" / "rename_fixtures";
+  for (const Case& c : cases) {
+    const std::string name(c.file);
+    const std::string renamedFile = name.substr(0, name.find('.')) + "." + c.oldName + "-" +
+                                    c.newName + name.substr(name.find('.'));
+    SCOPED_TRACE(renamedFile);
+    std::string head, renamedHead;
+    const std::string code = CodeOf(test::ReadFileBytes(folder / c.file), &head);
+    const std::string expected = CodeOf(test::ReadFileBytes(folder / renamedFile), &renamedHead);
+    ASSERT_EQ(head, renamedHead);
+    const std::vector<std::string> events = EventsIn(code, c.oldName);
+    const std::string renamed = UpdateCodeNameText(code, c.oldName, c.newName, events, c.self);
+    EXPECT_EQ(renamed, expected);
+    EXPECT_EQ(UpdateCodeNameText(renamed, c.newName, c.oldName,
+                                 Renamed(events, c.oldName, c.newName), c.self),
+              code);
+    if (!vb::IsLanguageWord(c.oldName)) {
+      EXPECT_EQ(renametest::RulesRename(code, c.oldName, c.newName, events, c.self).value(),
+                expected);
+    }
+    EXPECT_EQ(Lines(UsesNaming(renamed, {c.oldName}, c.self, true)), c.left);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -950,126 +1100,154 @@ TEST(LineMadeTooLong, NamesTheFirstLineTheRenameMadeLongerThan1023Characters) {
 // ---------------------------------------------------------------------------------------------
 // The lines where a renamed control's old name is still code.
 
-TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
+TEST(UsesNaming, FindsTheNameAsCodeOncePerLine) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<std::string> components;
-    bool qualified;
+    std::string form;  // the form's own name in its code, the form's name in another's
+    bool ownCode;
     std::vector<int32_t> expected;
     std::string name = "Text1";
-    std::string form = "";
   };
   const Case cases[] = {
       {"after a parenthesis, a comma, at a line's start",
        "Call F(Text1)\r\nG 1, Text1\r\nText1.X = 1",
-       {},
-       false,
+       "",
+       true,
        {1, 2, 3}},
-      {"in any letter case", "a = TEXT1.Text\r\nb = text1", {}, false, {1, 2}},
-      {"once for a line that names it twice", "a = Text1: Set b = Text1", {}, false, {1}},
-      {"a longer name is no occurrence", "Text10.X = Text1_Click + MyText1", {}, false, {}},
+      {"in any letter case", "a = TEXT1.Text\r\nb = text1", "", true, {1, 2}},
+      {"once for a line that names it twice", "a = Text1: Set b = Text1", "", true, {1}},
+      {"a longer name is no occurrence", "Text10.X = Text1_Click + MyText1", "", true, {}},
       {"in a string literal or a comment",
        "s = \"Text1\" ' Text1\r\nRem Text1\r\nx = 1: Rem Text1",
-       {},
-       false,
+       "",
+       true,
        {}},
-      {"after a string holding a quote", "s = \"a \"\"q\"\" \" & Text1", {}, false, {1}},
+      {"after a string holding a quote", "s = \"a \"\"q\"\" \" & Text1", "", true, {1}},
       {"a comment continued over lines",
        "' one _\r\n  two _\r\n  Text1\r\nText1.X = 1",
-       {},
-       false,
+       "",
+       true,
        {4}},
-      {"a continued statement goes on as code", "a = 1 + _\r\n  Text1", {}, false, {2}},
-      {"another component's member",
-       "frmB.Text1.X = Me.Text1.X\r\nFRMB.Text1 = 1",
-       {"frmB"},
-       false,
-       {1}},
+      {"a continued statement goes on as code", "a = 1 + _\r\n  Text1", "", true, {2}},
+      {"another component's member", "frmB.Text1.X = Me.Text1.X\r\nFRMB.Text1 = 1", "", true, {1}},
       {"only the form's own member, qualified",
        "frmA.Text1.X = 1\r\nText1 = 2\r\nfrmC.Text1 = 3\r\nFRMA.Text1 = 4\r\nx = FrmA.TEXT1",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {1, 4, 5}},
-      {"a lone LF ends a line as well", "a = 1\nb = Text1\n", {}, false, {2}},
-      {"no text", "", {}, false, {}},
-      {"a longer name at the end of a line", "x = Text12\r\ny = Text1\r\nText12", {}, false, {2}},
+      {"a lone LF ends a line as well", "a = 1\nb = Text1\n", "", true, {2}},
+      {"no text", "", "", true, {}},
+      {"a longer name at the end of a line", "x = Text12\r\ny = Text1\r\nText12", "", true, {2}},
       {"another component's control after a bang",
        "y = frmB!Text1.Caption\r\nz = Me!Text1.Caption\r\nw = FRMB![Text1].Top\r\n"
        "Me![Text1].Top = 1",
-       {"frmB"},
-       false,
+       "",
+       true,
        {2, 4}},
       {"between brackets",
        "[Text1].Top = 1\r\nx = frmA![Text1]\r\ns = \"[Text1]\"",
-       {},
-       false,
+       "frmA",
+       true,
        {1, 2}},
       {"the members of another form's With block",
        "With frmB\r\n  .Text1.Caption = 1\r\n  With Me\r\n    .Text1.Caption = 2\r\n"
        "  End With\r\n  Call Show(.Text1)\r\n  Show .Text1\r\nEnd With\r\nText1.Top = 3",
-       {"frmB"},
-       false,
+       "",
+       true,
        {4, 9}},
-      {"a named argument", "Call Foo(Text1:=1)\r\nCall Foo(x:=Text1)", {}, false, {2}},
-      {"a directive", "#If Text1 Then\r\nx = Text1\r\n#End If", {}, false, {2}},
+      {"a named argument", "Call Foo(Text1:=1)\r\nCall Foo(x:=Text1)", "", true, {2}},
+      {"a directive", "#If Text1 Then\r\nx = Text1\r\n#End If", "", true, {2}},
+      {"a directive continued",
+       "#If a Or _\r\n  Text1.Top Then\r\nText1.Top = 1\r\n#End If",
+       "",
+       true,
+       {3}},
       {"a word of the language as the control's name",
        "Exit Sub\r\nIf a Then Exit Function\r\nMe.Exit.Caption = 1\r\n[exit].Top = 2\r\n"
        "x = frmB.Exit\r\nDo: Exit Do: Loop",
-       {"frmB"},
-       false,
+       "",
+       true,
        {3, 4},
        "exit"},
       {"the form's control after a bang, brackets and Forms!",
        "frmA!Text1.Caption = 1\r\nx = frmA![Text1].Top\r\nForms!frmA!Text1 = 2\r\n"
        "frmB!Text1 = 3\r\nMe!Text1 = 4",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {1, 2, 3}},
       {"the members of the form's With block",
        "With frmA\r\n  .Text1.Caption = \"z\"\r\n  With .Text1\r\n    .Caption = 1\r\n"
        "  End With\r\n  x = Foo(.Text1)\r\nEnd With\r\nWith frmA.Text1\r\n  .Text1 = 1\r\n"
        "End With\r\nWith Me\r\n  .Text1 = 2\r\nEnd With",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {2, 3, 6, 8}},
       {"a With block on a line with a label and colons",
        "L1: With frmA: .Text1.Top = 1\r\nEnd With: x = 1\r\nWith x: .Text1.Top = 2: End With",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {1}},
       {"a qualifier continued onto the next line",
        "frmA. _\r\n    Text1.Caption = \"split\"\r\nx = 1 + _\r\n  frmA!Text1.Top",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {2, 4}},
       {"a name in a string continued onto the next line",
        "x = \"frmA.Text1\" & _\r\n  \"frmA.Text1\"",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {}},
-      // A word of the language is the control only as a member of the form or between brackets:
-      // rs.Close, Debug.Print and the members of another object's With block are not.
+      // A word of the language is the control as a member of the form, between brackets, and
+      // alone before a member: rs.Close, Debug.Print, Close #1 and the members of another
+      // object's With block are not.
       {"a word of the language, in the form's own code",
        "rs.Close\r\nMe.Close.Top = 1\r\nClose #1\r\nWith rs\r\n  .Close\r\nEnd With\r\n"
        "With Me\r\n  .Close.Top = 2\r\nEnd With\r\nx = Forms(0).Close\r\nfrmMain!Close.Top = 3\r\n"
        "With frmMain: .Close.Top = 4: End With\r\nx = [Close].Top",
-       {"frmB"},
-       false,
+       "frmMain",
+       true,
        {2, 8, 11, 12, 13},
-       "Close",
-       "frmMain"},
+       "Close"},
       {"a word of the language, the form's name not given",
        "Debug.Print x\r\nfrmMain!Print.Top = 3\r\nMe!print.Top = 4",
-       {"frmB"},
-       false,
+       "",
+       true,
        {3},
        "Print"},
+      {"a keyword before a member",
+       "If seek.value = 1 Then\r\nseek.Enabled = False\r\nSeek #1, 1\r\nx = Seek(1)\r\n"
+       "With seek\r\nEnd With\r\nSet n = New Collection\r\nx = SEEK!F\r\nseek(0).Top = 1",
+       "frmMain",
+       true,
+       {1, 2, 5, 8, 9},
+       "seek"},
+      {"New, Me and Debug",
+       "Set n = New Collection\r\nWith New Collection\r\nNew.Caption = 1\r\nWith New\r\n"
+       "End With\r\nEnd With",
+       "frmMain",
+       true,
+       {3},
+       "New"},
+      {"other objects' members",
+       "payrs.Delete\r\nDelete.Enabled = False\r\nx = Me.Delete.Caption\r\nWith c1\r\n"
+       "  .Delete\r\nEnd With\r\nForms(0).Delete.Top = 1\r\nWith Me\r\n  .Delete.Top = 2\r\n"
+       "End With\r\nx = Delete.Delete",
+       "frmMain",
+       true,
+       {2, 3, 9, 11},
+       "Delete"},
+      {"the members of a user control",
+       "UserControl.Text1.Top = 1\r\nucBox.Text1.Top = 2\r\nWith UserControl: .Text1.Top = 3: "
+       "End With",
+       "UserControl",
+       true,
+       {1, 3}},
       {"a word of the language in another component's code",
        "frmA.Close.Top = 1\r\nMe.Close.Top = 2\r\nrs.Close\r\nWith frmA\r\n  .Close.Top = 3\r\n"
        "End With",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {1, 5},
        "Close"},
       // A word VB reads as its own in some statement: its statements are no uses of the control;
@@ -1079,46 +1257,83 @@ TEST(LinesNaming, FindsTheNameAsCodeOnlyOncePerLine) {
        "On Error GoTo Fail\r\nError 5\r\nMe.Error.Caption = 1\r\nx = Error$(1)\r\n"
        "Error.Visible = False\r\nOn Local Error Resume Next\r\nMsgBox Error\r\n"
        "frmMain![Error].Top = 2",
-       {"frmB"},
-       false,
+       "frmMain",
+       true,
        {3, 5, 8},
-       "Error",
-       "frmMain"},
+       "Error"},
       {"Line Input and the Line method",
        "Line Input #1, s\r\nMe.Line (0, 0)-(1, 1)\r\nLine.X1 = 0\r\nfrmMain.Line.Y1 = 1\r\n"
        "Line (0, 0)-(1, 1)\r\nWith Me\r\n  .Line Step(1, 1)-(2, 2)\r\n  .Line.X2 = 3\r\nEnd With",
-       {},
-       false,
+       "frmMain",
+       true,
        {3, 4, 8},
-       "Line",
-       "frmMain"},
+       "Line"},
       {"a control named Text",
        "Option Compare Text\r\nText.Text = 1\r\nText(0).Text = 2\r\nx = y.Text\r\nWith Text\r\n"
        "  .Text = 3\r\nEnd With\r\nx = Text(Len(s)) & Text!F",
-       {},
-       false,
+       "frmMain",
+       true,
        {2, 3, 5, 8},
-       "Text",
-       "frmMain"},
+       "Text"},
       {"Name, Step, Property and Object in their statements",
        "Name a As b\r\nFor i = 1 To 9 Step 2\r\nEnd Property\r\nDim o As Object\r\n"
        "Set o = Me.Object\r\nMe.Step.Top = 1",
-       {},
-       false,
+       "frmMain",
+       true,
        {5},
-       "Object",
-       "frmMain"},
+       "Object"},
       {"the form's method called from another component",
        "frmA.Print \"x\"\r\nfrmA.Print.Caption = 1\r\nPrint #1, x\r\nWith frmA\r\n  .Print\r\n"
        "  .Print.Top = 2\r\nEnd With",
-       {"frmA"},
-       true,
+       "frmA",
+       false,
        {2, 6},
-       "Print"},
+       "Print"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Lines(UsesNaming(c.text, {c.name}, c.form, c.ownCode)), c.expected);
+  }
+}
+
+// Each use is quoted as its line writes it, whichever of the names it is: the control's and its
+// event procedures' (Form1.Command1_Click called from another component).
+TEST(UsesNaming, QuotesEachUseAsItsLineWritesIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string form;
+    bool ownCode;
+    std::vector<std::string> written;  // "line:name:written"
+  };
+  const Case cases[] = {
+      {"in the form's own code",
+       "x = Me!Command1.Caption\r\nCall Show(command1)\r\n[Command1].Top = 1\r\n"
+       "With Me\r\n  .Command1.Top = 1\r\nEnd With\r\nx = frmA![Command1].Top + frmA.Command1\r\n"
+       "Me. _\r\n  Command1.Top = 2",
+       "frmA",
+       true,
+       {"1:0:Me!Command1", "2:0:command1", "3:0:[Command1]", "5:0:.Command1", "7:0:frmA![Command1]",
+        "9:0:Command1"}},
+      {"in another component's code",
+       "Forms!frmA!Command1 = 2\r\nWith frmA\r\n  .Command1.Top = 1\r\nEnd With\r\n"
+       "x = FRMA.command1\r\nfrmA.Command1_Click\r\nCall FrmA.command1_click\r\n"
+       "With frmA: .Command1_Click: End With\r\nfrmB.Command1_Click\r\nCommand1_Click",
+       "frmA",
+       false,
+       {"1:0:frmA!Command1", "3:0:.Command1", "5:0:FRMA.command1", "6:1:frmA.Command1_Click",
+        "7:1:FrmA.command1_click", "8:1:.Command1_Click"}},
+      {"the first use of a line",
+       "x = frmA.Command1_Click + frmA.Command1\r\ny = frmA!Command1 & frmA.Command1_Click",
+       "frmA",
+       false,
+       {"1:1:frmA.Command1_Click", "2:0:frmA!Command1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LinesNaming(c.text, c.name, c.components, c.qualified, c.form), c.expected);
+    std::vector<std::string> written;
+    for (const NameUse& u : UsesNaming(c.text, {"Command1", "Command1_Click"}, c.form, c.ownCode))
+      written.push_back(std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written);
+    EXPECT_EQ(written, c.written);
   }
 }
 

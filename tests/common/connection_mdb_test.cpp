@@ -161,8 +161,12 @@ TEST(cConnectionMDB, BadFilesAreReportedAndDroppedWhileStartUpGoesOn) {
       {"Jet.mdb", jet, "Unrecognized database format"},
       {"Truncated.mdb", goodBytes.substr(0, goodBytes.size() / 2), "damaged"},
       {"NoTables.mdb", "", "Table: Tree"},
-      {"ReadOnly.mdb", goodBytes, "read-only"},
   };
+  // A snippet database that cannot be changed is no bad file: it is opened for reading, without
+  // a word, and says why it takes no change.
+  const std::string readOnly = (dir.path() / "ReadOnly.mdb").string();
+  zazav::test::WriteFileBytes(readOnly, goodBytes);
+  ::chmod(readOnly.c_str(), 0444);
   auto settings = std::make_shared<zazav::CAppSettings>();
   settings->Init("RurivUR", "ZazavUV6");
   zazav::cConnectReestr list;
@@ -173,9 +177,9 @@ TEST(cConnectionMDB, BadFilesAreReportedAndDroppedWhileStartUpGoesOn) {
     const std::string path = (dir.path() / b.file).string();
     if (!b.bytes.empty()) zazav::test::WriteFileBytes(path, b.bytes);
     if (std::string(b.file) == "NoTables.mdb") dbtest::RawExec(path, "CREATE TABLE Other (x);");
-    if (std::string(b.file) == "ReadOnly.mdb") ::chmod(path.c_str(), 0444);
     list.SaveConnect("UserConnect" + std::to_string(n++), path);
   }
+  list.SaveConnect("UserConnect" + std::to_string(n++), readOnly);
   std::map<std::string, std::string> before;
   for (const Bad& b : bad) {
     const std::string path = (dir.path() / b.file).string();
@@ -200,8 +204,13 @@ TEST(cConnectionMDB, BadFilesAreReportedAndDroppedWhileStartUpGoesOn) {
     }
   }
 
-  ASSERT_EQ(open.Count(), 1);
+  ASSERT_EQ(open.Count(), 2);
   EXPECT_EQ(open.item(1)->FileName(), good);
+  EXPECT_EQ(open.item(1)->ReadOnly(), "");
+  EXPECT_EQ(open.item(2)->FileName(), readOnly);
+  EXPECT_EQ(open.item(2)->ReadOnly(),
+            "The database '" + readOnly + "' is read-only; it cannot be opened for changes.");
+  EXPECT_EQ(zazav::test::ReadFileBytes(readOnly), goodBytes);
   const auto boxes = Person().EventsOfKind("MsgBox");
   ASSERT_EQ(boxes.size(), std::size(bad));
   for (size_t i = 0; i < std::size(bad); ++i) {
@@ -213,8 +222,9 @@ TEST(cConnectionMDB, BadFilesAreReportedAndDroppedWhileStartUpGoesOn) {
     EXPECT_TRUE(zazav::test::ReadFileBytes(path) == bytes) << path;
   EXPECT_FALSE(fs::exists((dir.path() / "Missing.mdb").string()));
   const vb::Variant left = list.GetAllConnect();
-  EXPECT_EQ(left.GetArray().UBound(1), 0);
+  ASSERT_EQ(left.GetArray().UBound(1), 1);
   EXPECT_EQ(left.GetArray()(0, 0).GetString(), "ViduzAZI");
+  EXPECT_EQ(left.GetArray()(1, 1).GetString(), readOnly);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <QWindow>
 #include <functional>
 
 #include "codetext/rtf.h"
+#include "forms_keys.h"
 #include "platform/vb/person.h"
 #include "scheme_editor_fixture.h"
 
@@ -69,6 +72,47 @@ TEST_F(SchemeEditorTest, RenamesInPlaceKeepOneNamePerSchemeAndTrimBlanks) {
     EXPECT_EQ(Stored(c.listed).label, "Saved");
     Close();
   }
+}
+
+// A name typed in another script: each character the code page cannot hold would stand in the
+// scheme's name, and in the marker lines of users' code, as "?". It is refused, in the list and
+// in Add, naming it as such; the table keeps its names.
+TEST_F(SchemeEditorTest, ANameTypedWithCharactersTheCodePageCannotHoldIsRefused) {
+  const std::string refused =
+      "Impossible symbols in the field: \"Name Error\"  \"a character "
+      "that the code page (WINDOWS-1252) cannot hold\"";
+  const QString greek = QString::fromUtf8("Σχήμα 2");
+  UseAlphaBetaGamma();
+  Open();
+  auto& grid = editor->VSFErrorHandler;
+  const int64_t before = Writes();
+  // Renamed in place: the list's own editor, typed into.
+  grid.Select(1, 1);
+  grid.EditCell();
+  QLineEdit* cell = nullptr;  // the editor that shows (others may wait to be deleted)
+  for (auto* edit : grid.Widget()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) cell = edit;
+  ASSERT_TRUE(cell);
+  cell->selectAll();
+  zazav::test::TypeKeys(cell, greek);
+  QTest::keyClick(cell, Qt::Key_Return);  // Qt stores the editor's text on its next turn
+  QApplication::processEvents();
+  EXPECT_EQ(Warnings(), std::vector<std::string>{refused});
+  EXPECT_EQ(grid.TextMatrix(1, 1), "Alpha");
+  // Added: the name typed into the input box is refused, and the next one, typed in the code
+  // page, is taken.
+  auto typing = std::make_shared<zazav::test::TypingPerson>();
+  typing->DefaultMsgBoxAnswer(vb::vbOK);
+  typing->typed = {greek, QString::fromUtf8("Schéma 2")};
+  vb::SetPerson(typing);
+  editor->btmAdd.UserClick();
+  EXPECT_EQ(typing->EventsOfKind("InputBox").size(), 2u);
+  ASSERT_EQ(typing->EventsOfKind("MsgBox").size(), 1u);
+  EXPECT_EQ(typing->EventsOfKind("MsgBox")[0].text, refused);
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Sch\xE9ma 2"}));
+  EXPECT_EQ(Writes(), before + 1);
+  vb::SetPerson(person);
+  Close();
 }
 
 TEST_F(SchemeEditorTest, AddAsksUntilTheNameIsNewAndStartsTheSchemeEmpty) {

@@ -2,17 +2,20 @@
 // pick the old and the new name (identifiers that share letters, one inside another, one with
 // "_", and words of the language that VB saves as control names: keywords, and words its
 // statements read as their own, as in On Error or Line Input), the control's event procedures
-// and the project's other components (some named as the controls, and the old and new names
-// themselves); the rest is the text of form frmA:
+// and the name the form's code calls itself by (frmA, FRMA, UserControl or none); the rest is the
+// text of the form:
 //  - the rename touches no line break: the text keeps its lines, CR and LF alike;
 //  - a text without the old name comes back as it was;
-//  - every member of another component (the old name after a dot and that component's name)
-//    is still there;
+//  - every member of another object (the old name after a dot or a bang, after a name that is
+//    neither Me nor the form's, or after ")") is still there;
 //  - when the new name stands nowhere in the text, renaming back gives the text byte for byte;
-//  - the lines listed as still naming the control are lines of the text, each once and in
-//    order, and each holds the name in some letter case;
+//  - for two names that are no words of the language, in a text that holds no With, the rename
+//    is what its rules, written plainly (tests/codetext/rename_fixture), give;
+//  - the uses listed as still naming the control, in the form's code and in another component's
+//    (the control and its Click procedure), are on lines of the text, each once and in order,
+//    each quoted as its line writes it, ending in the name;
 //  - a word of the language is renamed wherever it stands as the control: when the text spells
-//    it one way only, no line is listed after the rename;
+//    it one way only, no use is listed after the rename;
 //  - a statement that reads a word as VB's own (On Error GoTo, Line Input #, End Property, As
 //    Object, Me.Print "x" ...) at the start of a line that no other continues stays as it was.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
@@ -30,17 +33,20 @@
 #include "fuzz_check.h"
 #include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
+#include "rename_fixture.h"
 
 namespace {
 
-using zazav::mControlName::LinesNaming;
 using zazav::mControlName::UpdateCodeNameText;
+using zazav::mControlName::UsesNaming;
 
 const char* const kNames[] = {
     "Command1", "Command10", "cmdOK", "C",     "cmdC",  "Text1",    "a_b",    "Command1_",
     "Exit",     "cmdExit",   "Close", "print", "New",   "seek",     "Debug",  "Print",
     "Error",    "lblError",  "Line",  "Name",  "Step",  "Property", "Object", "Text",
     "txtText",  "Date",      "Time",  "Mid",   "Input", "Width",    "Load",   "Local"};
+// The names the form's code calls itself by besides Me; "frmA" is its name in other components.
+const char* const kSelves[] = {"frmA", "FRMA", "UserControl", ""};
 constexpr char kForm[] = "frmA";
 const char* const kEvents[] = {"_Click", "_Change", "_KeyDown", "_GotFocus"};
 
@@ -53,43 +59,17 @@ std::vector<std::string> EventsOf(const std::string& name, uint8_t bits) {
   return events;
 }
 
-// The project's other components that the bits pick: frmB, the control C and, for the top bit,
-// the old and the new name, which qualify the control itself.
-std::vector<std::string> OthersOf(const std::string& oldName, const std::string& newName,
-                                  uint8_t bits) {
-  std::vector<std::string> others;
-  if (bits & 0x20) others.push_back("frmB");
-  if (bits & 0x40) others.push_back("C");
-  if (bits & 0x80) others.insert(others.end(), {oldName, newName});
-  return others;
-}
-
 bool NameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
   return std::isalnum(u) || u == '_' || u >= 0x80;
 }
 
-// How many times `name` follows a dot whose qualifier, the whole identifier before it, is one of
-// the others other than the old and new names (the ASCII names above).
-size_t MembersOfOthers(const std::string& text, const std::string& name,
-                       const std::vector<std::string>& others, const std::string& oldName,
-                       const std::string& newName) {
+// How many times `name` stands as a member of another named object than the form, or of an
+// expression (renametest::MemberOfNamedOther).
+size_t MembersOfOthers(const std::string& text, const std::string& name, const std::string& self) {
   size_t n = 0;
-  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-    if (at < 1 || text[at - 1] != '.') continue;
-    size_t start = at - 1;
-    while (start > 0 && NameChar(text[start - 1]))
-      --start;
-    const std::string qualifier = text.substr(start, at - 1 - start);
-    const auto same = [&](const std::string& o) {
-      return o.size() == qualifier.size() &&
-             std::equal(o.begin(), o.end(), qualifier.begin(), [](char p, char q) {
-               return std::tolower(static_cast<unsigned char>(p)) ==
-                      std::tolower(static_cast<unsigned char>(q));
-             });
-    };
-    if (!same(oldName) && !same(newName) && std::any_of(others.begin(), others.end(), same)) ++n;
-  }
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+    n += renametest::MemberOfNamedOther(text, at, self);
   return n;
 }
 
@@ -177,29 +157,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string oldName = kNames[data[0] & 31];
   const std::string newName = kNames[data[1] & 31];
   if (oldName == newName) return 0;
+  const std::string self = kSelves[(data[2] >> 5) & 3];
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
-  const std::vector<std::string> others = OthersOf(oldName, newName, data[2]);
   const std::string renamed =
-      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), others, kForm);
+      UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), self);
   const bool reversible = text.find(newName) == std::string::npos;
   const std::string back =
-      reversible
-          ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), others, kForm)
-          : std::string();
+      reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), self)
+                 : std::string();
   if (std::getenv("ZAZAV_FUZZ_SHOW")) {
     Show("text", text);
-    Show((oldName + " renamed to " + newName).c_str(), renamed);
+    Show((oldName + " renamed to " + newName + " in " + self).c_str(), renamed);
     if (reversible) Show("renamed back", back);
   }
 
   FUZZ_CHECK(CountOf(renamed, '\n') == CountOf(text, '\n'));
   FUZZ_CHECK(CountOf(renamed, '\r') == CountOf(text, '\r'));
   if (text.find(oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
-  FUZZ_CHECK(MembersOfOthers(renamed, oldName, others, oldName, newName) ==
-             MembersOfOthers(text, oldName, others, oldName, newName));
+  FUZZ_CHECK(MembersOfOthers(renamed, oldName, self) == MembersOfOthers(text, oldName, self));
   if (reversible) FUZZ_CHECK(back == text);
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  if (!vb::IsLanguageWord(oldName) && !vb::IsLanguageWord(newName) &&
+      lower(text).find("with") == std::string::npos) {
+    const auto rules =
+        renametest::RulesRename(text, oldName, newName, EventsOf(oldName, data[2]), self);
+    if (rules) FUZZ_CHECK(renamed == *rules);
+  }
 
-  // The lines of a text as LinesNaming numbers them: split at LF.
+  // The lines of a text as UsesNaming numbers them: split at LF.
   const auto linesOf = [](const std::string& t) {
     std::vector<std::string> out;
     for (size_t start = 0; start < t.size();) {
@@ -218,25 +207,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!statement.empty() && (k == 0 || !Continues(lines[k - 1])))
       FUZZ_CHECK(StatementOf(renamedLines[k]) == statement);
   }
-  const auto lower = [](std::string s) {
-    for (char& c : s)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  for (const bool qualified : {false, true}) {
-    const std::vector<int32_t> named = LinesNaming(text, oldName, others, qualified, kForm);
-    for (size_t k = 0; k < named.size(); ++k) {
-      FUZZ_CHECK(named[k] >= 1 && static_cast<size_t>(named[k]) <= lines.size());
-      FUZZ_CHECK(k == 0 || named[k] > named[k - 1]);
-      FUZZ_CHECK(lower(lines[static_cast<size_t>(named[k]) - 1]).find(lower(oldName)) !=
-                 std::string::npos);
+  const std::vector<std::string> names = {oldName, oldName + "_Click"};
+  for (const bool ownCode : {true, false}) {
+    const auto uses = UsesNaming(text, names, ownCode ? self : kForm, ownCode);
+    for (size_t k = 0; k < uses.size(); ++k) {
+      const auto& u = uses[k];
+      FUZZ_CHECK(u.line >= 1 && static_cast<size_t>(u.line) <= lines.size());
+      FUZZ_CHECK(k == 0 || u.line > uses[k - 1].line);
+      FUZZ_CHECK(u.name < names.size());
+      FUZZ_CHECK(lines[static_cast<size_t>(u.line) - 1].find(u.written) != std::string::npos);
+      const std::string name = lower(names[u.name]);
+      const std::string written = lower(u.written);
+      FUZZ_CHECK(written.ends_with(name) || written.ends_with(name + "]"));
     }
   }
-  // (Renamed to a word VB never takes as a name, Text.Top stays for the warnings to list.)
-  if (vb::IsLanguageWord(oldName) &&
-      (vb::IsReservedWord(oldName) || !vb::IsReservedWord(newName)) &&
-      !vb::SameText(oldName, newName) &&
+  // Renamed to Me, Debug or New, which are never the control before a member or after With,
+  // a.Top or With a stays for the warnings to list.
+  if (vb::IsLanguageWord(oldName) && !vb::SameText(oldName, newName) &&
+      !vb::SameTextAscii(newName, "Me") && !vb::SameTextAscii(newName, "Debug") &&
+      !vb::SameTextAscii(newName, "New") &&
       CountOf(lower(text), lower(oldName)) == CountOf(text, oldName))
-    FUZZ_CHECK(LinesNaming(renamed, oldName, others, false, kForm).empty());
+    FUZZ_CHECK(UsesNaming(renamed, {oldName}, self, true).empty());
   return 0;
 }

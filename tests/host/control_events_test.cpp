@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "forms_keys.h"
 #include "host/addin_loader.h"
 #include "host/designer_view.h"
 #include "host/host_window.h"
@@ -101,6 +102,50 @@ TEST_F(HostControlEvents, ARenameOnTheDesignerAsksAndYesUpdatesTheFormsCode) {
   for (const auto& e : shown)
     EXPECT_EQ(e.text, "frmControlName");
   EXPECT_TRUE(person->EventsOfKind("MsgBox").empty()) << person->EventsOfKind("MsgBox")[0].text;
+  window.ShutDownAddins();
+}
+
+// A name typed with characters the code page cannot hold would stand there with a "?" for each:
+// the rename is refused before anything changes, the box naming the name and the character as
+// typed, and why. The add-in hears of no rename.
+TEST_F(HostControlEvents, ANameTypedWithCharactersTheCodePageCannotHoldIsRefusedAsTyped) {
+  HostWindow window(vbe);
+  ASSERT_NO_FATAL_FAILURE(StartWithAddin(window));
+  auto form = vbe->ActiveVBProject()->VBComponents()->Item("frmMain");
+  const std::string before = form->CodeModule()->Lines(1, form->CodeModule()->CountOfLines());
+  DesignerView* designer = window.OpenDesigner(form);
+  ASSERT_TRUE(designer);
+  const struct {
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {"lst\u0391\u03B2\u03B3\u03B4\u03B5",
+       "'lst\u0391\u03B2\u03B3\u03B4\u03B5' is no valid name: '\u0391' is a character that the "
+       "code page (WINDOWS-1252) cannot hold."},
+      {"cmd\u4FDD\u5B58",
+       "'cmd\u4FDD\u5B58' is no valid name: '\u4FDD' is a character that the code page "
+       "(WINDOWS-1252) cannot hold."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto typing = std::make_shared<zazav::test::TypingPerson>();
+    typing->DefaultMsgBoxAnswer(vb::vbOK);
+    typing->typed = {QString::fromUtf8(c.typed)};
+    vb::SetPerson(typing);
+    const auto items = designer->List()->findItems("cmdAdd", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    designer->List()->setCurrentItem(items.front());
+    designer->findChild<QPushButton*>("Rename")->click();
+    const auto boxes = typing->EventsOfKind("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.said);
+    EXPECT_TRUE(boxes[0].utf8);
+    EXPECT_EQ(boxes[0].title, "Rename Control");
+    EXPECT_TRUE(typing->EventsOfKind("ShowModal").empty());  // no question of the add-in
+    EXPECT_EQ(designer->List()->findItems("cmdAdd", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(form->CodeModule()->Lines(1, form->CodeModule()->CountOfLines()), before);
+  }
+  vb::SetPerson(person);
   window.ShutDownAddins();
 }
 

@@ -36,8 +36,12 @@ cat >"$work/build/src/host/zazav-host" <<'FAKE'
 {
   echo "args $*"
   echo "display $DISPLAY platform $QT_QPA_PLATFORM"
-  echo "pid $$"
+  # A process is known by its number and its start time: the number alone may be another's later.
+  started() { sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f20; }
+  echo "pid $$ $(started $$)"
   ss -Hltnp "sport = :$ZAZAV_VNC_PORT" | awk '{ print "listen", $4, $6 }'
+  server=$(ss -Hltnp "sport = :$ZAZAV_VNC_PORT" | sed -n 's/.*pid=\([0-9]*\).*/\1/p' | head -n 1)
+  [ -n "$server" ] && echo "server $server $(started "$server")"
   for address in 127.0.0.1 127.0.0.2; do
     if exec 3<>"/dev/tcp/$address/$ZAZAV_VNC_PORT"; then
       IFS= read -r -t 30 -n 12 banner <&3
@@ -89,13 +93,18 @@ run() {
 }
 # What the stand-in host found: the value of its line that starts with $1.
 found() { sed -n "s/^$1 //p" "$FAKE_OUT" 2>/dev/null; }
-# Nothing of the run is left: no listener on the port, no VNC server, no host, no X display.
+# The process "<pid> <start time>" has ended: no process has that number, or another one started
+# later took it.
+ended() {
+  local pid start
+  read -r pid start <<<"$1"
+  [ -n "$pid" ] && [ -n "$start" ] || return 1
+  [ ! -e "/proc/$pid" ] || [ "$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f20)" != "$start" ]
+}
+# Nothing of the run is left: its VNC server and its host have ended and its port is closed. The
+# display number is not looked at: once the run's server has gone, another X server may take it.
 left_nothing() {
-  local server display
-  server=$(found listen | sed -n 's/.*pid=\([0-9]*\).*/\1/p' | head -n 1)
-  display=$(found display | sed -n 's/^:\([0-9]*\) .*/\1/p')
-  [ -z "$(ss -Hltn "sport = :$port")" ] && [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null &&
-    ! kill -0 "$(found pid)" 2>/dev/null && [ -n "$display" ] && [ ! -e "/tmp/.X11-unix/X$display" ]
+  [ -z "$(ss -Hltn "sport = :$port")" ] && ended "$(found server)" && ended "$(found pid)"
 }
 
 # By default: 127.0.0.1 only, reached there and refused on another address; the host draws on

@@ -206,7 +206,8 @@ TEST_F(StartUpTest, Step5AMissingDatabaseIsReportedSkippedAndStaysRegistered) {
 // A personal database start-up cannot open (not there, or read-only as in an install another
 // user owns; the write bits decide, also for root) costs the one box that says why. The Modifiers
 // popup then lists no scheme but keeps Skip and the scheme editor, with no second box, and every
-// later reader of the database says why it is not open, naming the file.
+// later reader of the database says why it is not open, naming the file. A read-only snippet
+// library beside it is opened for reading, without a box.
 TEST_F(StartUpTest, Step5APersonalDatabaseThatCannotBeOpenedIsSaidOnceAndByEachReader) {
   const struct {
     const char* what;
@@ -222,8 +223,7 @@ TEST_F(StartUpTest, Step5APersonalDatabaseThatCannotBeOpenedIsSaidOnceAndByEachR
       {"both read-only",
        {"Nerlix.MDB", "Personal.MDB"},
        true,
-       {"The database '|Nerlix.MDB' is read-only; it cannot be opened for changes.",
-        "The database '|Personal.MDB' is read-only; it cannot be opened for changes."}},
+       {"The database '|Personal.MDB' is read-only; it cannot be opened for changes."}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -249,6 +249,8 @@ TEST_F(StartUpTest, Step5APersonalDatabaseThatCannotBeOpenedIsSaidOnceAndByEachR
       boxes.push_back(b.replace(b.find('|'), 1, (folder / "Data").string() + "/"));
     EXPECT_EQ(said, boxes);
     EXPECT_FALSE(PersonalDatabaseOpen());
+    ASSERT_TRUE(gConnectionMDBs->Contains("ViduzAZI"));
+    EXPECT_EQ(gConnectionMDBs->item("ViduzAZI")->ReadOnly().empty(), c.readOnly.size() < 2);
     ASSERT_TRUE(connect->Control(45));
     EXPECT_EQ(connect->SchemeMenuUBound(), -1);
     EXPECT_FALSE(connect->SchemeControl(0));

@@ -302,6 +302,45 @@ TEST_F(GetFromNerlixTest, RunWithoutAnswersAsksNothing) {
   EXPECT_FALSE(f.IsLoaded());
 }
 
+// A library that cannot be changed (a team's library on a read-only share: the file without
+// write bits, or its folder; the bits decide, also for root) is read as any other: its stored
+// components are listed and inserted, nothing is said, and the file stays as it was.
+TEST_F(GetFromNerlixTest, AReadOnlyLibraryListsAndInsertsItsComponents) {
+  const struct {
+    const char* what;
+    bool folder;  // the folder is read-only, else the file
+  } cases[] = {{"the file without write bits", false}, {"its folder without write bits", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : ComponentNames())
+      project->VBComponents()->Remove(project->VBComponents()->Item(name));
+    zazav::gConnectionMDBs = std::make_shared<zazav::cConnectionMDBs>();
+    const fs::path share = root / ("share" + std::to_string(++n));
+    fs::create_directories(share);
+    const std::string library = (share / "Nerlix.MDB").string();
+    fs::copy_file(main, library);
+    const fs::path locked = c.folder ? share : fs::path(library);
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct Unlock {  // the test's folder must be removable afterwards
+      fs::path path;
+      ~Unlock() { fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); }
+    } unlock{locked};
+    const std::string before = zazav::test::ReadFileBytes(library);
+    OpenDatabase("ViduzAZI", library);
+    f.Load();
+    EXPECT_EQ(Grid(), kMainBlock);
+    f.btmSelectAll.UserClick();
+    f.btmRun.UserClick();
+    EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"frmMain", "mMain", "cThing"}));
+    EXPECT_TRUE(MsgBoxes().empty());
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(zazav::test::ReadFileBytes(library), before);
+  }
+}
+
 TEST_F(GetFromNerlixTest, CancelInsertsNothingAndWidthsAreKept) {
   OpenDatabase("ViduzAZI", main);
   f.Load();

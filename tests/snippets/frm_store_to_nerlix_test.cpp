@@ -271,32 +271,106 @@ TEST_F(StoreToNerlixTest, RunWithNoCurrentRowWarnsAndStays) {
   EXPECT_EQ(treetest::TreeRows(main), before);
 }
 
-// The main database with no write bit is refused at start-up (also to root, by the mode bits):
-// with no other snippet database the folder page would have no folder. Next says why, naming the
-// file, and the wizard stays on its first page; nothing is written.
-TEST_F(StoreToNerlixTest, WithoutASnippetDatabaseNextSaysWhyAndStays) {
+// Without a snippet database that takes changes (the main one damaged, so that start-up could not
+// open it; or open for reading only, its file without write bits, which decide also for root) the
+// folder page would have no folder to store into. Next says why, naming the file, and the wizard
+// stays on its first page; nothing is written.
+TEST_F(StoreToNerlixTest, WithoutASnippetDatabaseThatTakesChangesNextSaysWhyAndStays) {
+  const struct {
+    const char* what;
+    bool damaged;  // else read-only
+    std::vector<std::string> folders;
+    const char* why;  // after the file's name
+  } cases[] = {
+      {"damaged", true, {}, "' is damaged: the file is shorter than its contents."},
+      {"read-only",
+       false,
+       {"0 Main Library|ViduzAZI.False.1|1|135|bold", "1 Library|ViduzAZI.False.1|2|135",
+        "2 Deep|ViduzAZI.False.1|3|135", "3 Deeper|ViduzAZI.False.1|4|135",
+        "2 Old|ViduzAZI.False.0|5|0", "1 Other|ViduzAZI.False.1|6|135"},
+       "' is read-only; it cannot be opened for changes."},
+  };
   AddComponent(vbide::vbext_ct_StdModule, "mMain");
   zazav::gConnectReestr = std::make_shared<zazav::cConnectReestr>();
   zazav::gConnectReestr->Init(zazav::gAppSettings);
-  zazav::gConnectReestr->SaveConnect("ViduzAZI", main);
-  const std::string before = zazav::test::ReadFileBytes(main);
-  fs::permissions(main, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  f.Load();
-  EXPECT_EQ(Folders(), std::vector<std::string>{});
-  f.btmSelectAll.UserClick();
-  person->AnswerMsgBox(vb::vbOK);
-  f.btmNext.UserClick();
-  ASSERT_EQ(MsgBoxes().size(), 1u);
-  EXPECT_EQ(MsgBoxes()[0].text, "The snippet library can not be changed.\r\nThe database '" + main +
-                                    "' is read-only; it cannot be opened for changes.");
-  EXPECT_EQ(f.C1TFirstNext.CurrTab(), 0);
-  EXPECT_EQ(f.btmNext.Caption(), "Next >>");
-  EXPECT_FALSE(f.btmBask.Enabled());
-  EXPECT_EQ(zazav::test::ReadFileBytes(main), before);
-  f.Unload();
-  zazav::gConnectReestr->DeleteConnection(main);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(dataDir / std::to_string(++n));
+    const std::string library = MakeSnippetDb(dataDir / std::to_string(n), "Nerlix.MDB", kMainTree);
+    zazav::gConnectReestr->SaveConnect("ViduzAZI", library);
+    if (c.damaged) {
+      fs::resize_file(library, fs::file_size(library) / 2);
+    } else {
+      fs::permissions(library,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      OpenDatabase("ViduzAZI", library);
+    }
+    const std::string before = zazav::test::ReadFileBytes(library);
+    const size_t shown = MsgBoxes().size();
+    f.Load();
+    EXPECT_EQ(Folders(), c.folders);
+    f.btmSelectAll.UserClick();
+    person->AnswerMsgBox(vb::vbOK);
+    f.btmNext.UserClick();
+    ASSERT_EQ(MsgBoxes().size(), shown + 1);
+    EXPECT_EQ(MsgBoxes().back().text,
+              "The snippet library can not be changed.\r\nThe database '" + library + c.why);
+    EXPECT_EQ(f.C1TFirstNext.CurrTab(), 0);
+    EXPECT_EQ(f.btmNext.Caption(), "Next >>");
+    EXPECT_FALSE(f.btmBask.Enabled());
+    EXPECT_EQ(zazav::test::ReadFileBytes(library), before);
+    f.Unload();
+    if (!c.damaged) zazav::gConnectionMDBs->Remove("ViduzAZI");
+    zazav::gConnectReestr->DeleteConnection(library);
+  }
   zazav::gConnectReestr.reset();
+}
+
+// A main database that cannot be changed (its folder without write bits: no journal could be
+// made there) is shown beside a user database that takes changes. A folder added under it, or a
+// store into it, is refused, naming the file; the wizard stays on the folder page, and the user
+// database's folder takes the components.
+TEST_F(StoreToNerlixTest, AReadOnlyDatabaseRefusesItsFoldersAndAnotherTakesTheStore) {
+  AddComponent(vbide::vbext_ct_StdModule, "mMain");
+  const fs::path share = root / "share";
+  fs::create_directories(share);
+  const std::string library = MakeSnippetDb(share, "Nerlix.MDB", kMainTree);
+  fs::permissions(share, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  struct Unlock {  // the test's folder must be removable afterwards
+    fs::path path;
+    ~Unlock() { fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); }
+  } unlock{share};
+  OpenDatabase("ViduzAZI", library);
+  OpenDatabase("UserConnect1", user);
+  const std::string before = zazav::test::ReadFileBytes(library);
+  const auto outline = Outline(library);
+  f.Load();
+  f.btmSelectAll.UserClick();
+  ToFolderPage("Library");
+  const auto folders = Folders();
+  const std::string refused = "The snippet library can not be changed.\r\nThe database '" +
+                              library +
+                              "' is in a read-only folder; it cannot be opened for changes.";
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  f.btmAddFolder.UserClick();
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  EXPECT_EQ(MsgBoxes()[0].text, refused);
+  EXPECT_EQ(Folders(), folders);
+  f.btmNext.UserClick();  // Run into "Library"
+  ASSERT_EQ(MsgBoxes().size(), 2u);
+  EXPECT_EQ(MsgBoxes()[1].text, refused);
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_EQ(f.C1TFirstNext.CurrTab(), 1);
+  EXPECT_EQ(zazav::test::ReadFileBytes(library), before);
+  EXPECT_EQ(Outline(library), outline);
+  f.fgTreeNext.UserSelect(NextRow("User Database"), 0);
+  f.btmNext.UserClick();  // Run into the user database
+  EXPECT_EQ(MsgBoxes().size(), 2u);
+  EXPECT_FALSE(f.IsLoaded());
+  EXPECT_EQ(Outline(user), std::vector<std::string>{"mMain"});
 }
 
 TEST_F(StoreToNerlixTest, SettingsAreKept) {

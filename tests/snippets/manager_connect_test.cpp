@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/tool_forms.h"
+#include "forms_mouse.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms_person.h"
 #include "platform/forms/qt_bridge.h"
@@ -134,6 +137,25 @@ TEST_F(ManagerOnConnect, OpenHoldsTheFlagRefusesOtherToolFormsAndLeavesTheIdeUsa
   EXPECT_TRUE(formatter->Enabled());
   connect->ShowFormatText();
   EXPECT_EQ(modalShows, std::vector<std::string>{"frmFormatText"});
+}
+
+// Exit closes the window from inside its own Click, and the dispatcher drops the window then.
+// Pressed and released as a person does, the button is still there when Qt has done with the
+// release, and goes with the window afterwards.
+TEST_F(ManagerOnConnect, ExitPressedAndReleasedClosesTheWindowOnceItsClickIsOver) {
+  Button("Snippet Manager")->Execute();
+  frmFragmentBuilder* f = Manager();
+  ASSERT_TRUE(f);
+  const QPointer<QWidget> exit = f->btmExit.Widget();
+  const QPointer<QWidget> window = f->Window();
+  bool heldThroughTheClick = false;
+  ClickAt(exit, exit->rect().center(),
+          [&] { heldThroughTheClick = !exit.isNull() && !window.isNull(); });
+  EXPECT_EQ(Manager(), nullptr);
+  EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  EXPECT_TRUE(heldThroughTheClick);
+  EXPECT_TRUE(exit.isNull());
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(ManagerOnConnect, ShutDownWithTheWindowOpenUnloadsItAndSavesItsLayoutFirst) {

@@ -148,11 +148,13 @@ TEST_F(ManagerTest, WithoutTheMainDatabaseTheFirstRowIsAnotherDatabasesRoot) {
 // The main database with no write bit is refused at start-up, as the database layer refuses a
 // file with no write bit also to root. The manager then shows no row, and every change the person
 // asks for (a drop, a page saved, a file loaded) says why, naming the file; nothing is written.
-TEST_F(ManagerTest, AMainDatabaseWithNoWriteBitShowsNoRowAndEachChangeSaysWhy) {
+// A main database that start-up cannot open (damaged) is said once and not kept. The manager
+// then shows no row, and every change the person asks for (a drop, a page saved, a file loaded)
+// says why, naming the file; nothing is written.
+TEST_F(ManagerTest, AMainDatabaseThatCannotBeOpenedShowsNoRowAndEachChangeSaysWhy) {
   person->DefaultMsgBoxAnswer(vb::vbOK);
+  fs::resize_file(main, fs::file_size(main) / 2);
   const std::string before = zazav::test::ReadFileBytes(main);
-  fs::permissions(main, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
   zazav::gConnectReestr->SaveConnect("ViduzAZI", main);
   {  // start-up: the opening is refused, said once, and the database is not kept
     zazav::cConnectionMDB item;
@@ -161,7 +163,7 @@ TEST_F(ManagerTest, AMainDatabaseWithNoWriteBitShowsNoRowAndEachChangeSaysWhy) {
     EXPECT_FALSE(item.OpenConnection());
   }
   const std::string why =
-      "The database '" + main + "' is read-only; it cannot be opened for changes.";
+      "The database '" + main + "' is damaged: the file is shorter than its contents.";
   ASSERT_EQ(MsgBoxes().size(), 1u);
   EXPECT_EQ(MsgBoxes()[0].text, why);
   f.Load();
@@ -196,8 +198,132 @@ TEST_F(ManagerTest, AMainDatabaseWithNoWriteBitShowsNoRowAndEachChangeSaysWhy) {
   EXPECT_TRUE(person->EventsOfKind("FileDialog").empty());  // no file is asked for in vain
   EXPECT_EQ(Grid(), std::vector<std::string>{});
   EXPECT_EQ(zazav::test::ReadFileBytes(main), before);
-  EXPECT_EQ(fs::status(main).permissions() & fs::perms::owner_write, fs::perms::none);
 }
+
+// A snippet library that cannot be changed, as a team's library on a read-only share: the file
+// without write bits, or its folder, where a change would put its journal. The mode bits decide,
+// also for root, whom the system would let write.
+struct ReadOnlyLibrary {
+  const char* what;
+  bool folder;      // the folder is read-only, else the file
+  const char* why;  // after the file's name
+  friend void PrintTo(const ReadOnlyLibrary& c, std::ostream* out) { *out << c.what; }
+};
+
+class ReadOnlyLibraryTest : public ManagerTest,
+                            public ::testing::WithParamInterface<ReadOnlyLibrary> {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    const fs::path share = root / "share";
+    fs::create_directories(share);
+    library = (share / "Nerlix.MDB").string();
+    fs::copy_file(main, library);
+    locked = GetParam().folder ? share : fs::path(library);
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  void TearDown() override {
+    ManagerTest::TearDown();
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);  // removable again
+  }
+  std::string library;
+  fs::path locked;
+};
+
+// It is opened for reading, as start-up opens it, without a word. Its snippets show and insert
+// as usual; every change the person asks of it is refused before anything is asked or written,
+// naming the file and why; another database takes its changes.
+TEST_P(ReadOnlyLibraryTest, ItsSnippetsShowAndInsertAndEachChangeIsRefused) {
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  const std::string before = zazav::test::ReadFileBytes(library);
+  Open("ViduzAZI", library);
+  Open("UserConnect1", user);
+  EXPECT_TRUE(MsgBoxes().empty());
+  f.Load();
+  f.fgTree.Outline(100);
+  const auto rows = Join({kMainRows, UserRows("UserConnect1")});
+  EXPECT_EQ(Grid(), rows);
+
+  // Shown and inserted as usual.
+  f.fgTree.SetRow(RowOf("Start-up"));
+  EXPECT_EQ(f.lblNameObject.Caption(), "mMain");
+  EXPECT_EQ(f.RicCodeObjectFragmentBuilder.Text(), f.ShownRecord.TextObj);
+  EXPECT_NE(f.ShownRecord.TextObj.find("says hello"), std::string::npos);
+  f.btmInsertObject.UserClick();
+  EXPECT_EQ(ComponentNames(), std::vector<std::string>{"mMain"});
+  EXPECT_TRUE(MsgBoxes().empty());
+
+  const std::string refused =
+      "The snippet library can not be changed.\r\nThe database '" + library + GetParam().why;
+  const std::string dropped = (root / "mDrop.tmp").string();
+  zazav::test::WriteFileBytes(dropped, Module("mDrop").text);
+  const auto at = [&](const char* row, forms::Control& button) {
+    return [this, row, &button] {
+      f.fgTree.SetRow(RowOf(row));
+      button.UserClick();
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a folder added", at("Forms", f.btmAddFolder)},
+      {"a record added", at("Forms", f.btmAddRecord)},
+      {"a folder renamed", at("Forms", f.btmEditFolder)},
+      {"a record renamed", at("Thing", f.btmEditRecord)},
+      {"a folder deleted", at("Code", f.btmDeleteFolder)},
+      {"a record deleted", at("Thing", f.btmDeleteRecord)},
+      {"moved up", at("Thing", f.btmMoveUp)},
+      {"moved down", at("Thing", f.btmMoveDown)},
+      {"moved left", at("Thing", f.btmMoveLeft)},
+      {"moved right", at("Start-up", f.btmMoveRight)},
+      {"the code page saved",
+       [&] {
+         f.fgTree.SetRow(RowOf("Start-up"));
+         f.RicCodeObjectFragmentBuilder.SetText("x = 1");
+         f.btmCodeSave.UserClick();
+       }},
+      {"the module page saved", at("Start-up", f.btmSave)},
+      {"the notes saved", at("Start-up", f.btmSaveUserCode)},
+      {"a component loaded", at("Start-up", f.btmImportObject)},
+      {"a text loaded", at("Start-up", f.btmImportCode)},
+      {"a component dropped", [&] { f.fgTree.UserDropFiles(RowOf("Code"), {dropped}); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    const size_t shown = MsgBoxes().size();
+    change.change();
+    ASSERT_EQ(MsgBoxes().size(), shown + 1);  // no question before the refusal
+    EXPECT_EQ(MsgBoxes().back().text, refused);
+    EXPECT_EQ(MsgBoxes().back().buttons, vb::vbExclamation);
+    EXPECT_EQ(Grid(), rows);
+  }
+  EXPECT_TRUE(person->EventsOfKind("FileDialog").empty());  // no file is asked for in vain
+  EXPECT_EQ(zazav::test::ReadFileBytes(library), before);
+  std::vector<std::string> beside;  // no journal was left there
+  for (const auto& entry : fs::directory_iterator(fs::path(library).parent_path()))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"Nerlix.MDB"});
+
+  // The other database takes its change.
+  const size_t shown = MsgBoxes().size();
+  f.fgTree.SetRow(RowOf("Helpers"));
+  f.btmAddFolder.UserClick();
+  f.fgTree.FinishEditing(false);
+  EXPECT_EQ(MsgBoxes().size(), shown);
+  EXPECT_EQ(Count(user, "SELECT count(*) FROM Tree WHERE Name = 'New Folder'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, ReadOnlyLibraryTest,
+    ::testing::Values(ReadOnlyLibrary{"FileWithoutWriteBits", false,
+                                      "' is read-only; it cannot be opened for changes."},
+                      ReadOnlyLibrary{
+                          "FolderWithoutWriteBits", true,
+                          "' is in a read-only folder; it cannot be opened for changes."}),
+    [](const ::testing::TestParamInfo<ReadOnlyLibrary>& info) { return info.param.what; });
 
 TEST_F(ManagerTest, ToolbarButtonsShowFacesOfTheirOwnAndFileItsCaption) {
   f.Load();

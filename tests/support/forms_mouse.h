@@ -4,13 +4,18 @@
 // where an outline grid draws a row's node mark and its name, sent as the window system sends
 // them (focus moves as a real press moves it).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -24,15 +29,26 @@ inline QTableView* DrawnGrid(forms::OutlineGrid& grid) {
   return qobject_cast<QTableView*>(grid.Widget());
 }
 
-// A left press and release at a point of the widget.
-inline void ClickAt(QWidget* widget, QPoint at) {
-  const QPointF global = widget->mapToGlobal(QPointF(at));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(widget, &release);
+// A left press and release at a point of the widget, as the window system gives them to Qt: to
+// the widget's window, which hands them to the widget under the point, so that every step Qt
+// takes for a person's click runs (its own use of the widget after the handlers included).
+// `released`, when given, runs as soon as Qt is done with the release, before anything posted
+// meanwhile (a deletion put off until the event is over) is processed.
+inline void ClickAt(QWidget* widget, QPoint at, const std::function<void()>& released = {}) {
+  QWidget* top = widget->window();
+  ASSERT_TRUE(top->isVisible()) << "a person clicks only in a window that shows";
+  QWindow* window = top->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPointF local = QPointF(widget->mapTo(top, at));
+  const QPointF global = QPointF(widget->mapToGlobal(at));
+  // Each click a while after the last, so that two are never taken for a double click.
+  QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+  qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                      QEvent::MouseButtonPress, Qt::NoModifier, QTest::lastMouseTimestamp);
+  QTest::lastMouseTimestamp += 1;
+  qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
+                      QEvent::MouseButtonRelease, Qt::NoModifier, QTest::lastMouseTimestamp);
+  if (released) released();
   QApplication::processEvents();
 }
 

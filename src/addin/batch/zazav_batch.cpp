@@ -28,10 +28,12 @@
 //               it, through the code update of the rename question's Yes (mControlName's
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
 //               The update leaves the old name where it is bounded otherwise than by the
-//               rewrite's delimiters; once the files are written, each line where the old name
-//               still stands as code (the form's own code, and Form1.OLD, Form1!OLD and .OLD
-//               inside With Form1 in the project's other components) is listed on standard
-//               error as a warning. The properties of the form's controls that name the control
+//               rewrite's delimiters, and as another object's member (rs.OLD); once the files
+//               are written, each line where the old name still stands as code naming the
+//               control (the form's own code, and Form1.OLD, Form1!OLD, .OLD inside With Form1
+//               and Form1.OLD_Click, a call of its event procedure, in the project's other
+//               components) is listed on standard error as a warning, the name quoted as the
+//               line writes it. The properties of the form's controls that name the control
 //               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
 //               name a line of a file as the file counts its lines.
 //
@@ -58,7 +60,8 @@
 // The files are written in the folders below the highest one that the project's references
 // pass through, so that each reference, kept byte for byte, finds its copy; a project with a
 // reference that climbs above the root (more .. than its folder is deep), which no copy can keep,
-// is refused (exit status 1). An output folder
+// is refused (exit status 1). A lone form is written so too: its head as it is, its companion
+// under the name its head gives it. An output folder
 // that is, or lies inside, the folder of one of the project's files, that is the folder of
 // another file the run reads (the options file, the database, the settings' hive), or under
 // which a copy would go over such a file, is refused before anything is written (exit status
@@ -69,10 +72,11 @@
 // advisory lock on the folder itself, so no file of the program's is left there), and the folders
 // above it shared: a second run into it, into a folder inside it or into a folder that holds it is
 // refused at once (exit status 1) and writes nothing; runs into folders side by side go on
-// together. It holds the folders of the files it reads, and those above them, shared too, from
-// before it reads any of them (those the project file names, and the companions their heads
-// name): a run into one of them, or into a folder holding one, is refused at once, and a run whose
-// files lie in a folder that another run writes is refused (exit status 1) before it writes. A
+// together. It holds the folders of the files it reads, and those above them, shared too, each
+// before it reads a file there, to its end (the project file, the files it names and the
+// companions their heads name; the folder of a file the project names that is not there too): a
+// run into one of them, or into a folder holding one, is refused at once, and a run whose files
+// lie in a folder that another run writes is refused (exit status 1) before it writes. A
 // folder that cannot be held (one that may not be read) is written or read all the same, with a
 // warning. A run stopped by SIGINT, SIGTERM or SIGHUP while it writes says so at once, takes away
 // what it has written, temporary files and folders included, puts back the files of the output
@@ -86,7 +90,8 @@
 // are; a file that is there but cannot be read is an error.
 //
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
-// standard error), 2 a wrong command line, 129, 130 or 143 stopped by SIGHUP, SIGINT or SIGTERM.
+// standard error), 2 a wrong command line (or a current folder that was removed), 129, 130 or 143
+// stopped by SIGHUP, SIGINT or SIGTERM.
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -182,15 +187,21 @@ const char kHelp[] =
     "                      Data/Personal.MDB beside the program\n"
     "  --remove-handlers   removes inserted error-handling code\n"
     "  --rename-control COMPONENT OLD NEW\n"
-    "                      renames control OLD of form COMPONENT to NEW; in the form's code\n"
-    "                      its event procedures follow, and OLD where it stands after a \".\"\n"
-    "                      or a space and before a \".\", a space or the line's end (or alone\n"
-    "                      on a line), in comments and strings too. OLD stays after \"(\" or\n"
-    "                      \",\", at the start of an unindented line, in OLD(i) of a control\n"
+    "                      renames control OLD of form COMPONENT to NEW (every member of a\n"
+    "                      control array); in the form's code its event procedures follow,\n"
+    "                      and OLD where it stands after a \".\" or a space, or at a line's\n"
+    "                      start, and before a \".\", a space or the line's end (or alone on\n"
+    "                      a line), in comments and strings too; after a \".\" only as a\n"
+    "                      member of Me or COMPONENT (UserControl, UserDocument or\n"
+    "                      PropertyPage in those designers) or inside With Me or With\n"
+    "                      COMPONENT. OLD stays as another object's member (rs.OLD, .OLD\n"
+    "                      inside With rs), after \"(\", \",\" or \"!\", in OLD(i) of a control\n"
     "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
-    "                      COMPONENT in other components: each line where OLD still stands\n"
-    "                      as code (not in a string or a comment) is listed on standard\n"
-    "                      error as a warning, by its line in the file. The form's controls\n"
+    "                      COMPONENT, and in calls of its event procedures\n"
+    "                      (COMPONENT.OLD_Click), in other components: each line where OLD\n"
+    "                      still stands as code naming the control (not in a string or a\n"
+    "                      comment) is listed on standard error as a warning, by its line in\n"
+    "                      the file, OLD quoted as the line writes it. The form's controls\n"
     "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
@@ -530,37 +541,13 @@ void RunRenameControl(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) 
 }
 
 // The lines the code update left naming the control by its old name, each a warning: the
-// form's own code, where another component's name does not qualify it, and Form1.OLD in the
+// form's own code, and Form1.OLD and the calls of its event procedures by their old names in the
 // project's other components. A name VB reads as the same (another letter case) leaves none.
 void WarnOfTheOldName(const Request& r, const std::shared_ptr<vbide::VBE>& vbe) {
-  const std::string& componentName = r.actionArgs.at(0);
-  const std::string& oldName = r.actionArgs.at(1);
-  if (vb::SameText(oldName, r.actionArgs.at(2))) return;
-  auto components = vbe->ActiveVBProject()->VBComponents();
-  auto form = components->Find(componentName);
-  if (!form) return;
-  std::vector<std::string> others;
-  for (const auto& c : *components)
-    if (c != form) others.push_back(c->Name());
-  auto warn = [&](const std::shared_ptr<vbide::VBComponent>& c, const std::string& named,
-                  bool qualified, const std::vector<std::string>& qualifiers) {
-    const auto module = c->CodeModule();
-    const int32_t count = module ? module->CountOfLines() : 0;
-    if (count < 1) return;
-    for (const int32_t n : zazav::mControlName::LinesNaming(module->Lines(1, count), oldName,
-                                                            qualifiers, qualified, form->Name())) {
-      std::string line = module->Lines(n, 1);
-      line.erase(0, line.find_first_not_of(" \t"));
-      vb::person().MsgBox(
-          "warning: " + c->Name() + ", line " + std::to_string(zazav::ShownLine(*module, n)) +
-              ": " + named +
-              ", the control's old name, is still in the code: " + vbide::Excerpt(line),
-          vb::vbInformation, "");
-    }
-  };
-  warn(form, oldName, false, others);
-  for (const auto& c : *components)
-    if (c != form) warn(c, form->Name() + "." + oldName, true, {form->Name()});
+  const auto form = vbe->ActiveVBProject()->VBComponents()->Find(r.actionArgs.at(0));
+  for (const auto& use :
+       zazav::mControlName::UsesLeft(form, r.actionArgs.at(1), r.actionArgs.at(2)))
+    vb::person().MsgBox("warning: " + zazav::mControlName::Described(use), vb::vbInformation, "");
 }
 
 // The actions the tool knows. Another code-changing run adds its line here.
@@ -630,11 +617,12 @@ bool IsComponentFile(const fs::path& p) {
 
 // For the tests of stopped runs and of runs at once, ZAZAV_BATCH_TEST_PAUSE has the program stop
 // itself (SIGSTOP) so that a test can act at a known point, at each point it names (several
-// separated by commas): 0 before it reads anything (an output folder that is there already
-// held), "missing" once it has found folders of its output missing and before it makes them,
-// "made" once it has made the missing output folder and before it holds it, N inside its Nth file
-// write, the temporary written and not yet renamed, "stopping" once a stop that came while it
-// writes is caught and before it is carried out, "written" once every file is written.
+// separated by commas): 0 once it has read its input, before it changes or writes anything (the
+// output folder, when there already, and the folders of every file read held), "missing" once it
+// has found folders of its output missing and before it makes them, "made" once it has made the
+// missing output folder and before it holds it, N inside its Nth file write, the temporary written
+// and not yet renamed, "stopping" once a stop that came while it writes is caught and before it is
+// carried out, "written" once every file is written.
 std::vector<std::string_view> TestPauses() {
   const char* at = std::getenv("ZAZAV_BATCH_TEST_PAUSE");
   std::vector<std::string_view> points;
@@ -751,11 +739,12 @@ class OutputFolder {
   // locked is read all the same, with a warning. The output folder is left to Hold, which holds
   // it alone.
   bool HoldRead(const std::vector<Read>& files) {
-    std::set<fs::path> done;
     for (const Read& f : files) {
+      const fs::path named = fs::absolute(f.file).parent_path();
+      if (!namedRead_.insert(named).second) continue;  // held for an earlier file
       std::error_code ec;
-      const fs::path folder = fs::canonical(fs::absolute(f.file).parent_path(), ec);
-      if (ec || !done.insert(folder).second) continue;  // not there: nothing is read there
+      const fs::path folder = fs::canonical(named, ec);
+      if (ec || !read_.insert(folder).second) continue;  // not there: nothing is read there
       for (const auto& d : Chain(folder)) {
         if (d == path_) continue;
         if (const auto h = held_.find(d); h != held_.end()) {
@@ -950,7 +939,12 @@ class OutputFolder {
   std::vector<fs::path> made_;
   std::map<fs::path, int> held_;  // each folder held, with its open descriptor
   std::set<fs::path> warned_;     // folders said not to be held
+  // The folders of the files read, held: by the paths that named them, and as they are.
+  std::set<fs::path> namedRead_, read_;
 };
+
+// A load stopped because another run writes the folder of a file it was about to read (said).
+struct HeldAgainst {};
 
 // Reads the command line into r and the action it names; answers the exit code of a refusal
 // (its usage shown), or 0.
@@ -1105,14 +1099,13 @@ int NamesInCodePage(Request& r, const Action& action, const std::string& charset
   return 0;
 }
 
-// Where a path leads, as the run's files are found: links and .. followed, and a name that is
-// not there taken in the letter case of one that is, as a project's references are found. The
-// part that does not exist yet stays as written.
-fs::path Located(const fs::path& p) {
+// Where a path leads, as the run's files are found (through the run's resolver): links and ..
+// followed, and a name that is not there taken in the letter case of one that is, as a project's
+// references are found. The part that does not exist yet stays as written.
+fs::path Located(const fs::path& p, vbide::PathResolver& resolver) {
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(fs::absolute(p), ec);
   if (ec) return fs::absolute(p).lexically_normal();
-  vbide::PathResolver resolver;
   const fs::path matched = fs::weakly_canonical(resolver.Resolve({}, real.string()), ec);
   return ec ? real : matched;
 }
@@ -1141,15 +1134,12 @@ void AddLinkTargets(std::vector<Read>& read) {
 // program and, formatting, the settings' hive. A file named through a link is read where the link
 // leads: that folder is one the run reads too, said with the file found there.
 std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Action& action,
-                            const fs::path& input, bool lone) {
+                            const fs::path& input, vbide::PathResolver& resolver) {
   std::vector<Read> read;
   if (!loaded) {
     read.push_back({input, nullptr});
-  } else if (lone) {
-    for (const auto& f : loaded->ActiveVBProject()->Files())
-      read.push_back({f, nullptr});
   } else {
-    for (const auto& [file, copy] : vbide::ProjectFileCopies(*loaded, r.out))
+    for (const auto& [file, copy] : vbide::ProjectFileCopies(*loaded, r.out, resolver))
       read.push_back({file, nullptr});
   }
   if (!r.optionsFile.empty()) read.push_back({r.optionsFile, "the options file"});
@@ -1163,43 +1153,16 @@ std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Ac
   return read;
 }
 
-// Holds the folders of the files the load reads, before it reads any of them: the files the
-// project file names (a lone module: the module), and then the companions their heads name, which
-// may lie in a folder of their own. A run that wrote into one of those folders while this one
-// loads would have its files taken into this run's output.
-bool HoldInputFiles(OutputFolder& folder, const fs::path& input, bool lone) {
-  std::vector<Read> files;
-  try {
-    for (auto& f : lone ? std::vector<fs::path>{input} : vbide::ProjectListedFiles(input))
-      files.push_back({std::move(f), nullptr});
-  } catch (const vb::VbError&) {
-    return true;  // the project file cannot be read: the load says why
-  }
-  const size_t named = files.size();
-  AddLinkTargets(files);
-  if (!folder.HoldRead(files)) return false;
-  std::vector<Read> companions;
-  for (size_t k = 0; k < named; ++k)
-    if (fs::path c = vbide::CompanionOfFile(files[k].file); !c.empty())
-      companions.push_back({std::move(c), nullptr});
-  AddLinkTargets(companions);
-  return folder.HoldRead(companions);
-}
-
 // Whether the output would go over the files the run reads, or among them: the output folder
 // is, or lies inside, the folder of one of the input's own files, is the folder of another file
 // the run reads (the options file, the personal database beside the program and, formatting,
 // the settings' hive), or a copy would go onto any of them (an output folder above the project's
 // folders); said so when it would.
 bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
-                     const std::vector<Read>& read, const fs::path& input, bool lone) {
+                     const std::vector<Read>& read, vbide::PathResolver& resolver) {
   std::vector<fs::path> written;
-  if (lone) {
-    written.push_back(fs::path(r.out) / input.filename());
-  } else {
-    for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out))
-      written.push_back(copy);
-  }
+  for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out, resolver))
+    written.push_back(copy);
   std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
@@ -1219,7 +1182,7 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
   auto readFile = [](const Read& f) {
     return f.what ? " (" + std::string(f.what) + ")" : std::string(", a file the run reads");
   };
-  const fs::path out = Located(r.out);
+  const fs::path out = Located(r.out, resolver);
   for (fs::path d = out;; d = d.parent_path()) {
     if (const auto id = IdOf(d))
       if (const auto f = folders.find(*id); f != folders.end()) {
@@ -1245,7 +1208,7 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
     if (d == d.parent_path()) break;
   }
   for (const auto& copy : written)
-    if (const auto id = IdOf(Located(copy)))
+    if (const auto id = IdOf(Located(copy, resolver)))
       if (const auto f = files.find(*id); f != files.end())
         return refuse("would take a copy over " + Escaped(f->second->file.string()) +
                       readFile(*f->second) + ": name another folder");
@@ -1258,11 +1221,10 @@ constexpr size_t kShownLoadErrors = 5;
 
 // A lone form (or other designer) whose head names a companion that is not there is read and
 // written without it: warned of as a project's load warns of it.
-void WarnOfMissingCompanion(const vbide::VBComponent& module) {
+void WarnOfMissingCompanion(const vbide::VBComponent& module, vbide::PathResolver& resolver) {
   const vbide::ComponentFile& file = module.File();
   const std::string companion = file.CompanionReference();
   if (companion.empty() || file.HasCompanion()) return;
-  vbide::PathResolver resolver;
   const std::string why = vbide::HasControlCharacter(companion)
                               ? "the name of its companion holds a control character"
                               : vbide::FileNotFoundText(resolver.ResolveReference(
@@ -1271,19 +1233,23 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module) {
             << Said(vbide::PathForMessage(module.FilePath()) + ": " + why) << "\n";
 }
 
-// Opens the project, or imports the lone module into a new one (module); false, the reasons
-// said, when it cannot be read whole or its copy cannot name its files.
+// Opens the project, or imports the lone module into a new one, every file found through
+// `finding`; false, the reasons said, when it cannot be read whole, its copy cannot name its
+// files, or the folder of a file is being written by another run (HeldAgainst). The lone module
+// is copied as a project's files are (its companion where its head names it, the head kept),
+// never exported under its name as the IDE's Export writes a companion.
 bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
-               std::shared_ptr<vbide::VBComponent>& module) {
+               vbide::FileFinding& finding) {
   try {
     if (lone) {
       auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
       vbe->SetActiveVBProject(project);
-      module = project->VBComponents()->ImportFile(input);
-      WarnOfMissingCompanion(*module);
+      WarnOfMissingCompanion(*project->VBComponents()->ImportFile(input, finding),
+                             finding.resolver);
+      vbide::ProjectFileCopies(*vbe, ".", finding.resolver);
       return true;
     }
-    auto project = vbe->OpenProject(input);
+    auto project = vbe->OpenProject(input, finding);
     size_t errors = 0;
     auto say = [&](const std::string& e, bool warning) {
       if (!warning && ++errors > kShownLoadErrors) return;
@@ -1303,11 +1269,13 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       std::cerr << "zazav-batch: " << errors - kShownLoadErrors << " more errors not shown\n";
     // The copy is laid out so that each reference, kept as it is, finds its file's copy: one that
     // climbs above the root cannot (error 5, said below).
-    vbide::ProjectFileCopies(*vbe, ".");
+    vbide::ProjectFileCopies(*vbe, ".", finding.resolver);
     return errors == 0;
   } catch (const vb::VbError& e) {
     std::cerr << "zazav-batch: " << Escaped(input.string()) << ": " << Said(e.Description())
               << "\n";
+    return false;
+  } catch (const HeldAgainst&) {
     return false;
   }
 }
@@ -1385,19 +1353,15 @@ void PauseForTests() {
 // Writes the project, or the lone module, into the output folder; answers the exit code: 0
 // written, 1 when it cannot be (the reason said), 128 and the signal's number when a stop took
 // back what was written.
-int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, const fs::path& input,
-                bool lone, const std::shared_ptr<vbide::VBComponent>& module,
-                OutputFolder& folder) {
+int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, OutputFolder& folder,
+                vbide::PathResolver& resolver) {
   int reading = kReading;
   if (!gPhase.compare_exchange_strong(reading, kWriting))
     for (;;)
       ::pause();  // a stop on another thread is ending the program
   if (!folder.Prepare() || !folder.Hold(true)) return 1;
   try {
-    if (lone)
-      module->ExportFile(fs::path(r.out) / input.filename());
-    else
-      vbide::WriteProjectFiles(*vbe, r.out);
+    vbide::WriteProjectFiles(*vbe, r.out, resolver);
   } catch (const std::exception& e) {
     folder.TakeBack();
     if (const int sig = vb::WriteStopRequested()) {
@@ -1432,19 +1396,34 @@ int main(int argc, char** argv) {
     std::cout << kUsage << kHelp;
     return 0;
   }
+  // Relative paths, and the references of a project, are found from the current folder.
+  if (std::error_code ec; fs::current_path(ec).empty()) {
+    std::cerr << "zazav-batch: the current folder cannot be found (" << ec.message()
+              << "): it was removed or cannot be reached; run from a folder that is there\n";
+    return 2;
+  }
   if (const int refused = RefusedInput(r)) return refused;
   const std::string charset = LocaleCharset();
   if (const int refused = NamesInCodePage(r, *action, charset)) return refused;
   CatchStops();
   const fs::path input = r.input;
   const bool lone = IsComponentFile(input);
+  // Every folder is listed once in the run, by the load and by every look for a file after it.
+  vbide::FileFinding finding;
   // A folder that another run is writing is refused before this one does its work, as an output
   // folder or as the folder of the input.
   OutputFolder folder(r.out);
-  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input, lone)) ||
-      !HoldInputFiles(folder, input, lone))
+  if (!folder.Hold(false) ||
+      !folder.HoldRead(FilesRead(nullptr, r, *action, input, finding.resolver)))
     return 1;
-  PauseForTests();
+  // The load holds the folder of each file it names before it reads the file, or takes it as not
+  // there (a run writing it meanwhile would hand this run its files); a folder that another run
+  // is writing stops it.
+  finding.beforeReading = [&folder](const fs::path& file) {
+    std::vector<Read> read{{file, nullptr}};
+    AddLinkTargets(read);
+    if (!folder.HoldRead(read)) throw HeldAgainst{};
+  };
 
   // Headless: Qt draws nothing on a machine without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -1466,15 +1445,15 @@ int main(int argc, char** argv) {
   if (!OpenPersonalDatabase()) return 1;
 
   auto vbe = vbide::VBE::Create();
-  std::shared_ptr<vbide::VBComponent> module;
-  if (!LoadInput(vbe, input, lone, module)) return 1;
-  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, lone);
-  if (WritesOverInput(vbe, r, read, input, lone)) return 2;
+  if (!LoadInput(vbe, input, lone, finding)) return 1;
+  PauseForTests();
+  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, finding.resolver);
+  if (WritesOverInput(vbe, r, read, finding.resolver)) return 2;
   if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
   if (person->failed) return 1;
-  if (const int written = WriteOutput(vbe, r, input, lone, module, folder)) return written;
+  if (const int written = WriteOutput(vbe, r, folder, finding.resolver)) return written;
   if (action->afterWrite) action->afterWrite(r, vbe);
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -45,6 +46,10 @@ std::string Quoted(const std::string& path) {
   return "'" + path + "'";
 }
 
+std::string ReadOnlyText(const std::string& shown) {
+  return "The database " + Quoted(shown) + " is read-only; it cannot be opened for changes.";
+}
+
 // Looks at the file before SQLite does: SQLite would take an empty file for a new database and
 // notice a short one only when it reads the missing page.
 void CheckFile(const std::string& shown, const std::string& native, bool forChanges) {
@@ -68,9 +73,7 @@ void CheckFile(const std::string& shown, const std::string& native, bool forChan
     RaiseAdo(err::kUnspecified, "The database " + Quoted(shown) +
                                     " is damaged: the file is shorter than its contents.");
   // The read-only attribute, read by the bits also for root, whom access() would not stop.
-  if (forChanges && vb::IsReadOnlyFile(native))
-    RaiseAdo(err::kUnspecified,
-             "The database " + Quoted(shown) + " is read-only; it cannot be opened for changes.");
+  if (forChanges && vb::IsReadOnlyFile(native)) RaiseAdo(err::kUnspecified, ReadOnlyText(shown));
 }
 
 // NOCASE as Jet compares: every letter of the code page, not only A to Z ("\xDC" finds "\xFC").
@@ -110,6 +113,18 @@ int JetNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
 }
 
 }  // namespace
+
+std::string WhyReadOnlyDatabase(const std::string& dataSource) {
+  const std::filesystem::path file(vb::NativePath(dataSource));
+  if (vb::IsReadOnlyFile(file)) return ReadOnlyText(dataSource);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return "";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (vb::IsReadOnlyFile(folder))
+    return "The database " + Quoted(dataSource) +
+           " is in a read-only folder; it cannot be opened for changes.";
+  return "";
+}
 
 Connection::Connection() {
   for (const char* name : {"Data Source", "Mode", "User ID", "Password"})

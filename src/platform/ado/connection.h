@@ -119,4 +119,9 @@ class Connection : public vb::Object, public std::enable_shared_from_this<Connec
   int32_t busyTimeout_ = kBusyTimeoutMs;
 };
 
+// Why changes to the database file could not be kept, naming the file as given: the file is
+// read-only, or its folder is, where a change puts its journal. The mode bits decide, as the
+// read-only attribute does, also for root. "" when both may be changed, or the file is not there.
+std::string WhyReadOnlyDatabase(const std::string& dataSource);
+
 }  // namespace ado

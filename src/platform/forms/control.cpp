@@ -32,7 +32,21 @@ void HookFocusOnce() {
 }
 }  // namespace
 
+namespace {
+int gUserActions = 0;  // user actions in progress, nested ones counted
+}  // namespace
+
+bool InUserAction() {
+  return gUserActions > 0;
+}
+
 void UserAction(const std::function<void()>& action) {
+  struct Running {
+    Running() { ++gUserActions; }
+    ~Running() { --gUserActions; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running;
   try {
     action();
   } catch (const std::exception& e) {
@@ -93,9 +107,10 @@ int VbKeyCode(int k) {
 // that sets KeyAscii to 0 swallows the key.
 class KeyFilter : public QObject {
  public:
-  explicit KeyFilter(Control* c) : QObject(c->Widget()), c_(c) {}
+  explicit KeyFilter(Control* c) : QObject(c->Widget()), c_(c), life_(c->Life()) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    if (!life_) return false;  // the control has gone; its widget is about to
     auto* k = static_cast<QKeyEvent*>(e);
     int16_t shift = 0;
     if (k->modifiers() & Qt::ShiftModifier) shift |= 1;
@@ -107,6 +122,7 @@ class KeyFilter : public QObject {
       return false;
     }
     UserAction([&] { c_->Raise(c_->KeyDown, code, shift); });
+    if (!life_) return false;  // KeyDown released the form
     const QString text = k->text();
     if (text.size() == 1) {
       const std::string ansi = FromQt(text);
@@ -121,15 +137,20 @@ class KeyFilter : public QObject {
 
  private:
   Control* c_;
+  QPointer<QObject> life_;
 };
 
 Control::Control(Container& parent, std::string name)
-    : name_(std::move(name)), container_(&parent), form_(parent.OwnerForm()) {
+    : life_(std::make_unique<QObject>()),
+      name_(std::move(name)),
+      container_(&parent),
+      form_(parent.OwnerForm()) {
   EnsureApp();
   form_->Register(this);
 }
 
 Control::~Control() {
+  life_.reset();  // the handlers connected to the widget end here, whatever becomes of it
   if (widget_) Registry().erase(widget_);
   form_->Unregister(this);
 }

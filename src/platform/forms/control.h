@@ -19,6 +19,10 @@ class KeyFilter;
 // Runs what a user's action sets off. A failure no handler dealt with is shown in a message box,
 // as the VB runtime shows an unhandled error, instead of unwinding through Qt's event loop.
 void UserAction(const std::function<void()>& action);
+// True while a user's action runs: Qt is inside an event of one of the forms' widgets, which it
+// goes on reading once the handlers are done (a button after its Click). A form released then
+// keeps its widgets until that event is over (Form's destructor).
+bool InUserAction();
 
 // VB key code of a Qt key (vbKeyA = 65, vbKeyReturn = 13 ...), 0 when VB has none.
 int VbKeyCode(int qtKey);
@@ -104,6 +108,11 @@ class Control {
   QWidget* Widget() const { return widget_; }
   // The control that shows a Qt widget, or nullptr.
   static Control* FromWidget(QWidget* w);
+  // A Qt object that lives exactly as long as the control. The control's handlers of its
+  // widgets' signals are connected with it as their context, so that they end with the control;
+  // and a QPointer to it tells the widgets' own code, which may outlive the control for a moment
+  // (its form released inside its own Click), whether the control is still there.
+  QObject* Life() const { return life_.get(); }
 
   // Back to the values a new control of this kind has (the form is unloading).
   virtual void Reset();
@@ -134,6 +143,7 @@ class Control {
  private:
   friend class Form;
   friend class KeyFilter;
+  std::unique_ptr<QObject> life_;
   std::string name_;
   Container* container_;
   Form* form_;

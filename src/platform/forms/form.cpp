@@ -1,5 +1,6 @@
 #include "platform/forms/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,31 +29,36 @@ class FormWindow : public QDialog {
     if (!windowHandle()) create();
     return windowHandle();
   }
+  // The form has gone while Qt still holds an event of this window's: the window stays until
+  // then, on its own.
+  void Detach() { form_ = nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (form_->IsLoaded()) UserAction([&] { form_->CloseBox(); });
+    if (form_ && form_->IsLoaded()) UserAction([&] { form_->CloseBox(); });
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
-    UserAction([&] { form_->WindowResized(); });
+    if (form_) UserAction([&] { form_->WindowResized(); });
   }
   // The user bringing another of the add-in's forms to the front makes it the active form;
   // coming back from another program to the same form activates nothing.
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::WindowActivate && form_->IsLoaded() && form_->visible_)
+    if (e->type() == QEvent::WindowActivate && form_ && form_->IsLoaded() && form_->visible_)
       UserAction([&] { form_->BecomeActive(); });
     return QDialog::event(e);
   }
   void moveEvent(QMoveEvent* e) override {
     QDialog::moveEvent(e);
-    if (form_->windowState_ == vbNormal && isVisible() && !isMinimized() && !isMaximized()) {
+    if (form_ && form_->windowState_ == vbNormal && isVisible() && !isMinimized() &&
+        !isMaximized()) {
       const QRect g = geometry();
       form_->normal_ = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     }
   }
   void keyPressEvent(QKeyEvent* e) override {
+    if (!form_) return;
     // Enter and Escape click the form's Default and Cancel buttons, as VB's do.
     const int code = VbKeyCode(e->key());
     if (code == 13 || code == 27) {
@@ -129,6 +135,16 @@ Form::~Form() {
   auto& s = ActiveStack();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   modalEnd_ = nullptr;
+  window_->Detach();
+  // A form released from inside one of its own controls' events (its Exit button's Click) must
+  // not take the control's widget from under Qt, which reads the button again once the Click is
+  // done: the window goes, hidden, when the event is over. The controls have gone already, and
+  // their handlers with them.
+  if (InUserAction()) {
+    FormWindow* w = window_.release();
+    w->hide();
+    w->deleteLater();
+  }
 }
 
 void Form::Register(Control* c) {
@@ -414,7 +430,9 @@ void Form::MoveFocus(Control* to) {
       Control* from = activeControl_;
       if (from) from->Raise(from->LostFocus);
       activeControl_ = t;
-      if (t->Widget()) t->Widget()->setFocus(Qt::OtherFocusReason);
+      // The focus already inside the control's widget (a grid's in-place editor) stays there.
+      QWidget* w = t->Widget();
+      if (w && !w->isAncestorOf(QApplication::focusWidget())) w->setFocus(Qt::OtherFocusReason);
       t->Raise(t->GotFocus);
     }
   } catch (...) {

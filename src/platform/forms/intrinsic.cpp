@@ -252,19 +252,19 @@ void TextBox::BuildWidget() {
     auto* w = new QPlainTextEdit;
     multi_ = w;
     line_ = nullptr;
-    QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+    QObject::connect(w, &QPlainTextEdit::textChanged, Life(), [this] {
       UserAction([&] { UserEdited(ToCrLf(FromQt(multi_->toPlainText()))); });
     });
-    QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, [this] { UserSelected(); });
+    QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, Life(), [this] { UserSelected(); });
     ReplaceWidget(w);
   } else {
     auto* w = new QLineEdit;
     line_ = w;
     multi_ = nullptr;
-    QObject::connect(w, &QLineEdit::textEdited,
-                     [this](const QString& t) { UserAction([&] { UserEdited(FromQt(t)); }); });
-    QObject::connect(w, &QLineEdit::selectionChanged, [this] { UserSelected(); });
-    QObject::connect(w, &QLineEdit::cursorPositionChanged, [this] { UserSelected(); });
+    QObject::connect(w, &QLineEdit::textEdited, Life(),
+                     [this](const QString& t) { UserAction([&] { UserEdited(FromQtTyped(t)); }); });
+    QObject::connect(w, &QLineEdit::selectionChanged, Life(), [this] { UserSelected(); });
+    QObject::connect(w, &QLineEdit::cursorPositionChanged, Life(), [this] { UserSelected(); });
     ReplaceWidget(w);
   }
   ShowText();
@@ -475,8 +475,9 @@ namespace {
 // Mouse clicks on widgets that have no click signal of their own (labels).
 class ClickFilter : public QObject {
  public:
-  ClickFilter(QObject* parent, Control* c) : QObject(parent), c_(c) {}
+  ClickFilter(QObject* parent, Control* c) : QObject(parent), c_(c), life_(c->Life()) {}
   bool eventFilter(QObject*, QEvent* e) override {
+    if (!life_) return false;
     if (e->type() == QEvent::MouseButtonRelease) UserAction([&] { c_->UserClick(); });
     if (e->type() == QEvent::MouseButtonDblClick) UserAction([&] { c_->UserDblClick(); });
     return false;
@@ -484,6 +485,7 @@ class ClickFilter : public QObject {
 
  private:
   Control* c_;
+  QPointer<QObject> life_;
 };
 }  // namespace
 
@@ -543,7 +545,8 @@ CommandButton::CommandButton(Container& parent, std::string name)
     : Control(parent, std::move(name)) {
   button_ = new QPushButton;
   button_->setAutoDefault(false);
-  QObject::connect(button_, &QPushButton::clicked, [this] { UserAction([&] { UserClick(); }); });
+  QObject::connect(button_, &QPushButton::clicked, Life(),
+                   [this] { UserAction([&] { UserClick(); }); });
   SetWidget(button_);
 }
 const std::string& CommandButton::Caption() const {
@@ -592,9 +595,10 @@ void CommandButton::Reset() {
 CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   box_ = new CaptionCheckBox;
   box_->setStyle(IndicatorStyle());
-  QObject::connect(box_, &QCheckBox::clicked, [this] {
+  QObject::connect(box_, &QCheckBox::clicked, Life(), [this] {
+    const QPointer<QObject> life(Life());
     UserAction([&] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
-    Show();  // Qt's own toggle may differ from VB's (from grayed)
+    if (life) Show();  // Qt's own toggle may differ from VB's (from grayed)
   });
   SetWidget(box_);
 }
@@ -647,7 +651,7 @@ OptionButton::OptionButton(Container& parent, std::string name) : Control(parent
   button_ = new CaptionOptionButton;
   button_->setStyle(IndicatorStyle());
   button_->setAutoExclusive(false);  // VB allows a group with nothing selected
-  QObject::connect(button_, &QRadioButton::clicked, [this] {
+  QObject::connect(button_, &QRadioButton::clicked, Life(), [this] {
     {
       QSignalBlocker b(button_);
       button_->setChecked(value_);
@@ -809,14 +813,14 @@ namespace {
 // items only through Reset and Inserted.
 class ComboItems : public QAbstractListModel {
  public:
-  ComboItems(std::function<int()> count, std::function<const std::string&(int)> text,
+  ComboItems(std::function<int()> count, std::function<const std::string&(int)> text, QObject* life,
              QObject* parent)
-      : QAbstractListModel(parent), count_(std::move(count)), text_(std::move(text)) {}
+      : QAbstractListModel(parent), count_(std::move(count)), text_(std::move(text)), life_(life) {}
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : known_;
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= count_()) return {};
+    if (!life_ || !index.isValid() || index.row() >= count_()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return ToQt(text_(index.row()));
   }
@@ -834,7 +838,8 @@ class ComboItems : public QAbstractListModel {
  private:
   std::function<int()> count_;
   std::function<const std::string&(int)> text_;
-  int known_ = 0;  // the items the widget knows of
+  QPointer<QObject> life_;  // the control's, which may go first (see Control::Life)
+  int known_ = 0;           // the items the widget knows of
 };
 
 ComboItems& ItemsOf(QComboBox* combo) {
@@ -847,9 +852,10 @@ ComboBox::ComboBox(Container& parent, std::string name) : ListControl(parent, st
   combo_ = new QComboBox;
   combo_->setModel(new ComboItems(
       [this] { return static_cast<int>(items_.size()); },
-      [this](int i) -> const std::string& { return items_[static_cast<size_t>(i)].text; }, combo_));
+      [this](int i) -> const std::string& { return items_[static_cast<size_t>(i)].text; }, Life(),
+      combo_));
   SetEditable(combo_, true);
-  QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated),
+  QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), Life(),
                    [this](int i) { UserAction([&] { UserSelect(i); }); });
   SetWidget(combo_);
   HookEdit();
@@ -860,8 +866,8 @@ void ComboBox::HookEdit() {
   QLineEdit* e = combo_->lineEdit();
   if (!e || e == hookedEdit_) return;
   hookedEdit_ = e;
-  QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
-    const std::string s = FromQt(t);
+  QObject::connect(e, &QLineEdit::textEdited, Life(), [this](const QString& t) {
+    const std::string s = FromQtTyped(t);
     if (s == editText_) return;
     editText_ = s;
     if (listIndex_ >= 0 && items_[static_cast<size_t>(listIndex_)].text != s) listIndex_ = -1;
@@ -1084,10 +1090,10 @@ ListBox::ListBox(Container& parent, std::string name) : ListControl(parent, std:
   };
   list_ = widget;
   list_->setItemDelegate(new WholeLineRows(list_->itemDelegate(), list_));
-  QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
+  QObject::connect(list_, &QListWidget::currentRowChanged, Life(), [this](int row) {
     if (multiSelect_ == 0 && row != listIndex_) UserAction([&] { SetListIndex(row); });
   });
-  QObject::connect(list_, &QListWidget::itemDoubleClicked,
+  QObject::connect(list_, &QListWidget::itemDoubleClicked, Life(),
                    [this] { UserAction([&] { Raise(DblClick); }); });
   SetWidget(list_);
 }
@@ -1233,7 +1239,7 @@ void ListBox::Reset() {
 
 VScrollBar::VScrollBar(Container& parent, std::string name) : Control(parent, std::move(name)) {
   bar_ = new QScrollBar(Qt::Vertical);
-  QObject::connect(bar_, &QScrollBar::valueChanged, [this](int pos) {
+  QObject::connect(bar_, &QScrollBar::valueChanged, Life(), [this](int pos) {
     const int32_t v = min_ <= max_ ? min_ + pos : min_ - pos;
     if (v == value_) return;
     value_ = v;

@@ -115,7 +115,8 @@ class GridDelegate : public QStyledItemDelegate {
 // Refresh, from the grid's posted update.
 class GridModel : public QAbstractTableModel {
  public:
-  GridModel(OutlineGrid* g, QObject* parent) : QAbstractTableModel(parent), grid_(g) {}
+  GridModel(OutlineGrid* g, QObject* parent)
+      : QAbstractTableModel(parent), grid_(g), life_(g->Life()) {}
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : rows_;
@@ -182,10 +183,10 @@ class GridModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     const OutlineGrid::CellT* cell = Cell(index);
     if (!cell || role != Qt::EditRole || BoolCell(index.row(), index.column())) return false;
-    const std::string text = FromQt(value.toString());
+    const std::string text = FromQtTyped(value.toString());
     if (text == cell->text) return false;
     UserAction([&] { grid_->CommitEdit(index.row(), index.column(), text); });
-    grid_->ScheduleView();  // a refused value shows the cell's own text again
+    if (life_) grid_->ScheduleView();  // a refused value shows the cell's own text again
     return true;
   }
 
@@ -223,7 +224,7 @@ class GridModel : public QAbstractTableModel {
  private:
   // The grid's cell behind an index; null where the grid has shrunk before the view has caught up.
   const OutlineGrid::CellT* Cell(const QModelIndex& index) const {
-    if (!index.isValid()) return nullptr;
+    if (!life_ || !index.isValid()) return nullptr;
     const auto r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
     if (r >= grid_->rows_.size() || c >= grid_->rows_[r].cells.size()) return nullptr;
     return &grid_->rows_[r].cells[c];
@@ -234,6 +235,7 @@ class GridModel : public QAbstractTableModel {
   }
 
   OutlineGrid* grid_;
+  QPointer<QObject> life_;   // the grid's, which may go first (see Control::Life)
   int rows_ = 0, cols_ = 0;  // the shape the view knows
   QFont regular_, bold_;
   QBrush fixedBrush_;
@@ -244,7 +246,7 @@ class GridModel : public QAbstractTableModel {
 // actions, so the events run the same way as when tests drive them.
 class GridView : public QTableView {
  public:
-  GridView(OutlineGrid* g, GridModel* model) : grid_(g) {
+  GridView(OutlineGrid* g, GridModel* model) : grid_(g), life_(g->Life()) {
     setModel(model);
     setItemDelegate(new GridDelegate(this));
     setMouseTracking(true);
@@ -253,7 +255,7 @@ class GridView : public QTableView {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged,
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, g->Life(),
             [this](const QModelIndex& current, const QModelIndex&) {
               if (!updating_ && current.isValid())
                 UserAction([&] { grid_->UserSelect(current.row(), current.column()); });
@@ -275,7 +277,11 @@ class GridView : public QTableView {
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    if (updating_ || !index.isValid())
+    if (!life_) return false;
+    // Qt asks about every trigger, the current cell's moving among them: only one that the view
+    // takes (or an edit asked for from code) begins an edit and raises BeforeEdit.
+    const bool begins = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (updating_ || !index.isValid() || !begins)
       return Opened(index, QTableView::edit(index, trigger, event));
     const int r = index.row(), c = index.column();
     if (r < grid_->FixedRows() || c < grid_->FixedCols() ||
@@ -284,10 +290,11 @@ class GridView : public QTableView {
     if (grid_->ColDataType(c) == flexDTBoolean) return false;  // clicks toggle, see below
     bool cancel = false;
     UserAction([&] { grid_->Raise(grid_->BeforeEdit, r, c, cancel); });
-    if (cancel) return false;
+    if (cancel || !life_) return false;
     return Opened(index, QTableView::edit(index, trigger, event));
   }
   void mousePressEvent(QMouseEvent* e) override {
+    if (!life_) return;
     {
       int16_t button = 0;
       if (e->button() == Qt::LeftButton) button = 1;
@@ -303,7 +310,7 @@ class GridView : public QTableView {
                              static_cast<float>(at.x() * TwipsPerUnit(vbPixels, true)),
                              static_cast<float>(at.y() * TwipsPerUnit(vbPixels, false)));
       });
-      if (button == 2) return;
+      if (button == 2 || !life_) return;
     }
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid()) {
@@ -325,6 +332,7 @@ class GridView : public QTableView {
     QTableView::mousePressEvent(e);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
+    if (!life_) return;
     const QModelIndex idx = indexAt(e->position().toPoint());
     const QPointF at = e->position();
     UserAction([&] {
@@ -335,6 +343,7 @@ class GridView : public QTableView {
     QTableView::mouseMoveEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
+    if (!life_) return;
     const int32_t r = grid_->Row(), c = grid_->Col();
     if (e->key() == Qt::Key_Space && r >= grid_->FixedRows() && c >= 0 &&
         grid_->ColDataType(c) == flexDTBoolean) {
@@ -347,6 +356,7 @@ class GridView : public QTableView {
   void dragEnterEvent(QDragEnterEvent* e) override { TakeAsCopy(e, Wanted(e)); }
   void dragMoveEvent(QDragMoveEvent* e) override { TakeAsCopy(e, Wanted(e)); }
   void dropEvent(QDropEvent* e) override {
+    if (!life_) return e->ignore();
     std::vector<std::string> files;
     for (const QUrl& url : e->mimeData()->urls())
       if (url.isLocalFile()) files.push_back(vb::AnsiPath(url.toLocalFile().toStdString()));
@@ -359,7 +369,7 @@ class GridView : public QTableView {
     // message box, a modal form) while the drag and its data are still in use. So the handler
     // runs once the drop is over, with the files and the row taken now: the drag's data goes
     // with the drag. A form unloaded in between takes no drop.
-    QTimer::singleShot(0, this, [this, row, files = std::move(files), load = form.hWnd()] {
+    QTimer::singleShot(0, grid_->Life(), [this, row, files = std::move(files), load = form.hWnd()] {
       Form& f = grid_->Parent();
       if (!f.IsLoaded() || f.hWnd() != load) return;
       UserAction([&] { grid_->UserDropFiles(row, files); });
@@ -367,16 +377,16 @@ class GridView : public QTableView {
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTableView::mouseDoubleClickEvent(e);
-    UserAction([&] { grid_->Raise(grid_->DblClick); });
+    if (life_) UserAction([&] { grid_->Raise(grid_->DblClick); });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QTableView::mouseReleaseEvent(e);
-    UserAction([&] { grid_->Raise(grid_->Click); });
+    if (life_) UserAction([&] { grid_->Raise(grid_->Click); });
   }
 
  private:
   bool Wanted(const QDropEvent* e) const {
-    return e->mimeData()->hasUrls() && grid_->OLEDragDrop.HasHandlers();
+    return life_ && e->mimeData()->hasUrls() && grid_->OLEDragDrop.HasHandlers();
   }
   // Files are taken as a copy, whatever the source proposes: a source told "moved" removes what
   // it dragged. Answers whether the event was taken.
@@ -395,6 +405,7 @@ class GridView : public QTableView {
   }
 
   OutlineGrid* grid_;
+  QPointer<QObject> life_;         // the grid's, which may go first (see Control::Life)
   QPersistentModelIndex editing_;  // the cell whose editor is open
 };
 
@@ -1109,7 +1120,7 @@ void OutlineGrid::ScheduleView() {
   viewPending_ = true;
   // An update the view already had (EditCell brings it up to date at once) is not run again:
   // it would fill an open editor anew, taking away its selected text.
-  QTimer::singleShot(0, view_, [this] {
+  QTimer::singleShot(0, Life(), [this] {
     if (viewPending_) UpdateView();
   });
 }

@@ -20,7 +20,7 @@ namespace forms {
 
 class PanelWidget : public QFrame {
  public:
-  explicit PanelWidget(SizingPanel* p) : panel_(p) {}
+  explicit PanelWidget(SizingPanel* p) : panel_(p), life_(p->Life()) {}
   // The size the children stand for: the design's once the form applied it, then each size the
   // panel took or that code placed a child for.
   QSize laidFor;
@@ -32,11 +32,12 @@ class PanelWidget : public QFrame {
     // old size (a placement put back as the form loads): the children follow from the design.
     const QSize from = laidFor.isValid() ? laidFor : e->oldSize();
     laidFor = e->size();
-    if (from.isValid() && from.width() > 0 && from.height() > 0)
+    if (life_ && from.isValid() && from.width() > 0 && from.height() > 0)
       panel_->Resized(from.width(), from.height(), e->size().width(), e->size().height());
   }
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
+    if (!life_) return;
     QPainter p(this);
     if (panel_->floodShow_) {
       const int pct = std::clamp<int>(panel_->flood_, 0, 100);
@@ -56,6 +57,7 @@ class PanelWidget : public QFrame {
 
  private:
   SizingPanel* panel_;
+  QPointer<QObject> life_;  // the panel's, which may go first (see Control::Life)
 };
 
 // ---- SizingPanel ----
@@ -236,9 +238,10 @@ TabPanel::TabPanel(Container& parent, std::string name) : Control(parent, std::m
   box_ = box;
   bar_ = box->bar = new QTabBar(box_);
   stack_ = box->stack = new QStackedWidget(box_);
-  QObject::connect(bar_, &QTabBar::tabBarClicked, [this](int i) {
+  QObject::connect(bar_, &QTabBar::tabBarClicked, Life(), [this](int i) {
+    const QPointer<QObject> life(Life());
     if (i >= 0) UserAction([&] { SetCurrTab(static_cast<int16_t>(i)); });
-    SyncTabs();
+    if (life) SyncTabs();  // unless the page's handlers released the form
   });
   SetWidget(box_);
 }
@@ -349,7 +352,8 @@ DropDownButton::DropDownButton(Container& parent, std::string name)
   button_ = new QToolButton;
   menu_ = new QMenu(button_);
   button_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  QObject::connect(button_, &QToolButton::clicked, [this] { UserAction([&] { UserClicked(); }); });
+  QObject::connect(button_, &QToolButton::clicked, Life(),
+                   [this] { UserAction([&] { UserClicked(); }); });
   SetWidget(button_);
 }
 
@@ -366,7 +370,7 @@ void DropDownButton::Sync() {
       continue;
     }
     const std::string key = it.key;
-    QObject::connect(menu_->addAction(ToQt(it.caption)), &QAction::triggered,
+    QObject::connect(menu_->addAction(ToQt(it.caption)), &QAction::triggered, Life(),
                      [this, key] { UserAction([&] { ChooseItem(key); }); });
   }
   button_->setMenu(items_.empty() ? nullptr : menu_);
@@ -481,7 +485,7 @@ ButtonPlus::ButtonPlus(Container& parent, std::string name) : Control(parent, st
   button_ = new QToolButton;
   button_->setAutoRaise(true);
   button_->setIconSize(QSize(16, 16));
-  QObject::connect(button_, &QToolButton::clicked, [this] {
+  QObject::connect(button_, &QToolButton::clicked, Life(), [this] {
     Sync();  // the person's click does not change the pressed state
     UserAction([&] { UserClick(); });
   });

@@ -149,7 +149,7 @@ std::optional<std::string> QtPerson::InputBox(const std::string& prompt, const s
     edit->setMinimumWidth(width - m.left() - m.right());
   }
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  return FromQt(dlg.textValue());
+  return FromQtTyped(dlg.textValue());
 }
 
 void QtPerson::OpenUrl(const std::string& url) {

@@ -20,11 +20,11 @@ namespace forms {
 RichTextBox::RichTextBox(Container& parent, std::string name) : Control(parent, std::move(name)) {
   edit_ = new QTextEdit;
   edit_->setAcceptRichText(false);
-  QObject::connect(edit_->document(), &QTextDocument::contentsChange,
+  QObject::connect(edit_->document(), &QTextDocument::contentsChange, Life(),
                    [this](int p, int r, int a) { UserAction([&] { ContentsChanged(p, r, a); }); });
-  QObject::connect(edit_, &QTextEdit::cursorPositionChanged,
+  QObject::connect(edit_, &QTextEdit::cursorPositionChanged, Life(),
                    [this] { UserAction([&] { CursorMoved(); }); });
-  QObject::connect(edit_, &QTextEdit::selectionChanged,
+  QObject::connect(edit_, &QTextEdit::selectionChanged, Life(),
                    [this] { UserAction([&] { CursorMoved(); }); });
   SetWidget(edit_);
   fonts_.push_back({"MS Sans Serif", 0});
@@ -75,7 +75,7 @@ RtfDocument RichTextBox::Document() const {
 void RichTextBox::Render() {
   if (renderPending_ || !edit_) return;
   renderPending_ = true;
-  QTimer::singleShot(0, edit_, [this] { RenderNow(); });
+  QTimer::singleShot(0, Life(), [this] { RenderNow(); });
 }
 
 void RichTextBox::ShowSelection() {

@@ -177,12 +177,12 @@ fs::path RenamedCompanionPath(const fs::path& file, const ComponentFile& f) {
   return p;
 }
 
-// Reads a component file and its companion; givenName is the name its project line gives it.
-// A companion its head names that is not there leaves the component without one, and *lost (when
-// given) says which file is missing. A companion that is there but cannot be read raises. read
-// takes the digests of the files read (of those whose text can change here).
+// Reads a component file and its companion, found through `finding`; givenName is the name its
+// project line gives it. A companion its head names that is not there leaves the component without
+// one, and *lost (when given) says which file is missing. A companion that is there but cannot be
+// read raises. read takes the digests of the files read (of those whose text can change here).
 std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_ComponentType type,
-                                                 PathResolver& resolver, VBComponent::Digests& read,
+                                                 FileFinding& finding, VBComponent::Digests& read,
                                                  const std::string& givenName = {},
                                                  std::string* lost = nullptr) {
   if (type == vbext_ct_ResFile || type == vbext_ct_RelatedDocument)
@@ -197,7 +197,8 @@ std::unique_ptr<ComponentFile> LoadComponentFile(const fs::path& path, vbext_Com
     return file;
   }
   bool missing = false;
-  const fs::path companion = NamedCompanionPath(path, *file, resolver, &missing);
+  const fs::path companion = NamedCompanionPath(path, *file, finding.resolver, &missing);
+  finding.Before(companion);
   std::error_code ec;
   if (!missing && fs::exists(companion, ec)) {
     file->SetCompanion(ReadBytes(companion));
@@ -446,8 +447,10 @@ void VBProject::Warn(std::string text) {
   loadWarnings_.push_back(std::move(text));
 }
 
-void VBProject::LoadFromFile(const fs::path& path) {
-  fs::path file = fs::absolute(ResolvePath(fs::current_path(), path.string())).lexically_normal();
+void VBProject::LoadFromFile(const fs::path& path, FileFinding& finding) {
+  PathResolver& resolver = finding.resolver;
+  fs::path file =
+      fs::absolute(resolver.Resolve(fs::current_path(), path.string())).lexically_normal();
   std::string text = ReadBytes(file);
   if (const NoProject no = NoProjectIn(file, text); !no.why.empty()) RaiseNoProject(file, no);
   file_ = file;
@@ -460,7 +463,6 @@ void VBProject::LoadFromFile(const fs::path& path) {
   int lineNo = 0;
   std::unordered_set<std::string> names;  // lower case, for the duplicate check
   std::map<fs::path, int> listed;         // the files loaded, as the system finds them: their line
-  PathResolver resolver;
   std::string_view bodyView, rawView;
   while (NextProjectLine(text, pos, bodyView, rawView)) {
     Line line;
@@ -500,6 +502,7 @@ void VBProject::LoadFromFile(const fs::path& path) {
         }
         bool missing = false;
         fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
+        finding.Before(cpath);
         if (missing) {
           Warn(Describe(file, lineNo, FileNotFoundText(cpath)));
           break;
@@ -517,8 +520,8 @@ void VBProject::LoadFromFile(const fs::path& path) {
           std::string lostCompanion;
           VBComponent::Digests read;
           auto comp = std::make_shared<VBComponent>(
-              components_, LoadComponentFile(cpath, ck.type, resolver, read,
-                                             NameOf(line.key, value), &lostCompanion));
+              components_, LoadComponentFile(cpath, ck.type, finding, read, NameOf(line.key, value),
+                                             &lostCompanion));
           comp->SetFilePath(cpath);
           comp->SetFileDigests(read);
           if (!names.insert(vb::AnsiLCase(comp->Name())).second) {
@@ -662,10 +665,14 @@ std::string VBProject::SerializeProjectFile(const fs::path& dir, bool forCopy) c
 }
 
 std::vector<fs::path> VBProject::Files() const {
+  PathResolver resolver;
+  return Files(resolver);
+}
+
+std::vector<fs::path> VBProject::Files(PathResolver& resolver) const {
   std::vector<fs::path> out;
   if (!file_.empty()) out.push_back(file_);
   const fs::path dir = file_.parent_path();
-  PathResolver resolver;
   for (const auto& c : *components_) {
     const fs::path p = SavePath(*c, dir);
     out.push_back(p);
@@ -696,28 +703,53 @@ std::vector<fs::path> VBProject::FoldersReached() const {
 
 void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) const {
   FileBatch batch;
-  AddTreeTo(batch, oldRoot, newRoot);
+  PathResolver resolver;
+  AddTreeTo(batch, oldRoot, newRoot, resolver);
   batch.Commit();
 }
 
-void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot,
-                          const fs::path& newRoot) const {
+void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::path& newRoot,
+                          PathResolver& resolver) const {
+  // The copies where the system puts them (a link on the way to newRoot followed).
+  std::error_code ec;
+  const fs::path realRoot = fs::weakly_canonical(fs::absolute(newRoot), ec);
+  std::set<fs::path> copies;
   auto target = [&](const fs::path& p) {
     fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
     if (rel.empty() || *rel.begin() == "..")
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
                 "'" + PathForMessage(p) + "' is outside '" + PathForMessage(oldRoot) + "'");
+    copies.insert(realRoot / rel);
     return newRoot / rel;
   };
-  if (file_.empty())
+  if (file_.empty() && std::any_of(components_->begin(), components_->end(),
+                                   [](const auto& c) { return !c->HasOwnFile(); }))
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "The project was never saved");
   const fs::path dir = file_.parent_path();
-  batch.Add(target(file_), SerializeProjectFile(dir, true));
-  PathResolver resolver;
+  if (!file_.empty()) batch.Add(target(file_), SerializeProjectFile(dir, true));
+  const fs::path copyDir =
+      (realRoot / dir.lexically_normal().lexically_relative(oldRoot.lexically_normal()))
+          .lexically_normal();
   for (const auto& c : *components_)
     c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
+  // A line is copied as it is also when its file is not there or was not read: from the copy it
+  // may name a file that is there (in the folder above the copy, or left in the copy's folder by
+  // an earlier one), and the copy would open with a file its project lacks.
+  for (const auto& l : lines_) {
+    if (!l.isComponent || !l.failed || l.failedRead) continue;
+    const std::string ref = ReferenceOfLine(l.key, l.raw);
+    if (ref.empty() || HasControlCharacter(ref)) continue;
+    bool missing = false;
+    const fs::path named = resolver.ResolveReference(copyDir, ref, &missing);
+    if (missing || copies.count(named) || !fs::exists(named, ec)) continue;
+    vb::Raise(vb::err::kFileAlreadyExists, "VBIDE",
+              "Cannot copy the project: '" + Excerpt(ref) +
+                  "', a file it names that is not there, would name '" + PathForMessage(named) +
+                  "' from the copy, which would open with that file: move it away or copy into "
+                  "another folder");
+  }
 }
 
 std::vector<fs::path> VBProject::FilesInTheWay(const fs::path& projectFile) const {
@@ -943,6 +975,11 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
 }
 
 std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
+  FileFinding finding;
+  return ImportFile(given, finding);
+}
+
+std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given, FileFinding& finding) {
   if (gImportFailure) {
     const auto [number, description] = *std::exchange(gImportFailure, std::nullopt);
     vb::Raise(number, "VBIDE", description);
@@ -951,8 +988,7 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
   if (project) project->CheckUnlocked();
   fs::path base = project && !project->FilePath().empty() ? project->FilePath().parent_path()
                                                           : fs::current_path();
-  PathResolver resolver;
-  fs::path path = resolver.Resolve(base, given.string()).lexically_normal();
+  fs::path path = finding.resolver.Resolve(base, given.string()).lexically_normal();
   vbext_ComponentType type = ComponentFile::TypeOfExtension(path.extension().string());
   if (type == 0)
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
@@ -961,7 +997,8 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given) {
   std::unique_ptr<ComponentFile> file;
   VBComponent::Digests read;
   try {
-    file = LoadComponentFile(path, type, resolver, read);
+    finding.Before(path);
+    file = LoadComponentFile(path, type, finding, read);
   } catch (const FileFormatError& e) {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", Describe(path, e.Line(), e.what()));
   }
@@ -1177,7 +1214,8 @@ void VBComponent::ExportFile(const fs::path& file) {
   const fs::path target = ResolvePath(base, file.string());
   // An exported file is written as VB writes one, its name attribute included (also when the
   // component was read from a file without it), so that it can be imported again. The companion
-  // is written beside it under its name; the header refers to it so.
+  // is written beside it under its name, as VB's Export and Save As name it; the header refers to
+  // it so.
   const ComponentFile& f = *file_;
   const fs::path companion = RenamedCompanionPath(target, f);
   FileBatch batch;
@@ -1189,50 +1227,6 @@ void VBComponent::ExportFile(const fs::path& file) {
     batch.Add(target, f.Serialize(ComponentFile::kWithName));
   }
   batch.Commit();
-}
-
-std::vector<fs::path> ProjectListedFiles(const fs::path& projectFile) {
-  const fs::path file =
-      fs::absolute(ResolvePath(fs::current_path(), projectFile.string())).lexically_normal();
-  const std::string text = ReadBytes(file);
-  std::vector<fs::path> listed;
-  PathResolver resolver;
-  bool inSection = false;
-  size_t pos = 0;
-  std::string_view body, raw;
-  while (NextProjectLine(text, pos, body, raw)) {
-    const std::string line(body);
-    const std::string trimmed = TrimText(line);
-    if (!trimmed.empty() && trimmed.front() == '[') inSection = true;
-    const size_t eq = line.find('=');
-    if (inSection || eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    for (const auto& ck : kComponentKeys) {
-      if (!vb::SameText(key, ck.key)) continue;
-      const std::string ref = FileRefOf(key, line.substr(eq + 1));
-      bool missing = false;
-      if (!HasControlCharacter(ref))
-        if (fs::path p = resolver.ResolveReference(file.parent_path(), ref, &missing); !missing)
-          listed.push_back(std::move(p));
-      break;
-    }
-  }
-  return listed;
-}
-
-fs::path CompanionOfFile(const fs::path& file) {
-  const std::string ext = file.extension().string();
-  if (ComponentFile::CompanionExtensionOf(ext).empty()) return {};
-  try {
-    const auto parsed = ComponentFile::Parse(ReadBytes(file), ComponentFile::TypeOfExtension(ext));
-    if (HasControlCharacter(parsed->CompanionReference())) return {};
-    PathResolver resolver;
-    bool missing = false;
-    fs::path companion = NamedCompanionPath(file, *parsed, resolver, &missing);
-    return missing ? fs::path() : companion;
-  } catch (const std::exception&) {
-    return {};  // not read whole: the load says why
-  }
 }
 
 }  // namespace vbide

@@ -366,11 +366,16 @@ void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& c) {
 }
 
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
+  FileFinding finding;
+  return OpenProject(path, finding);
+}
+
+std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path, FileFinding& finding) {
   std::string ext = vb::AnsiLCase(path.extension().string());
   if (ext != ".vbg") {
     // A file of no project opens nothing, as a group of no project does, and says why.
     try {
-      auto p = projects_->AddFromFile(path);
+      auto p = projects_->AddFromFile(path, finding);
       SetActiveVBProject(p);
       return p;
     } catch (const NotAProjectError& e) {
@@ -390,9 +395,9 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
                             "): the file name holds a control character");
       return;
     }
-    fs::path projectFile = ResolveReference(file.parent_path(), ref);
+    fs::path projectFile = finding.resolver.ResolveReference(file.parent_path(), ref);
     try {
-      auto p = projects_->AddFromFile(projectFile);
+      auto p = projects_->AddFromFile(projectFile, finding);
       groupProjects_.push_back(p);
       if (isStartup || !startup) startup = p;
     } catch (const vb::VbError& e) {
@@ -491,11 +496,11 @@ fs::path CommonRoot(const std::vector<fs::path>& folders) {
 }
 
 // The group file, when a group was opened, and every file of the open projects.
-std::vector<fs::path> OpenFiles(const VBE& vbe) {
+std::vector<fs::path> OpenFiles(const VBE& vbe, PathResolver& resolver) {
   std::vector<fs::path> files;
   if (!vbe.GroupFileName().empty()) files.push_back(vbe.GroupFileName());
   for (const auto& p : *vbe.VBProjects())
-    for (const auto& f : p->Files())
+    for (const auto& f : p->Files(resolver))
       files.push_back(f);
   return files;
 }
@@ -503,9 +508,9 @@ std::vector<fs::path> OpenFiles(const VBE& vbe) {
 // The folder the copy of the open files is laid out from: the deepest one holding every file
 // and every folder that a reference to them passes through, so that each reference, kept as it
 // is, finds the copy of its file.
-fs::path LayoutRoot(const VBE& vbe) {
+fs::path LayoutRoot(const VBE& vbe, const std::vector<fs::path>& files) {
   std::vector<fs::path> folders;
-  for (const auto& f : OpenFiles(vbe))
+  for (const auto& f : files)
     folders.push_back(f.parent_path());
   for (const auto& p : *vbe.VBProjects())
     for (auto& f : p->FoldersReached())
@@ -521,8 +526,14 @@ fs::path LayoutRoot(const VBE& vbe) {
 
 std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe,
                                                              const fs::path& folder) {
-  const std::vector<fs::path> files = OpenFiles(vbe);
-  const fs::path root = LayoutRoot(vbe);
+  PathResolver resolver;
+  return ProjectFileCopies(vbe, folder, resolver);
+}
+
+std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe, const fs::path& folder,
+                                                             PathResolver& resolver) {
+  const std::vector<fs::path> files = OpenFiles(vbe, resolver);
+  const fs::path root = LayoutRoot(vbe, files);
   const fs::path target = fs::absolute(folder);
   std::vector<std::pair<fs::path, fs::path>> copies;
   for (const auto& f : files)
@@ -531,12 +542,17 @@ std::vector<std::pair<fs::path, fs::path>> ProjectFileCopies(const VBE& vbe,
 }
 
 void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
-  const fs::path root = LayoutRoot(vbe);
+  PathResolver resolver;
+  WriteProjectFiles(vbe, folder, resolver);
+}
+
+void WriteProjectFiles(const VBE& vbe, const fs::path& folder, PathResolver& resolver) {
+  const fs::path root = LayoutRoot(vbe, OpenFiles(vbe, resolver));
   const fs::path target = fs::absolute(folder);
   // One save: the output folder ends up with every file or with none.
   FileBatch batch;
   for (const auto& p : *vbe.VBProjects())
-    p->AddTreeTo(batch, root, target);
+    p->AddTreeTo(batch, root, target, resolver);
   if (!vbe.GroupFileName().empty())
     batch.Add(target / vbe.GroupFileName().lexically_relative(root), vbe.GroupText());
   batch.Commit();
@@ -587,8 +603,13 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
 }
 
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const fs::path& path) {
+  FileFinding finding;
+  return AddFromFile(path, finding);
+}
+
+std::shared_ptr<VBProject> VBProjects::AddFromFile(const fs::path& path, FileFinding& finding) {
   auto p = VBProject::Make(vbe_.lock(), vbext_pt_StandardExe);
-  p->LoadFromFile(path);
+  p->LoadFromFile(path, finding);
   Append(p);
   return p;
 }

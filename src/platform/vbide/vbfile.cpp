@@ -522,25 +522,6 @@ bool IsNameAttributeLine(std::string_view text) {
   return StartsWithText(text, "Attribute ") && StartsWithText(TrimLeft(text.substr(10)), "VB_Name");
 }
 
-// Where comment lines above the name attribute end: from the line just read (`text`, r past it),
-// comment and blank lines alone lead down to an Attribute VB_Name line, whose line this answers;
-// 0 when they lead elsewhere. A comment continued with " _" takes its next line, whatever it holds,
-// but the name line: that line is the file's name, never a comment's rest (taken into the comment,
-// it would leave the file unnamed alone and named twice in a project).
-int NameBelowComments(LineReader r, std::string_view text) {
-  bool inComment = false;
-  for (;;) {
-    const scan::LineClass c = scan::Classify(text);
-    if (inComment && IsNameAttributeLine(text)) return r.LineNo();
-    if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment)
-      return IsNameAttributeLine(text) ? r.LineNo() : 0;
-    inComment = scan::CommentGoesOn(inComment, c);
-    if (!r.More()) return 0;
-    std::string_view raw;
-    r.Next(text, raw);
-  }
-}
-
 // What an editor that saves UTF-8 puts before the first line (Notepad does).
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -550,52 +531,95 @@ bool IsControlInCode(char c) {
   return (b < 0x20 && c != '\t') || b == 0x7F;
 }
 
-// Whether a line would name the file but for bytes VB reads as code: a byte-order mark before it
-// or control characters in it (a form feed, a Ctrl-Z, a carriage return inside the keyword).
+bool IsOutsideAscii(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The bytes outside ASCII at the start of a line, after its blanks, with any blanks between them:
+// what an editor or a conversion leaves there (a byte-order mark, read as text or encoded twice,
+// a no-break space, a zero-width space in UTF-8); VB reads none of it as a blank.
+std::string_view LeadingBytesOutsideAscii(std::string_view text) {
+  text = TrimLeft(text);
+  size_t n = 0;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (IsOutsideAscii(text[k]))
+      n = k + 1;
+    else if (text[k] != ' ' && text[k] != '\t')
+      break;
+  }
+  return text.substr(0, n);
+}
+
+// Whether a line would name the file but for what VB reads as code in it: blanks before it,
+// bytes outside ASCII in front of it or control characters in it (a form feed, a Ctrl-Z, a
+// carriage return inside the keyword).
 bool NameLineAmidCode(std::string_view text) {
-  if (IsNameAttributeLine(TrimLeft(text))) return true;
-  const bool marked = text.starts_with(kByteOrderMark);
-  if (marked) text.remove_prefix(kByteOrderMark.size());
-  if (!marked && std::none_of(text.begin(), text.end(), IsControlInCode)) return false;
-  std::string printable(text);
-  std::erase_if(printable, IsControlInCode);
-  return IsNameAttributeLine(TrimLeft(printable));
+  std::string printable;
+  if (std::any_of(text.begin(), text.end(), IsControlInCode)) {
+    printable.assign(text);
+    std::erase_if(printable, IsControlInCode);
+    text = printable;
+  }
+  text = TrimLeft(text);
+  text.remove_prefix(LeadingBytesOutsideAscii(text).size());
+  return IsNameAttributeLine(TrimLeft(text));
 }
 
 // What in a line VB reads as code other than a person wrote it: "a UTF-8 byte-order mark", "the
-// control character 0x0C"; "" for a plain line.
-std::string OddBytesOf(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) return "a UTF-8 byte-order mark";
-  const auto odd = std::find_if(text.begin(), text.end(), IsControlInCode);
-  if (odd == text.end()) return {};
+// control character 0x0C", "the bytes 0xFF 0xFE" (outside ASCII at its start; `leading` tells
+// so); "" for a plain line.
+std::string OddBytesOf(std::string_view text, bool* leading = nullptr) {
   static const char kHex[] = "0123456789ABCDEF";
-  const auto b = static_cast<unsigned char>(*odd);
-  return std::string("the control character 0x") + kHex[b >> 4] + kHex[b & 15];
+  auto hex = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return std::string("0x") + kHex[b >> 4] + kHex[b & 15];
+  };
+  if (leading) *leading = false;
+  const std::string_view outside = LeadingBytesOutsideAscii(text);
+  if (outside == kByteOrderMark) return "a UTF-8 byte-order mark";
+  if (const auto odd = std::find_if(text.begin(), text.end(), IsControlInCode); odd != text.end())
+    return "the control character " + hex(*odd);
+  if (outside.empty()) return {};
+  if (leading) *leading = true;
+  std::string said = outside.size() == 1 ? "the byte" : "the bytes";
+  constexpr size_t kShown = 8;
+  for (size_t k = 0; k < outside.size() && k < kShown; ++k)
+    said += " " + hex(outside[k]);
+  return outside.size() > kShown ? said + " ..." : said;
 }
 
-// A file whose head ends, before any name line, at a line VB reads as code (from the line just
-// read, `text`, r past it), while a name line stands at or below that line: VB would read the
-// file unnamed with its name line among its code, and a save would name it twice. Throws,
-// naming the line; returns when no name line follows, and the file goes by the name its project
-// gives it.
-void RefuseCodeAboveTheName(LineReader r, std::string_view text) {
+// Where the head's lines above the name attribute end, from the line just read (`text`, r past
+// it). Comment and blank lines (a licence, a history) that lead down to an Attribute VB_Name line
+// stay in the head: this answers that line. A comment continued with " _" takes its next line,
+// whatever it holds, but the name line: that line is the file's name, never a comment's rest
+// (taken into the comment, it would leave the file unnamed alone and named twice in a project).
+// A line VB reads as code that a name line follows, or a line that would name the file but for
+// what VB reads as code in it: VB would read the file unnamed, its name line among its code, and
+// a save would name it twice. Throws, naming the line. Answers 0 when no name line follows: the
+// file goes by the name its project gives it.
+int NameBelowComments(LineReader r, std::string_view text) {
   bool inComment = false;
   int codeLine = 0;
   std::string_view code;
   for (;;) {
+    const bool named = IsNameAttributeLine(text);
+    if (!codeLine && named) return r.LineNo();
     if (!codeLine) {
       const scan::LineClass c = scan::Classify(text);
-      if (!inComment && c.kind != scan::kBlank && c.kind != scan::kComment) {
+      if ((!inComment && c.kind != scan::kBlank && c.kind != scan::kComment) ||
+          (inComment && NameLineAmidCode(text))) {
         codeLine = r.LineNo();
         code = text;
       }
       inComment = scan::CommentGoesOn(inComment, c);
     }
-    if (codeLine && NameLineAmidCode(text)) {
-      const std::string odd = OddBytesOf(code);
+    if (codeLine && (named || NameLineAmidCode(text))) {
+      bool leading = false;
+      const std::string odd = OddBytesOf(code, &leading);
       if (codeLine == r.LineNo())
         throw FileFormatError(codeLine, "'Attribute VB_Name' is written with " +
-                                            (odd.empty() ? "blanks before it" : odd) +
+                                            (odd.empty() ? "blanks" : odd) +
+                                            (odd.empty() || leading ? " before it" : "") +
                                             ": VB reads the line as code, and a save would name "
                                             "the module twice");
       throw FileFormatError(
@@ -604,7 +628,7 @@ void RefuseCodeAboveTheName(LineReader r, std::string_view text) {
                         ": VB reads it as code, and a save would name the "
                         "module twice");
     }
-    if (!r.More()) return;
+    if (!r.More()) return 0;
     std::string_view raw;
     r.Next(text, raw);
   }
@@ -689,7 +713,6 @@ std::unique_ptr<ComponentFile> ComponentFile::Parse(std::string bytes, vbext_Com
       // so does the attribute: the file is named by it, never given a second one.
       f->header_.push_back({HeaderItem::kRaw, std::string(raw), nullptr});
     } else {
-      if (!sawName) RefuseCodeAboveTheName(r, text);
       codeStart = at;
       codeLine = ln;
       break;

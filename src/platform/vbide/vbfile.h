@@ -239,6 +239,20 @@ class PathResolver {
   LostCharacters lost_ = LostCharacters::kNotMatched;
 };
 
+// How a load finds the files it reads: every reference through one resolver, so that a folder is
+// listed once however many of its files the load names, and a look at each file it names (a
+// component file, a companion) before it reads the file or takes it as not there. A caller that
+// holds the folders of the files it reads against other writers holds the file's folder there;
+// what it raises stops the load. Kept only as long as the folders are not expected to change.
+struct FileFinding {
+  PathResolver resolver;
+  std::function<void(const std::filesystem::path&)> beforeReading;
+
+  void Before(const std::filesystem::path& file) const {
+    if (beforeReading) beforeReading(file);
+  }
+};
+
 // One reference resolved with a resolver of its own (file-system path, and ANSI reference).
 std::filesystem::path ResolvePath(const std::filesystem::path& baseDir, const std::string& ref);
 std::filesystem::path ResolveReference(const std::filesystem::path& baseDir,

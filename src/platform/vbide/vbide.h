@@ -112,6 +112,7 @@ class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
 class FileBatch;      // files written as one save (vbfile.h)
 class PathResolver;   // file references found as Windows finds them (vbfile.h)
+struct FileFinding;   // how a load finds the files it reads (vbfile.h)
 struct ProcIndex;     // the procedure index of a code module (code_text.h)
 class LineStore;      // the lines of a code module (code_text.h)
 
@@ -322,6 +323,8 @@ class VBE : public std::enable_shared_from_this<VBE> {
   // file that holds no project (NotAProjectError) opens nothing: it answers none, and
   // LoadErrors() says why.
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
+  // The same, every file found through `finding`.
+  std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path, FileFinding& finding);
   // The group file a group was opened from; "" otherwise.
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
   // Writes the open group file (if one was opened) back; projects are saved with Save(). While
@@ -408,6 +411,7 @@ class VBProjects : public std::enable_shared_from_this<VBProjects> {
   // Loads a .vbp file as a new project; raises the project-added event. A file that holds no
   // project (a group among them) raises NotAProjectError and adds nothing.
   std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path);
+  std::shared_ptr<VBProject> AddFromFile(const std::filesystem::path& path, FileFinding& finding);
   // By value: a caller may pass a reference into this collection, which the removal erases.
   void Remove(std::shared_ptr<VBProject> project);
   std::shared_ptr<vbide::VBE> VBE() const { return vbe_.lock(); }
@@ -496,13 +500,17 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // Writes every file of the project to newRoot / (its path relative to oldRoot): a copy of the
   // project tree, written as one save (all of it or none). Files outside oldRoot raise error 5.
   // The copied project file names the copies: a file it names by an absolute path is named by
-  // its path relative to the copied project file.
+  // its path relative to the copied project file. A project never saved has no project file to
+  // copy: its components read from files (a module imported alone) are copied, each head as it
+  // is; a component without a file of its own raises error 5.
   void WriteTree(const std::filesystem::path& oldRoot, const std::filesystem::path& newRoot) const;
   // The same files added to a save that the caller commits (several projects and their group).
+  // Companions are found through `resolver`.
   void AddTreeTo(FileBatch& batch, const std::filesystem::path& oldRoot,
-                 const std::filesystem::path& newRoot) const;
+                 const std::filesystem::path& newRoot, PathResolver& resolver) const;
   // Every file the project is made of: the project file, component files and companions.
   std::vector<std::filesystem::path> Files() const;
+  std::vector<std::filesystem::path> Files(PathResolver& resolver) const;
   // The highest folder that each reference to those files passes through: a line of the project
   // file from the project file's folder, a head naming its companion from its component file's.
   // A reference that climbs out of its folder and back in ("..\P\Form1.frm" in P) passes through
@@ -517,7 +525,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
 
   // Internal.
-  void LoadFromFile(const std::filesystem::path& path);
+  void LoadFromFile(const std::filesystem::path& path, FileFinding& finding);
   void CheckUnlocked() const;
   // forCopy: the text for a copy of the project tree (absolute references made relative).
   std::string SerializeProjectFile(const std::filesystem::path& projectDir,
@@ -572,6 +580,8 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   std::shared_ptr<VBComponent> Import(const std::string& fileName);
   // The same for a file-system path (see vb/path.h), taken as it is: a path a program was given.
   std::shared_ptr<VBComponent> ImportFile(const std::filesystem::path& file);
+  // The same, the file and its companion found through `finding`.
+  std::shared_ptr<VBComponent> ImportFile(const std::filesystem::path& file, FileFinding& finding);
   // For tests: the next Import, in any project, raises error `number` with `description` before
   // it reads anything (failures of the IDE's own, such as 50058, that files cannot provoke).
   static void FailNextImport(int32_t number, std::string description);
@@ -919,19 +929,15 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 // `folder`, each at its place relative to the deepest folder that holds them all and every
 // folder their references pass through (FoldersReached, and the group file's lines): a copy of
 // the projects' tree in which every reference, kept as it is, finds the copy of its file, written
-// as one save (every file or none). Projects never saved raise error 5.
+// as one save (every file or none). A project never saved is copied as WriteTree copies it.
+// Companions are found through `resolver` (one of its own when not given).
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
+void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder, PathResolver& resolver);
 // The files WriteProjectFiles(vbe, folder) copies, each with the place of its copy.
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
     const VBE& vbe, const std::filesystem::path& folder);
-
-// The component files a project file names that are there, found as opening the project finds
-// them, without reading any of them: for a caller that guards their folders before the load reads
-// them. Error 53 or 75 when the project file cannot be read.
-std::vector<std::filesystem::path> ProjectListedFiles(const std::filesystem::path& projectFile);
-// The companion (.frx ...) that the head of a component file names, where a load reads it; empty
-// when its kind has none, when it is not there or the file cannot be read whole.
-std::filesystem::path CompanionOfFile(const std::filesystem::path& file);
+std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
+    const VBE& vbe, const std::filesystem::path& folder, PathResolver& resolver);
 
 // Whether a person may give the name to a project or a component: an identifier (a letter,
 // then letters, digits and "_") of at most 40 characters. Names read from files are held to the

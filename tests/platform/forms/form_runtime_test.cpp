@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "platform/forms/forms_person.h"
 #include "platform/forms/intrinsic.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/panels.h"
 #include "platform/forms/qt_bridge.h"
 #include "platform/vb/error.h"
 
@@ -616,6 +619,75 @@ TEST_F(FormRuntimeTest, AFormUnloadedByItsActivateEndsTheModalShowAtOnce) {
   EXPECT_FALSE(f.IsLoaded());
   EXPECT_EQ(f.loads, 1);
   EXPECT_TRUE(person->EventsOfKind("ShowModal").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A modeless window each of whose controls releases the form from its own Click, as a tool
+// window's Exit does through the add-in's dispatcher (unloaded, then its last reference dropped).
+class frmReleased : public Form {
+ public:
+  explicit frmReleased(std::unique_ptr<frmReleased>& owner) : Form("frmReleased") {
+    for (Control* c : Controls())
+      c->Click += [this, &owner] {
+        Unload();
+        owner.reset();
+      };
+  }
+  CommandButton btmExit{*this, "btmExit"};
+  DropDownButton btmTool{*this, "btmTool"};
+  ButtonPlus btmPlus{*this, "btmPlus"};
+  CheckBox chkDone{*this, "chkDone"};
+  OptionButton optClose{*this, "optClose"};
+  Label lblClose{*this, "lblClose"};
+
+ protected:
+  void Design() override {
+    SetCaption("Released");
+    SetClientSize(4800, 2400);
+    btmExit.SetCaption("Exit");
+    btmExit.Move(120, 120, 1200, 360);
+    btmTool.SetCaption("Tool");
+    btmTool.Move(1440, 120, 735, 360);
+    btmPlus.Move(2280, 120, 375, 360);
+    chkDone.SetCaption("Done");
+    chkDone.Move(120, 600, 1200, 300);
+    optClose.SetCaption("Close");
+    optClose.Move(120, 1020, 1200, 300);
+    lblClose.SetCaption("Close");
+    lblClose.Move(120, 1440, 1200, 300);
+  }
+};
+
+// Qt goes on with the control's widget once its Click is done (a button reads itself as the
+// release ends): a form released inside the Click keeps its widgets until the event is over, and
+// they go then.
+TEST_F(FormRuntimeTest, AFormReleasedByItsOwnControlsClickGoesOnceTheEventIsOver) {
+  const std::vector<std::pair<const char*, Control& (*)(frmReleased&)>> cases = {
+      {"command button", [](frmReleased& f) -> Control& { return f.btmExit; }},
+      {"toolbar button", [](frmReleased& f) -> Control& { return f.btmTool; }},
+      {"picture button", [](frmReleased& f) -> Control& { return f.btmPlus; }},
+      {"check box", [](frmReleased& f) -> Control& { return f.chkDone; }},
+      {"option button", [](frmReleased& f) -> Control& { return f.optClose; }},
+      {"label", [](frmReleased& f) -> Control& { return f.lblClose; }},
+  };
+  for (const auto& [what, control] : cases) {
+    SCOPED_TRACE(what);
+    std::unique_ptr<frmReleased> owner;
+    owner = std::make_unique<frmReleased>(owner);
+    owner->Show(vbModeless);
+    const QPointer<QWidget> widget = control(*owner).Widget();
+    const QPointer<QWidget> window = owner->Window();
+    bool heldThroughTheEvent = false;
+    zazav::test::ClickAt(widget, widget->rect().center(),
+                         [&] { heldThroughTheEvent = !widget.isNull() && !window.isNull(); });
+    EXPECT_EQ(owner, nullptr) << "the Click released the form";
+    EXPECT_TRUE(heldThroughTheEvent);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_TRUE(window.isNull());
+  }
 }
 
 }  // namespace

@@ -619,6 +619,48 @@ TEST_F(OutlineGridTest, OnlyThePressOnTheDrawnMarkOpensOrClosesANode) {
   f.Unload();
 }
 
+// BeforeEdit comes when an edit is about to begin (a double click, F2, a typed key, EditCell),
+// never for the current cell moving, about which Qt asks the view each time: a handler that
+// refuses an edit with a box must not show it for a mere click on a row.
+TEST_F(OutlineGridTest, OnlyAnEditAboutToBeginRaisesBeforeEdit) {
+  auto& g = f.fgTree;
+  g.SetEditable(flexEDKbdMouse);
+  g.SetColWidth(0, PixelsToTwips(300));
+  f.Show();
+  QTableView* view = zazav::test::DrawnGrid(g);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool edits;
+  };
+  const std::vector<Case> cases = {
+      {"a click on a row's name", [&] { zazav::test::PressName(g, 2); }, false},
+      {"the Down key", [&] { QTest::keyClick(view, Qt::Key_Down); }, false},
+      {"a row made current from code", [&] { g.Select(6, 0); }, false},
+      {"F2", [&] { QTest::keyClick(view, Qt::Key_F2); }, true},
+      {"a typed letter", [&] { QTest::keyClick(view, Qt::Key_X); }, true},
+      {"a double click",
+       [&] {
+         const QPoint at = zazav::test::NamePoint(g, 7);
+         zazav::test::ClickAt(view->viewport(), at);
+         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+       },
+       true},
+      {"EditCell", [&] { g.EditCell(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.log.clear();
+    c.act();
+    QApplication::processEvents();
+    size_t edits = 0;
+    for (const auto& line : f.log)
+      edits += line.rfind("BeforeEdit", 0) == 0;
+    EXPECT_EQ(edits, c.edits ? 1u : 0u);
+  }
+  f.Unload();
+}
+
 // A drop comes inside the drag's own loop (on X11 the source's QDrag::exec, which holds the
 // pointer and waits for the drop's answer), and the handler may run a loop of its own. The grid
 // answers Qt's drop at once, as a copy whatever the source proposes (a source told "moved"

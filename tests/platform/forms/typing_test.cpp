@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "forms_keys.h"
 #include "platform/forms/form.h"
 #include "platform/forms/intrinsic.h"
+#include "platform/forms/qt_bridge.h"
 #include "platform/forms/qt_person.h"
 #include "platform/forms/rich_text_box.h"
 
@@ -146,6 +148,47 @@ TEST(Typing, ChangeSeesTheCaretAfterTheTypedCharacterAndARewritingHandlerKeepsTh
 
 }  // namespace
 
+// Keys of another script typed into a box: each character the code page cannot hold stands as
+// "?", and the edge knows which "?" the person never typed, also where the add-in put the typed
+// text into a longer one. The latest text typed decides: a "?" typed in a later text reads as the
+// "?" it is.
+TEST(Typing, TheEdgeKnowsWhichQuestionMarkStandsForACharacterTyped) {
+  frmTyping f;
+  f.Show();
+  const auto typeInto = [&](TextBox& box, const char* utf8) {
+    box.SetText("");
+    zazav::test::TypeKeys(box.Widget(), utf8);
+    return box.Text();
+  };
+  EXPECT_EQ(typeInto(f.txtLine, "lst\u0391\u03B2"), "lst??");
+  EXPECT_EQ(typeInto(f.txtMulti, "Why?"), "Why?");
+  const struct {
+    const char* what;
+    std::string text;
+    size_t at;
+    const char* character;  // UTF-8; "" for a "?" typed or set
+  } cases[] = {
+      {"the first typed", "lst??", 3, "\u0391"},
+      {"the second typed", "lst??", 4, "\u03B2"},
+      {"a letter typed", "lst??", 1, ""},
+      {"after a prefix the add-in put before it", "cmdlst??", 7, "\u03B2"},
+      {"a question mark typed", "Why?", 3, ""},
+      {"a question mark typed, after a prefix", "cmdWhy?", 6, ""},
+      {"a text no person typed", "a??", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(UnheldCharacter(c.text, c.at), c.character);
+  }
+  EXPECT_EQ(FirstUnheldCharacter("lst??"), 3u);
+  EXPECT_EQ(FirstUnheldCharacter("Why?"), std::string::npos);
+  EXPECT_EQ(TypedText("cmdlst??"), "cmdlst\u0391\u03B2");
+  // Typed anew without those characters, the text reads as typed.
+  EXPECT_EQ(typeInto(f.txtLine, "lst??"), "lst??");
+  EXPECT_EQ(UnheldCharacter("lst??", 3), "");
+  f.Unload();
+}
+
 // The box VB's InputBox shows: its title whole in the title bar, and keys typed into it, the
 // non-ASCII ones too, come back as typed (in the code page), replacing the selected default.
 TEST(Typing, TheInputBoxShowsItsWholeTitleAndReturnsWhatIsTyped) {
@@ -170,13 +213,7 @@ TEST(Typing, TheInputBoxShowsItsWholeTitleAndReturnsWhatIsTyped) {
       title = dlg->windowTitle();
       QLineEdit* edit = dlg->findChild<QLineEdit*>();
       if (!edit) return;
-      // Key by key, each with its text, as a keyboard sends them (QTest maps no "ä" to a key).
-      for (const QChar ch : QString::fromUtf8(c.typed)) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
-      }
+      zazav::test::TypeKeys(edit, c.typed);
       QTest::keyClick(edit, Qt::Key_Return);
     });
     const std::optional<std::string> answer = person.InputBox("Name:", c.title, "Data1");

@@ -222,6 +222,31 @@ std::vector<Case> Cases() {
         "frmZ.frm(4): a line with the control character 0x1A stands above 'Attribute VB_Name' on "
         "line 5"},
        {"Module1"}},
+      // Bytes outside ASCII in front of the name line (a no-break space, a byte-order mark read
+      // as text, a zero-width space in UTF-8): VB reads the line as code, as it does a statement
+      // below a continued comment. Refused alike, each file kept as it is.
+      {"bytes outside ASCII in front of the name line, and code below a continued comment",
+       {{"P.vbp",
+         "Type=Exe\r\nModule=mSpace; mSpace.bas\r\nModule=mMark; mMark.bas\r\n"
+         "Form=frmW.frm\r\nModule=mNote; mNote.bas\r\nModule=Module1; Module1.bas\r\n"},
+        {"mSpace.bas",
+         "\xA0\xA0"
+         "Attribute VB_Name = \"mSpace\"\r\nOption Explicit\r\n"},
+        {"mMark.bas",
+         "' head\r\n\xFF\xFE"
+         "Attribute VB_Name = \"mMark\"\r\n"},
+        {"frmW.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmW \r\nEnd\r\n\xE2\x80\x8B"
+         "Attribute VB_Name = \"frmW\"\r\n"},
+        {"mNote.bas",
+         "' Copyright _\r\n(c) 2001 by someone\r\nOption Explicit\r\n"
+         "Attribute VB_Name = \"mNote\"\r\n"},
+        {"Module1.bas", kModule}},
+       {"mSpace.bas(1): 'Attribute VB_Name' is written with the bytes 0xA0 0xA0 before it",
+        "mMark.bas(2): 'Attribute VB_Name' is written with the bytes 0xFF 0xFE before it",
+        "frmW.frm(4): 'Attribute VB_Name' is written with the bytes 0xE2 0x80 0x8B before it",
+        "mNote.bas(3): 'Option Explicit' stands above 'Attribute VB_Name' on line 4"},
+       {"Module1"}},
       // The first of two name lines names the module; the second stays where it stands. Code
       // without a name line anywhere goes by the name its project line gives it.
       {"two name lines, and none",
