@@ -144,6 +144,10 @@ class NameFinder {
     pieces_.clear();
   }
 
+  // Whether the line before ended its statement: no statement, directive or comment goes on.
+  bool BetweenStatements() const { return logical_.empty() && !directive_; }
+  bool InWith() const { return !with_.empty(); }
+
  private:
   struct LinePiece {
     size_t at;      // where its code starts in the logical line
@@ -414,16 +418,78 @@ class NameFinder {
   std::vector<bool> with_;  // the open With blocks: whether their members are this control's
 };
 
+// Where a word stands next in the module's text, in any letter case, from where it was last
+// looked for on.
+class NextPlace {
+ public:
+  NextPlace(std::string_view word, bool keyword) : word_(word), keyword_(keyword) {}
+  size_t From(std::string_view text, size_t from) {
+    if (!searched_ || at_ < from) {
+      at_ = keyword_ ? vb::FindNoCaseAscii(text, word_, from) : vb::FindNoCase(text, word_, from);
+      searched_ = true;
+    }
+    return at_;
+  }
+
+ private:
+  std::string_view word_;
+  bool keyword_;  // ASCII, folded as keywords are
+  bool searched_ = false;
+  size_t at_ = 0;
+};
+
+// Where the line that ends right before `at` (a line's start) starts.
+size_t LineBefore(std::string_view text, size_t at) {
+  const size_t lf = at >= 2 ? text.rfind('\n', at - 2) : std::string_view::npos;
+  return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+// The line of the module's text that starts at `start`, without its break.
+std::string_view LineAt(std::string_view text, size_t start) {
+  size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(start, end - start);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // Where the names stand as the control in the module's text, in order, read as NameFinder reads
 // them; the With blocks' changes go to `withs` when given.
+// Only a line that holds one of the names, a With or (inside a With block) an End can add a place
+// or change a block, besides the lines its statement or comment goes on in. So, between
+// statements, the lines before the next such word are passed over unread, and the reading starts
+// again at the first line of the statement that holds it. A name that is not a whole word could
+// stand across a continued line's break in the statement read: then every line is read.
 std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinder::Name> names,
                                     std::string_view owner, bool ownCode,
                                     std::vector<WithChange>* withs = nullptr) {
+  std::vector<NextPlace> words{{"With", true}};
+  bool passOver = true;
+  for (const NameFinder::Name& n : names) {
+    passOver = passOver && !n.name.empty() && IsName(n.name);
+    words.emplace_back(n.name, false);
+  }
+  NextPlace ends("End", true);
   std::vector<Occurrence> found;
   NameFinder finder(std::move(names), owner, ownCode, withs);
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
+    if (passOver && !inComment && finder.BetweenStatements()) {
+      size_t next = finder.InWith() ? ends.From(text, start) : std::string_view::npos;
+      for (NextPlace& w : words)
+        next = std::min(next, w.From(text, start));
+      size_t from = text.size();
+      if (next != std::string_view::npos) {
+        const size_t lf = text.rfind('\n', next);
+        from = lf == std::string_view::npos ? 0 : lf + 1;
+      }
+      while (from > start && errscan::IsContinued(LineAt(text, LineBefore(text, from))))
+        from = LineBefore(text, from);
+      number += static_cast<int32_t>(vb::CountLineFeeds(text.substr(start, from - start)));
+      start = from;
+      if (start == text.size()) break;
+    }
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);

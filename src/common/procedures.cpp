@@ -161,12 +161,13 @@ vb::Variant VBAArrayControlName(const std::shared_ptr<vbide::CodeModule>& module
     auto component = module->Parent();
     auto designer = vbide::Need(component).Designer();
     if (!designer) return vb::Variant();
-    auto controls = vbide::Need(designer->VBControls());
-    const int32_t count = controls.Count();
-    if (count == 0) return vb::Variant();
-    vb::Array names(1, count);
-    for (int32_t i = 1; i <= count; ++i)
-      names(i) = vbide::Need(vbide::Need(controls.Item(i)).Properties()).Item("Name")->Value();
+    // For Each: an index reaches its control by walking the designer from its first.
+    const auto controls = vbide::Need(designer->VBControls()).All();
+    if (controls.empty()) return vb::Variant();
+    vb::Array names(1, static_cast<int32_t>(controls.size()));
+    int32_t i = 0;
+    for (const auto& control : controls)
+      names(++i) = vbide::Need(vbide::Need(control).Properties()).Item("Name")->Value();
     return vb::Variant(std::move(names));
   });
 }

@@ -1337,5 +1337,84 @@ TEST(UsesNaming, QuotesEachUseAsItsLineWritesIt) {
   }
 }
 
+// A name with a blank in it could stand across the break of a continued line, so with it every
+// line is read; the uses of the other names are the same as where only the lines that may hold
+// them are read. Generated forms, with the lines where that reading may slip put among their own:
+// statements and comments continued over lines, directives, With blocks ended far below or by
+// the procedure's end, continuation marks in strings and in names.
+TEST(UsesNaming, FindsTheSameUsesWhicheverLinesItReads) {
+  const std::string everyLine = "a b";
+  size_t uses = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    const bool keywords = seed % 2 == 0;
+    FormCodeGen g(seed, keywords ? kKeywordControls : kControls, true);
+    std::vector<std::string> events;
+    const std::string form = g.Form(events);
+    // A name with letters of the code page (lbl\xC9t\xE9), written in the other case too.
+    const std::string a =
+        seed % 5 == 0 ? "lbl\xC9t\xE9" : g.Pick(keywords ? kKeywordControls : kControls);
+    std::string otherCase = a;
+    for (char& c : otherCase)
+      c = c == '\xC9' ? '\xE9' : c == '\xE9' ? '\xC9' : static_cast<char>(std::toupper(c));
+    const auto slips = [&] {
+      const std::string n =
+          g.Pick({a, otherCase, "Me." + a, "frmMain!" + otherCase, "[" + a + "]"});
+      const std::string object = g.Pick(kObjects);
+      switch (g.Below(12)) {
+        case 0:
+          return "    ' a note that goes on _\r\n    " + n + ".Top = 1";
+        case 1:
+          return "#If a Or _\r\n  " + n + ".Top Then\r\n" + n + ".Top = 2\r\n#End If";
+        case 2:
+          return "    x = 1 + _\r\n    _\r\n    " + n;
+        case 3:
+          return "Rem " + n + " _\r\n" + n + ".Top = 2";
+        case 4:
+          return "    With " + object + "\r\n    x = 1\r\n    y = 2: If y Then z = 3\r\n    ." + a +
+                 ".Top = 1\r\n    End With\r\n    ." + a + ".Top = 2";
+        case 5:
+          return "    With " + object + "\r\n    x = 1\r\nEnd Sub\r\nSub S()\r\n    ." + a +
+                 ".Top = 1";
+        case 6:
+          return "    y = " + object + ". _\r\n  _\r\n      " + a + ".Top";
+        case 7:
+          return "    s = \"" + n + " _\r\n" + n + ".Top = 1";
+        case 8:
+          return "    x = my_\r\n" + n + ".Top = 1";
+        case 9:
+          return "a = 1\n" + n + ".Top = 1\r" + n + "\r\n";
+        case 10:
+          return "    End With\r\n    With " + object + ": x = 1 _\r\n   : ." + a + ".Top = 1";
+        default:
+          return "    Call F(1, _\r\n       2) ' " + n + " _\r\n    ." + a + " _\r\n";
+      }
+    };
+    std::string text;
+    size_t start = 0;
+    for (size_t end = form.find("\r\n"); end != std::string::npos; end = form.find("\r\n", start)) {
+      text.append(form, start, end + 2 - start);
+      if (g.Below(4) == 0) text += slips() + "\r\n";
+      start = end + 2;
+    }
+    text.append(form, start, std::string::npos);
+    const std::vector<std::string> names = {a, a + "_Click"};
+    std::vector<std::string> all = names;
+    all.push_back(everyLine);
+    for (const bool ownCode : {true, false}) {
+      const std::string self = ownCode ? g.Pick({"frmMain", "UserControl", ""}) : "frmMain";
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + a + " in " + self +
+                   (ownCode ? "'s own code\n" : "\n") + renametest::Shown(text));
+      std::vector<std::string> quick, read;
+      for (const NameUse& u : UsesNaming(text, names, self, ownCode))
+        quick.push_back(std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written);
+      for (const NameUse& u : UsesNaming(text, all, self, ownCode))
+        read.push_back(std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written);
+      EXPECT_EQ(quick, read);
+      uses += quick.size();
+    }
+  }
+  EXPECT_GT(uses, 1500u);
+}
+
 }  // namespace
 }  // namespace zazav::mControlName

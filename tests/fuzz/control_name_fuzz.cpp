@@ -13,7 +13,9 @@
 //    is what its rules, written plainly (tests/codetext/rename_fixture), give;
 //  - the uses listed as still naming the control, in the form's code and in another component's
 //    (the control and its Click procedure), are on lines of the text, each once and in order,
-//    each quoted as its line writes it, ending in the name;
+//    each quoted as its line writes it, ending in the name; asking besides for a name with a
+//    blank in it, which makes every line read (it could stand across a continued line's break),
+//    lists the same uses;
 //  - a word of the language is renamed wherever it stands as the control: when the text spells
 //    it one way only, no use is listed after the rename;
 //  - a statement that reads a word as VB's own (On Error GoTo, Line Input #, End Property, As
@@ -208,8 +210,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(StatementOf(renamedLines[k]) == statement);
   }
   const std::vector<std::string> names = {oldName, oldName + "_Click"};
+  std::vector<std::string> everyLine = names;
+  everyLine.push_back("a b");
+  const bool readAlike = vb::FindNoCase(text, "a b") == std::string::npos;
+  const auto shown = [](const std::vector<zazav::mControlName::NameUse>& uses) {
+    std::string s;
+    for (const auto& u : uses)
+      s += std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written + "\n";
+    return s;
+  };
   for (const bool ownCode : {true, false}) {
     const auto uses = UsesNaming(text, names, ownCode ? self : kForm, ownCode);
+    if (readAlike)
+      FUZZ_CHECK(shown(UsesNaming(text, everyLine, ownCode ? self : kForm, ownCode)) ==
+                 shown(uses));
     for (size_t k = 0; k < uses.size(); ++k) {
       const auto& u = uses[k];
       FUZZ_CHECK(u.line >= 1 && static_cast<size_t>(u.line) <= lines.size());

@@ -13,26 +13,41 @@ namespace vb {
 
 namespace {
 
-// The search of FindNoCase and FindText: a place is a candidate when it holds the needle's first
-// and last characters (in either case when folding); only candidates are compared in full.
-template <bool kFold>
-size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
+// How a search compares letters: as they are, folding A-Z alone, or folding by the code page.
+enum class Fold { kNone, kAscii, kCodePage };
+
+// The search of FindNoCase, FindNoCaseAscii and FindText: a place is a candidate when it holds
+// the needle's first and last characters (in either case when folding); only candidates are
+// compared in full. Folding by the code page, a byte above 127 is a candidate too, whatever the
+// character: the page's letters fold among themselves and may fold into ASCII (Windows-1254's
+// dotted capital I is an i). `rules` are the code page's, when it folds by them.
+template <Fold kFold>
+size_t FindIn(std::string_view text, std::string_view needle, size_t from,
+              const AnsiCaseRules* rules = nullptr) {
   const size_t m = needle.size();
   if (m == 0) return from <= text.size() ? from : std::string_view::npos;
   if (text.size() < m || from > text.size() - m) return std::string_view::npos;
   const char* s = text.data();
   const size_t last = text.size() - m;  // the last place a match can start
-  auto cases = [](char c, char& lo, char& up) {
-    lo = kFold ? FoldAscii(c) : c;
-    up = kFold && lo >= 'a' && lo <= 'z' ? static_cast<char>(lo - 32) : lo;
+  // The character's two ASCII spellings (one when it is no letter).
+  auto cases = [&](char c, char& lo, char& up) {
+    lo = kFold == Fold::kNone ? c : kFold == Fold::kAscii ? FoldAscii(c) : rules->Lower(c);
+    up = kFold != Fold::kNone && lo >= 'a' && lo <= 'z' ? static_cast<char>(lo - 32) : lo;
   };
   char lo0, up0, loN, upN;
   cases(needle[0], lo0, up0);
   cases(needle[m - 1], loN, upN);
+  auto candidate = [](char c, char lo, char up) {
+    return c == lo || c == up || (kFold == Fold::kCodePage && static_cast<unsigned char>(c) > 127);
+  };
   auto matchesAt = [&](size_t i) {
-    if constexpr (kFold) {
+    if constexpr (kFold == Fold::kAscii) {
       for (size_t k = 0; k < m; ++k)
         if (FoldAscii(s[i + k]) != FoldAscii(needle[k])) return false;
+      return true;
+    } else if constexpr (kFold == Fold::kCodePage) {
+      for (size_t k = 0; k < m; ++k)
+        if (rules->Lower(s[i + k]) != rules->Lower(needle[k])) return false;
       return true;
     } else {
       return std::memcmp(s + i, needle.data(), m) == 0;
@@ -40,14 +55,17 @@ size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
   };
   size_t i = from;
 #if defined(__SSE2__)
-  // Sixteen places at a time.
+  // Sixteen places at a time; a byte above 127 has its top bit set, which the mask reads.
   const __m128i vlo0 = _mm_set1_epi8(lo0), vup0 = _mm_set1_epi8(up0);
   const __m128i vloN = _mm_set1_epi8(loN), vupN = _mm_set1_epi8(upN);
+  const __m128i high = kFold == Fold::kCodePage ? _mm_set1_epi8(-1) : _mm_setzero_si128();
   while (i + 16 <= last + 1) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-    const __m128i firstOk = _mm_or_si128(_mm_cmpeq_epi8(a, vlo0), _mm_cmpeq_epi8(a, vup0));
-    const __m128i lastOk = _mm_or_si128(_mm_cmpeq_epi8(b, vloN), _mm_cmpeq_epi8(b, vupN));
+    const __m128i firstOk = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(a, vlo0), _mm_cmpeq_epi8(a, vup0)), _mm_and_si128(a, high));
+    const __m128i lastOk = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, vloN), _mm_cmpeq_epi8(b, vupN)), _mm_and_si128(b, high));
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstOk, lastOk)));
     while (bits) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
@@ -58,7 +76,7 @@ size_t FindIn(std::string_view text, std::string_view needle, size_t from) {
   }
 #endif
   for (; i <= last; ++i)
-    if ((s[i] == lo0 || s[i] == up0) && matchesAt(i)) return i;
+    if (candidate(s[i], lo0, up0) && matchesAt(i)) return i;
   return std::string_view::npos;
 }
 
@@ -91,24 +109,16 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
-  if (from > text.size() || needle.size() > text.size() - from)
-    return needle.empty() && from <= text.size() ? from : std::string_view::npos;
-  const AnsiCaseRules& rules = AnsiCaseRules::InUse();
-  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < needle.size() && rules.Lower(text[i + k]) == rules.Lower(needle[k]))
-      ++k;
-    if (k == needle.size()) return i;
-  }
-  return std::string_view::npos;
+  const AnsiCaseRules rules = AnsiCaseRules::InUse();
+  return FindIn<Fold::kCodePage>(text, needle, from, &rules);
 }
 
 size_t FindNoCaseAscii(std::string_view text, std::string_view needle, size_t from) {
-  return FindIn<true>(text, needle, from);
+  return FindIn<Fold::kAscii>(text, needle, from);
 }
 
 size_t FindText(std::string_view text, std::string_view needle, size_t from) {
-  return FindIn<false>(text, needle, from);
+  return FindIn<Fold::kNone>(text, needle, from);
 }
 
 int64_t CountLineFeeds(std::string_view text) {

@@ -445,26 +445,18 @@ bool ParseHeader(std::string_view text, std::string& name, vbext_ProcKind& kind)
 
 namespace {
 
-// Calls f(start, end, colon) for each line of text: its bytes [start, end) without the break,
-// and whether it holds a colon. A line ends at LF, a CR before it belonging to the break, as a
-// file's lines do when it is read: a lone CR is a character of its line, so that text read from
-// the module and written back holds the same lines. A final break adds no empty line; an empty
-// text is one empty line.
+// Calls f(start, end) for each line of text: its bytes [start, end) without the break. A line
+// ends at LF, a CR before it belonging to the break, as a file's lines do when it is read: a lone
+// CR is a character of its line, so that text read from the module and written back holds the
+// same lines. A final break adds no empty line; an empty text is one empty line.
 template <class F>
 void ForEachLine(std::string_view text, F&& f) {
   size_t start = 0;
-  bool colon = false;
-  bool any = false;
-  for (size_t k = 0; k < text.size(); ++k) {
-    const char ch = text[k];
-    if (ch == ':') colon = true;
-    if (ch != '\n') continue;
-    f(start, k > start && text[k - 1] == '\r' ? k - 1 : k, colon);
-    any = true;
-    colon = false;
-    start = k + 1;
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
+    f(start, lf > start && text[lf - 1] == '\r' ? lf - 1 : lf);
+    start = lf + 1;
   }
-  if (start < text.size() || !any) f(start, text.size(), colon);
+  if (start < text.size() || start == 0) f(start, text.size());
 }
 
 }  // namespace
@@ -474,7 +466,7 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   // the spans make room once; the second copies and classifies each line into place.
   size_t added = 0;
   size_t bytes = 0;
-  ForEachLine(text, [&](size_t start, size_t end, bool) {
+  ForEachLine(text, [&](size_t start, size_t end) {
     ++added;
     bytes += end - start;
   });
@@ -489,12 +481,12 @@ size_t LineStore::Insert(size_t at, std::string_view text) {
   gapAt_ += added;
   gapLen_ -= added;
   // The buffer has the room (Reserve): it does not grow while the lines go in.
-  ForEachLine(text, [&](size_t start, size_t end, bool colon) {
+  ForEachLine(text, [&](size_t start, size_t end) {
     const std::string_view line = text.substr(start, end - start);
     const size_t off = c.text.size();
     c.text.append(line);
     *span++ = MakeSpan(chunkBits | static_cast<uint32_t>(off), line.size(),
-                       scan::ClassifyFast(line, colon), kCrLf);
+                       scan::ClassifyFast(line, line.find(':') != std::string_view::npos), kCrLf);
   });
   c.lines += added;
   c.live += bytes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,45 @@ TEST(TextVocabulary, FindNoCaseFindsTheFirstPlaceFromTheStart) {
         << c.text << " | " << c.needle;
     EXPECT_EQ(FindText(c.text, c.needle, c.from), c.foundWithCase) << c.text << " | " << c.needle;
   }
+}
+
+// FindNoCase finds the first place where SameText takes the text for the needle, in long texts
+// as in short ones, in code pages whose letters fold into ASCII (Windows-1254's dotted capital I
+// is an i) or into no pair of Windows-1252.
+TEST(TextVocabulary, FindNoCaseFindsWhereSameTextMatches) {
+  const auto plain = [](std::string_view text, std::string_view needle, size_t from) {
+    for (size_t at = from; at + needle.size() <= text.size(); ++at)
+      if (SameText(text.substr(at, needle.size()), needle)) return at;
+    return npos;
+  };
+  // Bytes that fold, and some that do not, in the pages below: the texts are made of them.
+  const std::string_view alphabet = "iIaAZz_ .\xDD\xFD\xC9\xE9\xFF\x9F\xDF\xC0\xE0\x80";
+  uint32_t seed = 7;
+  const auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (const char* page : {"WINDOWS-1252", "WINDOWS-1254", "WINDOWS-1251"}) {
+    const CodePageScope scope(page);
+    for (int round = 0; round < 3000; ++round) {
+      std::string text(next() % 70, ' '), needle(1 + next() % 4, ' ');
+      for (char& c : text)
+        c = alphabet[next() % alphabet.size()];
+      for (char& c : needle)
+        c = alphabet[next() % alphabet.size()];
+      // Often a copy of a piece of the text, so that a match stands late in a long text.
+      if (next() % 2 && text.size() > needle.size()) {
+        const size_t at = next() % (text.size() - needle.size());
+        needle = text.substr(at, needle.size());
+      }
+      const size_t from = next() % 8;
+      ASSERT_EQ(FindNoCase(text, needle, from), plain(text, needle, from))
+          << page << ": " << text << " | " << needle << " from " << from;
+    }
+  }
+  const CodePageScope turkish("WINDOWS-1254");
+  EXPECT_EQ(FindNoCase(std::string(40, '.') + "\xDDtem", "item"), 40u);  // İtem
+  EXPECT_EQ(FindNoCase(std::string(40, '.') + "item", "\xDDTEM"), 40u);
 }
 
 TEST(TextVocabulary, CompareNoCaseOrdersAsTheLowerCaseTexts) {
