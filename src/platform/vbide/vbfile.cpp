@@ -1301,8 +1301,8 @@ bool ChangedSince(const fs::path& file, size_t digest, std::string_view bytes) {
 }
 
 void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place) {
-  for (auto& f : files_) {
-    if (f.file != file) continue;
+  if (const auto found = index_.find(file); found != index_.end()) {
+    Entry& f = files_[found->second];
     if (f.bytes == bytes) {
       // Written once.
     } else if (f.origin == kAsRead && origin == kChanged) {
@@ -1317,6 +1317,7 @@ void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place
     }
     return;
   }
+  index_.emplace(file, files_.size());
   files_.push_back({std::move(file), std::move(bytes), origin, place});
 }
 
@@ -1408,6 +1409,7 @@ void FileBatch::Commit() {
     }
   }
   files_.clear();
+  index_.clear();
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {

@@ -343,7 +343,13 @@ class FileBatch {
     Origin origin;
     Place place;
   };
-  std::vector<Entry> files_;
+  struct PathHash {
+    size_t operator()(const std::filesystem::path& p) const {
+      return std::filesystem::hash_value(p);
+    }
+  };
+  std::vector<Entry> files_;  // in the order added, the order they are written in
+  std::unordered_map<std::filesystem::path, size_t, PathHash> index_;  // each file's entry
 };
 
 }  // namespace vbide
