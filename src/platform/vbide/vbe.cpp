@@ -485,11 +485,14 @@ fs::path CommonRoot(const std::vector<fs::path>& folders) {
       root = dir;
       continue;
     }
-    fs::path common;
     auto a = root.begin();
     auto b = dir.begin();
-    for (; a != root.end() && b != dir.end() && *a == *b; ++a, ++b)
-      common /= *a;
+    while (a != root.end() && b != dir.end() && *a == *b)
+      ++a, ++b;
+    if (a == root.end()) continue;  // the root holds this folder already
+    fs::path common;
+    for (auto k = root.begin(); k != a; ++k)
+      common /= *k;
     root = common;
   }
   return root;
