@@ -1129,17 +1129,20 @@ void AddLinkTargets(std::vector<Read>& read) {
     }
 }
 
+// Every file of the loaded input, each with the place of its copy in the output folder.
+using Copies = std::vector<std::pair<fs::path, fs::path>>;
+
 // The files the run reads: the input's own (before it is read, the file named; once loaded, every
-// file of the project or of the module), the options file, the personal database beside the
-// program and, formatting, the settings' hive. A file named through a link is read where the link
-// leads: that folder is one the run reads too, said with the file found there.
-std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Action& action,
-                            const fs::path& input, vbide::PathResolver& resolver) {
+// file of the project or of the module, those `copies` copies), the options file, the personal
+// database beside the program and, formatting, the settings' hive. A file named through a link is
+// read where the link leads: that folder is one the run reads too, said with the file found there.
+std::vector<Read> FilesRead(const Copies* copies, const Request& r, const Action& action,
+                            const fs::path& input) {
   std::vector<Read> read;
-  if (!loaded) {
+  if (!copies) {
     read.push_back({input, nullptr});
   } else {
-    for (const auto& [file, copy] : vbide::ProjectFileCopies(*loaded, r.out, resolver))
+    for (const auto& [file, copy] : *copies)
       read.push_back({file, nullptr});
   }
   if (!r.optionsFile.empty()) read.push_back({r.optionsFile, "the options file"});
@@ -1158,11 +1161,8 @@ std::vector<Read> FilesRead(const vbide::VBE* loaded, const Request& r, const Ac
 // the run reads (the options file, the personal database beside the program and, formatting,
 // the settings' hive), or a copy would go onto any of them (an output folder above the project's
 // folders); said so when it would.
-bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
-                     const std::vector<Read>& read, vbide::PathResolver& resolver) {
-  std::vector<fs::path> written;
-  for (const auto& [file, copy] : vbide::ProjectFileCopies(*vbe, r.out, resolver))
-    written.push_back(copy);
+bool WritesOverInput(const Copies& copies, const Request& r, const std::vector<Read>& read,
+                     vbide::PathResolver& resolver) {
   std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
@@ -1207,7 +1207,7 @@ bool WritesOverInput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r,
       }
     if (d == d.parent_path()) break;
   }
-  for (const auto& copy : written)
+  for (const auto& [file, copy] : copies)
     if (const auto id = IdOf(Located(copy, resolver)))
       if (const auto f = files.find(*id); f != files.end())
         return refuse("would take a copy over " + Escaped(f->second->file.string()) +
@@ -1234,19 +1234,20 @@ void WarnOfMissingCompanion(const vbide::VBComponent& module, vbide::PathResolve
 }
 
 // Opens the project, or imports the lone module into a new one, every file found through
-// `finding`; false, the reasons said, when it cannot be read whole, its copy cannot name its
-// files, or the folder of a file is being written by another run (HeldAgainst). The lone module
-// is copied as a project's files are (its companion where its head names it, the head kept),
-// never exported under its name as the IDE's Export writes a companion.
+// `finding`, and lays out its copy in the output folder `out` (`copies`); false, the reasons
+// said, when it cannot be read whole, its copy cannot name its files, or the folder of a file is
+// being written by another run (HeldAgainst). The lone module is copied as a project's files are
+// (its companion where its head names it, the head kept), never exported under its name as the
+// IDE's Export writes a companion.
 bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bool lone,
-               vbide::FileFinding& finding) {
+               vbide::FileFinding& finding, const fs::path& out, Copies& copies) {
   try {
     if (lone) {
       auto project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
       vbe->SetActiveVBProject(project);
       WarnOfMissingCompanion(*project->VBComponents()->ImportFile(input, finding),
                              finding.resolver);
-      vbide::ProjectFileCopies(*vbe, ".", finding.resolver);
+      copies = vbide::ProjectFileCopies(*vbe, out, finding.resolver);
       return true;
     }
     auto project = vbe->OpenProject(input, finding);
@@ -1269,7 +1270,7 @@ bool LoadInput(const std::shared_ptr<vbide::VBE>& vbe, const fs::path& input, bo
       std::cerr << "zazav-batch: " << errors - kShownLoadErrors << " more errors not shown\n";
     // The copy is laid out so that each reference, kept as it is, finds its file's copy: one that
     // climbs above the root cannot (error 5, said below).
-    vbide::ProjectFileCopies(*vbe, ".", finding.resolver);
+    copies = vbide::ProjectFileCopies(*vbe, out, finding.resolver);
     return errors == 0;
   } catch (const vb::VbError& e) {
     std::cerr << "zazav-batch: " << Escaped(input.string()) << ": " << Said(e.Description())
@@ -1413,9 +1414,7 @@ int main(int argc, char** argv) {
   // A folder that another run is writing is refused before this one does its work, as an output
   // folder or as the folder of the input.
   OutputFolder folder(r.out);
-  if (!folder.Hold(false) ||
-      !folder.HoldRead(FilesRead(nullptr, r, *action, input, finding.resolver)))
-    return 1;
+  if (!folder.Hold(false) || !folder.HoldRead(FilesRead(nullptr, r, *action, input))) return 1;
   // The load holds the folder of each file it names before it reads the file, or takes it as not
   // there (a run writing it meanwhile would hand this run its files); a folder that another run
   // is writing stops it.
@@ -1445,10 +1444,11 @@ int main(int argc, char** argv) {
   if (!OpenPersonalDatabase()) return 1;
 
   auto vbe = vbide::VBE::Create();
-  if (!LoadInput(vbe, input, lone, finding)) return 1;
+  Copies copies;
+  if (!LoadInput(vbe, input, lone, finding, r.out, copies)) return 1;
   PauseForTests();
-  const std::vector<Read> read = FilesRead(vbe.get(), r, *action, input, finding.resolver);
-  if (WritesOverInput(vbe, r, read, finding.resolver)) return 2;
+  const std::vector<Read> read = FilesRead(&copies, r, *action, input);
+  if (WritesOverInput(copies, r, read, finding.resolver)) return 2;
   if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
