@@ -710,16 +710,21 @@ void VBProject::WriteTree(const fs::path& oldRoot, const fs::path& newRoot) cons
 
 void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::path& newRoot,
                           PathResolver& resolver) const {
-  // The copies where the system puts them (a link on the way to newRoot followed).
+  // A line whose file is not there or was not read, which may name a file from the copy.
+  const auto withoutFile = [](const Line& l) { return l.isComponent && l.failed && !l.failedRead; };
+  const bool linesWithoutFile = std::any_of(lines_.begin(), lines_.end(), withoutFile);
+  // The copies where the system puts them (a link on the way to newRoot followed), for those
+  // lines.
   std::error_code ec;
   const fs::path realRoot = fs::weakly_canonical(fs::absolute(newRoot), ec);
+  const fs::path root = oldRoot.lexically_normal();
   std::set<fs::path> copies;
   auto target = [&](const fs::path& p) {
-    fs::path rel = p.lexically_normal().lexically_relative(oldRoot.lexically_normal());
+    fs::path rel = p.lexically_normal().lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..")
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
                 "'" + PathForMessage(p) + "' is outside '" + PathForMessage(oldRoot) + "'");
-    copies.insert(realRoot / rel);
+    if (linesWithoutFile) copies.insert(realRoot / rel);
     return newRoot / rel;
   };
   if (file_.empty() && std::any_of(components_->begin(), components_->end(),
@@ -728,8 +733,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::p
   const fs::path dir = file_.parent_path();
   if (!file_.empty()) batch.Add(target(file_), SerializeProjectFile(dir, true));
   const fs::path copyDir =
-      (realRoot / dir.lexically_normal().lexically_relative(oldRoot.lexically_normal()))
-          .lexically_normal();
+      (realRoot / dir.lexically_normal().lexically_relative(root)).lexically_normal();
   for (const auto& c : *components_)
     c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
   for (const auto& l : lines_)
@@ -738,7 +742,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::p
   // may name a file that is there (in the folder above the copy, or left in the copy's folder by
   // an earlier one), and the copy would open with a file its project lacks.
   for (const auto& l : lines_) {
-    if (!l.isComponent || !l.failed || l.failedRead) continue;
+    if (!withoutFile(l)) continue;
     const std::string ref = ReferenceOfLine(l.key, l.raw);
     if (ref.empty() || HasControlCharacter(ref)) continue;
     bool missing = false;
