@@ -1193,12 +1193,13 @@ std::string VBComponent::AddFilesTo(FileBatch& batch, const fs::path& place, Pat
   const auto origin = !inPlace           ? FileBatch::kNew
                       : file_->Changed() ? FileBatch::kChanged
                                          : FileBatch::kAsRead;
-  const auto where = inPlace && to(place) == place ? FileBatch::kWhereRead : FileBatch::kElsewhere;
+  fs::path target = to(place);
+  const auto where = inPlace && target == place ? FileBatch::kWhereRead : FileBatch::kElsewhere;
   const CompanionPlace companion =
       file_->HasCompanion() ? PlaceCompanion(*this, place, resolver) : CompanionPlace{};
   std::string bytes = file_->SerializeNamingCompanion(companion.reference);
   if (added) *added = {DigestOf(bytes), {}};
-  batch.Add(to(place), std::move(bytes), origin, where);
+  batch.Add(std::move(target), std::move(bytes), origin, where);
   if (!file_->HasCompanion()) return {};
   if (added) added->companion = DigestOf(file_->Companion());
   // The companion goes with its file: back as read with it, or over another program's change
