@@ -8,6 +8,7 @@
 #include "common/line_numbers.h"
 #include "common/procedures.h"
 #include "platform/vb/app.h"
+#include "platform/vb/names.h"
 #include "platform/vb/path.h"
 #include "platform/vb/person.h"
 #include "platform/vb/strings.h"
@@ -38,14 +39,23 @@ std::string CodeOf(vbide::CodeModule& module) {
 
 }  // namespace
 
-bool OldNameStaysOnDesigner(vbide::VBComponent& component, const std::string& oldName,
-                            const std::string& newName) {
-  if (vb::SameText(oldName, newName)) return false;
+OldNameOnDesigner OldNameStays(vbide::VBComponent& component, const std::string& oldName,
+                               const std::string& newName) {
+  if (vb::SameText(oldName, newName)) return OldNameOnDesigner::kNone;
   const auto designer = component.Designer();
-  if (!designer) return false;
+  if (!designer) return OldNameOnDesigner::kNone;
   const auto controls = designer->VBControls()->All();
-  return std::any_of(controls.begin(), controls.end(),
-                     [&](const auto& c) { return vb::SameText(c->Name(), oldName); });
+  const auto named = [&](const std::string& name, const vbide::VBControl* like) {
+    return std::find_if(controls.begin(), controls.end(), [&](const auto& c) {
+      return vb::SameText(c->Name(), name) &&
+             (!like || (c->Index() >= 0 && vb::SameText(c->ProgId(), like->ProgId())));
+    });
+  };
+  const auto old = named(oldName, nullptr);
+  if (old == controls.end()) return OldNameOnDesigner::kNone;
+  if ((*old)->Index() >= 0 && named(newName, old->get()) != controls.end())
+    return OldNameOnDesigner::kArrayMembers;
+  return OldNameOnDesigner::kControl;
 }
 
 void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
@@ -57,7 +67,8 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
   if (!proc.Step(5,
                  [&] {
                    const auto component = module->Parent();
-                   stays = component && OldNameStaysOnDesigner(*component, oldName, newName);
+                   stays = component &&
+                           OldNameStays(*component, oldName, newName) != OldNameOnDesigner::kNone;
                  }) ||
       stays)
     return;
@@ -144,14 +155,14 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
       left.push_back({c->Name(), ShownLine(module, u.line),
                       saved ? vb::AnsiPath(c->FilePath().filename().string()) : c->Name(),
                       saved ? c->File().FileLineOf(u.line) : u.line, u.written,
-                      vbide::Excerpt(line), u.name > 0});
+                      vbide::Excerpt(line), u.name > 0, u.formObject});
     }
   };
   const auto own = form->CodeModule();
   // The form's event procedures: while another control keeps the old name, those of the old name,
   // which the renamed control no longer has; otherwise those that took the new name and left no
   // procedure of the old one, whose calls from other components by the old name are left.
-  const bool stays = OldNameStaysOnDesigner(*form, oldName, newName);
+  const bool stays = OldNameStays(*form, oldName, newName) != OldNameOnDesigner::kNone;
   std::vector<std::string> events;
   if (own) {
     const std::string& now = stays ? oldName : newName;
@@ -161,11 +172,8 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
                          [&](const auto& r) { return vb::SameText(r.name, name); });
     };
     for (const auto& row : rows) {
-      const size_t underscore = row.name.rfind('_');
-      if (!row.pairs.back().Present() || underscore != now.size() ||
-          !vb::SameText(row.name.substr(0, underscore), now))
-        continue;
-      const std::string called = oldName + std::string(row.name.substr(underscore));
+      if (!row.pairs.back().Present() || !vb::IsEventProcedureOf(row.name, now)) continue;
+      const std::string called = oldName + std::string(row.name.substr(now.size()));
       if (stays || !has(called)) events.push_back(called);
     }
   }
@@ -187,33 +195,57 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
 
 std::string Described(const UseLeft& use) {
   return use.component + ", line " + std::to_string(use.line) + ": " + use.written +
-         (use.call ? ", the old name of the control's event procedure, is still in the code: "
-                   : ", the control's old name, is still in the code: ") +
-         use.text;
+         (use.call ? ", the old name of the control's event procedure"
+                   : ", the control's old name") +
+         (use.formObject ? " on an object declared as a form, which may be this one," : ",") +
+         " is still in the code: " + use.text;
 }
 
 void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,
                   const std::string& newName) {
   ProcGuard proc("mControlName", "ShowUsesLeft");
   std::vector<UseLeft> left;
-  bool stays = false;
-  if (!proc.Step(10,
-                 [&] {
-                   left = UsesLeft(form, oldName, newName);
-                   stays = form && OldNameStaysOnDesigner(*form, oldName, newName);
-                 }) ||
-      left.empty())
+  OldNameOnDesigner stays = OldNameOnDesigner::kNone;
+  if (!proc.Step(10, [&] {
+        left = UsesLeft(form, oldName, newName);
+        if (form) stays = OldNameStays(*form, oldName, newName);
+      }))
     return;
-  std::string text =
-      stays ? "Another control of " + form->Name() + " still bears the name " + oldName +
-                  " (the other members of its control array), so the code of " + oldName +
-                  " was left as it is. Check these lines for the control now named " + newName + ":"
-            : oldName + " is now " + newName + ", but these lines still name it by its old name:";
-  text += "\r\n";
+  // An old name given by hand that a control still bears: its code is that control's.
+  if (stays == OldNameOnDesigner::kControl) {
+    proc.Step(20, [&] {
+      vb::person().MsgBox(
+          oldName + " is still the name of a control of " + form->Name() + "; nothing was changed.",
+          vb::vbExclamation, vb::App::Title());
+    });
+    return;
+  }
+  if (left.empty()) return;
   // One short line each, so that a long list stays within the screen: the file, its line and
   // the text.
-  for (const UseLeft& use : left)
-    text += "\r\n" + use.file + ", line " + std::to_string(use.fileLine) + ": " + use.text;
+  const auto listed = [&](bool formObjects) {
+    std::string lines;
+    for (const UseLeft& use : left)
+      if (use.formObject == formObjects)
+        lines += "\r\n" + use.file + ", line " + std::to_string(use.fileLine) + ": " + use.text;
+    return lines;
+  };
+  const std::string controls = listed(false), formObjects = listed(true);
+  std::string text;
+  if (stays == OldNameOnDesigner::kArrayMembers) {
+    text = "Another control of " + form->Name() + " still bears the name " + oldName +
+           " (the other members of its control array), so the code of " + oldName +
+           " was left as it is. Check these lines for the control now named " + newName + ":\r\n" +
+           controls;
+  } else if (!controls.empty()) {
+    text = oldName + " is now " + newName + ", but these lines still name it by its old name:\r\n" +
+           controls;
+  }
+  if (!formObjects.empty()) {
+    text += (text.empty() ? "" : "\r\n\r\n") + oldName + " is now " + newName +
+            ". These lines name " + oldName + " on an object declared as a form, which may be " +
+            form->Name() + ":\r\n" + formObjects;
+  }
   proc.Step(20, [&] { vb::person().MsgBox(text, vb::vbExclamation, vb::App::Title()); });
 }
 

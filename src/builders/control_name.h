@@ -30,10 +30,12 @@ namespace zazav::mControlName {
 void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
                        const std::string& newName);
 
-// Whether a control of the component's designer still bears `oldName` after a rename to
-// `newName`, another name: another member of the renamed control's array.
-bool OldNameStaysOnDesigner(vbide::VBComponent& component, const std::string& oldName,
-                            const std::string& newName);
+// Which control of the component's designer still bears `oldName` after a rename to `newName`,
+// another name: none, the other members of the renamed control's array (it and they are members
+// of arrays of one class), or a control that was not renamed (an old name given by hand).
+enum class OldNameOnDesigner { kNone, kArrayMembers, kControl };
+OldNameOnDesigner OldNameStays(vbide::VBComponent& component, const std::string& oldName,
+                               const std::string& newName);
 
 // A line of the project's code that still names a renamed control by its old name.
 struct UseLeft {
@@ -44,6 +46,8 @@ struct UseLeft {
   std::string written;   // the old name as the line writes it (Me!Text1, frmA.Text1, [Text1])
   std::string text;      // the line, its indentation off, as messages quote one (vbide::Excerpt)
   bool call = false;  // a call of the control's event procedure by its old name (frmA.Text1_Click)
+  // On an object declared as a form (Frm As Form), which may be this form: Frm.Text1.
+  bool formObject = false;
 };
 
 // The lines where control `oldName` of `form`, now `newName`, still stands as code by its old
@@ -51,8 +55,10 @@ struct UseLeft {
 // of the form, UserControl, UserDocument or PropertyPage in those designers), and in the
 // project's other components as a member of the form (frmA.Text1, frmA!Text1, .Text1 inside
 // With frmA) or as a call of one of its event procedures by the old name (frmA.Text1_Click),
-// when the form has that procedure under the new name only. Components in project order, lines
-// in order, each line once. None for a name VB reads as the same (another letter case).
+// when the form has that procedure under the new name only; in every component also as a member
+// of an object declared as a form (Frm.Text1 of Frm As Form), which may be this form. Components
+// in project order, lines in order, each line once. None for a name VB reads as the same
+// (another letter case).
 std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
                               const std::string& oldName, const std::string& newName);
 
@@ -62,9 +68,10 @@ std::string Described(const UseLeft& use);
 
 // After the code update the person answered Yes to: when the old name still stands as code
 // naming the control, one box lists those lines (UsesLeft: the file, its line and the text, so
-// that they are found in the files as zazav-batch names them),
-// and says so when another control (the other members of its array) keeps the name. Nothing when
-// none is left.
+// that they are found in the files as zazav-batch names them), those on objects declared as
+// forms apart, and says so when another control (the other members of its array) keeps the
+// name. Nothing when none is left. When the old name is still a control's that was not renamed,
+// the box says that nothing was changed.
 void ShowUsesLeft(const std::shared_ptr<vbide::VBComponent>& form, const std::string& oldName,
                   const std::string& newName);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "codetext/code_scan.h"
@@ -97,7 +98,13 @@ struct Occurrence {
   size_t at, end, from;
   int32_t line;
   size_t name;
+  bool formObject = false;  // a member of an object declared as a form, which may be this one
 };
+
+// What a name before a member, or a With block's object, is: the form itself, an object declared
+// as a form (As Form, As MDIForm or As the form's name), which may be this form or another, or
+// another object.
+enum class ObjectKind { kOther, kForm, kOurs };
 
 // Where the innermost With block's object changes between the component itself and another
 // object, in the module's text: from `at` on, `ours` holds.
@@ -105,6 +112,78 @@ struct WithChange {
   size_t at;
   bool ours;
 };
+
+// The first word of `s` from `at` (blanks before it skipped) and where it ends.
+std::string_view WordAt(std::string_view s, size_t& at) {
+  while (at < s.size() && errscan::IsBlank(s[at]))
+    ++at;
+  const size_t from = at;
+  while (at < s.size() && errscan::IsNameByte(static_cast<unsigned char>(s[at])))
+    ++at;
+  return s.substr(from, at - from);
+}
+
+// The pieces of a list of declarations or arguments, split at commas outside brackets and
+// string literals.
+std::vector<std::string_view> ListItems(std::string_view list) {
+  std::vector<std::string_view> items;
+  int depth = 0;
+  bool quoted = false;
+  size_t from = 0;
+  for (size_t i = 0; i <= list.size(); ++i) {
+    if (i == list.size() || (list[i] == ',' && depth == 0 && !quoted)) {
+      items.push_back(list.substr(from, i - from));
+      from = i + 1;
+    } else if (list[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && list[i] == '(') {
+      ++depth;
+    } else if (!quoted && list[i] == ')') {
+      --depth;
+    }
+  }
+  return items;
+}
+
+// A name a declaration gives, and whether its type is a form: Form, MDIForm (VB. before them
+// too) or the form's own name.
+struct Declared {
+  std::string name;
+  bool form;
+};
+
+// The name one declarator gives ("ByVal Frm As Form", "WithEvents f As frmMain", "a(9) As
+// Form", "Optional F As Form = Nothing"), with whether it is a form: an array is none. Nothing
+// for what declares no name.
+std::optional<Declared> Declarator(std::string_view d, std::string_view form) {
+  size_t at = 0;
+  std::string_view name = WordAt(d, at);
+  for (const char* modifier : {"Optional", "ByVal", "ByRef", "ParamArray", "WithEvents"})
+    if (vb::SameTextAscii(name, modifier)) name = WordAt(d, at);
+  if (name.empty() || !IsIdentifierStart(name.front())) return std::nullopt;
+  if (at < d.size() && (d[at] == '$' || d[at] == '%' || d[at] == '&' || d[at] == '!' ||
+                        d[at] == '#' || d[at] == '@'))
+    return Declared{std::string(name), false};
+  size_t after = at;
+  while (after < d.size() && errscan::IsBlank(d[after]))
+    ++after;
+  const bool array = after < d.size() && d[after] == '(';
+  const size_t as = vb::FindNoCaseAscii(d, " As ", at);
+  if (array || as == std::string_view::npos) return Declared{std::string(name), false};
+  at = as + 4;
+  std::string_view type = WordAt(d, at);
+  if (vb::SameTextAscii(type, "New")) type = WordAt(d, at);
+  if (vb::SameTextAscii(type, "VB") && at < d.size() && d[at] == '.') {
+    ++at;
+    type = WordAt(d, at);
+    return Declared{std::string(name),
+                    vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm")};
+  }
+  const bool whole = at == d.size() || d[at] != '.';
+  return Declared{std::string(name),
+                  whole && (vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm") ||
+                            (!form.empty() && vb::SameText(type, form)))};
+}
 
 class NameFinder {
  public:
@@ -114,9 +193,14 @@ class NameFinder {
   };
   // `owner` is the form's name in another component's code (`ownCode` false), else the name the
   // form's code calls itself by besides Me. `withs` receives the With blocks' changes.
+  // `formTypes` when the code declares objects as forms (DeclaresForms), which are then read.
   NameFinder(std::vector<Name> names, std::string_view owner, bool ownCode,
-             std::vector<WithChange>* withs)
-      : names_(std::move(names)), owner_(owner), ownCode_(ownCode), withs_(withs) {}
+             std::vector<WithChange>* withs, bool formTypes = false)
+      : names_(std::move(names)),
+        owner_(owner),
+        ownCode_(ownCode),
+        formTypes_(formTypes),
+        withs_(withs) {}
 
   // One physical line's code (its comment and its continuation mark taken off), starting at
   // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
@@ -147,6 +231,8 @@ class NameFinder {
   // Whether the line before ended its statement: no statement, directive or comment goes on.
   bool BetweenStatements() const { return logical_.empty() && !directive_; }
   bool InWith() const { return !with_.empty(); }
+  // Whether a procedure's end would drop names it declares.
+  bool InDeclaringProcedure() const { return !locals_.empty(); }
 
  private:
   struct LinePiece {
@@ -160,6 +246,60 @@ class NameFinder {
   bool Ours(std::string_view name) const {
     if (name.empty()) return false;
     return ownCode_ ? IsOwner(name, owner_) : vb::SameText(name, owner_);
+  }
+
+  // What the object named `name` is: the form, a name the code declares as a form (the
+  // procedure's own declarations first), or another object.
+  ObjectKind KindOf(std::string_view name) const {
+    if (Ours(name)) return ObjectKind::kOurs;
+    if (name.empty()) return ObjectKind::kOther;
+    for (const std::vector<Declared>* scope : {&locals_, &module_})
+      for (auto d = scope->rbegin(); d != scope->rend(); ++d)
+        if (vb::SameText(d->name, name)) return d->form ? ObjectKind::kForm : ObjectKind::kOther;
+    return ObjectKind::kOther;
+  }
+
+  // The names a statement declares (Dim, Static, Private, Public, Global; a procedure's
+  // arguments), each in the procedure's scope or the module's, as VB's scopes go.
+  void Declarations(std::string_view s, size_t first) {
+    size_t at = first, list = first;
+    std::string_view word = WordAt(s, at);
+    bool modified = false;
+    while (vb::SameTextAscii(word, "Private") || vb::SameTextAscii(word, "Public") ||
+           vb::SameTextAscii(word, "Global") || vb::SameTextAscii(word, "Friend") ||
+           vb::SameTextAscii(word, "Static")) {
+      modified = true;
+      list = at;
+      word = WordAt(s, at);
+    }
+    if (vb::SameTextAscii(word, "Sub") || vb::SameTextAscii(word, "Function") ||
+        vb::SameTextAscii(word, "Property")) {
+      // A procedure starts: its arguments are its first names.
+      locals_.clear();
+      inProcedure_ = true;
+      const size_t open = s.find('(', at);
+      if (open == std::string_view::npos) return;
+      int depth = 0;
+      size_t close = open;
+      for (; close < s.size(); ++close) {
+        if (s[close] == '(') ++depth;
+        if (s[close] == ')' && --depth == 0) break;
+      }
+      for (std::string_view item : ListItems(s.substr(open + 1, close - open - 1)))
+        if (auto d = Declarator(item, owner_)) locals_.push_back(std::move(*d));
+      return;
+    }
+    if (vb::SameTextAscii(word, "Dim")) {
+      list = at;
+    } else if (!modified || vb::SameTextAscii(word, "Const") ||
+               vb::SameTextAscii(word, "Declare") || vb::SameTextAscii(word, "Type") ||
+               vb::SameTextAscii(word, "Enum") || vb::SameTextAscii(word, "Event") ||
+               vb::SameTextAscii(word, "Implements")) {
+      return;
+    }
+    std::vector<Declared>& scope = inProcedure_ ? locals_ : module_;
+    for (std::string_view item : ListItems(s.substr(list)))
+      if (auto d = Declarator(item, owner_)) scope.push_back(std::move(*d));
   }
 
   // The statements of the logical line, split at ":" outside string literals (not ":=").
@@ -209,10 +349,13 @@ class NameFinder {
           ++first;
       }
     }
-    if (!names_.empty()) Words(s, first, found);
+    if (!names_.empty()) {
+      if (formTypes_) Declarations(s, first);
+      Words(s, first, found);
+    }
     bool changed = false;
     if (KeywordAt(s, first, "With")) {
-      with_.push_back(WithOurs(s.substr(first + 4)));
+      with_.push_back(WithKind(s.substr(first + 4)));
       changed = true;
     } else if (KeywordAt(s, first, "End")) {
       size_t what = first + 3;
@@ -224,10 +367,13 @@ class NameFinder {
       } else if (KeywordAt(s, what, "Sub") || KeywordAt(s, what, "Function") ||
                  KeywordAt(s, what, "Property")) {
         with_.clear();  // a block left open ends with its procedure
+        locals_.clear();
+        inProcedure_ = false;
         changed = true;
       }
     }
-    if (changed && withs_) withs_->push_back({TextAt(end), !with_.empty() && with_.back()});
+    if (changed && withs_)
+      withs_->push_back({TextAt(end), !with_.empty() && with_.back() == ObjectKind::kOurs});
   }
 
   // The names of the statement s from `first` on.
@@ -273,11 +419,12 @@ class NameFinder {
         const Name& n = names_[k];
         if (word.size() != n.name.size() || !vb::SameText(word, n.name)) continue;
         size_t written = from;
-        if (StandsForControl(s, first, from, to, bracketed, n.reading, written)) {
+        const ObjectKind kind = StandsForControl(s, first, from, to, bracketed, n.reading, written);
+        if (kind != ObjectKind::kOther) {
           // A use whose object stands on an earlier line is written from its name on.
           if (PieceOf(written).at != PieceOf(from).at) written = from;
           found.push_back({TextAt(bracketed ? from + 1 : from), TextAt(to), TextAt(written),
-                           PieceOf(from).number, k});
+                           PieceOf(from).number, k, kind == ObjectKind::kForm});
         }
         break;
       }
@@ -285,40 +432,42 @@ class NameFinder {
   }
 
   // Whether the occurrence [from, to) of a name read so, in statement s (from `first` on), stands
-  // for the control; `written` is moved back to its object, dot or bang when it is a member.
-  bool StandsForControl(std::string_view s, size_t first, size_t from, size_t to, bool bracketed,
-                        const Reading& reading, size_t& written) const {
+  // for the control (kOurs), for a control of an object declared as a form (kForm), or for
+  // neither; `written` is moved back to its object, dot or bang when it is a member.
+  ObjectKind StandsForControl(std::string_view s, size_t first, size_t from, size_t to,
+                              bool bracketed, const Reading& reading, size_t& written) const {
+    const auto ours = [](bool yes) { return yes ? ObjectKind::kOurs : ObjectKind::kOther; };
     // A named argument (Name:=) is the parameter's name.
     size_t after = to;
     while (after < s.size() && errscan::IsBlank(s[after]))
       ++after;
-    if (s.substr(after, 2) == ":=") return false;
+    if (s.substr(after, 2) == ":=") return ObjectKind::kOther;
     size_t dot = from;
     while (dot > first && errscan::IsBlank(s[dot - 1]))
       --dot;
     if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
       // Alone: a word of the language unless the brackets make it a name (Exit Sub), a member
       // follows it, or it follows With.
-      if (!ownCode_) return false;
-      if (!reading.plain || bracketed) return true;
-      return (reading.objects && IsObject(s, to)) ||
-             (reading.with && WithTarget(s, first, from, to));
+      if (!ownCode_) return ObjectKind::kOther;
+      if (!reading.plain || bracketed) return ObjectKind::kOurs;
+      return ours((reading.objects && IsObject(s, to)) ||
+                  (reading.with && WithTarget(s, first, from, to)));
     }
     --dot;
     // A statement that calls the member (Me.Print "x", .Line (0, 0)-(9, 9)) calls the form's
     // method: a control is read, not called.
-    if (reading.plain && Called(s, first, dot, to)) return false;
+    if (reading.plain && Called(s, first, dot, to)) return ObjectKind::kOther;
     // The member of what stands right before the dot or bang; a blank there makes it a member of
     // the With block's object (Call Foo .Text1, x = .Text1).
-    if (dot > first && s[dot - 1] == ')') return false;
+    if (dot > first && s[dot - 1] == ')') return ObjectKind::kOther;
     const size_t object = ObjectStart(s, first, dot);
     if (object < dot) {
       written = object;
-      return Ours(ObjectName(s.substr(object, dot - object)));
+      return KindOf(ObjectName(s.substr(object, dot - object)));
     }
-    if (dot > first && s[dot - 1] == ']') return false;  // a bracket opened nowhere
+    if (dot > first && s[dot - 1] == ']') return ObjectKind::kOther;  // a bracket opened nowhere
     written = dot;
-    return !with_.empty() && with_.back();
+    return with_.empty() ? ObjectKind::kOther : with_.back();
   }
 
   // Where the name right before the dot or bang at `dot` starts (its bracket); `dot` when none
@@ -341,14 +490,15 @@ class NameFinder {
     return e;
   }
 
-  // Whether a With statement's object, `target`, is the form itself: Me or its name, alone.
-  bool WithOurs(std::string_view target) const {
+  // What a With statement's object, `target`, is: the form itself (Me or its name, alone), a name
+  // declared as a form, or another object.
+  ObjectKind WithKind(std::string_view target) const {
     const size_t first = target.find_first_not_of(" \t");
     const size_t last = target.find_last_not_of(" \t");
-    if (first == std::string_view::npos) return false;
+    if (first == std::string_view::npos) return ObjectKind::kOther;
     target = target.substr(first, last + 1 - first);
-    if (ObjectStart(target, 0, target.size()) != 0) return false;
-    return Ours(ObjectName(target));
+    if (ObjectStart(target, 0, target.size()) != 0) return ObjectKind::kOther;
+    return KindOf(ObjectName(target));
   }
 
   // Whether a member follows the name that ends at `to`, right after it or after its index
@@ -411,11 +561,15 @@ class NameFinder {
   std::vector<Name> names_;
   std::string_view owner_;
   bool ownCode_;
+  bool formTypes_;  // declarations of forms are read
   std::vector<WithChange>* withs_;
   bool directive_ = false;  // the next line goes on with a directive
   std::string logical_;     // the statement's lines so far, joined
   std::vector<LinePiece> pieces_;
-  std::vector<bool> with_;  // the open With blocks: whether their members are this control's
+  std::vector<ObjectKind> with_;  // the open With blocks: whose members theirs are
+  std::vector<Declared> module_;  // the names the module declares, and those of the procedure
+  std::vector<Declared> locals_;  // being read (its arguments and Dim, Static)
+  bool inProcedure_ = false;
 };
 
 // Where a word stands next in the module's text, in any letter case, from where it was last
@@ -453,6 +607,44 @@ std::string_view LineAt(std::string_view text, size_t start) {
   return line;
 }
 
+// Whether the text may declare an object as a form: Form, MDIForm or `form` (the form's name)
+// after As, New or VB. there.
+bool DeclaresForms(std::string_view text, std::string_view form) {
+  const auto declaredAt = [&](size_t at, size_t size) {
+    if ((at > 0 && IsNameChar(text[at - 1])) ||
+        (at + size < text.size() && IsNameChar(text[at + size])))
+      return false;
+    std::string_view before = text.substr(0, at);
+    if (before.ends_with(".")) {
+      before.remove_suffix(1);
+      if (before.size() < 2 || !vb::SameTextAscii(before.substr(before.size() - 2), "VB"))
+        return false;
+      before.remove_suffix(2);
+    }
+    const auto wordBefore = [&](std::string_view word) {
+      while (!before.empty() && errscan::IsBlank(before.back()))
+        before.remove_suffix(1);
+      if (before.size() <= word.size() ||
+          !vb::SameTextAscii(before.substr(before.size() - word.size()), word) ||
+          IsNameChar(before[before.size() - word.size() - 1]))
+        return false;
+      before.remove_suffix(word.size());
+      return true;
+    };
+    wordBefore("New");
+    return wordBefore("As");
+  };
+  for (std::string_view type : {std::string_view("Form"), std::string_view("MDIForm")})
+    for (size_t at = vb::FindNoCaseAscii(text, type); at != std::string_view::npos;
+         at = vb::FindNoCaseAscii(text, type, at + 1))
+      if (declaredAt(at, type.size())) return true;
+  if (form.empty() || !IsName(form)) return false;
+  for (size_t at = vb::FindNoCase(text, form); at != std::string_view::npos;
+       at = vb::FindNoCase(text, form, at + 1))
+    if (declaredAt(at, form.size())) return true;
+  return false;
+}
+
 // Where the names stand as the control in the module's text, in order, read as NameFinder reads
 // them; the With blocks' changes go to `withs` when given.
 // Only a line that holds one of the names, a With or (inside a With block) an End can add a place
@@ -469,14 +661,24 @@ std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinde
     passOver = passOver && !n.name.empty() && IsName(n.name);
     words.emplace_back(n.name, false);
   }
+  // Where the code declares an object as a form, every declaration is read, since one of
+  // another type in a procedure hides the module's name.
+  const bool formTypes = !names.empty() && DeclaresForms(text, owner);
+  if (formTypes) {
+    for (const char* word : {"Dim", "Static", "Private", "Public", "Global", "Friend", "Sub",
+                             "Function", "Property", "Form"})
+      words.emplace_back(word, true);
+    if (!owner.empty()) words.emplace_back(owner, false);
+  }
   NextPlace ends("End", true);
   std::vector<Occurrence> found;
-  NameFinder finder(std::move(names), owner, ownCode, withs);
+  NameFinder finder(std::move(names), owner, ownCode, withs, formTypes);
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
     if (passOver && !inComment && finder.BetweenStatements()) {
-      size_t next = finder.InWith() ? ends.From(text, start) : std::string_view::npos;
+      size_t next = finder.InWith() || finder.InDeclaringProcedure() ? ends.From(text, start)
+                                                                     : std::string_view::npos;
       for (NextPlace& w : words)
         next = std::min(next, w.From(text, start));
       size_t from = text.size();
@@ -518,7 +720,7 @@ std::string RenamePlainly(const std::string& text, const std::string& oldName,
   size_t copied = 0;
   for (const Occurrence& o :
        Occurrences(text, {{oldName, ReadingOf(oldName, newName)}}, self, true)) {
-    if (text.compare(o.at, oldName.size(), oldName) != 0) continue;
+    if (o.formObject || text.compare(o.at, oldName.size(), oldName) != 0) continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, o.at - copied);
     out.append(newName);
@@ -591,23 +793,31 @@ class Members {
   std::vector<WithChange> withs_;
 };
 
-// Renames every event procedure of `events` whose part before its last "_" is `oldName`, as a
-// whole identifier, in one pass over the occurrences of the old name. The renamed names are
-// whole identifiers again and none of them is another name of the list, so one pass gives what
-// renaming the procedures one after the other gives.
-std::string RenameEventProcedures(const std::string& text, const std::string& oldName,
-                                  const std::string& newName,
-                                  const std::vector<std::string>& events, Members& members) {
-  std::vector<std::string_view> rests;  // "_Click" of oldName_Click
+// The event procedures of `events` that are the control's, as VB binds them: the part before the
+// last "_" is `oldName` in any letter case. Their rests ("_Click"), each once.
+std::vector<std::string_view> EventRests(const std::string& oldName,
+                                         const std::vector<std::string>& events) {
+  std::vector<std::string_view> rests;
   for (const std::string& procedure : events) {
-    const size_t underscore = procedure.rfind('_');
-    if (underscore == oldName.size() && procedure.compare(0, underscore, oldName) == 0)
-      rests.push_back(std::string_view(procedure).substr(underscore));
+    if (!vb::IsEventProcedureOf(procedure, oldName)) continue;
+    const std::string_view rest = std::string_view(procedure).substr(oldName.size());
+    if (std::none_of(rests.begin(), rests.end(),
+                     [&](std::string_view r) { return vb::SameText(r, rest); }))
+      rests.push_back(rest);
   }
-  if (rests.empty()) return text;
+  return rests;
+}
+
+// Renames the whole names that are `oldName` and one of `rests` in any letter case (a handler and
+// its calls, CmdGo_Click of cmdGo), and that are no member of another object: each becomes the
+// new name as given, then its own rest as written.
+std::string RenameEventNames(const std::string& text, const std::string& oldName,
+                             const std::string& newName, const std::vector<std::string_view>& rests,
+                             Members& members) {
   std::string out;
   size_t copied = 0;
-  for (size_t at : FindAll(text, oldName)) {
+  for (size_t at = vb::FindNoCase(text, oldName); at != std::string::npos;
+       at = vb::FindNoCase(text, oldName, at + 1)) {
     if (at < copied || (at > 0 && IsNameChar(text[at - 1]))) continue;
     size_t end = at + oldName.size();
     if (end >= text.size() || text[end] != '_') continue;
@@ -615,36 +825,15 @@ std::string RenameEventProcedures(const std::string& text, const std::string& ol
     while (end < text.size() && IsNameChar(text[end]))
       ++end;
     const std::string_view rest(text.data() + restAt, end - restAt);
-    if (std::find(rests.begin(), rests.end(), rest) == rests.end() || members.OfAnother(at))
+    if (std::none_of(rests.begin(), rests.end(),
+                     [&](std::string_view r) { return vb::SameText(r, rest); }) ||
+        members.OfAnother(at))
       continue;
     if (out.empty()) out.reserve(text.size() + 64);
     out.append(text, copied, at - copied);
     out.append(newName);
     out.append(rest);
     copied = end;
-  }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
-}
-
-// Replaces every occurrence of `from` that no name character touches on either side and that is
-// no member of another object.
-std::string ReplaceWholeName(const std::string& text, std::string_view from, std::string_view to,
-                             std::string_view self) {
-  Members members(text, self);
-  std::string out;
-  size_t copied = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
-    const size_t end = at + from.size();
-    if ((at > 0 && IsNameChar(text[at - 1])) || (end < text.size() && IsNameChar(text[end])) ||
-        members.OfAnother(at))
-      continue;
-    if (out.empty()) out.reserve(text.size() + 64);
-    out.append(text, copied, at - copied);
-    out.append(to);
-    copied = end;
-    at = end - 1;
   }
   if (copied == 0) return text;
   out.append(text, copied, std::string::npos);
@@ -725,19 +914,19 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
                                std::string_view self) {
   // An empty new name would strip the old one out of the code; nothing to do for the others.
   if (oldName.empty() || newName.empty() || oldName == newName) return text;
+  const std::vector<std::string_view> rests = EventRests(oldName, eventProcedures);
   std::string code;
   if (IsName(newName)) {
+    // One pass left to right renames each place once, as renaming the procedures one after the
+    // other would.
     Members members(text, self);
-    code = RenameEventProcedures(text, oldName, newName, eventProcedures, members);
+    code = RenameEventNames(text, oldName, newName, rests, members);
   } else {
     // A new name that is no identifier could make a later procedure's name: one at a time.
     code = text;
-    for (const std::string& procedure : eventProcedures) {
-      const size_t underscore = procedure.rfind('_');
-      if (underscore == std::string::npos || procedure.compare(0, underscore, oldName) != 0 ||
-          underscore != oldName.size())
-        continue;
-      code = ReplaceWholeName(code, procedure, newName + procedure.substr(underscore), self);
+    for (std::string_view rest : rests) {
+      Members members(code, self);
+      code = RenameEventNames(code, oldName, newName, {rest}, members);
     }
   }
   // A word VB may read as its own, as either name, is renamed only where it plainly names the
@@ -756,7 +945,8 @@ std::vector<NameUse> UsesNaming(std::string_view text, const std::vector<std::st
   std::vector<NameUse> uses;
   for (const Occurrence& o : Occurrences(text, std::move(read), form, ownCode))
     if (uses.empty() || uses.back().line != o.line)
-      uses.push_back({o.line, o.name, std::string(text.substr(o.from, o.end - o.from))});
+      uses.push_back(
+          {o.line, o.name, std::string(text.substr(o.from, o.end - o.from)), o.formObject});
   return uses;
 }
 

@@ -12,8 +12,10 @@
 namespace zazav::mControlName {
 
 // The module text (lines joined by CR LF) with `oldName` renamed to `newName`:
-//  - every name of `eventProcedures` whose part before its last "_" is exactly `oldName` is
-//    renamed to `newName` followed by its own rest, as a whole identifier only;
+//  - every name of `eventProcedures` whose part before its last "_" is `oldName` in any letter
+//    case, as VB binds a handler to its control (CmdGo_Click of cmdGo), is renamed wherever it
+//    stands in any letter case as a whole identifier: `newName` as given, then its own rest as
+//    written (cmdRun_Click). So a rename back writes the handler in the control's own case;
 //  - then seven passes, in order, replace `oldName` between the delimiters "." ".", " " " ",
 //    "." " ", " " ".", CRLF CRLF, " " CRLF and "." CRLF, each over the whole text from its start,
 //    left to right without overlap (of two occurrences sharing one delimiter only the first);
@@ -45,6 +47,9 @@ struct NameUse {
   int32_t line = 0;     // from 1
   size_t name = 0;      // which of the names
   std::string written;  // as its line writes it: Text1, [Text1], Me!Text1, .Text1, frmA.Text1
+  // A member of an object the component declares as a form (Frm As Form, f As frmA), which may
+  // be this form or another: Frm.Text1, or .Text1 inside With Frm.
+  bool formObject = false;
 };
 
 // Where `names` stand as a control of form `form` in a module's text, the first place on each line
@@ -59,7 +64,10 @@ struct NameUse {
 // own (vb::IsLanguageWord) stands for the control alone only plainly: between brackets, where a
 // member follows it (seek.Value, Exit!F, Text(0).Top) and after With (Exit Sub, On Error, Print #1
 // are none); neither Me nor Debug before a member, nor New after With, is ever the control. A
-// member that a statement calls (Me.Print "x") is the form's method.
+// member that a statement calls (Me.Print "x") is the form's method. In either, a member of a
+// name the component declares As Form, As MDIForm or As `form` (an argument, with Dim, Static,
+// Private, Public or Global, in the procedure's scope or the module's), or of a With block of
+// one, is listed too, as such (formObject): that object may be this form.
 std::vector<NameUse> UsesNaming(std::string_view text, const std::vector<std::string>& names,
                                 std::string_view form, bool ownCode);
 

@@ -7,6 +7,7 @@
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/error.h"
+#include "platform/vb/names.h"
 #include "platform/vb/text_search.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
@@ -64,7 +65,7 @@ std::vector<std::string> ControlNames(const std::shared_ptr<vbide::CodeModule>& 
 
 bool IsEventOfAny(const std::string& name, const std::vector<std::string>& objects) {
   for (const std::string& o : objects)
-    if (IsEventProcedureOf(name, o)) return true;
+    if (vb::IsEventProcedureOf(name, o)) return true;
   return false;
 }
 
@@ -87,23 +88,6 @@ ProcedurePlace ProcedureAtLine(vbide::CodeModule& module, const std::string& nam
       return ProcedurePlace{l.start, l.body, l.count, static_cast<int32_t>(c)};
   }
   return at;
-}
-
-bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName) {
-  const size_t underscore = procedureName.rfind('_');
-  if (underscore == std::string::npos || underscore != objectName.size()) return false;
-  // Tables of many procedures ask this for every control: plain letters are compared here, and
-  // only a name with a letter of the code page's upper half goes through the case mapping.
-  for (size_t i = 0; i < underscore; ++i) {
-    const auto a = static_cast<unsigned char>(procedureName[i]);
-    const auto b = static_cast<unsigned char>(objectName[i]);
-    if (a == b) continue;
-    if ((a | b) & 0x80)
-      return vb::AnsiLCase(procedureName.substr(0, underscore)) == vb::AnsiLCase(objectName);
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(a) != lower(b)) return false;
-  }
-  return true;
 }
 
 int32_t ReturnTypeProcedure(const std::shared_ptr<vbide::CodeModule>& module,

@@ -114,8 +114,4 @@ std::string DeleteUnderline(const std::string& text);
 // The number of lines at the head of the text that end in "_".
 int32_t DopLine(const std::string& text);
 
-// True when `procedureName` is the event procedure of `objectName`: the part before its last
-// "_" equals the object name, letter case ignored.
-bool IsEventProcedureOf(const std::string& procedureName, const std::string& objectName);
-
 }  // namespace zazav::mFunctions

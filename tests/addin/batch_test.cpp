@@ -906,6 +906,50 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   EXPECT_EQ(cased.err, "");
 }
 
+// A handler written in another letter case than its control is the control's, as VB binds it:
+// the rename takes it along, a module's call of it by the old name is listed, and so is a use
+// on an object declared as a form, which may be this one. Renamed back, the handler is written
+// in the control's case.
+TEST(Batch, ARenameTakesAHandlerInAnotherLetterCaseAndListsFormObjects) {
+  TempDir dir;
+  const fs::path p = dir.path() / "p";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=frmMain.frm\r\nModule=mForms; mForms.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "frmMain.frm", FrameForm("frmMain",
+                                              "Option Explicit\r\n"
+                                              "Private Sub CmdGo_Click()\r\n"
+                                              "    cmdGo.Enabled = False\r\n"
+                                              "End Sub\r\n",
+                                              "VB.CommandButton cmdGo"));
+  WriteFileBytes(p / "mForms.bas",
+                 "Attribute VB_Name = \"mForms\"\r\n"
+                 "Sub Go()\r\n"
+                 "    frmMain.cmdgo_Click\r\n"
+                 "End Sub\r\n"
+                 "Sub ClearForm(F As Form)\r\n"
+                 "    F!cmdGo.Enabled = False\r\n"
+                 "End Sub\r\n");
+  const Outcome o = Batch({(p / "P.vbp").string(), "--rename-control", "frmMain", "cmdGo", "cmdRun",
+                           "--out", (dir.path() / "out").string()},
+                          dir.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "zazav-batch: warning: mForms, line 3: frmMain.cmdgo_Click, the old name of the "
+            "control's event procedure, is still in the code: frmMain.cmdgo_Click\n"
+            "zazav-batch: warning: mForms, line 6: F!cmdGo, the control's old name on an object "
+            "declared as a form, which may be this one, is still in the code: "
+            "F!cmdGo.Enabled = False\n");
+  EXPECT_THAT(ReadFileBytes(dir.path() / "out" / "frmMain.frm"),
+              ::testing::HasSubstr("Private Sub cmdRun_Click()\r\n    cmdRun.Enabled = False\r\n"));
+  const Outcome back =
+      Batch({(dir.path() / "out" / "P.vbp").string(), "--rename-control", "frmMain", "cmdRun",
+             "cmdGo", "--out", (dir.path() / "back").string()},
+            dir.path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_THAT(ReadFileBytes(dir.path() / "back" / "frmMain.frm"),
+              ::testing::HasSubstr("Private Sub cmdGo_Click()\r\n    cmdGo.Enabled = False\r\n"));
+}
+
 // The uses of a control from the project's other components that VB reads as the control: after
 // a bang (with brackets too), inside With Form1, and on the line a "Form1. _" goes on onto. The
 // form's own code names another form's control after its bang, and a control named as a word of

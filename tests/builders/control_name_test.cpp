@@ -554,7 +554,7 @@ TEST_F(ControlNameTest, ARenameThatWouldMakeALineLongerThan1023CharactersIsRefus
 // update leaves it. Once the last member is renamed, the code follows.
 TEST_F(ControlNameTest, TheCodeOfAControlArrayFollowsOnlyItsLastMember) {
   const std::string code =
-      "Private Sub txtAmt_Change(Index As Integer)\r\n    txtAmt(Index).Tag = 1\r\n"
+      "Private Sub TXTAMT_Change(Index As Integer)\r\n    txtAmt(Index).Tag = 1\r\n"
       "    Me.txtAmt(1).Text = \"\"\r\nEnd Sub";
   auto form = AddComponent(vbide::vbext_ct_VBForm, "frmPOS", code);
   std::vector<std::shared_ptr<vbide::VBControl>> members;
@@ -579,6 +579,44 @@ TEST_F(ControlNameTest, TheCodeOfAControlArrayFollowsOnlyItsLastMember) {
   members[0]->Rename("TXTTAX");
   mControlName::RunUpdateCodeName(form->CodeModule(), "txtTax", "TXTTAX");
   EXPECT_NE(Text("frmPOS").find("Private Sub TXTTAX_Change("), std::string::npos);
+}
+
+// VB binds a handler to its control in any letter case: the handler and its calls in the form
+// follow the rename, the new name as given and the rest as written, and a call from another
+// component by the old name, in any case, is listed. Renamed back, the handler takes the
+// control's own case.
+TEST_F(ControlNameTest, AHandlerInAnotherLetterCaseFollowsItsControl) {
+  const std::string code =
+      "Private Sub tlbbotoes_ButtonClick(ByVal Button As Object)\r\n"
+      "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+      "Private Sub Form_Load()\r\n    TLBBOTOES_ButtonClick Nothing\r\n"
+      "    tlbBotoes.Enabled = True\r\nEnd Sub";
+  auto form = AddComponent(vbide::vbext_ct_VBForm, "frmMain", code);
+  auto bar = form->Designer()->VBControls()->Add("VB.PictureBox");
+  bar->Rename("tlbBotoes");
+  AddComponent(vbide::vbext_ct_StdModule, "modMain",
+               "Sub Go()\r\n    frmMain.tlbbotoes_ButtonClick Nothing\r\nEnd Sub");
+  bar->Rename("tbrBotoes");
+  mControlName::RunUpdateCodeName(form->CodeModule(), "tlbBotoes", "tbrBotoes");
+  EXPECT_EQ(Text("frmMain"),
+            "Private Sub tbrBotoes_ButtonClick(ByVal Button As Object)\r\n"
+            "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+            "Private Sub Form_Load()\r\n    tbrBotoes_ButtonClick Nothing\r\n"
+            "    tbrBotoes.Enabled = True\r\nEnd Sub");
+  std::vector<std::string> described;
+  for (const auto& use : mControlName::UsesLeft(form, "tlbBotoes", "tbrBotoes"))
+    described.push_back(mControlName::Described(use));
+  EXPECT_EQ(described, std::vector<std::string>{
+                           "modMain, line 2: frmMain.tlbbotoes_ButtonClick, the old name of the "
+                           "control's event procedure, is still in the code: "
+                           "frmMain.tlbbotoes_ButtonClick Nothing"});
+  bar->Rename("tlbBotoes");
+  mControlName::RunUpdateCodeName(form->CodeModule(), "tbrBotoes", "tlbBotoes");
+  EXPECT_EQ(Text("frmMain"),
+            "Private Sub tlbBotoes_ButtonClick(ByVal Button As Object)\r\n"
+            "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+            "Private Sub Form_Load()\r\n    tlbBotoes_ButtonClick Nothing\r\n"
+            "    tlbBotoes.Enabled = True\r\nEnd Sub");
 }
 
 // The lines that still name a renamed control by its old name, in its form and in the project's

@@ -598,6 +598,32 @@ TEST_F(NamingTest, YesListsTheLinesThatStillNameTheControlInOneBox) {
   EXPECT_EQ(Shown("frmControlName"), 3);
 }
 
+// A control reached through an object declared as a form may be this form's or another's: the
+// rename leaves it, and the box lists it apart, in the form's code and in a module.
+TEST_F(NamingTest, YesListsTheUsesOnObjectsDeclaredAsFormsApart) {
+  auto form = Form("frmBooks",
+                   "Private Sub Fill(Frm As Form)\r\n    Frm.cmdGo.Caption = \"Go\"\r\nEnd Sub\r\n"
+                   "Private Sub Form_Load()\r\n    Fill Me\r\n    Call Show(cmdGo)\r\nEnd Sub");
+  AddComponent(vbide::vbext_ct_StdModule, "modForms",
+               "Sub ClearForm(F As Form)\r\n    F!cmdGo.Enabled = False\r\nEnd Sub");
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  connect->WindowsFormQuarnNerlix(false);
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdRun"));
+  EXPECT_EQ(ModuleText(form),
+            "Private Sub Fill(Frm As Form)\r\n    Frm.cmdGo.Caption = \"Go\"\r\nEnd Sub\r\n"
+            "Private Sub Form_Load()\r\n    Fill Me\r\n    Call Show(cmdGo)\r\nEnd Sub");
+  EXPECT_EQ(Warnings(),
+            std::vector<std::string>{
+                "cmdGo is now cmdRun, but these lines still name it by its old name:\r\n\r\n"
+                "frmBooks, line 6: Call Show(cmdGo)\r\n\r\n"
+                "cmdGo is now cmdRun. These lines name cmdGo on an object declared as a form, "
+                "which may be frmBooks:\r\n\r\nfrmBooks, line 2: Frm.cmdGo.Caption = \"Go\"\r\n"
+                "modForms, line 2: F!cmdGo.Enabled = False"});
+}
+
 // Once the project has files, the box names each use by its file and the file's own line (the
 // form's head counted), as zazav-batch lists them: the line it names is found in the file.
 TEST_F(NamingTest, TheBoxNamesTheFilesAndTheirLinesOfASavedProject) {
@@ -768,7 +794,7 @@ TEST_F(NamingTest, TheManualRenameTakesTheSelectedNameAndTheDesignersControls) {
 }
 
 // The manual rename lists the lines left as the question's Yes does, and leaves the code of a
-// name that a control of the designer still bears (another member of its array).
+// name that a control of the designer still bears, saying why.
 TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesigner) {
   const std::string code =
       "Private Sub Text1_Change()\r\n    Text1.Tag = 1\r\n    Call Show(Text1)\r\nEnd Sub";
@@ -804,10 +830,19 @@ TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesig
   EXPECT_EQ(ModuleText(form), code);
   ASSERT_EQ(Warnings().size(), 2u);
   EXPECT_EQ(Warnings().back(),
-            "Another control of frmMain still bears the name Text1 (the other members of its "
-            "control array), so the code of Text1 was left as it is. Check these lines for the "
-            "control now named txtA:\r\n\r\nfrmMain, line 1: Private Sub Text1_Change()\r\n"
-            "frmMain, line 2: Text1.Tag = 1\r\nfrmMain, line 3: Call Show(Text1)");
+            "Text1 is still the name of a control of frmMain; nothing was changed.");
+  // So also when no line names it.
+  form->CodeModule()->DeleteLines(1, form->CodeModule()->CountOfLines());
+  form->CodeModule()->InsertLines(1, "Private Sub Form_Load()\r\n    x = 1\r\nEnd Sub");
+  WhenShown<frmUpdateControlName>("frmUpdateControlName", [](frmUpdateControlName& f) {
+    f.txtOldName.SetText("Text1");
+    f.cmbNewName.SetText("txtA");
+    f.btmYes.UserClick();
+  });
+  connect->VBAUpdateControlName();
+  ASSERT_EQ(Warnings().size(), 3u);
+  EXPECT_EQ(Warnings().back(),
+            "Text1 is still the name of a control of frmMain; nothing was changed.");
 }
 
 TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {

@@ -162,10 +162,7 @@ std::vector<std::string> Renamed(const std::vector<std::string>& events, const s
                                  const std::string& to) {
   std::vector<std::string> out;
   for (const std::string& e : events) {
-    const size_t underscore = e.rfind('_');
-    out.push_back(e.compare(0, underscore, from) == 0 && underscore == from.size()
-                      ? to + e.substr(underscore)
-                      : e);
+    out.push_back(vb::IsEventProcedureOf(e, from) ? to + e.substr(from.size()) : e);
   }
   return out;
 }
@@ -205,11 +202,15 @@ TEST(UpdateCodeNameText, AgreesWithTheRulesOverGeneratedForms) {
   EXPECT_GT(lineStarts, 100);
 }
 
-// The first of `names` that the text does not hold; "" when it holds them all.
-std::string NewNameNotIn(const std::string& text,
-                         const std::vector<std::string>& names = kNewNames) {
+// The first of `names` that the text does not hold, nor any of `controls` in another letter case
+// (VB reads print and Print as one name); "" when there is none.
+std::string NewNameNotIn(const std::string& text, const std::vector<std::string>& names = kNewNames,
+                         const std::vector<std::string>& controls = kControls) {
   for (const std::string& candidate : names)
-    if (text.find(candidate) == std::string::npos) return candidate;
+    if (text.find(candidate) == std::string::npos &&
+        std::none_of(controls.begin(), controls.end(),
+                     [&](const std::string& c) { return vb::SameText(c, candidate); }))
+      return candidate;
   return "";
 }
 
@@ -234,7 +235,7 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
       std::vector<std::string> events;
       const std::string text = g.Form(events);
       const std::string a = g.Pick(set.controls);
-      const std::string b = NewNameNotIn(text, set.newNames);
+      const std::string b = NewNameNotIn(text, set.newNames, set.controls);
       if (b.empty()) continue;
       SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" +
                    renametest::Shown(text));
@@ -258,6 +259,72 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
     EXPECT_GT(renamedSomething, set.renamedAtLeast);
     EXPECT_GE(keywordsKept, set.keywordsKeptAtLeast);
   }
+}
+
+// `name` with the case of some of its letters turned, at least one.
+std::string OtherCase(const std::string& name, std::mt19937& rng) {
+  std::string out = name;
+  for (char& c : out)
+    if (std::isalpha(static_cast<unsigned char>(c)) && rng() % 2)
+      c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c)
+                                                                        : std::toupper(c));
+  if (out == name) {
+    const size_t letter = out.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    out[letter] = static_cast<char>(std::islower(static_cast<unsigned char>(out[letter]))
+                                        ? std::toupper(out[letter])
+                                        : std::tolower(out[letter]));
+  }
+  return out;
+}
+
+// VB binds a handler to its control without regard to letter case (CmdGo_Click is cmdGo's). A
+// form whose handlers of the control, and their calls, are spelled in other cases than the
+// control's name is renamed as the form spelled in the control's case is, as the rules say; and
+// so the rename back gives that form, the handlers in the control's case.
+TEST(UpdateCodeNameText, HandlersInAnotherLetterCaseFollowTheirControl) {
+  int respelled = 0, renamed = 0;
+  for (uint32_t seed = 1; seed <= 1200; ++seed) {
+    FormCodeGen g(seed);
+    std::vector<std::string> events;
+    const std::string text = g.Form(events);
+    const std::string a = g.Pick(kControls);
+    const std::string b = NewNameNotIn(text);
+    if (b.empty()) continue;
+    std::mt19937 rng(seed);
+    // The control's handlers where the form's code names them, each place in a case of its own;
+    // the procedure table lists them so too.
+    std::string spelled = text;
+    for (const std::string& e : events) {
+      if (!vb::IsEventProcedureOf(e, a)) continue;
+      for (size_t at = text.find(e); at != std::string::npos; at = text.find(e, at + 1)) {
+        const size_t end = at + e.size();
+        const auto nameChar = [&](size_t i) {
+          return std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_';
+        };
+        if ((at > 0 && nameChar(at - 1)) || (end < text.size() && nameChar(end)) ||
+            renametest::MemberOfAnother(text, at, "frmMain"))
+          continue;
+        spelled.replace(at, a.size(), OtherCase(a, rng));
+        ++respelled;
+      }
+    }
+    std::vector<std::string> spelledEvents = events;
+    for (std::string& e : spelledEvents)
+      if (vb::IsEventProcedureOf(e, a)) e.replace(0, a.size(), OtherCase(a, rng));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" +
+                 renametest::Shown(spelled));
+    const std::string there = UpdateCodeNameText(spelled, a, b, spelledEvents, "frmMain");
+    EXPECT_EQ(renametest::Shown(there),
+              renametest::Shown(UpdateCodeNameText(text, a, b, events, "frmMain")));
+    EXPECT_EQ(renametest::Shown(there),
+              renametest::Shown(
+                  renametest::RulesRename(spelled, a, b, spelledEvents, "frmMain").value()));
+    EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(spelledEvents, a, b), "frmMain"), text);
+    renamed += spelled != text && there != spelled;
+  }
+  // The generator must spell handlers otherwise, or the test proves nothing.
+  EXPECT_GT(respelled, 300);
+  EXPECT_GT(renamed, 150);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,12 +416,12 @@ const RewriteCase kRewrites[] = {
      "txtA",
      {"Text1_Click", "Text2_Click"},
      "Private Sub txtA_Click()\r\nEnd Sub"},
-    {"event procedures compared with letter case",
+    {"event procedures in any letter case, as VB binds them",
      "Private Sub text1_Click()\r\nEnd Sub",
      "Text1",
      "txtA",
      {"text1_Click"},
-     "Private Sub text1_Click()\r\nEnd Sub"},
+     "Private Sub txtA_Click()\r\nEnd Sub"},
     // Places left untouched.
     // At a line's start, before a dot or a blank, as an indented name.
     {"line start",
@@ -712,6 +779,83 @@ TEST(UpdateCodeNameText, Golden) {
       EXPECT_EQ(renametest::RulesRename(c.code, c.oldName, c.newName, c.events, c.form).value(),
                 c.expected);
     }
+  }
+}
+
+// Handlers as real forms spell them, in another letter case than their control: a button renamed
+// in case after its handler was written, a toolbar whose handler the IDE wrote in lower case, a
+// button saved as EXIT. Each follows the rename, the new name as given and the rest as written,
+// and the rename back writes it in the control's case, as VB writes a new handler.
+TEST(UpdateCodeNameText, HandlersInAnotherLetterCase) {
+  struct Case {
+    const char* what;
+    std::string code, oldName, newName;
+    std::vector<std::string> events;
+    std::string renamed, back;
+  };
+  const Case cases[] = {
+      {"a button renamed in case",
+       "Private Sub CmdGo_Click()\r\n    cmdGo.Enabled = False\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    CMDGO_CLICK\r\nEnd Sub",
+       "cmdGo",
+       "cmdRun",
+       {"CmdGo_Click", "Form_Load"},
+       "Private Sub cmdRun_Click()\r\n    cmdRun.Enabled = False\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    cmdRun_CLICK\r\nEnd Sub",
+       "Private Sub cmdGo_Click()\r\n    cmdGo.Enabled = False\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    cmdGo_CLICK\r\nEnd Sub"},
+      {"a toolbar's handler in lower case",
+       "Private Sub tlbbotoes_ButtonClick(ByVal Button As MSComctlLib.Button)\r\n"
+       "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_Resize()\r\n    tlbBotoes.Width = Me.ScaleWidth\r\nEnd Sub",
+       "tlbBotoes",
+       "tbrBotoes",
+       {"tlbbotoes_ButtonClick", "Form_Resize"},
+       "Private Sub tbrBotoes_ButtonClick(ByVal Button As MSComctlLib.Button)\r\n"
+       "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_Resize()\r\n    tbrBotoes.Width = Me.ScaleWidth\r\nEnd Sub",
+       "Private Sub tlbBotoes_ButtonClick(ByVal Button As MSComctlLib.Button)\r\n"
+       "    If Button.Key = \"sair\" Then Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_Resize()\r\n    tlbBotoes.Width = Me.ScaleWidth\r\nEnd Sub"},
+      {"a button saved as EXIT, a word of the language",
+       "Private Sub exit_Click()\r\n    If MsgBox(\"Sair?\", vbYesNo) = vbNo Then Exit Sub\r\n"
+       "    Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+       "    If KeyCode = vbKeyEscape Then exit_Click\r\nEnd Sub",
+       "EXIT",
+       "cmdExit",
+       {"exit_Click", "Form_KeyDown"},
+       "Private Sub cmdExit_Click()\r\n    If MsgBox(\"Sair?\", vbYesNo) = vbNo Then Exit Sub\r\n"
+       "    Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+       "    If KeyCode = vbKeyEscape Then cmdExit_Click\r\nEnd Sub",
+       "Private Sub EXIT_Click()\r\n    If MsgBox(\"Sair?\", vbYesNo) = vbNo Then Exit Sub\r\n"
+       "    Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_KeyDown(KeyCode As Integer, Shift As Integer)\r\n"
+       "    If KeyCode = vbKeyEscape Then EXIT_Click\r\nEnd Sub"},
+      {"a handler in the control's own case",
+       "Private Sub cmdGo_Click()\r\n    Me.cmdGo.Caption = \"Go\"\r\nEnd Sub",
+       "cmdGo",
+       "cmdRun",
+       {"cmdGo_Click"},
+       "Private Sub cmdRun_Click()\r\n    Me.cmdRun.Caption = \"Go\"\r\nEnd Sub",
+       "Private Sub cmdGo_Click()\r\n    Me.cmdGo.Caption = \"Go\"\r\nEnd Sub"},
+      // Another object's member of that name is no call of the form's handler.
+      {"another object's member",
+       "Private Sub CmdGo_Click()\r\n    frmOther.cmdgo_Click\r\n    rs.CMDGO_CLICK\r\nEnd Sub",
+       "cmdGo",
+       "cmdRun",
+       {"CmdGo_Click"},
+       "Private Sub cmdRun_Click()\r\n    frmOther.cmdgo_Click\r\n    rs.CMDGO_CLICK\r\nEnd Sub",
+       "Private Sub cmdGo_Click()\r\n    frmOther.cmdgo_Click\r\n    rs.CMDGO_CLICK\r\nEnd Sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string renamed = UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, "frmA");
+    EXPECT_EQ(renamed, c.renamed);
+    EXPECT_EQ(UpdateCodeNameText(renamed, c.newName, c.oldName,
+                                 Renamed(c.events, c.oldName, c.newName), "frmA"),
+              c.back);
   }
 }
 
@@ -1337,6 +1481,75 @@ TEST(UsesNaming, QuotesEachUseAsItsLineWritesIt) {
   }
 }
 
+// A member of an object the component declares as a form (As Form, As MDIForm, As the form) may
+// be the control, or another form's: it is listed as such, and the rename leaves it. Where the
+// name is declared otherwise, in the procedure's scope or hiding the module's, it is not.
+TEST(UsesNaming, MembersOfObjectsDeclaredAsFormsAreListedAsSuch) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ownCode;
+    std::vector<std::string> written;  // "line:written", a form object's use marked " form"
+  };
+  const Case cases[] = {
+      {"an argument in the form's own code, the form passing itself",
+       "Private Sub Fill(Frm As Form)\r\n    Frm.cmdGo.Caption = \"Go\"\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    Fill Me\r\n    cmdGo.Visible = True\r\nEnd Sub",
+       true,
+       {"2:Frm.cmdGo form", "6:cmdGo"}},
+      {"an argument in a module, after a bang",
+       "Public Sub ClearForm(ByVal F As VB.Form, Optional M As MDIForm = Nothing)\r\n"
+       "    F!cmdGo.Enabled = False\r\n    M.cmdGo.Enabled = False\r\nEnd Sub",
+       false,
+       {"2:F!cmdGo form", "3:M.cmdGo form"}},
+      {"the module's declarations, the form's own type, a With block",
+       "Option Explicit\r\nPrivate mParent As frmMain, mRs As Recordset\r\n"
+       "Dim WithEvents mOwner As Form\r\n"
+       "Sub A()\r\n    mParent.cmdGo.Top = 0\r\n    mRs.cmdGo = 1\r\n    With mOwner\r\n"
+       "        .cmdGo.Left = 0\r\n    End With\r\nEnd Sub",
+       false,
+       {"5:mParent.cmdGo form", "8:.cmdGo form"}},
+      {"a new form",
+       "Sub A()\r\n    Dim f As New frmMain, g As Form2\r\n    f.cmdGo.Top = 0\r\n"
+       "    g.cmdGo.Top = 0\r\nEnd Sub",
+       false,
+       {"3:f.cmdGo form"}},
+      {"a procedure's own declaration hides the module's, and ends with it",
+       "Private F As Form\r\nSub A(F As Recordset)\r\n    F.cmdGo = 1\r\nEnd Sub\r\n"
+       "Sub B()\r\n    Dim F As Object\r\n    F.cmdGo = 1\r\nEnd Sub\r\n"
+       "Sub C()\r\n    F.cmdGo = 1\r\nEnd Sub",
+       false,
+       {"10:F.cmdGo form"}},
+      {"an argument lives in its own procedure only",
+       "Sub A(Frm As Form)\r\nEnd Sub\r\nSub B()\r\n    Frm.cmdGo = 1\r\nEnd Sub",
+       true,
+       {}},
+      {"an array of forms, a comment, a string, a declaration continued over lines",
+       "Dim fs(3) As Form\r\nSub A(x As Long, _\r\n      Frm As Form)\r\n"
+       "    fs(0).cmdGo = 1\r\n    ' Frm.cmdGo\r\n    s = \"Frm.cmdGo\"\r\n    Frm. _\r\n"
+       "      cmdGo.Top = 1\r\nEnd Sub",
+       false,
+       {"8:cmdGo form"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> written;
+    for (const NameUse& u : UsesNaming(c.text, {"cmdGo"}, "frmMain", c.ownCode))
+      written.push_back(std::to_string(u.line) + ":" + u.written + (u.formObject ? " form" : ""));
+    EXPECT_EQ(written, c.written);
+  }
+  // The rename leaves them, words of the language too.
+  EXPECT_EQ(UpdateCodeNameText("Sub Fill(Frm As Form)\r\n    Frm.cmdGo.Top = 1\r\n"
+                               "    Frm!Exit.Top = 1\r\n    Me.cmdGo.Top = 1\r\nEnd Sub",
+                               "cmdGo", "cmdRun", {}, "frmMain"),
+            "Sub Fill(Frm As Form)\r\n    Frm.cmdGo.Top = 1\r\n    Frm!Exit.Top = 1\r\n"
+            "    Me.cmdRun.Top = 1\r\nEnd Sub");
+  EXPECT_EQ(UpdateCodeNameText("Sub Fill(Frm As Form)\r\n    Frm!Exit.Top = 1\r\n"
+                               "    Me!Exit.Top = 1\r\nEnd Sub",
+                               "Exit", "cmdExit", {}, "frmMain"),
+            "Sub Fill(Frm As Form)\r\n    Frm!Exit.Top = 1\r\n    Me!cmdExit.Top = 1\r\nEnd Sub");
+}
+
 // A name with a blank in it could stand across the break of a continued line, so with it every
 // line is read; the uses of the other names are the same as where only the lines that may hold
 // them are read. Generated forms, with the lines where that reading may slip put among their own:
@@ -1344,7 +1557,7 @@ TEST(UsesNaming, QuotesEachUseAsItsLineWritesIt) {
 // the procedure's end, continuation marks in strings and in names.
 TEST(UsesNaming, FindsTheSameUsesWhicheverLinesItReads) {
   const std::string everyLine = "a b";
-  size_t uses = 0;
+  size_t uses = 0, formObjects = 0;
   for (uint32_t seed = 1; seed <= 400; ++seed) {
     const bool keywords = seed % 2 == 0;
     FormCodeGen g(seed, keywords ? kKeywordControls : kControls, true);
@@ -1360,7 +1573,9 @@ TEST(UsesNaming, FindsTheSameUsesWhicheverLinesItReads) {
       const std::string n =
           g.Pick({a, otherCase, "Me." + a, "frmMain!" + otherCase, "[" + a + "]"});
       const std::string object = g.Pick(kObjects);
-      switch (g.Below(12)) {
+      const std::string var = g.Pick({"Frm", "F", "rs"});
+      const std::string type = g.Pick({"Form", "VB.MDIForm", "New frmMain", "Recordset", "Form2"});
+      switch (g.Below(15)) {
         case 0:
           return "    ' a note that goes on _\r\n    " + n + ".Top = 1";
         case 1:
@@ -1385,6 +1600,16 @@ TEST(UsesNaming, FindsTheSameUsesWhicheverLinesItReads) {
           return "a = 1\n" + n + ".Top = 1\r" + n + "\r\n";
         case 10:
           return "    End With\r\n    With " + object + ": x = 1 _\r\n   : ." + a + ".Top = 1";
+        // Objects declared as forms, which may be this one, in the procedure's scope or the
+        // module's, declared on a continued line too.
+        case 11:
+          return "    Dim x, " + var + " As " + type + "\r\n    " + var + "." + a + ".Top = 1";
+        case 12:
+          return "End Sub\r\nPrivate Sub P(ByVal " + var + " As " + type +
+                 ", _\r\n    x As Form)\r\n" + "    With " + var + "\r\n    ." + a +
+                 ".Top = 1\r\n    End With\r\n    " + var + "!" + a + " = 2";
+        case 13:
+          return "Private " + var + " As " + type + "\r\n" + var + "." + n + ".Top = 1";
         default:
           return "    Call F(1, _\r\n       2) ' " + n + " _\r\n    ." + a + " _\r\n";
       }
@@ -1405,15 +1630,22 @@ TEST(UsesNaming, FindsTheSameUsesWhicheverLinesItReads) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", " + a + " in " + self +
                    (ownCode ? "'s own code\n" : "\n") + renametest::Shown(text));
       std::vector<std::string> quick, read;
-      for (const NameUse& u : UsesNaming(text, names, self, ownCode))
-        quick.push_back(std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written);
+      const auto shown = [](const NameUse& u) {
+        return std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written +
+               (u.formObject ? " (a form object's)" : "");
+      };
+      for (const NameUse& u : UsesNaming(text, names, self, ownCode)) {
+        quick.push_back(shown(u));
+        formObjects += u.formObject;
+      }
       for (const NameUse& u : UsesNaming(text, all, self, ownCode))
-        read.push_back(std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written);
+        read.push_back(shown(u));
       EXPECT_EQ(quick, read);
       uses += quick.size();
     }
   }
   EXPECT_GT(uses, 1500u);
+  EXPECT_GT(formObjects, 400u);
 }
 
 }  // namespace

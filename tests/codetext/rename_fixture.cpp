@@ -213,21 +213,22 @@ std::optional<std::string> RulesRename(const std::string& text, const std::strin
     if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == std::string::npos) mask = c;
   if (mask == 0) return std::nullopt;
   std::string t = text;
-  // The event procedures, one after the other, each a whole name that is no other object's
-  // member.
+  // The event procedures, one after the other: those whose part before the last "_" is `a` in any
+  // letter case, each renamed wherever it stands in any letter case as a whole name that is no
+  // other object's member, to `b` and its own rest as written there.
   for (const std::string& e : events) {
-    if (e.rfind('_') != a.size() || e.compare(0, a.size(), a) != 0) continue;
-    const std::string renamed = b + e.substr(a.size());
+    if (e.rfind('_') != a.size() || !SameWord(e.substr(0, a.size()), a)) continue;
     const WithBlocks withs(t, self);
     std::string out;
     size_t copied = 0;
-    for (size_t at = t.find(e); at != std::string::npos; at = t.find(e, at + 1)) {
+    for (size_t at = 0; at + e.size() <= t.size(); ++at) {
       const size_t end = at + e.size();
-      if ((at > 0 && NameChar(t[at - 1])) || (end < t.size() && NameChar(t[end])) ||
+      if (!SameWord(std::string_view(t).substr(at, e.size()), e) ||
+          (at > 0 && NameChar(t[at - 1])) || (end < t.size() && NameChar(t[end])) ||
           MemberOfAnother(t, at, self, withs))
         continue;
       out.append(t, copied, at - copied);
-      out += renamed;
+      out += b + t.substr(at + a.size(), e.size() - a.size());
       copied = end;
       at = end - 1;
     }

@@ -20,7 +20,8 @@ bool MemberOfAnother(const std::string& text, size_t at, const std::string& self
 // So, With blocks aside: a member of a name other than Me and `self`, or of an expression.
 bool MemberOfNamedOther(const std::string& text, size_t at, const std::string& self);
 
-// The rename by the rules: the event procedures of `a` among `events` renamed as whole names,
+// The rename by the rules: the event procedures of `a` among `events` (in any letter case, as VB
+// binds them) renamed as whole names in any letter case, each keeping its rest as written,
 // the other objects' members put aside, seven Replace calls of VB (the delimiters "." ".",
 // " " " ", "." " ", " " ".", CRLF CRLF, " " CRLF, "." CRLF), and the old name at the start of the
 // text or of a line before "." or " ". None for a text that holds every control character, one of

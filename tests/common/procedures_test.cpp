@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "error_service_env.h"
+#include "platform/vb/names.h"
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
@@ -428,10 +429,13 @@ TEST(EventProcedureName, Table) {
       {"Form_Load", "Form1", false},
       {"_Click", "", true},
       {"Click", "", false},
+      // Letters of the code page's upper half fold too (\xC9 is E acute, \xE9 e acute).
+      {"\xC9tat_Click", "\xE9tat", true},
+      {"\xC9tat_Click", "Etat", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.proc) + " / " + c.object);
-    EXPECT_EQ(IsEventProcedureOf(c.proc, c.object), c.event);
+    EXPECT_EQ(vb::IsEventProcedureOf(c.proc, c.object), c.event);
   }
 }
 

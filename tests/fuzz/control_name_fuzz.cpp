@@ -8,7 +8,9 @@
 //  - a text without the old name comes back as it was;
 //  - every member of another object (the old name after a dot or a bang, after a name that is
 //    neither Me nor the form's, or after ")") is still there;
-//  - when the new name stands nowhere in the text, renaming back gives the text byte for byte;
+//  - when the new name stands nowhere in the text (nor a handler of it in any letter case), and
+//    every handler of the old name is spelled as the old name, renaming back gives the text byte
+//    for byte;
 //  - for two names that are no words of the language, in a text that holds no With, the rename
 //    is what its rules, written plainly (tests/codetext/rename_fixture), give;
 //  - the uses listed as still naming the control, in the form's code and in another component's
@@ -138,6 +140,15 @@ size_t CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The same in any letter case.
+size_t CountNoCase(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = vb::FindNoCase(text, part); at != std::string::npos;
+       at = vb::FindNoCase(text, part, at + 1))
+    ++n;
+  return n;
+}
+
 // The text as a C string literal would spell its line breaks, one line of the text a line.
 void Show(const char* what, const std::string& text) {
   std::fprintf(stderr, "--- %s:\n", what);
@@ -163,7 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
   const std::string renamed =
       UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), self);
-  const bool reversible = text.find(newName) == std::string::npos;
+  // Handlers follow their control in any letter case and come back in the control's: the round
+  // trip gives the text when it spells every handler of the old name as the old name, and holds
+  // no handler of the new name in any case.
+  const bool reversible = text.find(newName) == std::string::npos &&
+                          vb::FindNoCase(text, newName + "_") == std::string::npos &&
+                          CountNoCase(text, oldName + "_") == CountOf(text, oldName + "_");
   const std::string back =
       reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), self)
                  : std::string();

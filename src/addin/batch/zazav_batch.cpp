@@ -32,7 +32,8 @@
 //               are written, each line where the old name still stands as code naming the
 //               control (the form's own code, and Form1.OLD, Form1!OLD, .OLD inside With Form1
 //               and Form1.OLD_Click, a call of its event procedure, in the project's other
-//               components) is listed on standard error as a warning, the name quoted as the
+//               components, and F.OLD of an object F declared as a form in any of them) is
+//               listed on standard error as a warning, the name quoted as the
 //               line writes it. The properties of the form's controls that name the control
 //               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
 //               name a line of a file as the file counts its lines.
@@ -188,7 +189,8 @@ const char kHelp[] =
     "  --remove-handlers   removes inserted error-handling code\n"
     "  --rename-control COMPONENT OLD NEW\n"
     "                      renames control OLD of form COMPONENT to NEW (every member of a\n"
-    "                      control array); in the form's code its event procedures follow,\n"
+    "                      control array); in the form's code its event procedures follow\n"
+    "                      (in any letter case, as VB binds them: CmdGo_Click of cmdGo),\n"
     "                      and OLD where it stands after a \".\" or a space, or at a line's\n"
     "                      start, and before a \".\", a space or the line's end (or alone on\n"
     "                      a line), in comments and strings too; after a \".\" only as a\n"
@@ -198,7 +200,9 @@ const char kHelp[] =
     "                      inside With rs), after \"(\", \",\" or \"!\", in OLD(i) of a control\n"
     "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
     "                      COMPONENT, and in calls of its event procedures\n"
-    "                      (COMPONENT.OLD_Click), in other components: each line where OLD\n"
+    "                      (COMPONENT.OLD_Click), in other components, and as a member of\n"
+    "                      an object declared As Form, As MDIForm or As COMPONENT (F.OLD),\n"
+    "                      which may be this form, in any component: each line where OLD\n"
     "                      still stands as code naming the control (not in a string or a\n"
     "                      comment) is listed on standard error as a warning, by its line in\n"
     "                      the file, OLD quoted as the line writes it. The form's controls\n"

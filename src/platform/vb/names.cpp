@@ -125,4 +125,10 @@ bool IsLanguageWord(std::string_view word) {
   return IsReservedWord(word) || InTable(kStatementWords, word);
 }
 
+bool IsEventProcedureOf(std::string_view procedureName, std::string_view objectName) {
+  const size_t underscore = procedureName.rfind('_');
+  return underscore == objectName.size() &&
+         SameText(procedureName.substr(0, underscore), objectName);
+}
+
 }  // namespace vb

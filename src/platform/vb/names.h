@@ -39,4 +39,9 @@ bool IsReservedWord(std::string_view word);
 // grows more careful with a word too many.
 bool IsLanguageWord(std::string_view word);
 
+// Whether `procedureName` is an event procedure of the object `objectName` (a control, Form,
+// Class, UserControl ...): the part before its last "_" is the object's name, letter case
+// ignored, as VB binds a handler to its object (CmdGo_Click is the Click of cmdGo).
+bool IsEventProcedureOf(std::string_view procedureName, std::string_view objectName);
+
 }  // namespace vb
