@@ -5,7 +5,7 @@
 // and the name the form's code calls itself by (frmA, FRMA, UserControl or none); the rest is the
 // text of the form:
 //  - the rename touches no line break: the text keeps its lines, CR and LF alike;
-//  - a text without the old name comes back as it was;
+//  - a text without the old name, in any letter case, comes back as it was;
 //  - every member of another object (the old name after a dot or a bang, after a name that is
 //    neither Me nor the form's, or after ")") is still there;
 //  - when the new name stands nowhere in the text (nor a handler of it in any letter case), and
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(CountOf(renamed, '\n') == CountOf(text, '\n'));
   FUZZ_CHECK(CountOf(renamed, '\r') == CountOf(text, '\r'));
-  if (text.find(oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
+  if (vb::FindNoCase(text, oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
   FUZZ_CHECK(MembersOfOthers(renamed, oldName, self) == MembersOfOthers(text, oldName, self));
   if (reversible) FUZZ_CHECK(back == text);
   const auto lower = [](std::string s) {
