@@ -71,7 +71,9 @@ class HostWindow : public QMainWindow {
   // shows it).
   bool StartUp(const std::filesystem::path& project, std::string* error);
   // File/Open Project: the open projects are closed first (unsaved work is asked about), then
-  // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
+  // the .vbp or .vbg opens. A file that would open no project (no project file, a group naming
+  // none that opens) is refused before that: the open projects stay, unsaved changes and all, and
+  // nothing is asked. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);
   // The project named on the command line: as OpenProject, and a failure is shown to the person
   // (a message box and the status bar) as the IDE shows it. False with the reason in `error`.

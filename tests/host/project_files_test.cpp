@@ -496,5 +496,103 @@ TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
   EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 3);
 }
 
+// File/Open Project of what opens no project (a settings file, a module, an empty file, a group
+// of no project or one whose lines name only such files) is refused with why before anything
+// closes: the open project, or the open group, stays as it was, its change typed here unsaved and
+// its code window open, and no "Save changes" is asked. The person would say No to it, which
+// would close the projects.
+TEST_F(HostProjectFiles, OpenProjectOfWhatOpensNoProjectLeavesTheChangedProjectsOpen) {
+  const fs::path folder = zazav::test::TestHome() / "opens none";
+  WriteFileBytes(folder / "settings.ini", "Color=red\r\nSize=3\r\n");
+  WriteFileBytes(folder / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  WriteFileBytes(folder / "Empty.vbp", "");
+  WriteFileBytes(folder / "Empty.vbg", "");
+  WriteFileBytes(folder / "Bad.vbg",
+                 "VBGROUP 5.0\r\nStartupProject=settings.ini\r\nProject=Module1.bas\r\n");
+  const auto at = [&](const char* file) { return (folder / file).string(); };
+  const std::string noType =
+      "(1): no 'Type=' line names a project type (Exe, OleExe, OleDll or Control): this is no "
+      "project file";
+  const std::string module =
+      "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' line: this is no project file";
+  const struct {
+    const char* file;
+    std::string why;  // one line a reason
+  } refused[] = {
+      {"settings.ini", at("settings.ini") + noType + "\n"},
+      {"Module1.bas", at("Module1.bas") + module + "\n"},
+      {"Empty.vbp", at("Empty.vbp") + "(1): the project file is empty: it holds no project\n"},
+      {"Empty.vbg", at("Empty.vbg") + "(1): the group file is empty: it names no project\n"},
+      {"Bad.vbg", at("Bad.vbg") + "(2): " + at("settings.ini") + noType + "\n" + at("Bad.vbg") +
+                      "(3): " + at("Module1.bas") + module + "\n"},
+  };
+  // What is open and changed: a project, or a group of two.
+  const struct {
+    const char* what;
+    std::function<fs::path(HostWindow&, const std::string& name)> open;  // the file opened
+  } opened[] = {
+      {"a project",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path vbp = test::ExampleCopy(name);
+         std::string error;
+         EXPECT_TRUE(window.OpenProject(vbp, &error)) << error;
+         return vbp;
+       }},
+      {"a group",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path g = zazav::test::TestHome() / name / "G.vbg";
+         WriteFileBytes(g, "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+         for (const std::string p : {"A", "B"}) {
+           WriteFileBytes(g.parent_path() / p / (p + ".vbp"),
+                          "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"" + p + "\"\r\n");
+           WriteFileBytes(g.parent_path() / p / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+         }
+         std::string error;
+         EXPECT_TRUE(window.OpenProject(g, &error)) << error;
+         return g;
+       }},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbNo);
+  int n = 0;
+  for (const auto& o : opened) {
+    for (const auto& r : refused) {
+      SCOPED_TRACE(std::string(o.what) + ", then " + r.file);
+      vbe = vbide::VBE::Create();
+      HostWindow window(vbe);
+      const fs::path file = o.open(window, "opened " + std::to_string(++n));
+      const fs::path group = vbe->GroupFileName();
+      const std::vector<std::shared_ptr<vbide::VBProject>> projects(vbe->VBProjects()->begin(),
+                                                                    vbe->VBProjects()->end());
+      auto main = Component("mMain");
+      TypeAtEnd(window, main, "\n' typed by the person");
+      const std::string text = main->Serialize();
+      const auto files = FilesBelow(file.parent_path());
+      const auto onDisk = FilesBelow(folder);
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+
+      person->AnswerFileDialog(test::Picked(folder / r.file));
+      Click("File", "Open Project...");
+
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);  // the refusal alone
+      const std::string refusal = "No project could be opened from " + at(r.file) + ":\r\n" + r.why;
+      EXPECT_EQ(told.back().title, "Open Project");
+      EXPECT_EQ(told.back().text, refusal);
+      EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+      EXPECT_EQ(std::vector<std::shared_ptr<vbide::VBProject>>(vbe->VBProjects()->begin(),
+                                                               vbe->VBProjects()->end()),
+                projects);
+      EXPECT_EQ(vbe->GroupFileName(), group);
+      EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), static_cast<int>(projects.size()));
+      EXPECT_FALSE(main->Saved());
+      EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
+      EXPECT_EQ(main->Serialize(), text);
+      EXPECT_TRUE(window.CodeWindowOf(main->CodeModule()->CodePane()->Window()));
+      EXPECT_EQ(FilesBelow(file.parent_path()), files);
+      EXPECT_EQ(FilesBelow(folder), onDisk);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host
