@@ -599,16 +599,17 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     replace = files;
     return true;
   };
-  // A file of a component changed here that another program changed since it was opened (a
-  // pull of source control) is written over only when the person says so; No keeps the file as
-  // that program left it and the component's text unsaved, and the rest is saved.
+  // A file of a component changed here that was changed on disk since it was opened (by a pull
+  // of source control, or by the save of another project of the group that shares it) is written
+  // over only when the person says so; No keeps the file as it is on disk and the component's
+  // text unsaved, and the rest is saved. The question holds for a module's text, a form's .frx
+  // and the project and group files alike.
   auto askOverChanges = [&](const std::vector<std::filesystem::path>& files) {
     keep.clear();
     for (const auto& f : files) {
       const int answer = vb::person().MsgBox(
           "'" + vb::PathForMessage(f.string()) +
-              "' was changed by another program since it was opened. Replace it with the text "
-              "in the IDE?",
+              "' was changed on disk since it was opened. Replace it with the IDE's copy?",
           vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, kIdeTitle);
       (answer == vb::vbYes ? replace : keep).push_back(f);
     }
@@ -643,7 +644,7 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     std::string files;
     for (const auto& f : kept)
       files += (files.empty() ? "'" : ", '") + vb::PathForMessage(f.string()) + "'";
-    statusBar()->showMessage(Q("Not saved over another program's change: " + files));
+    statusBar()->showMessage(Q("Not saved over the change on disk: " + files));
     return false;
   } catch (const std::exception& e) {
     if (error) *error = std::string("The project could not be saved:\r\n") + e.what();

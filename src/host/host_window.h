@@ -84,8 +84,9 @@ class HostWindow : public QMainWindow {
   // File/Save Project: every project with unsaved changes (and the group, when one is open).
   // A file already there that the project did not read or write is replaced only when the person
   // answers Yes to "... already exists. Replace it?"; a file of a component changed here that
-  // another program changed since, only on Yes to "... was changed by another program since it
-  // was opened. Replace it ...?" (No saves the rest and keeps that component unsaved). False
+  // was changed on disk since (by another program, or by another project of the group that shares
+  // it), only on Yes to "... was changed on disk since it was opened. Replace it with the IDE's
+  // copy?" (No saves the rest and keeps that component unsaved). False
   // with the reason in `error`; "" when the person cancelled a file chooser or kept such a file.
   bool SaveAll(std::string* error);
   // The code window of a component, opened (and shown) when needed.

@@ -218,7 +218,9 @@ TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotRea
 // that program left it and the component unsaved with its text, saves the rest, and says so, and
 // closing the host stays open. Through Save Project, Exit's "Save changes" Yes, the first save
 // of a new project, a module two projects of a group share, a form whose companion alone another
-// program changed, and the project file with a module added here.
+// program changed, and the project file with a module added here. The question speaks of a
+// change on disk, which holds also where no other program made it: the other project of the
+// group saved the module they share since this one read it.
 TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
   struct Setup {
     fs::path changed;                           // the file another program changed
@@ -327,6 +329,19 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
          return Setup{folder / "Shared" / "mShared.bas", textOf(shared), savedOf(shared),
                       b->Item("mB")};
        }},
+      // No other program: project A of the group saved its copy of the module since B read it.
+      {"a module the other project of the group saved",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path folder = group(window, name);
+         auto b = vbe->VBProjects()->Item("B")->VBComponents();
+         TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+                   "\n' typed in A");
+         Click("File", "Save Project");
+         TypeAtEnd(window, b->Item("mShared"), "\n' typed in B");
+         TypeAtEnd(window, b->Item("mB"), "\n' typed in B");
+         return Setup{folder / "Shared" / "mShared.bas", textOf(b->Item("mShared")),
+                      savedOf(b->Item("mShared")), b->Item("mB")};
+       }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -352,9 +367,9 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
 
       const auto told = person->EventsOfKind("MsgBox");
       ASSERT_EQ(told.size(), boxes + (c.exit ? 2 : 1));
-      EXPECT_EQ(told.back().text, "'" + s.changed.string() +
-                                      "' was changed by another program since it was opened. "
-                                      "Replace it with the text in the IDE?");
+      EXPECT_EQ(told.back().text,
+                "'" + s.changed.string() +
+                    "' was changed on disk since it was opened. Replace it with the IDE's copy?");
       EXPECT_EQ(told.back().buttons, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2);
       if (s.other) {
         EXPECT_TRUE(s.other->Saved());
@@ -376,7 +391,7 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
           EXPECT_FALSE(closed);
         } else {
           EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()),
-                    "Not saved over another program's change: '" + s.changed.string() + "'");
+                    "Not saved over the change on disk: '" + s.changed.string() + "'");
         }
       }
       if (c.newProject) {
