@@ -401,6 +401,34 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
   }
 }
 
+// A form not changed here whose .frx alone another program changed (a pull brought a new icon):
+// Save Project of a change elsewhere leaves that .frx as the other program left it, the form's
+// file too, and asks nothing; so does the next save.
+TEST_F(HostProjectFiles, SaveProjectKeepsAnotherProgramsCompanionOfAFormNotChangedHere) {
+  HostWindow window(vbe);
+  const fs::path vbp = test::ExampleCopy("companion pulled");
+  const fs::path dir = vbp.parent_path();
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(vbp, &error)) << error;
+  const std::string form = zazav::test::ReadFileBytes(dir / "frmMain.frm");
+  const std::string pulled = "a picture from the pull";
+  ASSERT_NE(Component("frmMain")->File().Companion(), pulled);
+  WriteFileBytes(dir / "frmMain.frx", pulled);
+  const size_t boxes = person->EventsOfKind("MsgBox").size();
+  for (const char* typed : {"\n' typed by the person", "\n' and again"}) {
+    SCOPED_TRACE(typed);
+    TypeAtEnd(window, Component("mMain"), typed);
+    Click("File", "Save Project");
+
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    EXPECT_NE(zazav::test::ReadFileBytes(dir / "mMain.bas").find(typed + 1), std::string::npos);
+    EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frx"), pulled);
+    EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frm"), form);
+  }
+}
+
 // Two projects of a group share a module: typed into in the one project's code window, while the
 // other changes a module of its own, Save Project keeps both changes. The other project's copy of
 // the shared module, as it was read, is not written over the change.
