@@ -38,6 +38,14 @@ QString Q(const std::string& ansi) {
   return forms::ToQt(ansi);
 }
 
+// Messages one a line.
+std::string Lines(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const auto& m : messages)
+    text += m + "\n";
+  return text;
+}
+
 // The Project menu's Add commands the host carries out (the others stay greyed).
 const std::pair<const char*, int32_t> kAddCommands[] = {
     {"Add Form", vbide::vbext_ct_VBForm},
@@ -502,6 +510,23 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
     if (error) *error = "File not found: " + vb::PathForMessage(path.string());
     return false;
   }
+  auto nothingOpened = [&](const std::vector<std::string>& why) {
+    if (error)
+      *error = "No project could be opened from " + vb::PathForMessage(path.string()) + ":\r\n" +
+               Lines(why);
+    return false;
+  };
+  auto cannotOpen = [&](const std::exception& e) {
+    if (error) *error = "Cannot open " + vb::PathForMessage(path.string()) + ":\r\n" + e.what();
+    return false;
+  };
+  // A file that opens no project is refused before the open projects close: they stay as they
+  // are, their changes unsaved, and nothing is asked.
+  try {
+    if (const auto why = vbe_->WhyNoProjectOpens(path); !why.empty()) return nothingOpened(why);
+  } catch (const std::exception& e) {
+    return cannotOpen(e);
+  }
   const std::vector<std::shared_ptr<vbide::VBProject>> open(vbe_->VBProjects()->begin(),
                                                             vbe_->VBProjects()->end());
   if (!SaveChangesFirst(open)) return false;
@@ -509,26 +534,18 @@ bool HostWindow::OpenProject(const std::filesystem::path& path, std::string* err
   try {
     auto project = vbe_->OpenProject(path);
     titled_ = project;
-    std::string problems;
-    for (const auto& e : vbe_->LoadErrors())
-      problems += e + "\n";
+    std::vector<std::string> problems = vbe_->LoadErrors();
     for (const auto& p : *vbe_->VBProjects())
-      for (const auto& e : p->LoadErrors())
-        problems += e + "\n";
+      problems.insert(problems.end(), p->LoadErrors().begin(), p->LoadErrors().end());
     SyncWithModel();
-    if (!project) {
-      if (error)
-        *error = "No project could be opened from " + vb::PathForMessage(path.string()) + ":\r\n" +
-                 problems;
-      return false;
-    }
+    // Changed on disk since the check, it may open none all the same.
+    if (!project) return nothingOpened(problems);
     // A project that opened with some files missing says so.
-    if (!problems.empty()) statusBar()->showMessage(Q(problems));
+    if (!problems.empty()) statusBar()->showMessage(Q(Lines(problems)));
     return true;
   } catch (const std::exception& e) {
-    if (error) *error = "Cannot open " + vb::PathForMessage(path.string()) + ":\r\n" + e.what();
     SyncWithModel();
-    return false;
+    return cannotOpen(e);
   }
 }
 
@@ -582,16 +599,17 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     replace = files;
     return true;
   };
-  // A file of a component changed here that another program changed since it was opened (a
-  // pull of source control) is written over only when the person says so; No keeps the file as
-  // that program left it and the component's text unsaved, and the rest is saved.
+  // A file of a component changed here that was changed on disk since it was opened (by a pull
+  // of source control, or by the save of another project of the group that shares it) is written
+  // over only when the person says so; No keeps the file as it is on disk and the component's
+  // text unsaved, and the rest is saved. The question holds for a module's text, a form's .frx
+  // and the project and group files alike.
   auto askOverChanges = [&](const std::vector<std::filesystem::path>& files) {
     keep.clear();
     for (const auto& f : files) {
       const int answer = vb::person().MsgBox(
           "'" + vb::PathForMessage(f.string()) +
-              "' was changed by another program since it was opened. Replace it with the text "
-              "in the IDE?",
+              "' was changed on disk since it was opened. Replace it with the IDE's copy?",
           vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2, kIdeTitle);
       (answer == vb::vbYes ? replace : keep).push_back(f);
     }
@@ -626,7 +644,7 @@ bool HostWindow::SaveProjects(const std::vector<std::shared_ptr<vbide::VBProject
     std::string files;
     for (const auto& f : kept)
       files += (files.empty() ? "'" : ", '") + vb::PathForMessage(f.string()) + "'";
-    statusBar()->showMessage(Q("Not saved over another program's change: " + files));
+    statusBar()->showMessage(Q("Not saved over the change on disk: " + files));
     return false;
   } catch (const std::exception& e) {
     if (error) *error = std::string("The project could not be saved:\r\n") + e.what();

@@ -71,7 +71,9 @@ class HostWindow : public QMainWindow {
   // shows it).
   bool StartUp(const std::filesystem::path& project, std::string* error);
   // File/Open Project: the open projects are closed first (unsaved work is asked about), then
-  // the .vbp or .vbg opens. False with the reason in `error`; "" when the person cancelled.
+  // the .vbp or .vbg opens. A file that would open no project (no project file, a group naming
+  // none that opens) is refused before that: the open projects stay, unsaved changes and all, and
+  // nothing is asked. False with the reason in `error`; "" when the person cancelled.
   bool OpenProject(const std::filesystem::path& path, std::string* error);
   // The project named on the command line: as OpenProject, and a failure is shown to the person
   // (a message box and the status bar) as the IDE shows it. False with the reason in `error`.
@@ -82,8 +84,9 @@ class HostWindow : public QMainWindow {
   // File/Save Project: every project with unsaved changes (and the group, when one is open).
   // A file already there that the project did not read or write is replaced only when the person
   // answers Yes to "... already exists. Replace it?"; a file of a component changed here that
-  // another program changed since, only on Yes to "... was changed by another program since it
-  // was opened. Replace it ...?" (No saves the rest and keeps that component unsaved). False
+  // was changed on disk since (by another program, or by another project of the group that shares
+  // it), only on Yes to "... was changed on disk since it was opened. Replace it with the IDE's
+  // copy?" (No saves the rest and keeps that component unsaved). False
   // with the reason in `error`; "" when the person cancelled a file chooser or kept such a file.
   bool SaveAll(std::string* error);
   // The code window of a component, opened (and shown) when needed.

@@ -218,7 +218,9 @@ TEST_F(HostProjectFiles, SaveProjectAsksBeforeItReplacesAFileTheProjectDidNotRea
 // that program left it and the component unsaved with its text, saves the rest, and says so, and
 // closing the host stays open. Through Save Project, Exit's "Save changes" Yes, the first save
 // of a new project, a module two projects of a group share, a form whose companion alone another
-// program changed, and the project file with a module added here.
+// program changed, and the project file with a module added here. The question speaks of a
+// change on disk, which holds also where no other program made it: the other project of the
+// group saved the module they share since this one read it.
 TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
   struct Setup {
     fs::path changed;                           // the file another program changed
@@ -327,6 +329,19 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
          return Setup{folder / "Shared" / "mShared.bas", textOf(shared), savedOf(shared),
                       b->Item("mB")};
        }},
+      // No other program: project A of the group saved its copy of the module since B read it.
+      {"a module the other project of the group saved",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path folder = group(window, name);
+         auto b = vbe->VBProjects()->Item("B")->VBComponents();
+         TypeAtEnd(window, vbe->VBProjects()->Item("A")->VBComponents()->Item("mShared"),
+                   "\n' typed in A");
+         Click("File", "Save Project");
+         TypeAtEnd(window, b->Item("mShared"), "\n' typed in B");
+         TypeAtEnd(window, b->Item("mB"), "\n' typed in B");
+         return Setup{folder / "Shared" / "mShared.bas", textOf(b->Item("mShared")),
+                      savedOf(b->Item("mShared")), b->Item("mB")};
+       }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -352,9 +367,9 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
 
       const auto told = person->EventsOfKind("MsgBox");
       ASSERT_EQ(told.size(), boxes + (c.exit ? 2 : 1));
-      EXPECT_EQ(told.back().text, "'" + s.changed.string() +
-                                      "' was changed by another program since it was opened. "
-                                      "Replace it with the text in the IDE?");
+      EXPECT_EQ(told.back().text,
+                "'" + s.changed.string() +
+                    "' was changed on disk since it was opened. Replace it with the IDE's copy?");
       EXPECT_EQ(told.back().buttons, vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2);
       if (s.other) {
         EXPECT_TRUE(s.other->Saved());
@@ -376,13 +391,41 @@ TEST_F(HostProjectFiles, ASaveAsksBeforeItWritesOverAnotherProgramsChange) {
           EXPECT_FALSE(closed);
         } else {
           EXPECT_EQ(forms::FromQt(window->statusBar()->currentMessage()),
-                    "Not saved over another program's change: '" + s.changed.string() + "'");
+                    "Not saved over the change on disk: '" + s.changed.string() + "'");
         }
       }
       if (c.newProject) {
         EXPECT_TRUE(fs::exists(projectFile));
       }
     }
+  }
+}
+
+// A form not changed here whose .frx alone another program changed (a pull brought a new icon):
+// Save Project of a change elsewhere leaves that .frx as the other program left it, the form's
+// file too, and asks nothing; so does the next save.
+TEST_F(HostProjectFiles, SaveProjectKeepsAnotherProgramsCompanionOfAFormNotChangedHere) {
+  HostWindow window(vbe);
+  const fs::path vbp = test::ExampleCopy("companion pulled");
+  const fs::path dir = vbp.parent_path();
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(vbp, &error)) << error;
+  const std::string form = zazav::test::ReadFileBytes(dir / "frmMain.frm");
+  const std::string pulled = "a picture from the pull";
+  ASSERT_NE(Component("frmMain")->File().Companion(), pulled);
+  WriteFileBytes(dir / "frmMain.frx", pulled);
+  const size_t boxes = person->EventsOfKind("MsgBox").size();
+  for (const char* typed : {"\n' typed by the person", "\n' and again"}) {
+    SCOPED_TRACE(typed);
+    TypeAtEnd(window, Component("mMain"), typed);
+    Click("File", "Save Project");
+
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+    EXPECT_NE(zazav::test::ReadFileBytes(dir / "mMain.bas").find(typed + 1), std::string::npos);
+    EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frx"), pulled);
+    EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frm"), form);
   }
 }
 
@@ -494,6 +537,104 @@ TEST_F(HostProjectFiles, AddProjectRefusesAGroupAndWhatHoldsNoProject) {
   Click("File", "Add Project...");
   EXPECT_EQ(vbe->VBProjects()->Count(), 3);
   EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 3);
+}
+
+// File/Open Project of what opens no project (a settings file, a module, an empty file, a group
+// of no project or one whose lines name only such files) is refused with why before anything
+// closes: the open project, or the open group, stays as it was, its change typed here unsaved and
+// its code window open, and no "Save changes" is asked. The person would say No to it, which
+// would close the projects.
+TEST_F(HostProjectFiles, OpenProjectOfWhatOpensNoProjectLeavesTheChangedProjectsOpen) {
+  const fs::path folder = zazav::test::TestHome() / "opens none";
+  WriteFileBytes(folder / "settings.ini", "Color=red\r\nSize=3\r\n");
+  WriteFileBytes(folder / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+  WriteFileBytes(folder / "Empty.vbp", "");
+  WriteFileBytes(folder / "Empty.vbg", "");
+  WriteFileBytes(folder / "Bad.vbg",
+                 "VBGROUP 5.0\r\nStartupProject=settings.ini\r\nProject=Module1.bas\r\n");
+  const auto at = [&](const char* file) { return (folder / file).string(); };
+  const std::string noType =
+      "(1): no 'Type=' line names a project type (Exe, OleExe, OleDll or Control): this is no "
+      "project file";
+  const std::string module =
+      "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' line: this is no project file";
+  const struct {
+    const char* file;
+    std::string why;  // one line a reason
+  } refused[] = {
+      {"settings.ini", at("settings.ini") + noType + "\n"},
+      {"Module1.bas", at("Module1.bas") + module + "\n"},
+      {"Empty.vbp", at("Empty.vbp") + "(1): the project file is empty: it holds no project\n"},
+      {"Empty.vbg", at("Empty.vbg") + "(1): the group file is empty: it names no project\n"},
+      {"Bad.vbg", at("Bad.vbg") + "(2): " + at("settings.ini") + noType + "\n" + at("Bad.vbg") +
+                      "(3): " + at("Module1.bas") + module + "\n"},
+  };
+  // What is open and changed: a project, or a group of two.
+  const struct {
+    const char* what;
+    std::function<fs::path(HostWindow&, const std::string& name)> open;  // the file opened
+  } opened[] = {
+      {"a project",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path vbp = test::ExampleCopy(name);
+         std::string error;
+         EXPECT_TRUE(window.OpenProject(vbp, &error)) << error;
+         return vbp;
+       }},
+      {"a group",
+       [&](HostWindow& window, const std::string& name) {
+         const fs::path g = zazav::test::TestHome() / name / "G.vbg";
+         WriteFileBytes(g, "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+         for (const std::string p : {"A", "B"}) {
+           WriteFileBytes(g.parent_path() / p / (p + ".vbp"),
+                          "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"" + p + "\"\r\n");
+           WriteFileBytes(g.parent_path() / p / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+         }
+         std::string error;
+         EXPECT_TRUE(window.OpenProject(g, &error)) << error;
+         return g;
+       }},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbNo);
+  int n = 0;
+  for (const auto& o : opened) {
+    for (const auto& r : refused) {
+      SCOPED_TRACE(std::string(o.what) + ", then " + r.file);
+      vbe = vbide::VBE::Create();
+      HostWindow window(vbe);
+      const fs::path file = o.open(window, "opened " + std::to_string(++n));
+      const fs::path group = vbe->GroupFileName();
+      const std::vector<std::shared_ptr<vbide::VBProject>> projects(vbe->VBProjects()->begin(),
+                                                                    vbe->VBProjects()->end());
+      auto main = Component("mMain");
+      TypeAtEnd(window, main, "\n' typed by the person");
+      const std::string text = main->Serialize();
+      const auto files = FilesBelow(file.parent_path());
+      const auto onDisk = FilesBelow(folder);
+      const size_t boxes = person->EventsOfKind("MsgBox").size();
+
+      person->AnswerFileDialog(test::Picked(folder / r.file));
+      Click("File", "Open Project...");
+
+      const auto told = person->EventsOfKind("MsgBox");
+      ASSERT_EQ(told.size(), boxes + 1);  // the refusal alone
+      const std::string refusal = "No project could be opened from " + at(r.file) + ":\r\n" + r.why;
+      EXPECT_EQ(told.back().title, "Open Project");
+      EXPECT_EQ(told.back().text, refusal);
+      EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+      EXPECT_EQ(std::vector<std::shared_ptr<vbide::VBProject>>(vbe->VBProjects()->begin(),
+                                                               vbe->VBProjects()->end()),
+                projects);
+      EXPECT_EQ(vbe->GroupFileName(), group);
+      EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), static_cast<int>(projects.size()));
+      EXPECT_FALSE(main->Saved());
+      EXPECT_FALSE(vbe->ActiveVBProject()->Saved());
+      EXPECT_EQ(main->Serialize(), text);
+      EXPECT_TRUE(window.CodeWindowOf(main->CodeModule()->CodePane()->Window()));
+      EXPECT_EQ(FilesBelow(file.parent_path()), files);
+      EXPECT_EQ(FilesBelow(folder), onDisk);
+    }
+  }
 }
 
 }  // namespace

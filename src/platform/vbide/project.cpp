@@ -447,12 +447,20 @@ void VBProject::Warn(std::string text) {
   loadWarnings_.push_back(std::move(text));
 }
 
+VBProject::FileRead VBProject::ReadProjectFile(const fs::path& path, PathResolver& resolver) {
+  FileRead read;
+  read.file = fs::absolute(resolver.Resolve(fs::current_path(), path.string())).lexically_normal();
+  read.text = ReadBytes(read.file);
+  if (const NoProject no = NoProjectIn(read.file, read.text); !no.why.empty())
+    RaiseNoProject(read.file, no);
+  return read;
+}
+
 void VBProject::LoadFromFile(const fs::path& path, FileFinding& finding) {
   PathResolver& resolver = finding.resolver;
-  fs::path file =
-      fs::absolute(resolver.Resolve(fs::current_path(), path.string())).lexically_normal();
-  std::string text = ReadBytes(file);
-  if (const NoProject no = NoProjectIn(file, text); !no.why.empty()) RaiseNoProject(file, no);
+  FileRead read = ReadProjectFile(path, resolver);
+  const fs::path file = std::move(read.file);
+  const std::string text = std::move(read.text);
   file_ = file;
   fileOnDisk_ = file;
   fileDigest_ = DigestOf(text);

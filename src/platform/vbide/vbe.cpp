@@ -370,9 +370,34 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path) {
   return OpenProject(path, finding);
 }
 
+namespace {
+bool IsGroupFile(const fs::path& path) {
+  return vb::AnsiLCase(path.extension().string()) == ".vbg";
+}
+
+// The project file a line of a group names, found through the resolver; error 5 for a name that
+// holds a control character.
+fs::path GroupProjectFile(const fs::path& group, const std::string& ref, PathResolver& resolver) {
+  if (HasControlCharacter(ref))
+    vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", "the file name holds a control character");
+  return resolver.ResolveReference(group.parent_path(), ref);
+}
+
+// A line of a group that opens no project, as the load errors list it.
+std::string GroupLineError(const fs::path& group, int lineNo, const vb::VbError& e) {
+  return PathForMessage(group) + "(" + std::to_string(lineNo) + "): " + e.Description();
+}
+
+// Why a group whose file names no project opens none.
+std::string NoProjectNamed(const fs::path& group, std::string_view text) {
+  return PathForMessage(group) + (HoldsNoLine(text)
+                                      ? "(1): the group file is empty: it names no project"
+                                      : "(1): the group file names no project");
+}
+}  // namespace
+
 std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path, FileFinding& finding) {
-  std::string ext = vb::AnsiLCase(path.extension().string());
-  if (ext != ".vbg") {
+  if (!IsGroupFile(path)) {
     // A file of no project opens nothing, as a group of no project does, and says why.
     try {
       auto p = projects_->AddFromFile(path, finding);
@@ -390,32 +415,51 @@ std::shared_ptr<VBProject> VBE::OpenProject(const fs::path& path, FileFinding& f
   bool namesProject = false;
   ForEachGroupProject(text, [&](int lineNo, bool isStartup, const std::string& ref) {
     namesProject = true;
-    if (HasControlCharacter(ref)) {
-      loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
-                            "): the file name holds a control character");
-      return;
-    }
-    fs::path projectFile = finding.resolver.ResolveReference(file.parent_path(), ref);
     try {
-      auto p = projects_->AddFromFile(projectFile, finding);
+      auto p = projects_->AddFromFile(GroupProjectFile(file, ref, finding.resolver), finding);
       groupProjects_.push_back(p);
       if (isStartup || !startup) startup = p;
     } catch (const vb::VbError& e) {
-      loadErrors_.push_back(PathForMessage(file) + "(" + std::to_string(lineNo) +
-                            "): " + e.Description());
+      loadErrors_.push_back(GroupLineError(file, lineNo, e));
     }
   });
   // A group of no project opens nothing, and a caller must not go on as if it had.
-  if (!namesProject)
-    loadErrors_.push_back(PathForMessage(file) +
-                          (HoldsNoLine(text) ? "(1): the group file is empty: it names no project"
-                                             : "(1): the group file names no project"));
+  if (!namesProject) loadErrors_.push_back(NoProjectNamed(file, text));
   groupFile_ = file;
   groupText_ = text;
   groupDigest_ = DigestOf(text);
   groupStartup_ = startup;
   if (startup) SetActiveVBProject(startup);
   return startup;
+}
+
+std::vector<std::string> VBE::WhyNoProjectOpens(const fs::path& path) const {
+  PathResolver resolver;
+  if (!IsGroupFile(path)) {
+    try {
+      VBProject::ReadProjectFile(path, resolver);
+      return {};
+    } catch (const NotAProjectError& e) {
+      return {e.Description()};
+    }
+  }
+  const fs::path file = fs::absolute(path).lexically_normal();
+  const std::string text = ReadBytes(file);
+  std::vector<std::string> why;
+  bool opens = false, namesProject = false;
+  ForEachGroupProject(text, [&](int lineNo, bool, const std::string& ref) {
+    namesProject = true;
+    if (opens) return;
+    try {
+      VBProject::ReadProjectFile(GroupProjectFile(file, ref, resolver), resolver);
+      opens = true;
+    } catch (const vb::VbError& e) {
+      why.push_back(GroupLineError(file, lineNo, e));
+    }
+  });
+  if (opens) return {};
+  if (!namesProject) why.push_back(NoProjectNamed(file, text));
+  return why;
 }
 
 std::string VBE::GroupTextFor(const fs::path& path) const {

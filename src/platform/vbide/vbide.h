@@ -325,6 +325,10 @@ class VBE : public std::enable_shared_from_this<VBE> {
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path);
   // The same, every file found through `finding`.
   std::shared_ptr<VBProject> OpenProject(const std::filesystem::path& path, FileFinding& finding);
+  // Why OpenProject(path) would open no project, found without opening one or changing what is
+  // open: the reasons it would list in LoadErrors(); none when a project would open. A project or
+  // group file that cannot be read raises as OpenProject raises.
+  std::vector<std::string> WhyNoProjectOpens(const std::filesystem::path& path) const;
   // The group file a group was opened from; "" otherwise.
   const std::filesystem::path& GroupFileName() const { return groupFile_; }
   // Writes the open group file (if one was opened) back; projects are saved with Save(). While
@@ -526,6 +530,14 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   // Internal.
   void LoadFromFile(const std::filesystem::path& path, FileFinding& finding);
+  // The project file a load reads from path, found as the load finds it, with its bytes; nothing
+  // is loaded. NotAProjectError for a file that holds no project; error 53 or 75 for one that
+  // cannot be read.
+  struct FileRead {
+    std::filesystem::path file;
+    std::string text;
+  };
+  static FileRead ReadProjectFile(const std::filesystem::path& path, PathResolver& resolver);
   void CheckUnlocked() const;
   // forCopy: the text for a copy of the project tree (absolute references made relative).
   std::string SerializeProjectFile(const std::filesystem::path& projectDir,

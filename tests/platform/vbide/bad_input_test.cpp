@@ -361,6 +361,7 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
     ASSERT_TRUE(good);
     good->VBComponents()->Add(vbext_ct_StdModule);  // Module2, beside the project file
     if (c.said.empty()) {
+      EXPECT_EQ(vbe->WhyNoProjectOpens(file), std::vector<std::string>{});
       auto p = vbe->VBProjects()->AddFromFile(file);
       EXPECT_EQ(p->LoadErrors(), std::vector<std::string>{});
       EXPECT_EQ(p->Type(), c.type);
@@ -380,9 +381,11 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
     }
     EXPECT_EQ(vbe->VBProjects()->Count(), 1);
     EXPECT_EQ(vbe->ActiveVBProject(), good);
-    // Opened (a .vbg opens as a group): nothing opens, and the IDE says why.
+    // Opened (a .vbg opens as a group): nothing opens, and the IDE says why, as it says before
+    // it opens anything.
     if (!vb::SameTextAscii(file.extension().string(), ".vbg")) {
       auto again = VBE::Create();
+      EXPECT_EQ(vbe->WhyNoProjectOpens(file), std::vector<std::string>{said});
       EXPECT_EQ(again->OpenProject(file), nullptr);
       EXPECT_EQ(again->LoadErrors(), std::vector<std::string>{said});
       EXPECT_EQ(again->VBProjects()->Count(), 0);
@@ -422,6 +425,7 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
   WriteFileBytes(dir.path() / "B.vbp", kModule);
   WriteFileBytes(dir.path() / "G.vbg", group);
   auto vbe = VBE::Create();
+  EXPECT_EQ(vbe->WhyNoProjectOpens(dir.path() / "G.vbg"), std::vector<std::string>{});
   EXPECT_EQ(vbe->OpenProject(dir.path() / "G.vbg")->Name(), "A");
   EXPECT_EQ(vbe->VBProjects()->Count(), 1);
   EXPECT_EQ(vbe->LoadErrors(),
@@ -429,6 +433,17 @@ TEST(VbideBadInput, WhatHoldsNoProjectIsRefusedAndNeverSavedOver) {
                                      "(3): " + PathForMessage(dir.path() / "B.vbp") +
                                      "(1): 'Attribute VB_Name = \"Module1\"' is no 'Key=Value' "
                                      "line: this is no project file"});
+
+  // A group none of whose lines opens a project: told before the open as the open tells it.
+  WriteFileBytes(
+      dir.path() / "None.vbg",
+      "VBGROUP 5.0\r\nStartupProject=B.vbp\r\nProject=Gone.vbp\r\nProject=A\x01.vbp\r\n");
+  auto none = VBE::Create();
+  const std::vector<std::string> why = none->WhyNoProjectOpens(dir.path() / "None.vbg");
+  EXPECT_EQ(why.size(), 3u);
+  EXPECT_EQ(none->VBProjects()->Count(), 0);
+  EXPECT_EQ(none->OpenProject(dir.path() / "None.vbg"), nullptr);
+  EXPECT_EQ(none->LoadErrors(), why);
 }
 
 TEST(VbideBadInput, SecondClassBlockAndDuplicateMembersKeepTheirPlaces) {
@@ -552,9 +567,10 @@ TEST(VbideBadInput, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept) {
     SCOPED_TRACE(bytes);
     WriteFileBytes(dir.path() / "Empty.vbg", bytes);
     auto none = VBE::Create();
+    const std::vector<std::string> why{(dir.path() / "Empty.vbg").string() + said};
+    EXPECT_EQ(none->WhyNoProjectOpens(dir.path() / "Empty.vbg"), why);
     EXPECT_EQ(none->OpenProject(dir.path() / "Empty.vbg"), nullptr);
-    ASSERT_EQ(none->LoadErrors().size(), 1u);
-    EXPECT_EQ(none->LoadErrors()[0], (dir.path() / "Empty.vbg").string() + said);
+    EXPECT_EQ(none->LoadErrors(), why);
     none->SaveGroup(out.path() / "Empty.vbg");
     EXPECT_EQ(ReadFileBytes(out.path() / "Empty.vbg"), bytes);
   }

@@ -1572,6 +1572,10 @@ TEST(VbideFiles, ASaveWritesOverAnotherProgramsChangeOnlyWhenTold) {
        nullptr,
        [&](const fs::path& d, VBProject&) { append(d / "A.bas", "' pulled\r\n"); },
        {}},
+      {"a form not changed here whose companion another program changed",
+       nullptr,
+       [](const fs::path& d, VBProject&) { WriteFileBytes(d / "F.frx", "a new picture"); },
+       {}},
       {"another program wrote the text of the IDE",
        "mA",
        [](const fs::path& d, VBProject& p) {
