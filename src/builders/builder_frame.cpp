@@ -130,7 +130,7 @@ void BuilderForm::FrameOk(const std::function<bool()>& check,
   // refused here, before the module is added.
   std::string newModule;
   if (!proc.Step(15, [&] {
-        if (VBInstance) newModule = mGlobals::NameForNewComponent(VBInstance, module);
+        if (VBInstance) newModule = mGlobals::NameForNewComponent(VBInstance, module, 1);
       }))
     return;
   if (!newModule.empty() &&

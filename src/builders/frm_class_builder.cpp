@@ -185,15 +185,20 @@ void frmClassBuilder::btmOK_Click() {
   const std::string name = txtCollectionClassName.Text();
   const std::string item = ComBaseClass.Text();
   bool taken = false;
-  if (!proc.Step(20, [&] { taken = mGlobals::CheckComponentName(VBInstance, name); })) return;
+  // A name a line of the project file gives (its file missing) or whose file it names is taken
+  // as well: the project file would name it twice.
+  if (!proc.Step(20, [&] { taken = mGlobals::ComponentNameTaken(VBInstance, name, kClassModule); }))
+    return;
   if (taken) {
     proc.Step(30, [&] { mFunctions::myBreak(8, name, "", ""); });
     return;
   }
   if (!proc.Step(40, [&] { WriteClassModule(name, false); })) return;
-  // After the collection class: an item class of the same name finds it and adds nothing.
+  // After the collection class: an item class of the same name finds it and adds nothing, and so
+  // does one the project has already, loaded or only on a line of the project file.
   if (!proc.Step(50, [&] {
-        if (!mGlobals::CheckComponentName(VBInstance, item)) WriteClassModule(item, true);
+        if (!mGlobals::ComponentNameTaken(VBInstance, item, kClassModule))
+          WriteClassModule(item, true);
       }))
     return;
   proc.Step(60, [&] {

@@ -95,6 +95,17 @@ bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::strin
   });
 }
 
+bool ComponentNameTaken(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                        int32_t type) {
+  ProcGuard proc("mGlobals", "ComponentNameTaken");
+  // No active project: nothing is taken.
+  return LeaveQuietly(false, [&] {
+    auto project = ActiveProject(vbe);
+    return project && vbide::Need(project->VBComponents())
+                          .NameTaken(name, static_cast<vbide::vbext_ComponentType>(type));
+  });
+}
+
 namespace {
 
 // The component of that name in the active project (letter case ignored), or a new one of the
@@ -124,7 +135,10 @@ std::shared_ptr<vbide::VBComponent> TargetComponent(ProcGuard& proc,
       return nullptr;
     const std::string newName = WithoutBlanks(name);
     bool taken = false;
-    if (!proc.Step(50, [&] { taken = Named(*components, newName) != nullptr; })) return nullptr;
+    if (!proc.Step(50, [&] {
+          taken = components->NameTaken(newName, static_cast<vbide::vbext_ComponentType>(type));
+        }))
+      return nullptr;
     if (!taken && !newName.empty()) {
       if (!proc.Step(60, [&] { vbide::Need(target).SetName(newName); })) return nullptr;
     }
@@ -166,7 +180,8 @@ void InsertTextActiveVbComponent(const std::shared_ptr<vbide::VBE>& vbe, const s
   proc.Step(110, [&] { module->CodePane()->SetSelection(caretLine, 1, caretLine, 1); });
 }
 
-std::string NameForNewComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name) {
+std::string NameForNewComponent(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                                int32_t type) {
   ProcGuard proc("mGlobals", "NameForNewComponent");
   std::string newName;
   proc.Step(10, [&] {
@@ -174,7 +189,8 @@ std::string NameForNewComponent(const std::shared_ptr<vbide::VBE>& vbe, const st
     if (!project) return;
     auto& components = vbide::Need(project->VBComponents());
     const std::string stripped = WithoutBlanks(name);
-    if (!stripped.empty() && !Named(components, name) && !Named(components, stripped))
+    if (!stripped.empty() && !Named(components, name) &&
+        !components.NameTaken(stripped, static_cast<vbide::vbext_ComponentType>(type)))
       newName = stripped;
   });
   return newName;

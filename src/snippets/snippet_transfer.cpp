@@ -307,8 +307,9 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
   return result == StoreOutcome::Stored;
 }
 
-bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name) {
-  return mGlobals::CheckComponentName(vbe, name);
+bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                       int32_t type) {
+  return mGlobals::ComponentNameTaken(vbe, name, type);
 }
 
 std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string& connectionName,
@@ -342,7 +343,7 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
 
   std::string newName = oldName;
   if (!proc.Step(30, [&] {
-        for (int32_t i = 1; FindComponentName(vbe, newName); ++i)
+        for (int32_t i = 1; FindComponentName(vbe, newName, kind->type); ++i)
           newName = oldName + std::to_string(i);
       }))
     return result;

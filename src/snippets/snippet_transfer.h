@@ -135,8 +135,8 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
 
 // Inserts the component of record `id` into the IDE's active project and answers "" or a text
 // for the user. The name it goes in under is the head's Attribute VB_Name (NameObj when the head
-// has none), followed by 1, 2 ... while the project has a component of that name; the head is
-// renamed to it. Interactive (the Snippet Manager) asks before a rename and a No inserts
+// has none), followed by 1, 2 ... while the project takes that name (FindComponentName); the
+// head is renamed to it. Interactive (the Snippet Manager) asks before a rename and a No inserts
 // nothing; batch (the Insert Snippet dialog) asks nothing. The answers:
 //   ""                       inserted (imported, activated, code pane shown); or the record
 //                            holds no component (empty ClassObj); or a rename was refused; or,
@@ -157,8 +157,11 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
                                       const std::shared_ptr<vbide::VBE>& vbe, int32_t id,
                                       bool interactive, const std::string& snippetName = {});
 
-// True when the IDE's active project has a component of that name (letter case ignored).
-bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
+// True when the IDE's active project takes that name from a component of `type` it would add
+// (letter case ignored): a component bears it, or a line of the project file gives it or names
+// the file the component would be saved to (mGlobals::ComponentNameTaken).
+bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
+                       int32_t type);
 
 // The failure text of a record, or a component, that cannot be a component of that name, with
 // the reason (ComponentNameProblem ...).

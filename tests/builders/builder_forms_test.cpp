@@ -274,6 +274,49 @@ TEST_F(BuilderFormsTest, NewModuleTwiceThenTheIdesName) {
   EXPECT_NE(Text("Module1").find("Enum Name"), std::string::npos);
 }
 
+// A project whose lines name modules and classes whose files are missing: the builders' new
+// module takes none of their names, the collection class builder refuses a class name a line
+// gives as taken (message 8) and adds no item class that a line lists already; saved and opened
+// again, the project file names each component once.
+TEST_F(BuilderFormsTest, NewModulesAndClassesTakeNoNameALineOfTheProjectGives) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "P.vbp",
+                 "Type=Exe\r\nModule=NewModule; Gone.bas\r\nModule=module1; Gone1.bas\r\n"
+                 "Class=Invoices; Invoices.cls\r\nClass=Invoice; Invoice.cls\r\nName=\"P\"\r\n");
+  project = vbe->OpenProject(dir.path() / "P.vbp");
+  const std::vector<std::string> missing = project->LoadErrors();
+  ASSERT_EQ(missing.size(), 4u);
+  OkWith<frmEnumBuilder>(&Connect::ShowEnum, "frmEnumBuilder", &frmEnumBuilder::RicViewEnumBuilder,
+                         [this](frmEnumBuilder& f) {
+                           f.ComModule.SetText("New Module");
+                           AddMember(f, "Red");
+                         });
+  EXPECT_EQ(Names(), std::vector<std::string>{"Module2"});
+  EXPECT_NE(Text("Module2").find("Enum Name"), std::string::npos);
+
+  auto collection = [this](const char* name) {
+    OkWith<frmClassBuilder>(&Connect::ShowClassBuilder, "frmClassBuilder",
+                            &frmClassBuilder::RicViewClassBuilder, [name](frmClassBuilder& f) {
+                              f.ComBaseClass.SetText("Invoice");
+                              f.txtCollectionClassName.SetText(name);
+                            });
+  };
+  collection("INVOICES");
+  EXPECT_EQ(Warnings(),
+            std::vector<std::string>{"The \"INVOICES\" component already exits in this project."});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Module2"});
+  collection("InvoiceList");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Module2", "InvoiceList"}));
+
+  project->Save();
+  auto again = vbide::VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), missing);
+  EXPECT_EQ(again->VBComponents()->Count(), 2);
+  EXPECT_NE(ReadFileBytes(dir.path() / "P.vbp")
+                .find("\r\nModule=Module2; Module2.bas\r\nClass=InvoiceList; InvoiceList.cls\r\n"),
+            std::string::npos);
+}
+
 TEST_F(BuilderFormsTest, ModuleNamesDifferingInCaseAndNoActiveProject) {
   auto module = AddComponent(vbide::vbext_ct_StdModule, "Helpers", "Option Explicit");
   // The list shows the IDE's selection; a name in other letters still finds the component.

@@ -10,6 +10,7 @@
 #include "platform/vb/person.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/error_handler.h"
+#include "test_support.h"
 
 namespace zazav::mGlobals {
 namespace {
@@ -173,6 +174,41 @@ TEST_F(ComponentsTest, AddVbComponentAddsAndShowsWithoutWriting) {
   vbe->SetActiveVBProject(nullptr);
   EXPECT_EQ(AddVbComponent(vbe, "cOther", vbide::vbext_ct_ClassModule), "");
   EXPECT_EQ(project->VBComponents()->Count(), 3);
+}
+
+// A name that a line of the active project's file gives (the component's file missing), or whose
+// file beside the project file a line names under another name, is taken as a component's name
+// is, letter case ignored: a component added for it keeps the IDE's name, which skips those too.
+TEST_F(ComponentsTest, ANameOrFileALineOfTheProjectGivesIsTaken) {
+  zazav::test::TempDir dir;
+  zazav::test::WriteFileBytes(dir.path() / "P.vbp",
+                              "Type=Exe\r\nModule=Module1; Gone.bas\r\nModule=mTools; Gone2.bas\r\n"
+                              "Class=cX; CITEM.cls\r\nName=\"P\"\r\n");
+  project = vbe->OpenProject(dir.path() / "P.vbp");
+  ASSERT_EQ(project->VBComponents()->Count(), 0);
+  const int32_t module = vbide::vbext_ct_StdModule, classModule = vbide::vbext_ct_ClassModule;
+  const struct {
+    const char* name;
+    int32_t type;
+    bool taken;
+  } cases[] = {
+      {"mtools", module, true}, {"Module1", classModule, true}, {"cItem", classModule, true},
+      {"cItem", module, false}, {"cX", module, true},           {"Module2", module, false},
+      {"P", classModule, true},  // the project's own name
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ComponentNameTaken(vbe, c.name, c.type), c.taken) << c.name << " " << c.type;
+  EXPECT_EQ(NameForNewComponent(vbe, "m Tools", module), "");
+  EXPECT_EQ(NameForNewComponent(vbe, "c Item", classModule), "");
+  EXPECT_EQ(NameForNewComponent(vbe, "c Item", module), "cItem");
+  EXPECT_EQ(AddVbComponent(vbe, "m Tools", module), "Module2");
+  EXPECT_EQ(AddVbComponent(vbe, "c Item", classModule), "Class1");
+  InsertTextActiveVbComponent(vbe, "Module 1", "Sub A()\r\nEnd Sub", 1, "", module, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Module2", "Class1", "Module3"}));
+  EXPECT_EQ(project->VBComponents()->Item("Module3")->CodeModule()->Lines(1, 1), "Sub A()");
+
+  vbe->SetActiveVBProject(nullptr);
+  EXPECT_FALSE(ComponentNameTaken(vbe, "mTools", module));
 }
 
 TEST_F(ComponentsTest, EmptyTextDoesNothing) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host_window.h"
 #include "host/project_window.h"
@@ -427,6 +428,43 @@ TEST_F(HostProjectFiles, SaveProjectKeepsAnotherProgramsCompanionOfAFormNotChang
     EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frx"), pulled);
     EXPECT_EQ(zazav::test::ReadFileBytes(dir / "frmMain.frm"), form);
   }
+}
+
+// A project whose lines name a module, a class and a form whose files are missing (the project
+// keeps those lines), and a module saved as Module2.bas under another name: Add Module, Add Class
+// Module and Add Form give the next names free of every line, Save Project lists each component
+// once, and the project opens again with every component.
+TEST_F(HostProjectFiles, ComponentsAddedTakeNoNameOrFileOfTheProjectsLines) {
+  const fs::path folder = zazav::test::TestHome() / "lines of missing files";
+  const std::string head =
+      "Type=Exe\r\nModule=Module1; Gone.bas\r\nModule=mMain; Module2.bas\r\n"
+      "Class=class1; Gone.cls\r\nForm=FORM1.FRM\r\n";
+  WriteFileBytes(folder / "P.vbp", head + "Name=\"P\"\r\n");
+  WriteFileBytes(folder / "Module2.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+  const std::vector<std::string> missing = vbe->ActiveVBProject()->LoadErrors();
+  ASSERT_EQ(missing.size(), 3u);
+  for (const char* command : {"Add Module", "Add Class Module", "Add Form"})
+    Click("Project", command);
+  Click("File", "Save Project");
+  EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), "Saved");
+
+  EXPECT_EQ(zazav::test::ReadFileBytes(folder / "P.vbp"),
+            head +
+                "Module=Module3; Module3.bas\r\nClass=Class2; Class2.cls\r\nForm=Form2.frm\r\n"
+                "Name=\"P\"\r\n");
+  for (const char* file : {"Module3.bas", "Class2.cls", "Form2.frm"})
+    EXPECT_TRUE(fs::exists(folder / file)) << file;
+  vbe = vbide::VBE::Create();
+  HostWindow again(vbe);
+  ASSERT_TRUE(again.OpenProject(folder / "P.vbp", &error)) << error;
+  EXPECT_EQ(vbe->ActiveVBProject()->LoadErrors(), missing);
+  std::vector<std::string> names;
+  for (const auto& c : *vbe->ActiveVBProject()->VBComponents())
+    names.push_back(c->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"mMain", "Module3", "Class2", "Form2"}));
 }
 
 // Two projects of a group share a module: typed into in the one project's code window, while the

@@ -520,6 +520,40 @@ TEST_F(SnippetTransferTest, AClashingNameIsRenamedInTheHeadOnly) {
   EXPECT_EQ(project->VBComponents()->Item("Form12")->File().Companion(), form.binary);
 }
 
+// A component inserted into a project whose lines name components whose files are missing is
+// renamed as for a component of the project: past the names those lines give (letter case
+// ignored) and past a name whose file beside the project file a line names under another name.
+// Saved and opened again, the project file names each component and each file once.
+TEST_F(SnippetTransferTest, AClashWithALineOfTheProjectIsRenamedToo) {
+  const std::string lines =
+      "Type=Exe\r\nModule=MTOOLS; Gone.bas\r\nModule=mX; mtools1.BAS\r\n"
+      "Form=frmMain.frm\r\nForm=frmmain1.FRM\r\n";
+  WriteFileBytes(projectDir / "P.vbp", lines + "Name=\"P\"\r\n");
+  WriteFileBytes(projectDir / "mtools1.BAS", "Attribute VB_Name = \"mX\"\r\n");
+  project = vbe->OpenProject(projectDir / "P.vbp");
+  const std::vector<std::string> missing = project->LoadErrors();
+  ASSERT_EQ(missing.size(), 3u);
+  const struct {
+    ComponentFiles component;
+    const char* insertedAs;
+  } cases[] = {{Module("mTools"), "mTools2"}, {Form("frmMain", true), "frmMain2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.component.name);
+    PutComponent(db, 2, c.component);
+    ASSERT_EQ(Insert(), "");
+    EXPECT_EQ(ComponentNames().back(), c.insertedAs);
+  }
+  EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"mX", "mTools2", "frmMain2"}));
+
+  project->Save();
+  EXPECT_EQ(ReadFileBytes(projectDir / "P.vbp"),
+            lines + "Module=mTools2; mTools2.bas\r\nForm=frmMain2.frm\r\nName=\"P\"\r\n");
+  EXPECT_EQ(ReadFileBytes(projectDir / "frmMain2.frx"), BinaryBytes());
+  auto again = vbide::VBE::Create()->OpenProject(projectDir / "P.vbp");
+  EXPECT_EQ(again->LoadErrors(), missing);
+  EXPECT_EQ(again->VBComponents()->Count(), 3);
+}
+
 // A form named outside ASCII, inserted with its companion, saved with the project and opened
 // again: its files bear its name in the file system's bytes, the project file and the form's head
 // name them in the code page, and the form comes back with its companion.

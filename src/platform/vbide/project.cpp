@@ -99,12 +99,17 @@ std::string FileRefOf(const std::string& key, const std::string& value) {
   return Unquote(TrimText(value));
 }
 
+// What follows the "=" of a project file's line (raw, with its break); "" when it holds none.
+std::string ValueOfLine(const std::string& raw) {
+  const std::string body = raw.substr(0, raw.find_first_of("\r\n"));
+  const size_t eq = body.find('=');
+  return eq == std::string::npos ? std::string() : body.substr(eq + 1);
+}
+
 // The file reference of a component line of a project file (raw, with its break); "" when the
 // line holds no "=".
 std::string ReferenceOfLine(const std::string& key, const std::string& raw) {
-  const std::string body = raw.substr(0, raw.find_first_of("\r\n"));
-  const size_t eq = body.find('=');
-  return eq == std::string::npos ? std::string() : FileRefOf(key, body.substr(eq + 1));
+  return FileRefOf(key, ValueOfLine(raw));
 }
 
 // Whether a component line of a project file names its file by an absolute path.
@@ -222,13 +227,25 @@ CompanionPlace PlaceCompanion(const VBComponent& c, const fs::path& place, PathR
   return {p, RelativeReference(place.parent_path(), p)};
 }
 
+// The file a component of that name and type without a file of its own is saved to: beside the
+// project file, under its name and its kind's extension.
+fs::path FileBesideProject(const std::string& name, vbext_ComponentType type,
+                           const fs::path& projectDir) {
+  return projectDir / vb::NativePath(name + ComponentFile::ExtensionOf(type));
+}
+
 // Where a component is saved: to its own file; beside the project file under its name when it has
 // none yet, or when the folder of its file is gone (it was imported from a work folder that has
 // been removed since), so that a save never writes into a folder that no longer belongs to the
 // project. The name is ANSI text; the file is named by it in the file system's bytes.
 fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
   if (c.HasOwnFile()) return c.FilePath();
-  return projectDir / vb::NativePath(c.Name() + ComponentFile::ExtensionOf(c.Type()));
+  return FileBesideProject(c.Name(), c.Type(), projectDir);
+}
+
+// A path as Windows tells files apart: letter case ignored.
+std::string FoldedPath(const fs::path& p) {
+  return vb::NativeLCase(p.lexically_normal().string());
 }
 
 // The files already there that a save into dir would put over although the project did not
@@ -929,6 +946,53 @@ void VBComponents::Append(const std::shared_ptr<VBComponent>& c) {
   items_.push_back(c);
 }
 
+// What a new component may not take: the names and the files of the project's components, the
+// names and files its component lines give as the project file will hold them, and the
+// project's name; folded, as VB compares names and Windows files.
+struct VBComponents::Taken {
+  std::set<std::string> names;
+  std::set<std::string> files;
+  fs::path dir;  // where a new component's file goes; "" for a project never saved
+
+  bool Has(const std::string& name, vbext_ComponentType type) const {
+    return names.count(vb::AnsiLCase(name)) > 0 ||
+           (!dir.empty() && files.count(FoldedPath(FileBesideProject(name, type, dir))) > 0);
+  }
+};
+
+VBComponents::Taken VBComponents::TakenNow() const {
+  Taken taken;
+  const auto project = Parent();
+  if (project) {
+    taken.names.insert(vb::AnsiLCase(project->Name()));
+    if (!project->file_.empty()) taken.dir = project->file_.parent_path();
+  }
+  for (const auto& c : items_) {
+    taken.names.insert(vb::AnsiLCase(c->Name()));
+    if (!taken.dir.empty()) taken.files.insert(FoldedPath(SavePath(*c, taken.dir)));
+  }
+  if (!project) return taken;
+  for (const auto& l : project->lines_) {
+    if (!l.isComponent) continue;
+    // A loaded component's line is written back as it stands until the component is renamed or
+    // removed; a line whose file is missing or did not load is written back as it stands.
+    if (!l.failed) {
+      const auto c = l.component.lock();
+      if (!c || !c->Collection() || c->Name() != l.origName) continue;
+    }
+    const std::string value = ValueOfLine(l.raw);
+    if (const std::string name = NameOf(l.key, value); !name.empty())
+      taken.names.insert(vb::AnsiLCase(name));
+    if (const std::string ref = FileRefOf(l.key, value); !ref.empty())
+      taken.files.insert(FoldedPath(project->linesDir_ / vb::NativePath(ref)));
+  }
+  return taken;
+}
+
+bool VBComponents::NameTaken(const std::string& name, vbext_ComponentType type) const {
+  return TakenNow().Has(name, type);
+}
+
 std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   auto project = Parent();
   if (project) project->CheckUnlocked();
@@ -962,10 +1026,11 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
       vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE",
                 "A component of type " + std::to_string(int(type)) + " cannot be added");
   }
+  const Taken taken = TakenNow();
   std::string name;
   for (int n = 1;; ++n) {
     name = base + std::to_string(n);
-    if (!Find(name) && !(project && vb::SameText(project->Name(), name))) break;
+    if (!taken.Has(name, type)) break;
   }
   auto c = std::make_shared<VBComponent>(shared_from_this(), ComponentFile::New(type, name));
   items_.push_back(c);

@@ -581,11 +581,18 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   std::shared_ptr<VBComponent> Item(const std::string& name) const;
   std::shared_ptr<VBComponent> Item(const char* name) const { return Item(std::string(name)); }
   std::shared_ptr<VBComponent> Item(const vb::Variant& index) const;
-  // A new component of the type under the first free default name (Module1, Class1, Form1 ...);
-  // raises the component-added event before it returns. Error 5 for a type that cannot be added.
-  // With the IDE's option "Require Variable Declaration" on (the value RequireDeclaration of
-  // kIdeOptionsKey), its code begins with the line Option Explicit.
+  // A new component of the type under the first default name (Module1, Class1, Form1 ...) that
+  // NameTaken leaves free; raises the component-added event before it returns. Error 5 for a type
+  // that cannot be added. With the IDE's option "Require Variable Declaration" on (the value
+  // RequireDeclaration of kIdeOptionsKey), its code begins with the line Option Explicit.
   std::shared_ptr<VBComponent> Add(vbext_ComponentType type);
+  // Whether a component of `type` added under `name` would clash with the project, letter case
+  // ignored as VB and Windows compare: a component or the project bears the name, a line of the
+  // project file gives it (also the line of a component whose file is missing, which the project
+  // keeps), or the file the component would be saved to beside the project file (the name and
+  // the kind's extension) is a component's file or one a line names. A file of that name that
+  // nothing of the project names does not count: the save asks before it replaces it.
+  bool NameTaken(const std::string& name, vbext_ComponentType type) const;
   // Loads a component file (.bas .cls .frm .ctl .pag .dob .dsr) with its companion; raises the
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
   // the file and the line), 457 when the project already has a component of that name.
@@ -611,6 +618,8 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   std::shared_ptr<VBComponent> Find(const std::string& name) const;
 
  private:
+  struct Taken;
+  Taken TakenNow() const;
   std::weak_ptr<VBProject> project_;
   std::vector<std::shared_ptr<VBComponent>> items_;
 };

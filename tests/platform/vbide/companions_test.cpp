@@ -215,8 +215,8 @@ TEST(VbideCompanions, AnLfFormSavedBesideTheProjectIsCopiedAsItWasSaved) {
 }
 
 // A save that would put two contents into one file is refused, and nothing is written: a form
-// saved beside the project under the name of another form's companion, a new form whose file
-// would be that of another form.
+// saved beside the project under the name of another form's companion, a new form renamed so
+// that its file would be that of another form (Add itself gives it a name whose file is free).
 TEST(VbideCompanions, TwoContentsForOneFileAreRefusedAndNothingIsWritten) {
   const struct {
     const char* what;
@@ -229,8 +229,12 @@ TEST(VbideCompanions, TwoContentsForOneFileAreRefusedAndNothingIsWritten) {
          p.VBComponents()->Import((work / "frmNew.frm").string());
          fs::remove_all(work);
        }},
-      {"a new form onto another form's file",
-       [](VBProject& p, const fs::path&) { p.VBComponents()->Add(vbext_ct_VBForm); }},
+      {"a new form renamed onto another form's file",
+       [](VBProject& p, const fs::path&) {
+         auto form = p.VBComponents()->Add(vbext_ct_VBForm);
+         EXPECT_EQ(form->Name(), "Form2");
+         form->SetName("Form1");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

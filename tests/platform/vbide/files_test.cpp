@@ -1847,6 +1847,168 @@ TEST(VbideFiles, NewComponentsAreSavedAndListedInTheProjectFile) {
   EXPECT_EQ(again->VBComponents()->Item("Form1")->Designer()->VBControls()->Count(), 0);
 }
 
+// The names and the files the component lines of a saved project file give, each folded as VB
+// and Windows compare them (a file by its path from the project's folder), with how often.
+std::map<std::string, int> NamesAndFilesOfLines(const fs::path& vbp) {
+  std::map<std::string, int> out;
+  const std::string text = ReadFileBytes(vbp);
+  for (size_t at = 0, end; at < text.size(); at = end + 2) {
+    end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    const size_t eq = line.find('=');
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key != "Module" && key != "Class" && key != "Form" && key != "UserControl") continue;
+    const size_t semi = value.find("; ");
+    if (semi != std::string::npos) ++out["name " + vb::AnsiLCase(value.substr(0, semi))];
+    const std::string file = semi == std::string::npos ? value : value.substr(semi + 2);
+    ++out["file " + vb::NativeLCase((vbp.parent_path() / vb::NativePath(file))
+                                        .lexically_normal()
+                                        .lexically_relative(vbp.parent_path())
+                                        .string())];
+  }
+  return out;
+}
+
+// A new component's default name, and the file it goes to beside the project file under that
+// name, skip every name and every file a component line of the project gives, letter case
+// ignored: also those of a component whose file is missing or did not load, whose line the
+// project keeps. Saved and opened again, the project file names each component and each file
+// once, and the new component opens from its file. A file beside the project that nothing of it
+// names does not count: the save asks before it replaces that file.
+TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
+  const std::string mMain = "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n";
+  const std::string mX = "Attribute VB_Name = \"mX\"\r\n";
+  // A Jet lock file: machine and user names padded with blanks and NUL bytes.
+  const std::string lock = "PC-7" + std::string(28, ' ') + "Admin" + std::string(27, '\0');
+  const struct {
+    const char* what;
+    std::string lines;                         // the component lines of P.vbp
+    std::map<std::string, std::string> files;  // beside P.vbp
+    vbext_ComponentType type;
+    std::string added;              // the new component's name
+    std::string line;               // its line in the project file saved
+    const char* renamed = nullptr;  // a loaded component renamed before the Add
+    bool inTheWay = false;          // its file is there, named by nothing
+  } cases[] = {
+      {"a missing module named Module1",
+       "Module=Module1; Gone.bas\r\nModule=mMain; mMain.bas\r\n",
+       {{"mMain.bas", mMain}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas"},
+      {"a lock file that is gone, listed as Module1",
+       "Module=Module1; bd1.ldb\r\nModule=mMain; mMain.bas\r\n",
+       {{"mMain.bas", mMain}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas"},
+      {"a lock file that is there, listed as Module1",
+       "Module=mMain; mMain.bas\r\nModule=Module1; bd1.ldb\r\n",
+       {{"mMain.bas", mMain}, {"bd1.ldb", lock}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas"},
+      {"a missing module named in other letters",
+       "Module=MODULE1; Gone.bas\r\nModule=module2; Gone2.bas\r\n",
+       {},
+       vbext_ct_StdModule,
+       "Module3",
+       "Module=Module3; Module3.bas"},
+      {"Module2.bas the file of another module",
+       "Module=Module1; Gone.bas\r\nModule=mX; Module2.bas\r\n",
+       {{"Module2.bas", mX}},
+       vbext_ct_StdModule,
+       "Module3",
+       "Module=Module3; Module3.bas"},
+      {"missing files named in other letters and through another folder",
+       "Module=mY; MODULE1.BAS\r\nModule=mZ; ..\\p\\.\\module2.Bas\r\n",
+       {},
+       vbext_ct_StdModule,
+       "Module3",
+       "Module=Module3; Module3.bas"},
+      {"the file of a module renamed since it was opened",
+       "Module=Module1; Module1.bas\r\n",
+       {{"Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas",
+       "Module1"},
+      {"a class beside missing ones",
+       "Class=Class1; Gone.cls\r\nClass=cY; class2.CLS\r\n",
+       {},
+       vbext_ct_ClassModule,
+       "Class3",
+       "Class=Class3; Class3.cls"},
+      {"a form beside missing ones",
+       "Form=Form1.frm\r\nForm=FORM2.FRM\r\n",
+       {},
+       vbext_ct_VBForm,
+       "Form3",
+       "Form=Form3.frm"},
+      {"a user control beside a missing one",
+       "UserControl=UserControl1.ctl\r\n",
+       {},
+       vbext_ct_UserControl,
+       "UserControl2",
+       "UserControl=UserControl2.ctl"},
+      // Another module's name for a file of another kind takes nothing from a form.
+      {"a form beside a module whose file is Form1.bas",
+       "Module=mX; Form1.bas\r\n",
+       {{"Form1.bas", mX}},
+       vbext_ct_VBForm,
+       "Form1",
+       "Form=Form1.frm"},
+      {"a file that no line names",
+       "Module=mMain; mMain.bas\r\n",
+       {{"mMain.bas", mMain}, {"Module1.bas", mX}},
+       vbext_ct_StdModule,
+       "Module1",
+       "Module=Module1; Module1.bas",
+       nullptr,
+       true},
+  };
+  TempDir work;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = work.path() / std::to_string(++n) / "P";
+    const fs::path vbp = dir / "P.vbp";
+    WriteFileBytes(vbp, "Type=Exe\r\n" + c.lines + "Name=\"P\"\r\n");
+    for (const auto& [name, bytes] : c.files)
+      WriteFileBytes(dir / name, bytes);
+    auto p = VBE::Create()->OpenProject(vbp);
+    const std::vector<std::string> errors = p->LoadErrors();
+    if (c.renamed) p->VBComponents()->Item(c.renamed)->SetName("mFirst");
+
+    auto added = p->VBComponents()->Add(c.type);
+    EXPECT_EQ(added->Name(), c.added);
+    const fs::path file = dir / added->SaveFileName();
+    EXPECT_EQ(p->FilesInTheWay(),
+              c.inTheWay ? std::vector<fs::path>{file} : std::vector<fs::path>{});
+    if (c.inTheWay) {
+      EXPECT_EQ(ErrorNumberOf([&] { p->Save(); }), 58);
+    }
+    EXPECT_EQ(ErrorNumberOf([&] {
+                p->Save(c.inTheWay ? std::vector<fs::path>{file} : std::vector<fs::path>{});
+              }),
+              0);
+
+    const std::string text = ReadFileBytes(vbp);
+    EXPECT_NE(text.find("\r\n" + c.line + "\r\n"), std::string::npos) << text;
+    for (const auto& [what, count] : NamesAndFilesOfLines(vbp))
+      EXPECT_EQ(count, 1) << what << " in\n" << text;
+    EXPECT_EQ(ReadFileBytes(file), added->Serialize());
+    auto again = VBE::Create()->OpenProject(vbp);
+    EXPECT_EQ(again->LoadErrors(), errors);
+    if (const auto reopened = again->VBComponents()->Find(c.added)) {
+      EXPECT_EQ(reopened->Serialize(), added->Serialize());
+    } else {
+      ADD_FAILURE() << c.added << " is not there";
+    }
+    EXPECT_EQ(again->VBComponents()->Count(), p->VBComponents()->Count());
+  }
+}
+
 // A name the code page cannot hold reaches the add-in with "?" for each such character; a
 // resolver asked to match them finds the file again when no other file of its folder reads so.
 TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
