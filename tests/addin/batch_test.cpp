@@ -2821,6 +2821,42 @@ TEST(BatchLayout, AFileThatIsNotThereStaysMissingInTheCopy) {
   }
 }
 
+// A project that lists one file on two lines names it twice from its copy too: run again into
+// the folder that holds its copy, the second line names the copy of the first, however it spells
+// the file, not a file the project lacks. The copy is written again, the line warned of.
+TEST(BatchLayout, AFileListedTwiceIsCopiedAgainOverItsEarlierCopy) {
+  const std::pair<std::string, std::string> lines[] = {
+      {"Form1.frm", "Form1.frm"},
+      {"Form1.frm", "FORM1.FRM"},
+      {"Forms\\Form1.frm", ".\\forms\\Form1.frm"},
+  };
+  for (const auto& [first, second] : lines) {
+    SCOPED_TRACE(first + " and " + second);
+    TempDir dir;
+    const std::string vbp = "Type=Exe\r\nForm=" + first + "\r\nForm=" + second + "\r\n";
+    std::string place = first;
+    std::replace(place.begin(), place.end(), '\\', '/');
+    WriteFileBytes(dir.path() / "P" / "P.vbp", vbp);
+    WriteFileBytes(
+        dir.path() / "P" / place,
+        "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+        "Sub A()\r\nx = 1\r\nEnd Sub\r\n");
+    const fs::path out = dir.path() / "out";
+    std::map<std::string, std::string> copy;
+    for (const char* run : {"into a new folder", "again into the folder holding its copy"}) {
+      SCOPED_TRACE(run);
+      const Outcome o = Batch(
+          {(dir.path() / "P" / "P.vbp").string(), "--format", "--out", out.string()}, dir.path());
+      ASSERT_EQ(o.status, 0) << o.err;
+      EXPECT_THAT(o.err, ::testing::HasSubstr("(3): '" + second + "' is listed already on line 2"));
+      if (copy.empty()) copy = Tree(out);
+      EXPECT_EQ(Tree(out), copy);
+    }
+    EXPECT_EQ(copy.at("P.vbp"), vbp);
+    EXPECT_THAT(copy.at(place), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+  }
+}
+
 // A reference that climbs to the root and down again is laid out from the root, and its copy
 // opens from the copy's own files, the sources gone. One that climbs further finds its file only
 // because the system stops a climb at the root, which no copy elsewhere does (it would name the
