@@ -90,7 +90,9 @@
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
-// are; a file that is there but cannot be read is an error.
+// are; a file that is there but cannot be read is an error. Where the line of a file that is not
+// there, read from the copy's folder, would name a file that is there, the copy would open with
+// that file: the run is refused (exit status 1) before anything is written.
 //
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
 // standard error), 2 a wrong command line (or a current folder that was removed), 129, 130 or 143
@@ -225,8 +227,10 @@ const char kHelp[] =
     "it. Another run into DIR, into a folder inside it or into one holding it, while one\n"
     "writes it, is refused; so is a run into a folder that a running run reads from, and a\n"
     "run whose files lie in a folder that another run writes.\n"
-    "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
-    "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "Exit status: 0 done; 1 an error (named on standard error), also where a file the\n"
+    "project names is not there and its line, read from DIR, would name a file that is\n"
+    "there (the copy would open with it); 2 a wrong command line, or a current folder\n"
+    "that was removed; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 // What the command line asks for.
 struct Request {
