@@ -2865,6 +2865,42 @@ TEST(BatchLayout, AFileThatIsNotThereStaysMissingInTheCopy) {
   }
 }
 
+// A project that lists one file on two lines names it twice from its copy too: run again into
+// the folder that holds its copy, the second line names the copy of the first, however it spells
+// the file, not a file the project lacks. The copy is written again, the line warned of.
+TEST(BatchLayout, AFileListedTwiceIsCopiedAgainOverItsEarlierCopy) {
+  const std::pair<std::string, std::string> lines[] = {
+      {"Form1.frm", "Form1.frm"},
+      {"Form1.frm", "FORM1.FRM"},
+      {"Forms\\Form1.frm", ".\\forms\\Form1.frm"},
+  };
+  for (const auto& [first, second] : lines) {
+    SCOPED_TRACE(first + " and " + second);
+    TempDir dir;
+    const std::string vbp = "Type=Exe\r\nForm=" + first + "\r\nForm=" + second + "\r\n";
+    std::string place = first;
+    std::replace(place.begin(), place.end(), '\\', '/');
+    WriteFileBytes(dir.path() / "P" / "P.vbp", vbp);
+    WriteFileBytes(
+        dir.path() / "P" / place,
+        "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n"
+        "Sub A()\r\nx = 1\r\nEnd Sub\r\n");
+    const fs::path out = dir.path() / "out";
+    std::map<std::string, std::string> copy;
+    for (const char* run : {"into a new folder", "again into the folder holding its copy"}) {
+      SCOPED_TRACE(run);
+      const Outcome o = Batch(
+          {(dir.path() / "P" / "P.vbp").string(), "--format", "--out", out.string()}, dir.path());
+      ASSERT_EQ(o.status, 0) << o.err;
+      EXPECT_THAT(o.err, ::testing::HasSubstr("(3): '" + second + "' is listed already on line 2"));
+      if (copy.empty()) copy = Tree(out);
+      EXPECT_EQ(Tree(out), copy);
+    }
+    EXPECT_EQ(copy.at("P.vbp"), vbp);
+    EXPECT_THAT(copy.at(place), ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+  }
+}
+
 // A reference that climbs to the root and down again is laid out from the root, and its copy
 // opens from the copy's own files, the sources gone. One that climbs further finds its file only
 // because the system stops a climb at the root, which no copy elsewhere does (it would name the
@@ -3153,6 +3189,126 @@ TEST(BatchLayout, AnOutputFolderThroughALinkAndUpIsWhereTheLinkLeads) {
   EXPECT_EQ(Entries(dir.path() / "elsewhere" / "o"),
             (std::vector<std::string>{"P.vbp", "mOne.bas"}));
   EXPECT_EQ(Entries(dir.path() / "other"), (std::vector<std::string>{"away", "lnk"}));
+}
+
+// A link in the output folder takes the copies below it where it leads, and there they are held
+// to the output folder's own rule (not into the folder of a file the run reads, nor anywhere
+// inside the folder of one of the input's own files) and to the output folder itself, the one
+// folder the run holds against other runs. A link that breaks either, or leads to nothing,
+// refuses the run before anything is written, said with the link; one that leads within the
+// output folder serves. A link at a copy's own place is replaced by the copy, never written
+// through.
+TEST(BatchLayout, ALinkInTheOutputFolderLeadsNoCopyOutOfIt) {
+  enum Says { kServed, kInsideQ, kHoldsTheForm, kOutside, kNothingThere };
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // in the test's folder: at, to
+    Says says;
+    std::string link = {}, copy = {}, lands = {};  // what the refusal names, in the test's folder
+  };
+  const Case cases[] = {
+      {"a folder of the project's that the run does not read",
+       {{"OUT/Forms", "Q/backup"}},
+       kInsideQ,
+       "OUT/Forms",
+       "OUT/Forms/Form1.frm",
+       "Q/backup"},
+      {"the folder of a file the run reads",
+       {{"OUT/Forms", "Q/Forms"}},
+       kHoldsTheForm,
+       "OUT/Forms",
+       "OUT/Forms/Form1.frm",
+       "Q/Forms"},
+      {"a folder outside the project's",
+       {{"OUT/Forms", "away"}},
+       kOutside,
+       "OUT/Forms",
+       "OUT/Forms/Form1.frm",
+       "away"},
+      {"a link in the middle of the way",
+       {{"OUT/Forms/Deep", "Q/backup"}},
+       kInsideQ,
+       "OUT/Forms/Deep",
+       "OUT/Forms/Deep/M.bas",
+       "Q/backup"},
+      {"a link reached through a link within the output folder",
+       {{"OUT/Forms", "OUT/inner"}, {"OUT/inner/Deep", "Q/backup"}},
+       kInsideQ,
+       "OUT/Forms/Deep",
+       "OUT/Forms/Deep/M.bas",
+       "Q/backup"},
+      {"a folder not there inside the project's",
+       {{"OUT/Forms", "Q/gone"}},
+       kNothingThere,
+       "OUT/Forms"},
+      {"a folder not there outside the project's",
+       {{"OUT/Forms", "away/gone"}},
+       kNothingThere,
+       "OUT/Forms"},
+      {"a folder not there inside the output folder",
+       {{"OUT/Forms", "OUT/gone"}},
+       kNothingThere,
+       "OUT/Forms"},
+      {"a folder within the output folder", {{"OUT/Forms", "OUT/inner"}}, kServed},
+      {"the project's file, at the copy's place",
+       {{"OUT/Forms/Form1.frm", "Q/Forms/Form1.frm"}},
+       kServed},
+      {"another file of the project's folder, at the copy's place",
+       {{"OUT/Forms/Form1.frm", "Q/backup/Form1.frm"}},
+       kServed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir made, scratch;
+    const fs::path dir = fs::canonical(made.path()), out = dir / "OUT";
+    const fs::path vbp = dir / "Q" / "Q.vbp", form = dir / "Q" / "Forms" / "Form1.frm";
+    WriteFileBytes(vbp,
+                   "Type=Exe\r\nForm=Forms\\Form1.frm\r\nModule=M; Forms\\Deep\\M.bas\r\n"
+                   "Name=\"Q\"\r\n");
+    WriteFileBytes(form,
+                   "VERSION 5.00\r\nBegin VB.Form Form1 \r\nEnd\r\n"
+                   "Attribute VB_Name = \"Form1\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+    WriteFileBytes(dir / "Q" / "Forms" / "Deep" / "M.bas",
+                   "Attribute VB_Name = \"M\"\r\nSub B()\r\ny = 2\r\nEnd Sub\r\n");
+    WriteFileBytes(dir / "Q" / "backup" / "Form1.frm", "a person's own copy\r\n");
+    fs::create_directories(dir / "away");
+    fs::create_directories(out / "inner");
+    for (const auto& [at, to] : c.links) {
+      fs::create_directories((dir / at).parent_path());
+      fs::create_symlink(dir / to, dir / at);
+    }
+    const auto entries = Entries(dir);
+    const auto project = Tree(dir / "Q");
+    const Outcome o = Batch({vbp.string(), "--format", "--out", out.string()}, scratch.path());
+    if (c.says == kServed) {
+      ASSERT_EQ(o.status, 0) << o.err;
+      EXPECT_FALSE(fs::is_symlink(out / "Forms" / "Form1.frm"));
+      EXPECT_THAT(ReadFileBytes(out / "Forms" / "Form1.frm"),
+                  ::testing::HasSubstr("Sub A()\r\n    x = 1\r\n"));
+      EXPECT_EQ(Tree(dir / "Q"), project);
+      EXPECT_TRUE(fs::is_empty(dir / "away"));
+      continue;
+    }
+    const std::string through = "zazav-batch: the output folder " + out.string() +
+                                " holds a symbolic link, " + (dir / c.link).string() + ", to " +
+                                (dir / c.links.back().second).string();
+    const std::string into = through + ": the copy " + (dir / c.copy).string() +
+                             " would be written through it into " + (dir / c.lands).string();
+    const std::string said =
+        c.says == kInsideQ
+            ? into + ", which lies inside the folder of " + vbp.string() + ", a file the run reads"
+        : c.says == kHoldsTheForm
+            ? into + ", which holds the input's own files (" + form.string() + ")"
+        : c.says == kOutside
+            ? into +
+                  ", outside the output folder, the one folder this run holds against other "
+                  "runs"
+            : through + ", which is not there";
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, said + ": remove the link or name another folder\n");
+    EXPECT_EQ(Entries(dir), entries);
+    EXPECT_EQ(Tree(dir / "Q"), project);
+  }
 }
 
 // The formatting takes the options an options file does not give from the Code Formatter

@@ -67,7 +67,10 @@
 // another file the run reads (the options file, the database, the settings' hive), or under
 // which a copy would go over such a file, is refused before anything is written (exit status
 // 2): links and .. are followed, and a name is matched without letter case as the project's
-// references are.
+// references are. The folder each copy lands in, links in the output folder followed, is held to
+// the same rule, and must lie in the output folder, the one folder the run holds: a link there
+// that would lead a copy elsewhere, or leads to nothing, is refused before anything is written
+// (exit status 1), said with the link. A link at a copy's own place is replaced, not followed.
 //
 // A run holds its output folder from its start, or from the moment it makes it, to its end (an
 // advisory lock on the folder itself, so no file of the program's is left there), and the folders
@@ -88,7 +91,9 @@
 //
 // Files the project names that are not there (a component file, or a companion a form's head
 // names) and a file the project lists twice are warned of on standard error and left as they
-// are; a file that is there but cannot be read is an error.
+// are; a file that is there but cannot be read is an error. Where the line of a file that is not
+// there, read from the copy's folder, would name a file that is there, the copy would open with
+// that file: the run is refused (exit status 1) before anything is written.
 //
 // Exit status: 0 done (also --help, -h: the usage on standard output), 1 an error (named on
 // standard error), 2 a wrong command line (or a current folder that was removed), 129, 130 or 143
@@ -162,7 +167,8 @@ const char kHelp[] =
     "highest one that the project's references pass through (P\\P.vbp naming ..\\P\\F.frm\n"
     "goes to DIR/P/P.vbp). DIR must lie outside the folders of the project's files, and may\n"
     "not be the folder of the options file, of Data/Personal.MDB or (--format) of the saved\n"
-    "settings.\n"
+    "settings. A symbolic link in DIR that would lead a file out of DIR or into those\n"
+    "folders is refused (exit status 1).\n"
     "  --format            formats the code as the Code Formatter does, which changes more\n"
     "                      than the indentation: statements after a \":\" go on lines of their\n"
     "                      own; continued statements, and comments continued with \" _\", are\n"
@@ -225,8 +231,10 @@ const char kHelp[] =
     "it. Another run into DIR, into a folder inside it or into one holding it, while one\n"
     "writes it, is refused; so is a run into a folder that a running run reads from, and a\n"
     "run whose files lie in a folder that another run writes.\n"
-    "Exit status: 0 done, 1 an error (named on standard error), 2 a wrong command line,\n"
-    "130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "Exit status: 0 done; 1 an error (named on standard error), also where a file the\n"
+    "project names is not there and its line, read from DIR, would name a file that is\n"
+    "there (the copy would open with it); 2 a wrong command line, or a current folder\n"
+    "that was removed; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 // What the command line asks for.
 struct Request {
@@ -647,6 +655,17 @@ void PauseAt(std::string_view point) {
   if (PausesAt(point)) ::raise(SIGSTOP);
 }
 
+// Where the system takes a path: a link on the way is followed before a ".." after it, as the
+// system follows it ("other/lnk/../o" is beside the link's target, not in "other"); the part that
+// is not there yet stays as written.
+fs::path Reached(const fs::path& p) {
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(fs::absolute(p), ec);
+  if (ec) real = fs::absolute(p).lexically_normal();
+  if (!real.has_filename()) real = real.parent_path();  // "out/"
+  return real;
+}
+
 // A file the run reads, and what it is to the run (null for the input's own).
 struct Read {
   fs::path file;
@@ -667,14 +686,7 @@ struct Read {
 // refused a file of a folder that another run writes.
 class OutputFolder {
  public:
-  explicit OutputFolder(const std::string& folder) : given_(folder) {
-    // Where the writes go: a link on the way is followed before a ".." after it, as the system
-    // follows it ("other/lnk/../o" is beside the link's target, not in "other").
-    std::error_code ec;
-    path_ = fs::weakly_canonical(fs::absolute(folder), ec);
-    if (ec) path_ = fs::absolute(folder).lexically_normal();
-    if (!path_.has_filename()) path_ = path_.parent_path();  // "out/"
-  }
+  explicit OutputFolder(const std::string& folder) : given_(folder), path_(Reached(folder)) {}
   ~OutputFolder() {
     for (const auto& [folder, fd] : held_)
       ::close(fd);  // another run may write here from now on
@@ -1160,13 +1172,31 @@ std::vector<Read> FilesRead(const Copies* copies, const Request& r, const Action
   return read;
 }
 
-// Whether the output would go over the files the run reads, or among them: the output folder
-// is, or lies inside, the folder of one of the input's own files, is the folder of another file
-// the run reads (the options file, the personal database beside the program and, formatting,
-// the settings' hive), or a copy would go onto any of them (an output folder above the project's
-// folders); said so when it would.
-bool WritesOverInput(const Copies& copies, const Request& r, const std::vector<Read>& read,
-                     vbide::PathResolver& resolver) {
+// The file the run reads that keeps the run from writing into folder `d` (links followed): d is
+// the folder of one of them, or lies inside the folder of one of the input's own files (`inside`
+// set then). Below the folder of the options file or the database no write can go over it. Null
+// when no file keeps it.
+const Read* KeptBy(const fs::path& d, const std::map<FileId, const Read*>& folders, bool& inside) {
+  for (fs::path up = d;; up = up.parent_path()) {
+    if (const auto id = IdOf(up))
+      if (const auto f = folders.find(*id); f != folders.end() && (up == d || !f->second->what)) {
+        inside = up != d;
+        return f->second;
+      }
+    if (up == up.parent_path()) return nullptr;
+  }
+}
+
+// Whether the output would go over the files the run reads, or among them, or out of the folder
+// the run holds; answers the exit code of the refusal (said), or 0. The output folder is refused
+// (2) where it is, or lies inside, the folder of one of the input's own files, is the folder of
+// another file the run reads (the options file, the personal database beside the program and,
+// formatting, the settings' hive), or a copy would go onto any of them (an output folder above
+// the project's folders). A link in the output folder that leads a copy into a folder the same
+// rule refuses, or out of the output folder, which alone the run holds against other runs, is
+// refused (1), said with the link.
+int WritesOverInput(const Copies& copies, const Request& r, const std::vector<Read>& read,
+                    vbide::PathResolver& resolver) {
   std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
@@ -1175,7 +1205,7 @@ bool WritesOverInput(const Copies& copies, const Request& r, const std::vector<R
   }
   auto refuse = [&](const std::string& why) {
     std::cerr << "zazav-batch: the output folder " << Escaped(r.out) << " " << why << "\n";
-    return true;
+    return 2;
   };
   // "the input's own files (P/P.vbp)", "O.txt (the options file)"
   auto named = [](const Read& f) {
@@ -1187,36 +1217,72 @@ bool WritesOverInput(const Copies& copies, const Request& r, const std::vector<R
     return f.what ? " (" + std::string(f.what) + ")" : std::string(", a file the run reads");
   };
   const fs::path out = Located(r.out, resolver);
-  for (fs::path d = out;; d = d.parent_path()) {
-    if (const auto id = IdOf(d))
-      if (const auto f = folders.find(*id); f != folders.end()) {
-        const Read& file = *f->second;
-        // Below the folder of the options file or the database, no copy can go over it.
-        if (d != out && file.what) continue;
-        if (d != out)
-          return refuse("lies inside the folder of " + Escaped(file.file.string()) +
-                        ", a file the run reads: name a folder outside the folders of the "
-                        "project's files");
-        if (fs::exists(r.out, ec)) return refuse("holds " + named(file) + ": name another folder");
-        // Not there yet, it is that folder as the project's references are found: the name in
-        // another letter case, or a ".." after a folder that is not there either.
-        fs::path given = fs::absolute(r.out).lexically_normal();
-        if (!given.has_filename()) given = given.parent_path();  // "out/"
-        return refuse(given != out && vb::SameText(given.string(), out.string())
-                          ? "is not there, but differs only in letter case from " +
-                                Escaped(out.string()) + ", which holds " + named(file) +
-                                ": name another folder"
-                          : "is not there yet, but once made it would be " + Escaped(out.string()) +
-                                ", which holds " + named(file) + ": name another folder");
-      }
-    if (d == d.parent_path()) break;
+  bool inside = false;
+  if (const Read* file = KeptBy(out, folders, inside)) {
+    if (inside)
+      return refuse("lies inside the folder of " + Escaped(file->file.string()) +
+                    ", a file the run reads: name a folder outside the folders of the project's "
+                    "files");
+    if (fs::exists(r.out, ec)) return refuse("holds " + named(*file) + ": name another folder");
+    // Not there yet, it is that folder as the project's references are found: the name in
+    // another letter case, or a ".." after a folder that is not there either.
+    fs::path given = fs::absolute(r.out).lexically_normal();
+    if (!given.has_filename()) given = given.parent_path();  // "out/"
+    return refuse(given != out && vb::SameText(given.string(), out.string())
+                      ? "is not there, but differs only in letter case from " +
+                            Escaped(out.string()) + ", which holds " + named(*file) +
+                            ": name another folder"
+                      : "is not there yet, but once made it would be " + Escaped(out.string()) +
+                            ", which holds " + named(*file) + ": name another folder");
   }
-  for (const auto& [file, copy] : copies)
+  // Where each folder of the copy lands: a link on the way there, in the output folder, may lead
+  // it elsewhere. The writer replaces a link at a file's own place and never writes through it.
+  fs::path base = fs::absolute(r.out);
+  if (!base.has_filename()) base = base.parent_path();  // "out/"
+  const fs::path held = Reached(r.out);
+  // A path in the output folder as the command line spells the folder.
+  auto spelled = [&](const fs::path& p) {
+    return Escaped((fs::path(r.out) / p.lexically_relative(base)).string());
+  };
+  std::set<fs::path> looked;
+  for (const auto& [file, copy] : copies) {
+    const fs::path folder = copy.parent_path();
+    if (!looked.insert(folder).second) continue;
+    fs::path link, way = base;  // the last link on the way, the one that leads the copy on
+    for (const auto& part : folder.lexically_relative(base)) {
+      way /= part;
+      if (part != "." && fs::is_symlink(fs::symlink_status(way, ec))) link = way;
+    }
+    if (link.empty()) continue;
+    const fs::path lands = Reached(folder);
+    const std::string through = "the output folder " + Escaped(r.out) + " holds a symbolic link, " +
+                                spelled(link) + ", to " +
+                                Escaped(fs::read_symlink(link, ec).string());
+    const std::string into = through + ": the copy " + spelled(copy) +
+                             " would be written through it into " + Escaped(lands.string());
+    // A link to nothing leads no write anywhere: no folder can be made through it.
+    std::string why;
+    if (!fs::exists(link, ec))
+      why = through + ", which is not there";
+    else if (const Read* kept = KeptBy(lands, folders, inside))
+      why = inside ? into + ", which lies inside the folder of " + Escaped(kept->file.string()) +
+                         ", a file the run reads"
+                   : into + ", which holds " + named(*kept);
+    else if (const fs::path rel = lands.lexically_relative(held);
+             rel.empty() || *rel.begin() == "..")
+      why = into + ", outside the output folder, the one folder this run holds against other runs";
+    if (why.empty()) continue;
+    std::cerr << "zazav-batch: " << why << ": remove the link or name another folder\n";
+    return 1;
+  }
+  for (const auto& [file, copy] : copies) {
+    if (fs::is_symlink(fs::symlink_status(copy, ec))) continue;  // replaced, not written through
     if (const auto id = IdOf(Located(copy, resolver)))
       if (const auto f = files.find(*id); f != files.end())
         return refuse("would take a copy over " + Escaped(f->second->file.string()) +
                       readFile(*f->second) + ": name another folder");
-  return false;
+  }
+  return 0;
 }
 
 // The load errors shown at most: a file that is no project at all (binary, another format)
@@ -1452,7 +1518,7 @@ int main(int argc, char** argv) {
   if (!LoadInput(vbe, input, lone, finding, r.out, copies)) return 1;
   PauseForTests();
   const std::vector<Read> read = FilesRead(&copies, r, *action, input);
-  if (WritesOverInput(copies, r, read, finding.resolver)) return 2;
+  if (const int refused = WritesOverInput(copies, r, read, finding.resolver)) return refused;
   if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
