@@ -223,7 +223,9 @@ struct CompanionPlace {
 };
 CompanionPlace PlaceCompanion(const VBComponent& c, const fs::path& place, PathResolver& resolver) {
   if (place == c.FilePath()) return {NamedCompanionPath(place, c.File(), resolver), {}};
-  const fs::path p = RenamedCompanionPath(place, c.File());
+  // A file there whose name differs in letter case alone is that companion, as Windows finds it.
+  const fs::path p = resolver.Resolve(place.parent_path(),
+                                      RenamedCompanionPath(place, c.File()).filename().string());
   return {p, RelativeReference(place.parent_path(), p)};
 }
 
@@ -237,10 +239,14 @@ fs::path FileBesideProject(const std::string& name, vbext_ComponentType type,
 // Where a component is saved: to its own file; beside the project file under its name when it has
 // none yet, or when the folder of its file is gone (it was imported from a work folder that has
 // been removed since), so that a save never writes into a folder that no longer belongs to the
-// project. The name is ANSI text; the file is named by it in the file system's bytes.
+// project. The name is ANSI text; the file is named by it in the file system's bytes. A file
+// there whose name differs in letter case alone (form2.frm for Form2) is that file, as Windows
+// finds it: the save asks before it replaces it, and never puts a second beside it.
 fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
   if (c.HasOwnFile()) return c.FilePath();
-  return FileBesideProject(c.Name(), c.Type(), projectDir);
+  const fs::path place = FileBesideProject(c.Name(), c.Type(), projectDir);
+  PathResolver resolver;
+  return resolver.Resolve(projectDir, place.filename().string());
 }
 
 // A path as Windows tells files apart: letter case ignored.

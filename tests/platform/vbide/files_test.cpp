@@ -1431,6 +1431,10 @@ TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
        addModule,
        [&](const fs::path& d) { WriteFileBytes(d / "Module1.bas", theirs); },
        {"Module1.bas"}},
+      {"another project's module, named in another letter case",
+       addModule,
+       [&](const fs::path& d) { WriteFileBytes(d / "module1.BAS", theirs); },
+       {"module1.BAS"}},
       {"a link that leads nowhere",
        addModule,
        [](const fs::path& d) { fs::create_symlink(d / "gone.bas", d / "Module1.bas"); },
@@ -1446,6 +1450,13 @@ TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
          WriteFileBytes(d / "frmNew.frx", "mine too");
        },
        {"frmNew.frm", "frmNew.frx"}},
+      {"both files of a form, in other letter cases",
+       importForm,
+       [](const fs::path& d) {
+         WriteFileBytes(d / "FRMNEW.frm", "mine");
+         WriteFileBytes(d / "frmnew.FRX", "mine too");
+       },
+       {"FRMNEW.frm", "frmnew.FRX"}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1479,8 +1490,14 @@ TEST(VbideFiles, ASaveReplacesNoFileTheProjectDidNotReadOrWrite) {
     EXPECT_TRUE(p->Saved());
     EXPECT_EQ(ReadFileBytes(dir / added->SaveFileName()), added->Serialize());
     if (added->File().HasCompanion()) {
-      EXPECT_EQ(ReadFileBytes(dir / "frmNew.frx"), "\1\2\3");
+      EXPECT_EQ(ReadFileBytes(inTheWay.back().extension() == ".FRX" ? inTheWay.back()
+                                                                    : dir / "frmNew.frx"),
+                "\1\2\3");
     }
+    // The files in the way were replaced, not joined by files whose names differ in case alone.
+    std::set<std::string> folded;
+    for (const auto& [file, bytes] : FilesOf(dir))
+      EXPECT_TRUE(folded.insert(vb::AnsiLCase(file)).second) << file;
     EXPECT_EQ(vbide::VBE::Create()->OpenProject(dir / "Example.vbp")->LoadErrors(),
               std::vector<std::string>{});
     // Its own file from now on: changed and saved again without a word.
