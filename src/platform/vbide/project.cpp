@@ -960,8 +960,9 @@ struct VBComponents::Taken {
   std::set<std::string> files;
   fs::path dir;  // where a new component's file goes; "" for a project never saved
 
+  bool HasName(const std::string& name) const { return names.count(vb::AnsiLCase(name)) > 0; }
   bool Has(const std::string& name, vbext_ComponentType type) const {
-    return names.count(vb::AnsiLCase(name)) > 0 ||
+    return HasName(name) ||
            (!dir.empty() && files.count(FoldedPath(FileBesideProject(name, type, dir))) > 0);
   }
 };
@@ -997,6 +998,10 @@ VBComponents::Taken VBComponents::TakenNow() const {
 
 bool VBComponents::NameTaken(const std::string& name, vbext_ComponentType type) const {
   return TakenNow().Has(name, type);
+}
+
+bool VBComponents::NameGiven(const std::string& name) const {
+  return TakenNow().HasName(name);
 }
 
 std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
@@ -1085,7 +1090,9 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given, Fil
   } catch (const FileFormatError& e) {
     vb::Raise(vb::err::kInvalidProcedureCall, "VBIDE", Describe(path, e.Line(), e.what()));
   }
-  if (Find(file->Name()))
+  // A name a line of the project gives is taken too, though its file is missing: the project
+  // file would name it twice.
+  if (NameGiven(file->Name()))
     vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
               "Name conflicts with existing module, project, or object library: " + file->Name());
   if (file->Type() == vbext_ct_VBMDIForm)
@@ -1154,12 +1161,14 @@ void VBComponent::SetName(const std::string& name) {
   if (name == Name()) return;
   if (!IsValidName(name))
     vb::Raise(vb::err::kInvalidPropertyValue, "VBIDE", "'" + name + "' is no valid name");
-  if (auto owner = owner_.lock()) {
-    auto other = owner->Find(name);
-    if (other && other.get() != this)
-      vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
-                "Name conflicts with existing module, project, or object library: " + name);
-  }
+  // Another letter case of its own name is the same name; any other that the project, a
+  // component or a line of the project file gives (its file missing too) is taken, and so, for a
+  // component that goes beside the project file on its first save, is a file a line names.
+  if (auto owner = owner_.lock();
+      owner && !vb::SameText(name, Name()) &&
+      (HasOwnFile() ? owner->NameGiven(name) : owner->NameTaken(name, Type())))
+    vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
+              "Name conflicts with existing module, project, or object library: " + name);
   std::string old = Name();
   file_->SetName(name);
   RefreshWindowCaptions();

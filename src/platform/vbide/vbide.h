@@ -593,9 +593,12 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   // the kind's extension) is a component's file or one a line names. A file of that name that
   // nothing of the project names does not count: the save asks before it replaces it.
   bool NameTaken(const std::string& name, vbext_ComponentType type) const;
+  // Whether the project, a component or a line of the project file (also one whose file is
+  // missing) gives the name, letter case ignored: no other component may take it.
+  bool NameGiven(const std::string& name) const;
   // Loads a component file (.bas .cls .frm .ctl .pag .dob .dsr) with its companion; raises the
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
-  // the file and the line), 457 when the project already has a component of that name.
+  // the file and the line), 457 when the name is given already (NameGiven).
   std::shared_ptr<VBComponent> Import(const std::string& fileName);
   // The same for a file-system path (see vb/path.h), taken as it is: a path a program was given.
   std::shared_ptr<VBComponent> ImportFile(const std::filesystem::path& file);

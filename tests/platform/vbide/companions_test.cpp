@@ -229,12 +229,6 @@ TEST(VbideCompanions, TwoContentsForOneFileAreRefusedAndNothingIsWritten) {
          p.VBComponents()->Import((work / "frmNew.frm").string());
          fs::remove_all(work);
        }},
-      {"a new form renamed onto another form's file",
-       [](VBProject& p, const fs::path&) {
-         auto form = p.VBComponents()->Add(vbext_ct_VBForm);
-         EXPECT_EQ(form->Name(), "Form2");
-         form->SetName("Form1");
-       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2026,6 +2026,50 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
   }
 }
 
+// A component renamed or imported takes no name that the project, a component or a line of the
+// project file gives (its file missing too), letter case ignored, and one that goes beside the
+// project file on its first save no name whose file a line names: the project file would name
+// it twice. Its own name in another case is its own.
+TEST(VbideFiles, ARenameOrImportTakesNoNameALineOfTheProjectGives) {
+  TempDir dir, work;
+  WriteFileBytes(dir.path() / "P.vbp",
+                 "Type=Exe\r\nForm=Form1.frm\r\nModule=Module1; Gone.bas\r\n"
+                 "Module=mMain; mMain.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(
+      dir.path() / "Form1.frm",
+      "VERSION 5.00\r\nBegin VB.Form frmOld \r\nEnd\r\nAttribute VB_Name = \"frmOld\"\r\n");
+  WriteFileBytes(dir.path() / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  WriteFileBytes(work.path() / "In.bas", "Attribute VB_Name = \"MODULE1\"\r\n");
+  auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
+  ASSERT_EQ(p->LoadErrors().size(), 1u);
+  auto main = p->VBComponents()->Item("mMain");
+  auto added = p->VBComponents()->Add(vbext_ct_VBForm);
+  ASSERT_EQ(added->Name(), "Form2");
+  const struct {
+    const char* what;
+    std::shared_ptr<VBComponent> component;
+    const char* name;
+    int32_t error;
+  } cases[] = {
+      {"the name of a line whose file is missing", main, "module1", 457},
+      {"the project's name", main, "p", 457},
+      {"another component's name", main, "FRMOLD", 457},
+      {"a new form onto another form's file", added, "Form1", 457},
+      {"a loaded module keeps its own file", main, "Form1", 0},
+      {"its own name in another case", main, "FORM1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = c.component->Name();
+    EXPECT_EQ(test::ErrorNumberOf([&] { c.component->SetName(c.name); }), c.error);
+    EXPECT_EQ(c.component->Name(), c.error ? before : std::string(c.name));
+  }
+  EXPECT_EQ(
+      test::ErrorNumberOf([&] { p->VBComponents()->Import((work.path() / "In.bas").string()); }),
+      457);
+  EXPECT_EQ(p->VBComponents()->Count(), 3);
+}
+
 // A name the code page cannot hold reaches the add-in with "?" for each such character; a
 // resolver asked to match them finds the file again when no other file of its folder reads so.
 TEST(VbideFiles, NamesTheCodePageCannotHoldAreFoundWhenOnlyOneReadsSo) {
