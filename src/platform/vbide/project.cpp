@@ -241,11 +241,11 @@ fs::path FileBesideProject(const std::string& name, vbext_ComponentType type,
 // been removed since), so that a save never writes into a folder that no longer belongs to the
 // project. The name is ANSI text; the file is named by it in the file system's bytes. A file
 // there whose name differs in letter case alone (form2.frm for Form2) is that file, as Windows
-// finds it: the save asks before it replaces it, and never puts a second beside it.
-fs::path SavePath(const VBComponent& c, const fs::path& projectDir) {
+// finds it: the save asks before it replaces it, and never puts a second beside it. One resolver
+// serves a whole save, so that the folder is listed once.
+fs::path SavePath(const VBComponent& c, const fs::path& projectDir, PathResolver& resolver) {
   if (c.HasOwnFile()) return c.FilePath();
   const fs::path place = FileBesideProject(c.Name(), c.Type(), projectDir);
-  PathResolver resolver;
   return resolver.Resolve(projectDir, place.filename().string());
 }
 
@@ -268,7 +268,7 @@ FilesFound FilesInTheWayOf(const VBComponents& components, const fs::path& dir) 
   std::set<fs::path> own;
   std::vector<std::pair<fs::path, const VBComponent*>> elsewhere;
   for (const auto& c : components) {
-    const fs::path place = SavePath(*c, dir);
+    const fs::path place = SavePath(*c, dir, resolver);
     const bool itsOwn = place == c->FilePath();
     auto add = [&](const fs::path& file) {
       if (itsOwn)
@@ -294,7 +294,7 @@ FilesFound ChangedOutsideOf(const VBComponents& components, const fs::path& dir)
   FilesFound out;
   PathResolver resolver;
   for (const auto& c : components) {
-    if (!c->File().Changed() || SavePath(*c, dir) != c->FilePath()) continue;
+    if (!c->File().Changed() || SavePath(*c, dir, resolver) != c->FilePath()) continue;
     auto check = [&](const fs::path& file, const std::optional<size_t>& read,
                      const std::string& bytes) {
       if (read && ChangedSince(file, *read, bytes)) out.emplace_back(file, c.get());
@@ -591,6 +591,7 @@ void VBProject::LoadFromFile(const fs::path& path, FileFinding& finding) {
 
 std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool forCopy) const {
   std::vector<Line> out;
+  PathResolver resolver;
   std::set<const VBComponent*> listed;
   size_t lastComponentLine = std::string::npos;
   auto eolOf = [](const std::string& raw) {
@@ -623,7 +624,7 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool fo
     if (!c || !c->Collection()) continue;  // removed from the project
     listed.insert(c.get());
     Line copy = l;
-    const fs::path place = SavePath(*c, dir);
+    const fs::path place = SavePath(*c, dir, resolver);
     // A copy of the tree names the copy of a file the project names by an absolute path.
     const bool absolute = forCopy && NamesAbsolutePath(l.key, l.raw);
     if (c->Name() != l.origName || place != l.origPath || dir != linesDir_ || absolute) {
@@ -645,7 +646,7 @@ std::vector<VBProject::Line> VBProject::RenderLines(const fs::path& dir, bool fo
   std::vector<Line> added;
   for (const auto& c : *components_) {
     if (listed.count(c.get())) continue;
-    const fs::path p = SavePath(*c, dir);
+    const fs::path p = SavePath(*c, dir, resolver);
     std::string ref = RelativeReference(dir, p);
     Line l;
     l.key = KeyForType(c->Type());
@@ -705,7 +706,7 @@ std::vector<fs::path> VBProject::Files(PathResolver& resolver) const {
   if (!file_.empty()) out.push_back(file_);
   const fs::path dir = file_.parent_path();
   for (const auto& c : *components_) {
-    const fs::path p = SavePath(*c, dir);
+    const fs::path p = SavePath(*c, dir, resolver);
     out.push_back(p);
     if (c->File().HasCompanion()) out.push_back(PlaceCompanion(*c, p, resolver).path);
   }
@@ -766,7 +767,7 @@ void VBProject::AddTreeTo(FileBatch& batch, const fs::path& oldRoot, const fs::p
   const fs::path copyDir =
       (realRoot / dir.lexically_normal().lexically_relative(root)).lexically_normal();
   for (const auto& c : *components_)
-    c->AddFilesTo(batch, SavePath(*c, dir), resolver, target);
+    c->AddFilesTo(batch, SavePath(*c, dir, resolver), resolver, target);
   for (const auto& l : lines_)
     if (l.failedRead) batch.Add(target(l.failedPath), l.failedBytes);
   // A line is copied as it is also when its file is not there or was not read: from the copy it
@@ -850,7 +851,8 @@ void VBProject::Save(const std::vector<fs::path>& replace, const std::vector<fs:
   FileBatch batch;
   PathResolver resolver;
   for (const auto& c : *components_) {
-    Placed& p = placed.emplace_back(Placed{SavePath(*c, dir), kept.count(c.get()) > 0, {}, {}});
+    Placed& p =
+        placed.emplace_back(Placed{SavePath(*c, dir, resolver), kept.count(c.get()) > 0, {}, {}});
     if (p.kept) continue;
     VBComponent::Digests added;
     p.reference = c->AddFilesTo(
@@ -974,9 +976,10 @@ VBComponents::Taken VBComponents::TakenNow() const {
     taken.names.insert(vb::AnsiLCase(project->Name()));
     if (!project->file_.empty()) taken.dir = project->file_.parent_path();
   }
+  PathResolver resolver;
   for (const auto& c : items_) {
     taken.names.insert(vb::AnsiLCase(c->Name()));
-    if (!taken.dir.empty()) taken.files.insert(FoldedPath(SavePath(*c, taken.dir)));
+    if (!taken.dir.empty()) taken.files.insert(FoldedPath(SavePath(*c, taken.dir, resolver)));
   }
   if (!project) return taken;
   for (const auto& l : project->lines_) {
@@ -1241,7 +1244,8 @@ std::string VBComponent::FileNames(int16_t index) const {
 std::string VBComponent::SaveFileName() const {
   auto p = Project();
   const fs::path dir = p && !p->FilePath().empty() ? p->FilePath().parent_path() : fs::path();
-  return vb::AnsiPath(SavePath(*this, dir).filename().string());
+  PathResolver resolver;
+  return vb::AnsiPath(SavePath(*this, dir, resolver).filename().string());
 }
 
 int16_t VBComponent::FileCount() const {
