@@ -173,16 +173,15 @@ std::optional<Declared> Declarator(std::string_view d, std::string_view form) {
   at = as + 4;
   std::string_view type = WordAt(d, at);
   if (vb::SameTextAscii(type, "New")) type = WordAt(d, at);
-  if (vb::SameTextAscii(type, "VB") && at < d.size() && d[at] == '.') {
+  const bool library = vb::SameTextAscii(type, "VB") && at < d.size() && d[at] == '.';
+  if (library) {
     ++at;
     type = WordAt(d, at);
-    return Declared{std::string(name),
-                    vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm")};
   }
   const bool whole = at == d.size() || d[at] != '.';
   return Declared{std::string(name),
                   whole && (vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm") ||
-                            (!form.empty() && vb::SameText(type, form)))};
+                            (!library && !form.empty() && vb::SameText(type, form)))};
 }
 
 class NameFinder {
@@ -231,8 +230,6 @@ class NameFinder {
   // Whether the line before ended its statement: no statement, directive or comment goes on.
   bool BetweenStatements() const { return logical_.empty() && !directive_; }
   bool InWith() const { return !with_.empty(); }
-  // Whether a procedure's end would drop names it declares.
-  bool InDeclaringProcedure() const { return !locals_.empty(); }
 
  private:
   struct LinePiece {
@@ -662,14 +659,13 @@ std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinde
     words.emplace_back(n.name, false);
   }
   // Where the code declares an object as a form, every declaration is read, since one of
-  // another type in a procedure hides the module's name.
+  // another type in a procedure hides the module's name; so is every procedure's first and last
+  // line, where its names begin and end.
   const bool formTypes = !names.empty() && DeclaresForms(text, owner);
-  if (formTypes) {
-    for (const char* word : {"Dim", "Static", "Private", "Public", "Global", "Friend", "Sub",
-                             "Function", "Property", "Form"})
+  if (formTypes)
+    for (const char* word :
+         {"Dim", "Static", "Private", "Public", "Global", "Friend", "Sub", "Function", "Property"})
       words.emplace_back(word, true);
-    if (!owner.empty()) words.emplace_back(owner, false);
-  }
   NextPlace ends("End", true);
   std::vector<Occurrence> found;
   NameFinder finder(std::move(names), owner, ownCode, withs, formTypes);
@@ -677,8 +673,7 @@ std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinde
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
     if (passOver && !inComment && finder.BetweenStatements()) {
-      size_t next = finder.InWith() || finder.InDeclaringProcedure() ? ends.From(text, start)
-                                                                     : std::string_view::npos;
+      size_t next = finder.InWith() ? ends.From(text, start) : std::string_view::npos;
       for (NextPlace& w : words)
         next = std::min(next, w.From(text, start));
       size_t from = text.size();
