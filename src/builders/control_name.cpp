@@ -32,6 +32,35 @@ std::string SelfName(const vbide::VBComponent& component) {
   return component.Name();
 }
 
+// What the new name of a control of `component` must not be besides the names of its code: the
+// component's own name, its project's and the project's other components'.
+NamesAround NamesAroundOf(const vbide::VBComponent& component) {
+  NamesAround around;
+  around.component = component.Name();
+  if (const auto components = component.Collection()) {
+    if (const auto project = components->Parent()) around.project = project->Name();
+    for (const auto& c : *components)
+      if (c.get() != &component) around.components.push_back(c->Name());
+  }
+  return around;
+}
+
+// The box's text of a rename refused for the names it would write: each clash, on the line of the
+// form's code that gives it.
+std::string ClashesSaid(const vbide::CodeModule& module, const std::string& oldName,
+                        const std::string& newName, const std::vector<Clash>& clashes) {
+  std::string said = oldName + " was not renamed to " + newName + " in the code of " +
+                     module.Name() + ", which was left as it was: VB would read " + newName +
+                     " there as something else.";
+  for (const Clash& c : clashes)
+    said +=
+        "\r\n" +
+        (c.line > 0 ? module.Name() + ", line " + std::to_string(ShownLine(module, c.line)) + ": "
+                    : std::string()) +
+        c.name + " " + c.why + ".";
+  return said + "\r\nRename the control again.";
+}
+
 std::string CodeOf(vbide::CodeModule& module) {
   const int32_t count = module.CountOfLines();
   return count < 1 ? std::string() : module.Lines(1, count);
@@ -58,10 +87,10 @@ OldNameOnDesigner OldNameStays(vbide::VBComponent& component, const std::string&
   return OldNameOnDesigner::kControl;
 }
 
-void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
+bool RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
                        const std::string& newName) {
   ProcGuard proc("mControlName", "RunUpdateCodeName");
-  if (!module) return;
+  if (!module) return true;
   // While other members of the control's array keep the old name, its code is theirs.
   bool stays = false;
   if (!proc.Step(5,
@@ -71,15 +100,15 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
                            OldNameStays(*component, oldName, newName) != OldNameOnDesigner::kNone;
                  }) ||
       stays)
-    return;
+    return true;
   int32_t count = 0;
-  if (!proc.Step(10, [&] { count = module->CountOfLines(); })) return;
-  if (count < 1) return;
+  if (!proc.Step(10, [&] { count = module->CountOfLines(); })) return true;
+  if (count < 1) return true;
   std::string text;
-  if (!proc.Step(20, [&] { text = module->Lines(1, count); })) return;
+  if (!proc.Step(20, [&] { text = module->Lines(1, count); })) return true;
   vb::Variant table;
-  if (!proc.Step(30, [&] { table = mFunctions::AllNameProcedures(module, oldName); })) return;
-  if (!table.IsArray()) return;
+  if (!proc.Step(30, [&] { table = mFunctions::AllNameProcedures(module, oldName); })) return true;
+  if (!table.IsArray()) return true;
   std::vector<std::string> events;
   const vb::Array& t = table.GetArray();
   for (int32_t row = 1; row <= t.UBound(1); ++row) {
@@ -88,14 +117,28 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
       events.push_back(vb::TextOf(t(row, mFunctions::kColName)));
   }
   // The name the code calls the form by qualifies its controls (frmMain!Exit); other objects'
-  // members keep the old name.
+  // members keep the old name. The names around the form are what the new name must not be.
   std::string self;
+  NamesAround around;
   if (!proc.Step(35, [&] {
-        if (const auto component = module->Parent()) self = SelfName(*component);
+        const auto component = module->Parent();
+        if (!component) return;
+        self = SelfName(*component);
+        around = NamesAroundOf(*component);
       }))
-    return;
-  std::string updated = UpdateCodeNameText(text, oldName, newName, events, self);
-  if (updated == text) return;
+    return true;
+  CheckedRename renamed = RenameChecked(text, oldName, newName, events, self, around);
+  // A name the rename would write that VB binds to something else: the code stays as it was, and
+  // the person is told why, so that the control can be renamed again.
+  if (!renamed.clashes.empty()) {
+    proc.Step(37, [&] {
+      vb::person().MsgBox(ClashesSaid(*module, oldName, newName, renamed.clashes),
+                          vb::vbExclamation, vb::App::Title());
+    });
+    return false;
+  }
+  std::string& updated = renamed.text;
+  if (updated == text) return true;
   // VB refuses a line longer than 1023 characters: the code stays as it was, and the person is
   // told which line the new name would make too long. Every change puts the new name in place
   // of the old one, so only a longer name can lengthen a line.
@@ -107,7 +150,7 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
                               "left as it was.",
                           vb::vbExclamation, vb::App::Title());
     });
-    return;
+    return true;
   }
   // The new text goes in above the old lines, which go only once it stands. A final break adds
   // no line, so the one written after the text keeps a last line that is empty (a module ending
@@ -120,7 +163,7 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
                    inserted = true;
                  }) ||
       !inserted)
-    return;
+    return true;
   // The old lines are the module's last `count` ones, whatever the text split into: the counts
   // come from the module itself.
   bool deleted = false;
@@ -129,7 +172,7 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
     module->DeleteLines(total - count + 1, count);
     deleted = true;
   });
-  if (deleted) return;
+  if (deleted) return true;
   // The old lines stayed: the new ones go again, so the module keeps its old text whole.
   auto takeBack = [&] {
     const int32_t total = module->CountOfLines();
@@ -140,6 +183,7 @@ void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const s
   } else {
     ResumeNext(takeBack);
   }
+  return true;
 }
 
 std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
@@ -177,18 +221,28 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
       if (stays || !has(called)) events.push_back(called);
     }
   }
+  // The names the project's standard modules reach everywhere as objects of a form (Public gF As
+  // Form): their members may be the control.
+  std::vector<std::string> formObjects;
+  if (const auto components = form->Collection())
+    for (const auto& c : *components)
+      if (c->Type() == vbide::vbext_ct_StdModule)
+        if (const auto module = c->CodeModule())
+          for (std::string& f : FormObjectNames(CodeOf(*module), form->Name(), true))
+            formObjects.push_back(std::move(f));
   std::vector<std::string> names = {oldName};
   names.insert(names.end(), events.begin(), events.end());
   const std::vector<std::string> control = {oldName};
   if (own)
-    add(form, *own, UsesNaming(CodeOf(*own), stays ? names : control, SelfName(*form), true));
+    add(form, *own,
+        UsesNaming(CodeOf(*own), stays ? names : control, SelfName(*form), true, formObjects));
   if (stays) names = control;
   const auto components = form->Collection();
   if (!components) return left;
   for (const auto& c : *components) {
     if (c == form) continue;
     if (const auto module = c->CodeModule())
-      add(c, *module, UsesNaming(CodeOf(*module), names, form->Name(), false));
+      add(c, *module, UsesNaming(CodeOf(*module), names, form->Name(), false, formObjects));
   }
   return left;
 }

@@ -21,13 +21,17 @@ namespace zazav::mControlName {
 // other objects that bear the old name (frmB.Frame1, rs.Delete) keep it. A missing or empty
 // module, one without procedures, or a text the rewrite leaves as it is, is not written; nor is
 // the code while another control of the designer still bears the old name (the other members of
-// a control array: the array's event procedures and references are theirs), nor a text with a
-// line the new name would make longer than 1023 characters, which VB refuses: an exclamation box
-// names the component and the line.
+// a control array: the array's event procedures and references are theirs).
+// The rename is refused, and an exclamation box says why, when it would make a line longer than
+// 1023 characters, which VB refuses (the box names the component and the line), and when a name
+// it would write is one VB would read as something else there (RenameChecked: a word of the
+// language, the form's or another component's name, a declaration or a procedure of the form, a
+// handler's new name that a procedure bears already): false then, the person being asked to
+// rename the control again, and no use of the old name being one that the update left.
 // Otherwise the new text goes in before the old lines go; when the old lines cannot be deleted,
 // the new ones are taken out again, so the module holds its old text or its new one, never both
 // and never neither. Failures go through the error service.
-void RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
+bool RunUpdateCodeName(const std::shared_ptr<vbide::CodeModule>& module, const std::string& oldName,
                        const std::string& newName);
 
 // Which control of the component's designer still bears `oldName` after a rename to `newName`,
@@ -56,9 +60,12 @@ struct UseLeft {
 // project's other components as a member of the form (frmA.Text1, frmA!Text1, .Text1 inside
 // With frmA) or as a call of one of its event procedures by the old name (frmA.Text1_Click),
 // when the form has that procedure under the new name only; in every component also as a member
-// of an object declared as a form (Frm.Text1 of Frm As Form), which may be this form. Components
-// in project order, lines in order, each line once. None for a name VB reads as the same
-// (another letter case).
+// of an object that may be this form (Frm.Text1 of Frm As Form, fs(0).Text1 of an array of
+// forms, a function As Form, gF.Text1 of a standard module's Public gF As Form, Forms(i).Text1,
+// Screen.ActiveForm.Text1). Where a procedure's own argument or local bears the name, the name
+// alone there is no use. Components in project order, lines in order, each line once of each
+// kind (a line with both is listed as both). None for a name VB reads as the same (another
+// letter case).
 std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
                               const std::string& oldName, const std::string& newName);
 

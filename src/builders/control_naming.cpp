@@ -202,9 +202,14 @@ void RenameDialog::UpdateCode(const char* procedure, const std::string& oldName,
   ProcGuard proc(Name(), procedure);
   std::shared_ptr<vbide::CodeModule> module;
   if (!proc.Step(10, [&] { module = vbide::Need(Component).CodeModule(); })) return;
-  if (!proc.Step(20, [&] { mControlName::RunUpdateCodeName(module, oldName, newName); })) return;
-  updatedFrom_ = oldName;
-  updatedTo_ = newName;
+  bool updated = false;
+  if (!proc.Step(20, [&] { updated = mControlName::RunUpdateCodeName(module, oldName, newName); }))
+    return;
+  // A refused update said why and changed nothing: no uses of the old name are left by it.
+  if (updated) {
+    updatedFrom_ = oldName;
+    updatedTo_ = newName;
+  }
   proc.Step(30, [&] { Unload(); });
 }
 

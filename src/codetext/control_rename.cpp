@@ -28,7 +28,7 @@ bool IsNameChar(char c) {
 
 // Where `needle` starts in `text`, every place, overlapping ones included. A module's text is
 // full of the first letter of its control names, so the search looks for the whole needle.
-std::vector<size_t> FindAll(const std::string& text, std::string_view needle) {
+std::vector<size_t> FindAll(std::string_view text, std::string_view needle) {
   std::vector<size_t> found;
   if (needle.empty()) return found;
   for (size_t at = vb::FindText(text, needle); at != std::string_view::npos;
@@ -44,8 +44,9 @@ bool IsName(std::string_view s) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Where a name stands in code as a control: the statements of a module read one after the
-// other, each with the member-access before every occurrence and the With blocks around it.
+// What VB binds a name to where it stands in code: the statements of a module read one after the
+// other, each with the member-access before every occurrence, the With blocks around it and the
+// declarations of its procedure and its module.
 
 bool IsIdentifierStart(char c) {
   return errscan::IsNameStart(static_cast<unsigned char>(c));
@@ -91,14 +92,29 @@ Reading ReadingOf(std::string_view name, std::string_view other) {
   return r;
 }
 
-// A place where a name stands as the control: where the name starts in the module's text and
+// What VB binds a name to where it stands.
+enum class Binding : uint8_t {
+  kControl,     // the form's control
+  kFormObject,  // a control of an object declared as a form, which may be this one
+  kOther,       // another object's member, a named argument, a word VB reads as its own
+  kOwn,         // the procedure's own: its argument, or its Dim, Static, Const or ReDim
+  kType,        // a type: after As, New, TypeOf ... Is, Implements
+  kLabel,       // a line label, or what GoTo, GoSub or Resume goes to
+  kDeclared,    // what a Type's or an enum's member, a Declare, an Event or a Const gives
+};
+
+// A place where one of the names stands in code: where the name starts in the module's text and
 // where it ends (its closing bracket included), where the use starts as its line writes it (its
-// object, dot or bracket), its line (from 1) and which of the names it is.
+// object, dot or bracket), its line (from 1), which of the names it is and what VB binds it to.
 struct Occurrence {
   size_t at, end, from;
   int32_t line;
   size_t name;
-  bool formObject = false;  // a member of an object declared as a form, which may be this one
+  Binding binding;
+  bool member = false;    // after "." or "!", or a With block's member
+  bool declares = false;  // the name a declaration gives here: Dim x, Sub x, Const x, an enum's
+  bool procedureName = false;  // and that the name of a procedure
+  int32_t procedure = -1;      // the procedure it stands in (from 0, in order); -1 for none
 };
 
 // What a name before a member, or a With block's object, is: the form itself, an object declared
@@ -120,6 +136,27 @@ std::string_view WordAt(std::string_view s, size_t& at) {
   const size_t from = at;
   while (at < s.size() && errscan::IsNameByte(static_cast<unsigned char>(s[at])))
     ++at;
+  return s.substr(from, at - from);
+}
+
+// The first word of `s` from `at`, as WordAt, when a blank or the end follows it, as after a
+// statement's keyword; empty otherwise (Event.Tag = 1 is no Event statement).
+std::string_view KeywordWordAt(std::string_view s, size_t& at) {
+  size_t end = at;
+  const std::string_view word = WordAt(s, end);
+  if (end < s.size() && !errscan::IsBlank(s[end])) return {};
+  at = end;
+  return word;
+}
+
+// The word that ends right before `at` (blanks between skipped); empty when a name does not end
+// there.
+std::string_view WordBefore(std::string_view s, size_t first, size_t at) {
+  while (at > first && errscan::IsBlank(s[at - 1]))
+    --at;
+  size_t from = at;
+  while (from > first && errscan::IsNameByte(static_cast<unsigned char>(s[from - 1])))
+    --from;
   return s.substr(from, at - from);
 }
 
@@ -145,44 +182,94 @@ std::vector<std::string_view> ListItems(std::string_view list) {
   return items;
 }
 
-// A name a declaration gives, and whether its type is a form: Form, MDIForm (VB. before them
-// too) or the form's own name.
+// Whether the type that starts at `at` of `d` (after As) is a form's: Form, MDIForm (VB. before
+// them too) or the form's own name (a project's name before it too: Proj.frmMain); New before
+// it is passed over.
+bool FormType(std::string_view d, size_t at, std::string_view form) {
+  std::string_view type = WordAt(d, at);
+  if (vb::SameTextAscii(type, "New")) type = WordAt(d, at);
+  std::string_view library;
+  if (at < d.size() && d[at] == '.') {
+    ++at;
+    library = type;
+    type = WordAt(d, at);
+  }
+  if (at < d.size() && d[at] == '.') return false;  // a member of a type: Lib.Form.Item
+  if (vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm"))
+    return library.empty() || vb::SameTextAscii(library, "VB");
+  return !form.empty() && vb::SameText(type, form) && !vb::SameTextAscii(library, "VB");
+}
+
+// A name a declaration gives, where it stands in its statement, and whether its type is a form:
+// Form, MDIForm (VB. before them too) or the form's own name.
 struct Declared {
   std::string name;
+  size_t at;
   bool form;
 };
 
-// The name one declarator gives ("ByVal Frm As Form", "WithEvents f As frmMain", "a(9) As
-// Form", "Optional F As Form = Nothing"), with whether it is a form: an array is none. Nothing
-// for what declares no name.
-std::optional<Declared> Declarator(std::string_view d, std::string_view form) {
+// The name one declarator `d` of statement `s` gives ("ByVal Frm As Form", "WithEvents f As
+// frmMain", "a(9) As Form", "Optional F As Form = Nothing", "C = 1"), with where it stands in
+// the statement and whether it is a form or an array of forms. Nothing for what declares no name.
+std::optional<Declared> Declarator(std::string_view s, std::string_view d, std::string_view form) {
   size_t at = 0;
   std::string_view name = WordAt(d, at);
   for (const char* modifier : {"Optional", "ByVal", "ByRef", "ParamArray", "WithEvents"})
     if (vb::SameTextAscii(name, modifier)) name = WordAt(d, at);
   if (name.empty() || !IsIdentifierStart(name.front())) return std::nullopt;
+  const auto nameAt = static_cast<size_t>(name.data() - s.data());
   if (at < d.size() && (d[at] == '$' || d[at] == '%' || d[at] == '&' || d[at] == '!' ||
                         d[at] == '#' || d[at] == '@'))
-    return Declared{std::string(name), false};
-  size_t after = at;
-  while (after < d.size() && errscan::IsBlank(d[after]))
-    ++after;
-  const bool array = after < d.size() && d[after] == '(';
+    return Declared{std::string(name), nameAt, false};
   const size_t as = vb::FindNoCaseAscii(d, " As ", at);
-  if (array || as == std::string_view::npos) return Declared{std::string(name), false};
-  at = as + 4;
-  std::string_view type = WordAt(d, at);
-  if (vb::SameTextAscii(type, "New")) type = WordAt(d, at);
-  const bool library = vb::SameTextAscii(type, "VB") && at < d.size() && d[at] == '.';
-  if (library) {
-    ++at;
-    type = WordAt(d, at);
-  }
-  const bool whole = at == d.size() || d[at] != '.';
-  return Declared{std::string(name),
-                  whole && (vb::SameTextAscii(type, "Form") || vb::SameTextAscii(type, "MDIForm") ||
-                            (!library && !form.empty() && vb::SameText(type, form)))};
+  if (as == std::string_view::npos) return Declared{std::string(name), nameAt, false};
+  return Declared{std::string(name), nameAt, FormType(d, as + 4, form)};
 }
+
+// Where the bracket that closes the one opened at `open` stands, string literals passed over;
+// npos when none does.
+size_t Closing(std::string_view s, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < s.size(); ++i) {
+    if (s[i] == '"') {
+      i = s.find('"', i + 1);
+      if (i == std::string_view::npos) return i;
+    } else if (s[i] == '(') {
+      ++depth;
+    } else if (s[i] == ')' && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// What a statement declares: where the names it gives stand in it, and whether its other names
+// are none of a control's.
+struct StatementDeclares {
+  struct Given {
+    size_t at;
+    bool procedure;  // the name of a procedure, which its header gives
+  };
+  std::vector<Given> names;
+  // A Type's or an enum's member, a Const, a Declare, an Event or Implements: the names in it
+  // are its own, constants or types.
+  bool others = false;
+};
+
+// A name the module's code declares as an object of a form, and whether other components reach
+// it.
+struct FormObject {
+  std::string name;
+  bool reached;
+};
+
+// A procedure of a module: its name, where it stands in the module's text, and which of the names
+// read it declares as its own.
+struct Procedure {
+  std::string name;
+  size_t from, to;
+  std::vector<char> own;
+};
 
 class NameFinder {
  public:
@@ -192,20 +279,24 @@ class NameFinder {
   };
   // `owner` is the form's name in another component's code (`ownCode` false), else the name the
   // form's code calls itself by besides Me. `withs` receives the With blocks' changes.
-  // `formTypes` when the code declares objects as forms (DeclaresForms), which are then read.
+  // `formObjects`: names declared as objects of a form elsewhere (the module's functions, other
+  // modules' Public variables). `collect` reads the declarations with no name to find, for
+  // FormObjects.
   NameFinder(std::vector<Name> names, std::string_view owner, bool ownCode,
-             std::vector<WithChange>* withs, bool formTypes = false)
+             std::vector<WithChange>* withs, const std::vector<std::string>* formObjects,
+             bool collect = false)
       : names_(std::move(names)),
         owner_(owner),
         ownCode_(ownCode),
-        formTypes_(formTypes),
-        withs_(withs) {}
+        collect_(collect),
+        formObjects_(formObjects),
+        withs_(withs),
+        shadow_(names_.size(), 0) {}
 
   // One physical line's code (its comment and its continuation mark taken off), starting at
-  // `textAt` of the module's text, line `number`; `continued` when the statement goes on in the
-  // next line. Adds the places where a name stands as the control to `found`.
-  void Piece(std::string_view code, size_t textAt, int32_t number, bool continued,
-             std::vector<Occurrence>& found) {
+  // `textAt` of the module's text, line `number`, the line ending at `lineEnd`; `continued` when
+  // the statement goes on in the next line. Adds the places where a name stands.
+  void Piece(std::string_view code, size_t textAt, size_t lineEnd, int32_t number, bool continued) {
     // A directive (#If Text1 Then), its continued lines too, holds no control.
     if (directive_) {
       directive_ = continued;
@@ -218,11 +309,11 @@ class NameFinder {
         return;
       }
     }
-    pieces_.push_back({logical_.size(), textAt, number});
+    pieces_.push_back({logical_.size(), textAt, lineEnd, number});
     logical_.append(code);
     logical_ += ' ';  // where the line broke, a blank
     if (continued) return;
-    Statements(found);
+    Statements();
     logical_.clear();
     pieces_.clear();
   }
@@ -231,12 +322,30 @@ class NameFinder {
   bool BetweenStatements() const { return logical_.empty() && !directive_; }
   bool InWith() const { return !with_.empty(); }
 
+  // The places found, once the last line is read.
+  std::vector<Occurrence> Finish(size_t end) {
+    EndProcedure(end);
+    return std::move(found_);
+  }
+  // The procedures read, in order.
+  const std::vector<Procedure>& Procedures() const { return procedures_; }
+  // The names the module declares as objects of a form (read with `collect`).
+  const std::vector<FormObject>& FormObjects() const { return formNames_; }
+
  private:
   struct LinePiece {
-    size_t at;      // where its code starts in the logical line
-    size_t textAt;  // and in the module's text
+    size_t at;       // where its code starts in the logical line
+    size_t textAt;   // and in the module's text
+    size_t lineEnd;  // where its line ends in the module's text
     int32_t number;
   };
+  enum class Block { kNone, kType, kEnum };
+
+  static Binding Of(ObjectKind kind) {
+    return kind == ObjectKind::kOurs   ? Binding::kControl
+           : kind == ObjectKind::kForm ? Binding::kFormObject
+                                       : Binding::kOther;
+  }
 
   // Whether a member of the object named `name` is the form's control: in the form's own code a
   // member of Me or of the name it calls itself by, in another component's a member of the form.
@@ -245,62 +354,171 @@ class NameFinder {
     return ownCode_ ? IsOwner(name, owner_) : vb::SameText(name, owner_);
   }
 
-  // What the object named `name` is: the form, a name the code declares as a form (the
-  // procedure's own declarations first), or another object.
+  // What the object named `name` is: a name the procedure declares, the form, a name the module
+  // declares, one declared as a form elsewhere, ActiveForm, or another object.
   ObjectKind KindOf(std::string_view name) const {
-    if (Ours(name)) return ObjectKind::kOurs;
     if (name.empty()) return ObjectKind::kOther;
-    for (const std::vector<Declared>* scope : {&locals_, &module_})
-      for (auto d = scope->rbegin(); d != scope->rend(); ++d)
+    const auto declared = [&](const std::vector<Declared>& scope) -> std::optional<ObjectKind> {
+      for (auto d = scope.rbegin(); d != scope.rend(); ++d)
         if (vb::SameText(d->name, name)) return d->form ? ObjectKind::kForm : ObjectKind::kOther;
-    return ObjectKind::kOther;
+      return std::nullopt;
+    };
+    if (const auto local = declared(locals_)) return *local;
+    if (Ours(name)) return ObjectKind::kOurs;
+    if (const auto module = declared(module_)) return *module;
+    if (formObjects_)
+      for (const std::string& f : *formObjects_)
+        if (vb::SameText(f, name)) return ObjectKind::kForm;
+    return vb::SameTextAscii(name, "ActiveForm") ? ObjectKind::kForm : ObjectKind::kOther;
   }
 
-  // The names a statement declares (Dim, Static, Private, Public, Global; a procedure's
-  // arguments), each in the procedure's scope or the module's, as VB's scopes go.
-  void Declarations(std::string_view s, size_t first) {
-    size_t at = first, list = first;
-    std::string_view word = WordAt(s, at);
-    bool modified = false;
-    while (vb::SameTextAscii(word, "Private") || vb::SameTextAscii(word, "Public") ||
-           vb::SameTextAscii(word, "Global") || vb::SameTextAscii(word, "Friend") ||
-           vb::SameTextAscii(word, "Static")) {
-      modified = true;
-      list = at;
-      word = WordAt(s, at);
-    }
-    if (vb::SameTextAscii(word, "Sub") || vb::SameTextAscii(word, "Function") ||
-        vb::SameTextAscii(word, "Property")) {
-      // A procedure starts: its arguments are its first names.
-      locals_.clear();
-      inProcedure_ = true;
-      const size_t open = s.find('(', at);
-      if (open == std::string_view::npos) return;
-      int depth = 0;
-      size_t close = open;
-      for (; close < s.size(); ++close) {
-        if (s[close] == '(') ++depth;
-        if (s[close] == ')' && --depth == 0) break;
+  // The names that a declaration gives `name` hides in its procedure.
+  void Shadow(std::string_view name) {
+    for (size_t k = 0; k < names_.size(); ++k)
+      if (vb::SameText(names_[k].name, name)) shadow_[k] = 1;
+  }
+
+  // A procedure starts at `at` of the module's text.
+  void StartProcedure(std::string_view name, size_t at) {
+    EndProcedure(at);  // one left open ends where the next starts
+    inProcedure_ = true;
+    procedure_ = static_cast<int32_t>(procedures_.size());
+    procedures_.push_back({std::string(name), at, std::string_view::npos, {}});
+    procedureFirst_ = found_.size();
+  }
+
+  // The procedure ends, at `at` of the module's text: where it declares one of the names, that
+  // name alone (no member) is its own, all through it; its declarations end with it. (Its End
+  // ends its With blocks too, and is read wherever one is open.)
+  void EndProcedure(size_t at) {
+    if (inProcedure_) {
+      for (size_t i = procedureFirst_; i < found_.size(); ++i) {
+        Occurrence& o = found_[i];
+        if (shadow_[o.name] && !o.member && o.binding == Binding::kControl)
+          o.binding = Binding::kOwn;
       }
+      procedures_.back().to = at;
+      procedures_.back().own = shadow_;
+    }
+    std::fill(shadow_.begin(), shadow_.end(), 0);
+    locals_.clear();
+    inProcedure_ = false;
+    procedure_ = -1;
+  }
+
+  // The names a statement declares (a procedure's name and arguments; Dim, Static, ReDim, Const,
+  // Private, Public, Global; a Type, an Enum and its members, a Declare, an Event), each in the
+  // procedure's scope or the module's, as VB's scopes go.
+  StatementDeclares Declarations(std::string_view s, size_t first) {
+    StatementDeclares d;
+    const auto given = [&](std::string_view name, bool procedure) {
+      if (!name.empty())
+        d.names.push_back({static_cast<size_t>(name.data() - s.data()), procedure});
+    };
+    size_t at = first;
+    std::string_view word = KeywordWordAt(s, at);
+    if (block_ != Block::kNone) {
+      d.others = true;
+      size_t next = at;
+      if (vb::SameTextAscii(word, "End")) {
+        const std::string_view what = WordAt(s, next);
+        if (vb::SameTextAscii(what, "Type") || vb::SameTextAscii(what, "Enum"))
+          block_ = Block::kNone;
+      } else if (size_t member = first; block_ == Block::kEnum) {
+        const std::string_view name = WordAt(s, member);
+        if (!name.empty() && IsIdentifierStart(name.front()))
+          given(name, false);  // an enum's member is a name of the module
+      }
+      return d;
+    }
+    bool modified = false, reached = true;
+    size_t list = first;
+    for (;;) {
+      const bool isPrivate = vb::SameTextAscii(word, "Private");
+      if (!isPrivate && !vb::SameTextAscii(word, "Public") && !vb::SameTextAscii(word, "Global") &&
+          !vb::SameTextAscii(word, "Friend") && !vb::SameTextAscii(word, "Static"))
+        break;
+      modified = true;
+      reached = reached && !isPrivate;
+      list = at;
+      word = KeywordWordAt(s, at);
+    }
+    const bool property = vb::SameTextAscii(word, "Property");
+    if (vb::SameTextAscii(word, "Sub") || vb::SameTextAscii(word, "Function") || property) {
+      // A procedure starts: its arguments are its first names.
+      bool returns = vb::SameTextAscii(word, "Function");
+      if (property) returns = vb::SameTextAscii(WordAt(s, at), "Get");
+      const std::string_view name = WordAt(s, at);
+      StartProcedure(name, TextAt(first));
+      given(name, true);
+      const size_t open = s.find('(', at);
+      if (open == std::string_view::npos) return d;
+      size_t close = Closing(s, open);
+      if (close == std::string_view::npos) close = s.size();
       for (std::string_view item : ListItems(s.substr(open + 1, close - open - 1)))
-        if (auto d = Declarator(item, owner_)) locals_.push_back(std::move(*d));
-      return;
+        if (auto a = Declarator(s, item, owner_)) {
+          given(s.substr(a->at, a->name.size()), false);
+          Shadow(a->name);
+          locals_.push_back(std::move(*a));
+        }
+      // A function of a form's type: its value is an object of the form.
+      const size_t as = close < s.size() ? vb::FindNoCaseAscii(s, " As ", close) : close;
+      if (returns && as != std::string_view::npos && as < s.size() && FormType(s, as + 4, owner_))
+        formNames_.push_back({std::string(name), reached});
+      return d;
     }
     if (vb::SameTextAscii(word, "Dim")) {
       list = at;
-    } else if (!modified || vb::SameTextAscii(word, "Const") ||
-               vb::SameTextAscii(word, "Declare") || vb::SameTextAscii(word, "Type") ||
-               vb::SameTextAscii(word, "Enum") || vb::SameTextAscii(word, "Event") ||
-               vb::SameTextAscii(word, "Implements")) {
-      return;
+      reached = false;
+    } else if (!modified && vb::SameTextAscii(word, "ReDim")) {
+      list = at;
+      size_t next = at;
+      if (vb::SameTextAscii(WordAt(s, next), "Preserve")) list = next;
+    } else if (vb::SameTextAscii(word, "Const")) {
+      d.others = true;  // a constant's value is no control
+      for (std::string_view item : ListItems(s.substr(at)))
+        if (auto c = Declarator(s, item, owner_)) {
+          given(s.substr(c->at, c->name.size()), false);
+          if (inProcedure_) {
+            Shadow(c->name);
+            locals_.push_back(std::move(*c));
+          }
+        }
+      return d;
+    } else if (vb::SameTextAscii(word, "Declare") || vb::SameTextAscii(word, "Event")) {
+      d.others = true;
+      if (vb::SameTextAscii(word, "Declare")) WordAt(s, at);  // Sub or Function
+      given(WordAt(s, at), false);
+      return d;
+    } else if (vb::SameTextAscii(word, "Type") || vb::SameTextAscii(word, "Enum")) {
+      size_t next = at;
+      const std::string_view name = WordAt(s, next);
+      if (inProcedure_ || name.empty()) return d;  // Type = 1 assigns a variable
+      d.others = true;
+      block_ = vb::SameTextAscii(word, "Type") ? Block::kType : Block::kEnum;
+      given(name, false);
+      return d;
+    } else if (vb::SameTextAscii(word, "Implements")) {
+      d.others = true;
+      return d;
+    } else if (!modified) {
+      return d;
     }
     std::vector<Declared>& scope = inProcedure_ ? locals_ : module_;
     for (std::string_view item : ListItems(s.substr(list)))
-      if (auto d = Declarator(item, owner_)) scope.push_back(std::move(*d));
+      if (auto v = Declarator(s, item, owner_)) {
+        given(s.substr(v->at, v->name.size()), false);
+        if (inProcedure_)
+          Shadow(v->name);
+        else if (v->form)
+          formNames_.push_back({v->name, reached});
+        scope.push_back(std::move(*v));
+      }
+    return d;
   }
 
   // The statements of the logical line, split at ":" outside string literals (not ":=").
-  void Statements(std::vector<Occurrence>& found) {
+  void Statements() {
     const std::string_view s = logical_;
     size_t begin = 0;
     bool inString = false;
@@ -312,7 +530,7 @@ class NameFinder {
       }
       if (i < s.size() && s[i] == '"') inString = !inString;
       if (i == s.size() || (!inString && s[i] == ':' && (i + 1 >= s.size() || s[i + 1] != '='))) {
-        Statement(begin, i, found);
+        Statement(begin, i);
         begin = i + 1;
       }
     }
@@ -330,7 +548,7 @@ class NameFinder {
     return piece.textAt + (at - piece.at);
   }
 
-  void Statement(size_t begin, size_t end, std::vector<Occurrence>& found) {
+  void Statement(size_t begin, size_t end) {
     const std::string_view s(logical_.data(), end);
     size_t first = begin;
     while (first < end && errscan::IsBlank(s[first]))
@@ -346,11 +564,13 @@ class NameFinder {
           ++first;
       }
     }
-    if (!names_.empty()) {
-      if (formTypes_) Declarations(s, first);
-      Words(s, first, found);
-    }
+    // The line's first statement, ended by a colon: a name alone there is a line label.
+    const bool labelled = begin == 0 && end < logical_.size() && logical_[end] == ':';
     bool changed = false;
+    if (!names_.empty() || collect_) {
+      const StatementDeclares declares = Declarations(s, first);
+      if (!names_.empty()) Words(s, first, labelled, declares);
+    }
     if (KeywordAt(s, first, "With")) {
       with_.push_back(WithKind(s.substr(first + 4)));
       changed = true;
@@ -363,9 +583,8 @@ class NameFinder {
         changed = true;
       } else if (KeywordAt(s, what, "Sub") || KeywordAt(s, what, "Function") ||
                  KeywordAt(s, what, "Property")) {
+        EndProcedure(PieceOf(end - 1).lineEnd);
         with_.clear();  // a block left open ends with its procedure
-        locals_.clear();
-        inProcedure_ = false;
         changed = true;
       }
     }
@@ -374,7 +593,7 @@ class NameFinder {
   }
 
   // The names of the statement s from `first` on.
-  void Words(std::string_view s, size_t first, std::vector<Occurrence>& found) const {
+  void Words(std::string_view s, size_t first, bool labelled, const StatementDeclares& declares) {
     const size_t end = s.size();
     for (size_t i = first; i < end;) {
       const char c = s[i];
@@ -416,55 +635,136 @@ class NameFinder {
         const Name& n = names_[k];
         if (word.size() != n.name.size() || !vb::SameText(word, n.name)) continue;
         size_t written = from;
-        const ObjectKind kind = StandsForControl(s, first, from, to, bracketed, n.reading, written);
-        if (kind != ObjectKind::kOther) {
-          // A use whose object stands on an earlier line is written from its name on.
-          if (PieceOf(written).at != PieceOf(from).at) written = from;
-          found.push_back({TextAt(bracketed ? from + 1 : from), TextAt(to), TextAt(written),
-                           PieceOf(from).number, k, kind == ObjectKind::kForm});
-        }
+        bool member = false;
+        const Binding binding = declares.others ? Binding::kDeclared
+                                                : Bind(s, first, from, to, bracketed, n.reading,
+                                                       labelled, written, member);
+        // A use whose object stands on an earlier line is written from its name on.
+        if (PieceOf(written).at != PieceOf(from).at) written = from;
+        Occurrence o{TextAt(bracketed ? from + 1 : from),
+                     TextAt(to),
+                     TextAt(written),
+                     PieceOf(from).number,
+                     k,
+                     binding};
+        o.member = member;
+        o.procedure = procedure_;
+        for (const StatementDeclares::Given& g : declares.names)
+          if (g.at == from) {
+            o.declares = true;
+            o.procedureName = g.procedure;
+          }
+        found_.push_back(o);
         break;
       }
     }
   }
 
-  // Whether the occurrence [from, to) of a name read so, in statement s (from `first` on), stands
-  // for the control (kOurs), for a control of an object declared as a form (kForm), or for
-  // neither; `written` is moved back to its object, dot or bang when it is a member.
-  ObjectKind StandsForControl(std::string_view s, size_t first, size_t from, size_t to,
-                              bool bracketed, const Reading& reading, size_t& written) const {
-    const auto ours = [](bool yes) { return yes ? ObjectKind::kOurs : ObjectKind::kOther; };
+  // What VB binds the occurrence [from, to) of a name read so, in statement s (from `first` on),
+  // to; `written` is moved back to its object, dot or bang when it is a member, and `member`
+  // says so.
+  Binding Bind(std::string_view s, size_t first, size_t from, size_t to, bool bracketed,
+               const Reading& reading, bool labelled, size_t& written, bool& member) const {
     // A named argument (Name:=) is the parameter's name.
     size_t after = to;
     while (after < s.size() && errscan::IsBlank(s[after]))
       ++after;
-    if (s.substr(after, 2) == ":=") return ObjectKind::kOther;
+    if (s.substr(after, 2) == ":=") return Binding::kOther;
     size_t dot = from;
     while (dot > first && errscan::IsBlank(s[dot - 1]))
       --dot;
     if (dot == first || (s[dot - 1] != '.' && s[dot - 1] != '!')) {
-      // Alone: a word of the language unless the brackets make it a name (Exit Sub), a member
-      // follows it, or it follows With.
-      if (!ownCode_) return ObjectKind::kOther;
-      if (!reading.plain || bracketed) return ObjectKind::kOurs;
-      return ours((reading.objects && IsObject(s, to)) ||
-                  (reading.with && WithTarget(s, first, from, to)));
+      // Alone: a type, a label, or a word of the language unless the brackets make it a name (Exit
+      // Sub), a member follows it, or it follows With.
+      if (!ownCode_) return Binding::kOther;
+      if (IsType(s, first, from)) return Binding::kType;
+      if (IsLabel(s, first, from, to, labelled)) return Binding::kLabel;
+      if (!reading.plain || bracketed) return Binding::kControl;
+      return (reading.objects && IsObject(s, to)) ||
+                     (reading.with && WithTarget(s, first, from, to))
+                 ? Binding::kControl
+                 : Binding::kOther;
     }
+    member = true;
     --dot;
     // A statement that calls the member (Me.Print "x", .Line (0, 0)-(9, 9)) calls the form's
     // method: a control is read, not called.
-    if (reading.plain && Called(s, first, dot, to)) return ObjectKind::kOther;
+    if (reading.plain && Called(s, first, dot, to)) return Binding::kOther;
     // The member of what stands right before the dot or bang; a blank there makes it a member of
     // the With block's object (Call Foo .Text1, x = .Text1).
-    if (dot > first && s[dot - 1] == ')') return ObjectKind::kOther;
+    if (dot > first && s[dot - 1] == ')') return Indexed(s, first, dot - 1, written);
     const size_t object = ObjectStart(s, first, dot);
     if (object < dot) {
       written = object;
-      return KindOf(ObjectName(s.substr(object, dot - object)));
+      return Of(KindOf(ObjectName(s.substr(object, dot - object))));
     }
-    if (dot > first && s[dot - 1] == ']') return ObjectKind::kOther;  // a bracket opened nowhere
+    if (dot > first && s[dot - 1] == ']') return Binding::kOther;  // a bracket opened nowhere
     written = dot;
-    return with_.empty() ? ObjectKind::kOther : with_.back();
+    return with_.empty() ? Binding::kOther : Of(with_.back());
+  }
+
+  // What the member of an element (Forms(i), fs(0), GetMain(1)) whose closing bracket stands at
+  // `close` is: a form's control where the element is one of Forms, of an array of forms or of
+  // a function of a form's type.
+  Binding Indexed(std::string_view s, size_t first, size_t close, size_t& written) const {
+    int depth = 0;
+    size_t open = close + 1;
+    while (open > first) {
+      --open;
+      if (s[open] == '"') {
+        const size_t quote = s.rfind('"', open - 1);
+        if (quote == std::string_view::npos || quote < first) return Binding::kOther;
+        open = quote;
+      } else if (s[open] == ')') {
+        ++depth;
+      } else if (s[open] == '(' && --depth == 0) {
+        break;
+      }
+    }
+    if (depth != 0) return Binding::kOther;
+    size_t start = open;
+    while (start > first && errscan::IsBlank(s[start - 1]))
+      --start;
+    const size_t object = ObjectStart(s, first, start);
+    if (object == start) return Binding::kOther;
+    const std::string_view name = ObjectName(s.substr(object, start - object));
+    if (!vb::SameTextAscii(name, "Forms") && KindOf(name) != ObjectKind::kForm)
+      return Binding::kOther;
+    written = object;
+    return Binding::kFormObject;
+  }
+
+  // Whether the name at `from` names a type: after As, New, or TypeOf ... Is.
+  static bool IsType(std::string_view s, size_t first, size_t from) {
+    const std::string_view before = WordBefore(s, first, from);
+    if (vb::SameTextAscii(before, "As") || vb::SameTextAscii(before, "New")) return true;
+    if (!vb::SameTextAscii(before, "Is")) return false;
+    const size_t typeOf = vb::FindNoCaseAscii(s.substr(0, from), "TypeOf", first);
+    return typeOf != std::string_view::npos &&
+           (typeOf == 0 || !errscan::IsNameByte(static_cast<unsigned char>(s[typeOf - 1]))) &&
+           errscan::IsBlank(s[typeOf + 6]);
+  }
+
+  // Whether the name [from, to) is a line label: alone before the colon that ends the line's
+  // first statement, or where GoTo, GoSub (On ... GoTo lists too) or Resume goes.
+  static bool IsLabel(std::string_view s, size_t first, size_t from, size_t to, bool labelled) {
+    if (labelled && from == first && s.find_first_not_of(" \t", to) == std::string_view::npos)
+      return true;
+    size_t at = from;
+    bool listed = false;
+    for (;;) {
+      while (at > first && errscan::IsBlank(s[at - 1]))
+        --at;
+      if (at == first || s[at - 1] != ',') break;
+      --at;  // a list: On x GoTo a, b
+      const std::string_view item = WordBefore(s, first, at);
+      if (item.empty()) return false;
+      at = static_cast<size_t>(item.data() - s.data());
+      listed = true;
+    }
+    const std::string_view word = WordBefore(s, first, at);
+    return vb::SameTextAscii(word, "GoTo") || vb::SameTextAscii(word, "GoSub") ||
+           (!listed && vb::SameTextAscii(word, "Resume"));
   }
 
   // Where the name right before the dot or bang at `dot` starts (its bracket); `dot` when none
@@ -502,18 +802,8 @@ class NameFinder {
   // (Text.Text, Text!F, Text(i + 1).Top).
   static bool IsObject(std::string_view s, size_t to) {
     if (to < s.size() && s[to] == '(') {
-      int depth = 0;
-      for (; to < s.size(); ++to) {
-        if (s[to] == '"') {
-          to = s.find('"', to + 1);
-          if (to == std::string_view::npos) return false;
-        } else if (s[to] == '(') {
-          ++depth;
-        } else if (s[to] == ')' && --depth == 0) {
-          break;
-        }
-      }
-      if (to == s.size()) return false;
+      to = Closing(s, to);
+      if (to == std::string_view::npos) return false;
       ++to;
     }
     return to + 1 < s.size() && (s[to] == '.' || s[to] == '!') &&
@@ -558,15 +848,23 @@ class NameFinder {
   std::vector<Name> names_;
   std::string_view owner_;
   bool ownCode_;
-  bool formTypes_;  // declarations of forms are read
+  bool collect_;  // declarations are read with no name to find
+  const std::vector<std::string>* formObjects_;
   std::vector<WithChange>* withs_;
   bool directive_ = false;  // the next line goes on with a directive
   std::string logical_;     // the statement's lines so far, joined
   std::vector<LinePiece> pieces_;
   std::vector<ObjectKind> with_;  // the open With blocks: whose members theirs are
   std::vector<Declared> module_;  // the names the module declares, and those of the procedure
-  std::vector<Declared> locals_;  // being read (its arguments and Dim, Static)
+  std::vector<Declared> locals_;  // being read (its arguments and Dim, Static, Const)
+  std::vector<FormObject> formNames_;
+  Block block_ = Block::kNone;
   bool inProcedure_ = false;
+  int32_t procedure_ = -1;
+  size_t procedureFirst_ = 0;  // its first place in found_
+  std::vector<char> shadow_;   // which names the procedure declares
+  std::vector<Procedure> procedures_;
+  std::vector<Occurrence> found_;
 };
 
 // Where a word stands next in the module's text, in any letter case, from where it was last
@@ -605,7 +903,7 @@ std::string_view LineAt(std::string_view text, size_t start) {
 }
 
 // Whether the text may declare an object as a form: Form, MDIForm or `form` (the form's name)
-// after As, New or VB. there.
+// after As, New, or a library's or project's name and a dot there.
 bool DeclaresForms(std::string_view text, std::string_view form) {
   const auto declaredAt = [&](size_t at, size_t size) {
     if ((at > 0 && IsNameChar(text[at - 1])) ||
@@ -614,9 +912,10 @@ bool DeclaresForms(std::string_view text, std::string_view form) {
     std::string_view before = text.substr(0, at);
     if (before.ends_with(".")) {
       before.remove_suffix(1);
-      if (before.size() < 2 || !vb::SameTextAscii(before.substr(before.size() - 2), "VB"))
-        return false;
-      before.remove_suffix(2);
+      const size_t name = before.size();
+      while (!before.empty() && IsNameChar(before.back()))
+        before.remove_suffix(1);
+      if (before.size() == name) return false;
     }
     const auto wordBefore = [&](std::string_view word) {
       while (!before.empty() && errscan::IsBlank(before.back()))
@@ -642,33 +941,51 @@ bool DeclaresForms(std::string_view text, std::string_view form) {
   return false;
 }
 
-// Where the names stand as the control in the module's text, in order, read as NameFinder reads
-// them; the With blocks' changes go to `withs` when given.
-// Only a line that holds one of the names, a With or (inside a With block) an End can add a place
-// or change a block, besides the lines its statement or comment goes on in. So, between
-// statements, the lines before the next such word are passed over unread, and the reading starts
-// again at the first line of the statement that holds it. A name that is not a whole word could
-// stand across a continued line's break in the statement read: then every line is read.
-std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinder::Name> names,
-                                    std::string_view owner, bool ownCode,
-                                    std::vector<WithChange>* withs = nullptr) {
-  std::vector<NextPlace> words{{"With", true}};
+// What a reading of a module's code found.
+struct CodeRead {
+  std::vector<Occurrence> places;       // where the names stand, in order
+  std::vector<Procedure> procedures;    // the procedures, in order
+  std::vector<FormObject> formObjects;  // the names it declares as objects of a form
+};
+
+// Reads the module's text as NameFinder reads it, for `names` (or, with `collect`, for the names
+// it declares as objects of a form); the With blocks' changes go to `withs` when given. `objects`
+// are the names declared as objects of a form elsewhere; with `declarations`, every declaration
+// is read, as where the code declares objects as forms, and with `procedures` every procedure's
+// start and end.
+// Only a line that holds one of the names, a With, a Type or an Enum (or, inside a With block, an
+// End), and those besides, can add a place, change a block or a scope, besides the lines its
+// statement or comment goes on in. So, between statements, the lines before the next such word
+// are passed over unread, and the reading starts again at the first line of the statement that
+// holds it. A name that is not a whole word could stand across a continued line's break in the
+// statement read: then every line is read.
+CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
+                  std::string_view owner, bool ownCode, std::vector<WithChange>* withs,
+                  const std::vector<std::string>& objects, bool collect, bool declarations,
+                  bool procedures) {
+  std::vector<NextPlace> words;
+  for (const char* word : {"With", "Type", "Enum"})
+    words.emplace_back(word, true);
+  if (procedures || declarations)
+    for (const char* word : {"Sub", "Function", "Property"})
+      words.emplace_back(word, true);
+  if (declarations)
+    for (const char* word : {"Dim", "Static", "Private", "Public", "Global", "Friend"})
+      words.emplace_back(word, true);
   bool passOver = true;
   for (const NameFinder::Name& n : names) {
     passOver = passOver && !n.name.empty() && IsName(n.name);
-    words.emplace_back(n.name, false);
+    // A name that another begins (a handler's, after the control's) stands only where that one
+    // does.
+    if (std::none_of(names.begin(), names.end(), [&](const NameFinder::Name& m) {
+          return &m != &n && !m.name.empty() && m.name.size() <= n.name.size() &&
+                 (m.name.size() < n.name.size() || &m < &n) &&
+                 vb::SameText(n.name.substr(0, m.name.size()), m.name);
+        }))
+      words.emplace_back(n.name, false);
   }
-  // Where the code declares an object as a form, every declaration is read, since one of
-  // another type in a procedure hides the module's name; so is every procedure's first and last
-  // line, where its names begin and end.
-  const bool formTypes = !names.empty() && DeclaresForms(text, owner);
-  if (formTypes)
-    for (const char* word :
-         {"Dim", "Static", "Private", "Public", "Global", "Friend", "Sub", "Function", "Property"})
-      words.emplace_back(word, true);
   NextPlace ends("End", true);
-  std::vector<Occurrence> found;
-  NameFinder finder(std::move(names), owner, ownCode, withs, formTypes);
+  NameFinder finder(std::move(names), owner, ownCode, withs, &objects, collect);
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
@@ -701,42 +1018,90 @@ std::vector<Occurrence> Occurrences(std::string_view text, std::vector<NameFinde
     const bool continued = comment == line.size() && errscan::IsContinued(line);
     std::string_view code = line.substr(0, comment);
     if (continued) code.remove_suffix(code.size() - code.rfind('_'));
-    finder.Piece(code, lineAt, number, continued, found);
+    finder.Piece(code, lineAt, end, number, continued);
   }
-  return found;
+  CodeRead read;
+  read.places = finder.Finish(text.size());
+  read.procedures = finder.Procedures();
+  read.formObjects = finder.FormObjects();
+  return read;
 }
 
-// Renames the old name, in its own spelling, where it plainly stands for the control in code
-// (Occurrences read plainly): a name VB reads as its own word elsewhere (Exit Sub, rs.Close) is
-// changed nowhere else, and a rename back finds the same places.
-std::string RenamePlainly(const std::string& text, const std::string& oldName,
-                          const std::string& newName, std::string_view self) {
-  std::string out;
-  size_t copied = 0;
-  for (const Occurrence& o :
-       Occurrences(text, {{oldName, ReadingOf(oldName, newName)}}, self, true)) {
-    if (o.formObject || text.compare(o.at, oldName.size(), oldName) != 0) continue;
-    if (out.empty()) out.reserve(text.size() + 64);
-    out.append(text, copied, o.at - copied);
-    out.append(newName);
-    copied = o.at + oldName.size();
+// Reads the module's text for `names`, as ReadPass; `forms` when objects declared as forms are
+// told from other objects (the uses listed are; the rename leaves both). The reading first takes
+// in only the lines that may hold a place or a block; where a place is a declaration of one of
+// the names (Dim Cancel, a procedure's argument Cancel), which hides it in its procedure, it reads
+// the text again with every procedure's start and end.
+CodeRead ReadCode(std::string_view text, std::vector<NameFinder::Name> names,
+                  std::string_view owner, bool ownCode, std::vector<WithChange>* withs = nullptr,
+                  const std::vector<std::string>& formObjects = {}, bool collect = false,
+                  bool forms = true) {
+  // Where the code declares an object as a form, every declaration is read, since one of
+  // another type in a procedure hides the module's name; and so are the module's functions of a
+  // form's type, which may stand below their uses.
+  std::vector<std::string> objects;
+  bool declarations = collect;
+  if (!names.empty() && forms) {
+    const bool declares = DeclaresForms(text, owner);
+    if (declares)
+      for (const FormObject& f :
+           ReadPass(text, {}, owner, ownCode, nullptr, {}, true, true, true).formObjects)
+        objects.push_back(f.name);
+    declarations = declares;
+    for (const std::string& f : formObjects) {
+      declarations = declarations || vb::FindNoCase(text, f) != std::string_view::npos;
+      objects.push_back(f);
+    }
   }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
+  CodeRead read =
+      ReadPass(text, names, owner, ownCode, withs, objects, collect, declarations, declarations);
+  if (!declarations && std::any_of(read.places.begin(), read.places.end(), [](const Occurrence& o) {
+        return o.declares && !o.procedureName;
+      })) {
+    if (withs) withs->clear();
+    read = ReadPass(text, std::move(names), owner, ownCode, withs, objects, collect, false, true);
+  }
+  return read;
 }
 
-// The members of other objects than the form in a module's text, read from the characters
-// before a name, as the passes read delimiters; the With blocks are read in the code, once, when
-// a member of one is met.
+// The members of other objects than the form in a module's comments and strings, read from the
+// characters before a name, as the passes read delimiters, and from the With blocks of the code.
 class Members {
  public:
-  Members(const std::string& text, std::string_view self) : text_(text), self_(self) {}
+  Members(std::string_view text, std::string_view self, const std::vector<WithChange>& withs)
+      : text_(text), self_(self), withs_(withs) {}
 
   // Whether the name at `at` is a member of another object than the form: after "." or "!"
   // (blanks and line ends continued by " _" between), of a name that is neither Me nor the form's
   // own, of an expression (Forms(0).Text1), or of a With block of such an object or of none.
-  bool OfAnother(size_t at) {
+  bool OfAnother(size_t at) const {
+    const size_t dot = DotBefore(at);
+    if (dot == std::string_view::npos) return false;
+    if (dot > 0 && IsNameChar(text_[dot - 1])) {
+      size_t start = dot;
+      while (start > 0 && IsNameChar(text_[start - 1]))
+        --start;
+      return !IsOwner(text_.substr(start, dot - start), self_);
+    }
+    if (dot > 0 && text_[dot - 1] == ']') {
+      const size_t open = text_.find_last_of("[\n", dot - 1);
+      return open == std::string_view::npos || text_[open] != '[' ||
+             !IsOwner(text_.substr(open + 1, dot - 2 - open), self_);
+    }
+    if (dot > 0 && text_[dot - 1] == ')') return true;
+    // Whether `at` lies in a With block of the form itself, the innermost one.
+    const auto after = std::upper_bound(withs_.begin(), withs_.end(), at,
+                                        [](size_t a, const WithChange& c) { return a < c.at; });
+    return after == withs_.begin() || !std::prev(after)->ours;
+  }
+
+  // Whether the name at `at` is a member of anything: a dot or a bang before it.
+  bool IsMember(size_t at) const { return DotBefore(at) != std::string_view::npos; }
+
+ private:
+  // The dot or bang before the name at `at`, blanks and line ends continued by " _" between;
+  // npos for none.
+  size_t DotBefore(size_t at) const {
     size_t i = at;
     for (;;) {
       while (i > 0 && errscan::IsBlank(text_[i - 1]))
@@ -745,94 +1110,34 @@ class Members {
       const size_t lineEnd = i - 2;
       const size_t lineStart = text_.rfind('\n', lineEnd);
       const std::string_view line(
-          text_.data() + (lineStart == std::string::npos ? 0 : lineStart + 1),
-          lineEnd - (lineStart == std::string::npos ? 0 : lineStart + 1));
+          text_.data() + (lineStart == std::string_view::npos ? 0 : lineStart + 1),
+          lineEnd - (lineStart == std::string_view::npos ? 0 : lineStart + 1));
       if (!errscan::IsContinued(line)) break;
       i = lineEnd;
       while (text_[i - 1] == ' ')
         --i;
       --i;  // the "_"
     }
-    if (i == 0 || (text_[i - 1] != '.' && text_[i - 1] != '!')) return false;
-    const size_t dot = i - 1;
-    if (dot > 0 && IsNameChar(text_[dot - 1])) {
-      size_t start = dot;
-      while (start > 0 && IsNameChar(text_[start - 1]))
-        --start;
-      return !IsOwner(std::string_view(text_).substr(start, dot - start), self_);
-    }
-    if (dot > 0 && text_[dot - 1] == ']') {
-      const size_t open = text_.find_last_of("[\n", dot - 1);
-      return open == std::string::npos || text_[open] != '[' ||
-             !IsOwner(std::string_view(text_).substr(open + 1, dot - 2 - open), self_);
-    }
-    if (dot > 0 && text_[dot - 1] == ')') return true;
-    return !InOurWith(at);
+    if (i == 0 || (text_[i - 1] != '.' && text_[i - 1] != '!')) return std::string_view::npos;
+    return i - 1;
   }
 
- private:
-  // Whether `at` lies in a With block of the form itself, the innermost one.
-  bool InOurWith(size_t at) {
-    if (!read_) {
-      Occurrences(text_, {}, self_, true, &withs_);
-      read_ = true;
-    }
-    const auto after = std::upper_bound(withs_.begin(), withs_.end(), at,
-                                        [](size_t a, const WithChange& c) { return a < c.at; });
-    return after != withs_.begin() && std::prev(after)->ours;
-  }
-
-  const std::string& text_;
+  std::string_view text_;
   std::string_view self_;
-  bool read_ = false;
-  std::vector<WithChange> withs_;
+  const std::vector<WithChange>& withs_;
 };
 
 // The event procedures of `events` that are the control's, as VB binds them: the part before the
-// last "_" is `oldName` in any letter case. Their rests ("_Click"), each once.
-std::vector<std::string_view> EventRests(const std::string& oldName,
-                                         const std::vector<std::string>& events) {
-  std::vector<std::string_view> rests;
-  for (const std::string& procedure : events) {
-    if (!vb::IsEventProcedureOf(procedure, oldName)) continue;
-    const std::string_view rest = std::string_view(procedure).substr(oldName.size());
-    if (std::none_of(rests.begin(), rests.end(),
-                     [&](std::string_view r) { return vb::SameText(r, rest); }))
-      rests.push_back(rest);
-  }
-  return rests;
-}
-
-// Renames the whole names that are `oldName` and one of `rests` in any letter case (a handler and
-// its calls, CmdGo_Click of cmdGo), and that are no member of another object: each becomes the
-// new name as given, then its own rest as written.
-std::string RenameEventNames(const std::string& text, const std::string& oldName,
-                             const std::string& newName, const std::vector<std::string_view>& rests,
-                             Members& members) {
-  std::string out;
-  size_t copied = 0;
-  for (size_t at = vb::FindNoCase(text, oldName); at != std::string::npos;
-       at = vb::FindNoCase(text, oldName, at + 1)) {
-    if (at < copied || (at > 0 && IsNameChar(text[at - 1]))) continue;
-    size_t end = at + oldName.size();
-    if (end >= text.size() || text[end] != '_') continue;
-    const size_t restAt = end;
-    while (end < text.size() && IsNameChar(text[end]))
-      ++end;
-    const std::string_view rest(text.data() + restAt, end - restAt);
-    if (std::none_of(rests.begin(), rests.end(),
-                     [&](std::string_view r) { return vb::SameText(r, rest); }) ||
-        members.OfAnother(at))
-      continue;
-    if (out.empty()) out.reserve(text.size() + 64);
-    out.append(text, copied, at - copied);
-    out.append(newName);
-    out.append(rest);
-    copied = end;
-  }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
+// last "_" is `oldName` in any letter case. Each once, as the first spells it.
+std::vector<std::string> ControlEvents(const std::string& oldName,
+                                       const std::vector<std::string>& events) {
+  std::vector<std::string> handlers;
+  for (const std::string& procedure : events)
+    if (vb::IsEventProcedureOf(procedure, oldName) &&
+        std::none_of(handlers.begin(), handlers.end(),
+                     [&](const std::string& h) { return vb::SameText(h, procedure); }))
+      handlers.push_back(procedure);
+  return handlers;
 }
 
 struct Pass {
@@ -844,61 +1149,211 @@ constexpr Pass kPasses[] = {
 
 // Whether the name at `at`, ending at `end`, starts the text or a line and a "." or a blank
 // follows it.
-bool AtLineStart(const std::string& text, size_t at, size_t end) {
+bool AtLineStart(std::string_view text, size_t at, size_t end) {
   return (at == 0 || (at >= 2 && text.compare(at - 2, 2, kLineBreak) == 0)) && end < text.size() &&
          (text[end] == '.' || text[end] == ' ');
 }
 
-// The seven passes, each as VB's Replace of `before` + `from` + `after` by the same delimiters
-// around `to`: left to right, each match going on after its own last delimiter, so two
-// occurrences sharing a delimiter give one replacement. A pass can only match an occurrence of
-// `from` that stood in the text before the first pass (a replaced name never holds `from`
-// between delimiters unless it equals it), and delimiters are never replaced; so the occurrences
-// are found once and the passes decide among them, in the text's own places. A member of another
-// object is no occurrence: it takes no delimiter from its neighbours. Then the names that start a
-// line, which no pass matched.
-void ReplaceInPasses(std::string& text, std::string_view from, std::string_view to,
-                     std::string_view self) {
-  std::vector<size_t> found = FindAll(text, from);
-  if (found.empty()) return;
-  {
-    Members members(text, self);
-    std::erase_if(found, [&](size_t at) { return members.OfAnother(at); });
-  }
-  std::vector<char> replaced(found.size(), 0);
-  size_t count = 0;
+// Which of the places `found` (in order) of a name `size` characters long the seven passes take,
+// each as VB's Replace of its delimiters and the name by the same delimiters around the new name:
+// left to right, each match going on after its own last delimiter, so two places sharing a
+// delimiter give one replacement. A pass can only match a place that stood in the text before
+// the first pass (a replaced name never holds the old one between delimiters unless it equals
+// it), and delimiters are never replaced; so the places are found once and the passes decide
+// among them, in the text's own places. Then the names that start a line, which no pass matched.
+std::vector<char> PassesTake(std::string_view text, const std::vector<size_t>& found, size_t size) {
+  std::vector<char> taken(found.size(), 0);
   for (const Pass& p : kPasses) {
     size_t fromHere = 0;  // a match must start here or later, its delimiter included
     for (size_t i = 0; i < found.size(); ++i) {
       const size_t at = found[i];
-      if (replaced[i] || at < p.before.size()) continue;
+      if (taken[i] || at < p.before.size()) continue;
       const size_t start = at - p.before.size();
-      const size_t end = at + from.size();
+      const size_t end = at + size;
       if (start < fromHere || text.compare(start, p.before.size(), p.before) != 0 ||
           text.compare(end, p.after.size(), p.after) != 0)
         continue;
-      replaced[i] = 1;
-      ++count;
+      taken[i] = 1;
       fromHere = end + p.after.size();
     }
   }
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (replaced[i] || !AtLineStart(text, found[i], found[i] + from.size())) continue;
-    replaced[i] = 1;
-    ++count;
-  }
-  if (count == 0) return;
+  for (size_t i = 0; i < found.size(); ++i)
+    if (!taken[i] && AtLineStart(text, found[i], found[i] + size)) taken[i] = 1;
+  return taken;
+}
+
+// One change of the text: `size` characters at `at` replaced.
+struct Change {
+  size_t at, size;
+  std::string with;
+};
+
+std::string Applied(const std::string& text, std::vector<Change>& changes) {
+  if (changes.empty()) return text;
+  std::sort(changes.begin(), changes.end(),
+            [](const Change& a, const Change& b) { return a.at < b.at; });
   std::string out;
-  out.reserve(text.size() + count * to.size());
+  out.reserve(text.size() + changes.size() * 16);
   size_t copied = 0;
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (!replaced[i]) continue;
-    out.append(text, copied, found[i] - copied);
-    out.append(to);
-    copied = found[i] + from.size();
+  for (const Change& c : changes) {
+    if (c.at < copied) continue;
+    out.append(text, copied, c.at - copied);
+    out.append(c.with);
+    copied = c.at + c.size;
   }
   out.append(text, copied, std::string::npos);
-  text.swap(out);
+  return out;
+}
+
+// The words VB gives the form itself in its code, besides Me: a control so named would take over
+// the form's event procedures (Form_Click) or its object.
+bool IsFormWord(std::string_view word) {
+  for (const char* w : {"Form", "MDIForm", "UserControl", "UserDocument", "PropertyPage"})
+    if (vb::SameTextAscii(word, w)) return true;
+  return false;
+}
+
+// Whether `at` lies in a procedure that declares the control's name (the first read) as its own:
+// there the name alone, also in its comments and strings, is the procedure's.
+bool OwnedAt(const std::vector<Procedure>& procedures, size_t at) {
+  const auto after = std::upper_bound(procedures.begin(), procedures.end(), at,
+                                      [](size_t a, const Procedure& p) { return a < p.from; });
+  if (after == procedures.begin()) return false;
+  const Procedure& p = *std::prev(after);
+  return at < p.to && !p.own.empty() && p.own[0];
+}
+
+// The rename, and with `around` its check.
+CheckedRename Rename(const std::string& text, const std::string& oldName,
+                     const std::string& newName, const std::vector<std::string>& eventProcedures,
+                     std::string_view self, const NamesAround* around) {
+  // An empty new name would strip the old one out of the code; nothing to do for the others.
+  if (oldName.empty() || newName.empty() || oldName == newName) return {text, {}};
+  // A change of letter case only renames nothing VB reads otherwise.
+  if (vb::SameText(oldName, newName)) around = nullptr;
+  const std::vector<std::string> handlers = ControlEvents(oldName, eventProcedures);
+  // The names read: the control's, its handlers', and for the check the names the rename would
+  // write.
+  std::vector<std::string> read = {oldName};
+  read.insert(read.end(), handlers.begin(), handlers.end());
+  const size_t written = read.size();
+  if (around) {
+    read.push_back(newName);
+    for (const std::string& h : handlers)
+      read.push_back(newName + h.substr(oldName.size()));
+  }
+  std::vector<NameFinder::Name> names;
+  for (size_t k = 0; k < read.size(); ++k)
+    names.push_back({read[k], k == 0 ? ReadingOf(oldName, newName) : ReadingOf(read[k], read[k])});
+  std::vector<WithChange> withs;
+  const CodeRead code = ReadCode(text, std::move(names), self, true, &withs, {}, false, false);
+  std::vector<size_t> codeAt;
+  for (const Occurrence& o : code.places)
+    codeAt.push_back(o.at);
+  const auto inCode = [&](size_t at) {
+    return std::binary_search(codeAt.begin(), codeAt.end(), at);
+  };
+  const Members members(text, self, withs);
+  std::vector<Change> changes;
+  // The handlers and their calls, in code in any letter case, in comments and strings as the
+  // procedure is spelled: the new name, then each one's rest as written.
+  for (const Occurrence& o : code.places)
+    if (o.name > 0 && o.name < written && o.binding == Binding::kControl)
+      changes.push_back(
+          {o.at, read[o.name].size(),
+           newName + text.substr(o.at + oldName.size(), read[o.name].size() - oldName.size())});
+  // Where the old name stands as the control spells it: a handler's name so spelled starts there.
+  const std::vector<size_t> exact = FindAll(text, oldName);
+  for (size_t at : exact)
+    for (const std::string& h : handlers) {
+      const size_t end = at + h.size();
+      if (text.compare(at, h.size(), h) != 0 || (at > 0 && IsNameChar(text[at - 1])) ||
+          (end < text.size() && IsNameChar(text[end])) || inCode(at) || members.OfAnother(at))
+        continue;
+      changes.push_back({at, h.size(), newName + h.substr(oldName.size())});
+    }
+  // The procedures where the control's name alone is renamed: a local of the new name there
+  // would take it.
+  std::vector<int32_t> renamedIn;
+  const Reading reading = ReadingOf(oldName, newName);
+  if (reading.plain) {
+    // A word VB may read as its own, as either name, is renamed only where it plainly names the
+    // control: the passes would take the keyword of Exit Sub or On Error for a control named Exit
+    // or Error.
+    for (const Occurrence& o : code.places)
+      if (o.name == 0 && o.binding == Binding::kControl) {
+        changes.push_back({o.at, oldName.size(), newName});
+        if (!o.member) renamedIn.push_back(o.procedure);
+      }
+  } else {
+    // The places the passes choose among: the control in code, in any letter case, and the name
+    // as the control spells it in comments and strings, where it is no other object's member.
+    struct Candidate {
+      size_t at;
+      const Occurrence* code;
+    };
+    std::vector<Candidate> candidates;
+    for (const Occurrence& o : code.places)
+      if (o.name == 0 && o.binding == Binding::kControl) candidates.push_back({o.at, &o});
+    for (size_t at : exact)
+      if (!inCode(at) && !members.OfAnother(at) &&
+          !(OwnedAt(code.procedures, at) && !members.IsMember(at)))
+        candidates.push_back({at, nullptr});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
+    std::vector<size_t> at;
+    for (const Candidate& c : candidates)
+      at.push_back(c.at);
+    const std::vector<char> taken = PassesTake(text, at, oldName.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      if (!taken[i]) continue;
+      changes.push_back({candidates[i].at, oldName.size(), newName});
+      if (candidates[i].code && !candidates[i].code->member)
+        renamedIn.push_back(candidates[i].code->procedure);
+    }
+  }
+  CheckedRename result{Applied(text, changes), {}};
+  if (!around || result.text == text) return result;
+
+  // What VB would take each name the rename writes for.
+  std::vector<Clash>& clashes = result.clashes;
+  const auto clash = [&](const std::string& name, const std::string& why, int32_t line) {
+    if (std::none_of(clashes.begin(), clashes.end(),
+                     [&](const Clash& c) { return c.name == name && c.why == why; }))
+      clashes.push_back({name, why, line});
+  };
+  if (vb::IsReservedWord(newName))
+    clash(newName, "is a word VB keeps for itself", 0);
+  else if (IsFormWord(newName))
+    clash(newName, "is the name VB gives the form itself in its code", 0);
+  if (vb::SameText(newName, around->component)) clash(newName, "is the form's own name", 0);
+  if (vb::SameText(newName, around->project)) clash(newName, "is the project's name", 0);
+  for (const std::string& c : around->components)
+    if (vb::SameText(newName, c)) clash(newName, "is the name of another component", 0);
+  for (const Occurrence& o : code.places) {
+    if (o.name < written || !o.declares) continue;
+    const std::string& name = read[o.name];
+    if (o.name > written) {
+      // A handler's new name: VB would read two procedures of one name.
+      if (o.procedureName || o.procedure < 0)
+        clash(name,
+              "(the new name of " + handlers[o.name - written - 1] + ") " +
+                  (o.procedureName ? "is a procedure of the form already"
+                                   : "is declared in the form's code already"),
+              o.line);
+    } else if (o.procedureName) {
+      clash(name, "is a procedure of the form", o.line);
+    } else if (o.procedure < 0) {
+      clash(name, "is declared in the form's code", o.line);
+    } else if (std::find(renamedIn.begin(), renamedIn.end(), o.procedure) != renamedIn.end()) {
+      clash(name,
+            "is declared in " + code.procedures[static_cast<size_t>(o.procedure)].name +
+                ", where the rename would write it for the control",
+            o.line);
+    }
+  }
+  if (!clashes.empty()) result.text = text;
+  return result;
 }
 
 }  // namespace
@@ -907,42 +1362,43 @@ std::string UpdateCodeNameText(const std::string& text, const std::string& oldNa
                                const std::string& newName,
                                const std::vector<std::string>& eventProcedures,
                                std::string_view self) {
-  // An empty new name would strip the old one out of the code; nothing to do for the others.
-  if (oldName.empty() || newName.empty() || oldName == newName) return text;
-  const std::vector<std::string_view> rests = EventRests(oldName, eventProcedures);
-  std::string code;
-  if (IsName(newName)) {
-    // One pass left to right renames each place once, as renaming the procedures one after the
-    // other would.
-    Members members(text, self);
-    code = RenameEventNames(text, oldName, newName, rests, members);
-  } else {
-    // A new name that is no identifier could make a later procedure's name: one at a time.
-    code = text;
-    for (std::string_view rest : rests) {
-      Members members(code, self);
-      code = RenameEventNames(code, oldName, newName, {rest}, members);
-    }
-  }
-  // A word VB may read as its own, as either name, is renamed only where it plainly names the
-  // control: the passes would take the keyword of Exit Sub or On Error for a control named Exit or
-  // Error.
-  if (ReadingOf(oldName, newName).plain) return RenamePlainly(code, oldName, newName, self);
-  ReplaceInPasses(code, oldName, newName, self);
-  return code;
+  return Rename(text, oldName, newName, eventProcedures, self, nullptr).text;
+}
+
+CheckedRename RenameChecked(const std::string& text, const std::string& oldName,
+                            const std::string& newName,
+                            const std::vector<std::string>& eventProcedures, std::string_view self,
+                            const NamesAround& around) {
+  return Rename(text, oldName, newName, eventProcedures, self, &around);
 }
 
 std::vector<NameUse> UsesNaming(std::string_view text, const std::vector<std::string>& names,
-                                std::string_view form, bool ownCode) {
+                                std::string_view form, bool ownCode,
+                                const std::vector<std::string>& formObjects) {
   std::vector<NameFinder::Name> read;
   for (const std::string& name : names)
     read.push_back({name, ReadingOf(name, name)});
   std::vector<NameUse> uses;
-  for (const Occurrence& o : Occurrences(text, std::move(read), form, ownCode))
-    if (uses.empty() || uses.back().line != o.line)
-      uses.push_back(
-          {o.line, o.name, std::string(text.substr(o.from, o.end - o.from)), o.formObject});
+  int32_t lastLine[2] = {0, 0};  // the last line listed of each kind
+  for (const Occurrence& o :
+       ReadCode(text, std::move(read), form, ownCode, nullptr, formObjects).places) {
+    if (o.binding != Binding::kControl && o.binding != Binding::kFormObject) continue;
+    const bool formObject = o.binding == Binding::kFormObject;
+    if (lastLine[formObject] == o.line) continue;
+    lastLine[formObject] = o.line;
+    uses.push_back({o.line, o.name, std::string(text.substr(o.from, o.end - o.from)), formObject});
+  }
   return uses;
+}
+
+std::vector<std::string> FormObjectNames(std::string_view text, std::string_view form,
+                                         bool publicOnly) {
+  std::vector<std::string> names;
+  if (!DeclaresForms(text, form)) return names;
+  for (const FormObject& f :
+       ReadPass(text, {}, form, true, nullptr, {}, true, true, true).formObjects)
+    if (f.reached || !publicOnly) names.push_back(f.name);
+  return names;
 }
 
 int32_t LineMadeTooLong(std::string_view before, std::string_view after) {

@@ -699,12 +699,24 @@ TEST(Batch, ARenameThatCannotBeDoneWritesNothing) {
     EXPECT_THAT(o.err, ::testing::HasSubstr(c.message));
   }
   EXPECT_FALSE(fs::exists(out));
-  // VB's keywords name controls, as in the forms it saves (Exit, New, Close, print).
-  const Outcome o =
-      Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", "Exit", "--out", out},
-            dir.path());
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_THAT(Tree(out).at("frmMain.frm"), ::testing::HasSubstr("Begin VB.CommandButton Exit "));
+  // A name the form's code would read as something else: refused before anything is written,
+  // the clash named.
+  const struct {
+    const char* newName;
+    const char* why;
+  } clashes[] = {{"Exit", "Exit is a word VB keeps for itself."},
+                 {"Form", "Form is the name VB gives the form itself in its code."},
+                 {"MSIZE", "frmMain, line 104: MSIZE is declared in the form's code."}};
+  for (const auto& c : clashes) {
+    const Outcome o =
+        Batch({kExample.string(), "--rename-control", "frmMain", "cmdAdd", c.newName, "--out", out},
+              dir.path());
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("zazav-batch: cmdAdd was not renamed to " +
+                                            std::string(c.newName) + " in the code of frmMain"));
+    EXPECT_THAT(o.err, ::testing::HasSubstr(c.why));
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 // A form whose hidden attributes stand where a line-by-line reading goes wrong: a comment above
@@ -874,8 +886,6 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   EXPECT_EQ(o.err,
             "zazav-batch: warning: frmMain, line 12: cmdAdd, the control's old name, is still in "
             "the code: Call Show(cmdAdd)\n"
-            "zazav-batch: warning: frmMain, line 16: CMDADD, the control's old name, is still in "
-            "the code: CMDADD.Enabled = True\n"
             "zazav-batch: warning: mOther, line 3: frmMain.cmdAdd, the control's old name, is "
             "still in the code: frmMain.cmdAdd.Caption = \"x\"\n"
             "zazav-batch: warning: mOther, line 7: FRMMAIN.CmdAdd, the control's old name, is "
@@ -887,7 +897,9 @@ TEST(Batch, ARenameListsTheLinesWhereTheOldNameIsStillCode) {
   EXPECT_THAT(form, ::testing::HasSubstr("Private Sub cmdOK_Click()\r\n    cmdOK.Caption = "
                                          "\"Go\"\r\n    Call Show(cmdAdd)\r\n    x = \"see cmdOK "
                                          "here\"\r\n    ' cmdOK in a comment\r\n"));
-  EXPECT_THAT(form, ::testing::HasSubstr("\r\ncmdOK.Visible = True\r\n    rs.cmdAdd = 1\r\n"));
+  // VB reads CMDADD as cmdAdd: it follows, to the new name as given.
+  EXPECT_THAT(form, ::testing::HasSubstr("    cmdOK.Enabled = True\r\ncmdOK.Visible = True\r\n"
+                                         "    rs.cmdAdd = 1\r\n"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "out" / "mOther.bas"), ReadFileBytes(p / "mOther.bas"));
 
   // Renamed back, no line names the control's old name: nothing to list.
@@ -1069,18 +1081,17 @@ TEST(Batch, ARenameListsTheUsesThroughBangsWithBlocksAndContinuedLinesByTheFiles
             "        Command1.Caption = \"split\"");
 
   // A control named Exit: the Exit statements are no uses of it, and stay; Me!exit is, and
-  // follows the rename. Form1.EXIT, the form's own name and another letter case, is one too: the
-  // rename keeps a spelling not its own, and lists the line.
+  // follows the rename. Form1.EXIT, the form's own name and another letter case, is one too, as
+  // VB reads it: it follows the rename, to the new name as given.
   const Outcome exits = rename("exit", "cmdExit", "two");
   ASSERT_EQ(exits.status, 0) << exits.err;
-  EXPECT_EQ(exits.err,
-            "zazav-batch: warning: Form1, line 43: Form1.EXIT" + old + "Form1.EXIT.Top = 0\n");
+  EXPECT_EQ(exits.err, "");
   const std::string two = (dir.path() / "two" / "Form1.frm").string();
   EXPECT_EQ(lineOf(two, 35), "    Exit Sub");
   EXPECT_EQ(lineOf(two, 37), "Private Sub cmdExit_Click()");
   EXPECT_EQ(lineOf(two, 38), "    Me!cmdExit.Enabled = False");
   EXPECT_EQ(lineOf(two, 39), "    If Text1.Text = \"\" Then Exit Sub");
-  EXPECT_EQ(lineOf(two, 43), "    Form1.EXIT.Top = 0");
+  EXPECT_EQ(lineOf(two, 43), "    Form1.cmdExit.Top = 0");
 
   // A control named Error: On Error is VB's, Error.Caption and Me.Error the control's; the rename
   // back gives the files as they were.

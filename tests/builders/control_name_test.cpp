@@ -13,6 +13,7 @@
 #include "builders/control_name.h"
 #include "builders_fixture.h"
 #include "platform/vb/error.h"
+#include "platform/vb/text_search.h"
 #include "platform/vbide/module_faults.h"
 #include "runtime/error_handler.h"
 #include "test_support.h"
@@ -114,25 +115,125 @@ TEST_F(ControlNameTest, RenamesTheEventProceduresAndReferencesOfTheForm) {
   };
   const Case cases[] = {
       {"a name", kForm, "Command1", "cmdOK", kRenamed},
-      // A control VB saved as Exit: the form's own name qualifies it, Exit Sub is no control.
-      {"a word of the language",
-       "Private Sub Exit_Click()\r\n    If x Then Exit Sub\r\n    Form1!Exit.Enabled = False\r\n"
-       "    Me.Exit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub",
-       "Exit", "cmdExit",
-       "Private Sub cmdExit_Click()\r\n    If x Then Exit Sub\r\n    Form1!cmdExit.Enabled = "
-       "False\r\n"
-       "    Me.cmdExit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub"},
+      // A button Cancel beside Form_QueryUnload's own Cancel, and its uses in another case.
+      {"a procedure's own name",
+       "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+       "    If MsgBox(\"Quit?\", vbYesNo) = vbNo Then Cancel = 1\r\n"
+       "    Me.Cancel.Enabled = False\r\nEnd Sub\r\nPrivate Sub Cancel_Click()\r\n"
+       "    cancel.Caption = \"Cancel\"\r\nEnd Sub",
+       "Cancel", "cmdCancel",
+       "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+       "    If MsgBox(\"Quit?\", vbYesNo) = vbNo Then Cancel = 1\r\n"
+       "    Me.cmdCancel.Enabled = False\r\nEnd Sub\r\nPrivate Sub cmdCancel_Click()\r\n"
+       "    cmdCancel.Caption = \"Cancel\"\r\nEnd Sub"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto form = FormWithButton(project, c.code, c.newName);
     mControlName::RunUpdateCodeName(Module(), c.oldName, c.newName);
     EXPECT_EQ(Text("Form1"), c.renamed);
+    // The procedure's own Cancel is no use of the button.
+    if (c.oldName == "Cancel") {
+      EXPECT_TRUE(mControlName::UsesLeft(form, c.oldName, c.newName).empty());
+    }
     RenameOnDesigner(form, c.newName, c.oldName);
     mControlName::RunUpdateCodeName(Module(), c.newName, c.oldName);
-    EXPECT_EQ(Text("Form1"), c.code);
+    // Back, the uses take the control's case.
+    EXPECT_TRUE(vb::SameText(Text("Form1"), c.code));
+    EXPECT_EQ(Text("Form1").size(), c.code.size());
     project->VBComponents()->Remove(project->VBComponents()->Item("Form1"));
   }
+}
+
+// A name the rename would write that VB would read as something else there is refused: a box
+// says what bears it, and where, and the code stays as it was for the control to be renamed
+// again. A control VB saved as a word of its own (Exit) is renamed away, not back.
+TEST_F(ControlNameTest, ANameVBWouldReadAsSomethingElseIsRefused) {
+  const std::string code =
+      "Option Explicit\r\nPrivate mF As Form\r\nPrivate Sub cmdGo_Click()\r\n"
+      "    cmdGo.Enabled = False\r\nEnd Sub\r\nPrivate Sub CMDRUN_Click()\r\nEnd Sub";
+  AddComponent(vbide::vbext_ct_StdModule, "Module1", "");
+  auto form = AddComponent(vbide::vbext_ct_VBForm, "frmMain", code);
+  form->Designer()->VBControls()->Add("VB.CommandButton")->Rename("cmdOther");
+  const std::string head = " in the code of frmMain, which was left as it was: VB would read ";
+  const struct {
+    const char* newName;
+    const char* why;
+  } cases[] = {
+      {"cmdRun",
+       "frmMain, line 6: cmdRun_Click (the new name of cmdGo_Click) is a procedure of the form "
+       "already."},
+      {"mf", "frmMain, line 2: mf is declared in the form's code."},
+      {"If", "If is a word VB keeps for itself."},
+      {"Form", "Form is the name VB gives the form itself in its code."},
+      {"MODULE1", "MODULE1 is the name of another component."},
+      {"frmMain", "frmMain is the form's own name."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newName);
+    const size_t shown = Warnings().size();
+    Watch watch;
+    EXPECT_FALSE(mControlName::RunUpdateCodeName(form->CodeModule(), "cmdGo", c.newName));
+    EXPECT_EQ(Text("frmMain"), code);
+    EXPECT_EQ(watch.Edits(), 0);
+    ASSERT_EQ(Warnings().size(), shown + 1);
+    EXPECT_EQ(Warnings().back(), "cmdGo was not renamed to " + std::string(c.newName) + head +
+                                     c.newName + " there as something else.\r\n" + c.why +
+                                     "\r\nRename the control again.");
+  }
+  EXPECT_TRUE(mControlName::RunUpdateCodeName(form->CodeModule(), "cmdGo", "cmdOK"));
+  EXPECT_NE(Text("frmMain").find("Private Sub cmdOK_Click()"), std::string::npos);
+
+  const std::string exitCode =
+      "Private Sub Exit_Click()\r\n    If x Then Exit Sub\r\n    Form1!Exit.Enabled = False\r\n"
+      "    Me.Exit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub";
+  const auto exitForm = FormWithButton(project, exitCode, "cmdExit");
+  EXPECT_TRUE(mControlName::RunUpdateCodeName(Module(), "Exit", "cmdExit"));
+  const std::string away =
+      "Private Sub cmdExit_Click()\r\n    If x Then Exit Sub\r\n    Form1!cmdExit.Enabled = "
+      "False\r\n    Me.cmdExit.Caption = \"Go\"\r\n    rs.Close\r\nEnd Sub";
+  EXPECT_EQ(Text("Form1"), away);
+  RenameOnDesigner(exitForm, "cmdExit", "Exit");
+  EXPECT_FALSE(mControlName::RunUpdateCodeName(Module(), "cmdExit", "Exit"));
+  EXPECT_EQ(Text("Form1"), away);
+  EXPECT_EQ(Warnings().back(),
+            "cmdExit was not renamed to Exit in the code of Form1, which was left as it was: VB "
+            "would read Exit there as something else.\r\nExit is a word VB keeps for itself.\r\n"
+            "Rename the control again.");
+}
+
+// Objects that may be this form, declared in another component (a standard module's Public
+// variable, a function of the form's type) or reached by Forms and the active form: their
+// members of the old name are listed apart, and a line holding such a use and another is listed
+// under both.
+TEST_F(ControlNameTest, MembersOfObjectsThatMayBeTheFormAreListedApart) {
+  auto form =
+      AddComponent(vbide::vbext_ct_VBForm, "frmMain", "Private Sub cmdGo_Click()\r\nEnd Sub");
+  form->Designer()->VBControls()->Add("VB.CommandButton")->Rename("cmdGo");
+  AddComponent(vbide::vbext_ct_StdModule, "mA",
+               "Public gF As Form\r\nPrivate pF As Form\r\n"
+               "Public Function Main() As frmMain\r\nEnd Function");
+  AddComponent(vbide::vbext_ct_ClassModule, "CShow",
+               "Sub A()\r\n    gF.cmdGo.Top = 1\r\n    mA.Main.cmdGo.Top = 2\r\n"
+               "    Forms(0).cmdGo.Top = 3: frmMain.cmdGo.Top = 3\r\n    pF.cmdGo.Top = 4\r\n"
+               "    Screen.ActiveForm.cmdGo.Top = 5\r\nEnd Sub");
+  form->Designer()->VBControls()->All().front()->Rename("cmdRun");
+  ASSERT_TRUE(mControlName::RunUpdateCodeName(form->CodeModule(), "cmdGo", "cmdRun"));
+  std::vector<std::string> described;
+  for (const auto& use : mControlName::UsesLeft(form, "cmdGo", "cmdRun"))
+    described.push_back(mControlName::Described(use));
+  const std::string formObject =
+      ", the control's old name on an object declared as a form, which may be this one, is still "
+      "in the code: ";
+  EXPECT_EQ(described, (std::vector<std::string>{
+                           "CShow, line 2: gF.cmdGo" + formObject + "gF.cmdGo.Top = 1",
+                           "CShow, line 3: Main.cmdGo" + formObject + "mA.Main.cmdGo.Top = 2",
+                           "CShow, line 4: Forms(0).cmdGo" + formObject +
+                               "Forms(0).cmdGo.Top = 3: frmMain.cmdGo.Top = 3",
+                           "CShow, line 4: frmMain.cmdGo, the control's old name, is still in the "
+                           "code: Forms(0).cmdGo.Top = 3: frmMain.cmdGo.Top = 3",
+                           "CShow, line 6: ActiveForm.cmdGo" + formObject +
+                               "Screen.ActiveForm.cmdGo.Top = 5"}));
 }
 
 TEST_F(ControlNameTest, WritesNothingWhenNothingChanges) {
@@ -272,7 +373,7 @@ class RenameProperty : public ControlNameTest {
         "Private WithEvents mButton As CommandButton",
         "' Command1 is the OK button",
         "",
-        "Private Const Command1 As Long = 1 ' Command1 ",
+        "Private Const Command1Max As Long = 1 ' Command1 ",
         ("' mItems raises Changed when mItems gains an item\r\n"
          "Private WithEvents mItems As CItems\r\nAttribute mItems.VB_VarHelpID = -1"),
         "Private WithEvents mList _\r\n    As CItems\r\nAttribute mList.VB_VarHelpID = -1",
@@ -569,6 +670,12 @@ TEST_F(ControlNameTest, TheCodeOfAControlArrayFollowsOnlyItsLastMember) {
     mControlName::RunUpdateCodeName(form->CodeModule(), "txtAmt", "txtTax");
     EXPECT_EQ(watch.Edits(), 0);
     EXPECT_EQ(Text("frmPOS"), code);
+    // The array's lines are listed for the renamed member, its handler in another case too.
+    std::vector<std::string> written;
+    for (const auto& use : mControlName::UsesLeft(form, "txtAmt", "txtTax"))
+      written.push_back(std::to_string(use.line) + ":" + use.written + (use.call ? " call" : ""));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"1:TXTAMT_Change call", "2:txtAmt", "3:Me.txtAmt"}));
   }
   members[2]->Rename("txtTax");
   mControlName::RunUpdateCodeName(form->CodeModule(), "txtAmt", "txtTax");

@@ -103,6 +103,32 @@ class NamingTest : public BuilderTest {
     });
   }
 
+  // The manual rename of the active pane's control `oldName`, typed, to `newName`, picked, and
+  // Yes.
+  void ManualRename(const std::string& oldName, const std::string& newName) {
+    WhenShown<frmUpdateControlName>("frmUpdateControlName", [=](frmUpdateControlName& f) {
+      f.txtOldName.SetText(oldName);
+      f.cmbNewName.SetText(newName);
+      f.btmYes.UserClick();
+    });
+    connect->VBAUpdateControlName();
+  }
+
+  // After a Yes refused because the handler `from`_`event` would take the name of frmMain's
+  // procedure on line 4: the code as it was, the one box saying so, the commands enabled again.
+  void ExpectRefused(const std::shared_ptr<vbide::VBComponent>& form, const std::string& code,
+                     const std::string& from, const std::string& to, const std::string& event) {
+    EXPECT_EQ(ModuleText(form), code);
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{
+                  from + " was not renamed to " + to +
+                  " in the code of frmMain, which was left as it was: VB would read " + to +
+                  " there as something else.\r\nfrmMain, line 4: " + to + "_" + event +
+                  " (the new name of " + from + "_" + event +
+                  ") is a procedure of the form already.\r\nRename the control again."});
+    EXPECT_FALSE(connect->WindowsFormQuarnNerlix());
+  }
+
   std::shared_ptr<vbide::VBControl> Add(const std::shared_ptr<vbide::VBComponent>& form,
                                         const std::string& progId) {
     return form->Designer()->VBControls()->Add(progId);
@@ -843,6 +869,70 @@ TEST_F(NamingTest, TheManualRenameListsTheLinesLeftAndLeavesANameStillOnTheDesig
   ASSERT_EQ(Warnings().size(), 3u);
   EXPECT_EQ(Warnings().back(),
             "Text1 is still the name of a control of frmMain; nothing was changed.");
+}
+
+// A rename whose new name the form's code would read as something else (an orphaned handler of a
+// deleted button, cmdRun_Click, beside the renamed button's cmdGo_Click): Yes shows the clash,
+// the code stays as it was, no box of uses follows, and the button can be renamed again.
+TEST_F(NamingTest, YesRefusesANameTheCodeWouldReadAsSomethingElse) {
+  const std::string code =
+      "Private Sub cmdGo_Click()\r\n    cmdGo.Enabled = False\r\nEnd Sub\r\n"
+      "Private Sub CMDRUN_Click()\r\n    MsgBox \"the old Run button\"\r\nEnd Sub";
+  auto form = Form("frmMain", code);
+  connect->WindowsFormQuarnNerlix(true);
+  auto button = Add(form, "VB.CommandButton");
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  connect->WindowsFormQuarnNerlix(false);
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdRun"));
+  ExpectRefused(form, code, "cmdGo", "cmdRun", "Click");
+  // Back, with No the code keeps its name; then another name goes through.
+  OnQuestion(false);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdGo"));
+  OnQuestion(true);
+  button->Properties()->Item("Name")->SetValue(vb::Variant("cmdStart"));
+  EXPECT_EQ(ModuleText(form),
+            "Private Sub cmdStart_Click()\r\n    cmdStart.Enabled = False\r\nEnd Sub\r\n"
+            "Private Sub CMDRUN_Click()\r\n    MsgBox \"the old Run button\"\r\nEnd Sub");
+  EXPECT_EQ(Warnings().size(), 1u);
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{"cmdGo>cmdRun in frmMain", "cmdRun>cmdGo in frmMain",
+                                      "cmdGo>cmdStart in frmMain"}));
+}
+
+// The manual rename refuses such a name too, and so a control's own handler of the new name.
+TEST_F(NamingTest, TheManualRenameRefusesANameTheCodeWouldReadAsSomethingElse) {
+  const std::string code =
+      "Private Sub Text1_Change()\r\n    Text1.Tag = 1\r\nEnd Sub\r\n"
+      "Private Sub txtA_Change()\r\nEnd Sub";
+  auto form = Form("frmMain", code);
+  connect->WindowsFormQuarnNerlix(true);
+  Add(form, "VB.TextBox")->Properties()->Item("Name")->SetValue(vb::Variant("txtA"));
+  connect->WindowsFormQuarnNerlix(false);
+  form->CodeModule()->CodePane()->Show();
+  ManualRename("Text1", "txtA");
+  ExpectRefused(form, code, "Text1", "txtA", "Change");
+}
+
+// An old name that a control not renamed still bears is refused as that control's, also when the
+// new name is borne by a control array of another kind.
+TEST_F(NamingTest, TheManualRenameKeepsAControlsNameBesideAnArrayOfAnotherKind) {
+  const std::string code = "Private Sub Form_Load()\r\n    Text1(0).Tag = 1\r\nEnd Sub";
+  auto form = Form("frmMain", code);
+  connect->WindowsFormQuarnNerlix(true);
+  for (const char* progId : {"VB.TextBox", "VB.Label"}) {
+    auto control = Add(form, progId);
+    control->Properties()->Item("Index")->SetValue(vb::Variant(0));
+    control->Properties()->Item("Name")->SetValue(
+        vb::Variant(std::string(progId) == "VB.Label" ? "lblX" : "Text1"));
+  }
+  connect->WindowsFormQuarnNerlix(false);
+  form->CodeModule()->CodePane()->Show();
+  ManualRename("Text1", "lblX");
+  EXPECT_EQ(ModuleText(form), code);
+  EXPECT_EQ(Warnings(),
+            std::vector<std::string>{"Text1 is still the name of a control of frmMain; nothing was "
+                                     "changed."});
 }
 
 TEST_F(NamingTest, TheManualRenameRefusesAnEmptyOrForbiddenOldName) {

@@ -95,7 +95,7 @@ class FormCodeGen {
       case 0:
         return "    Me." + n + ".Text = " + m + ".Text";
       case 1:
-        return "    If " + n + " Is Nothing Then Set c = Me." + m;
+        return "    If " + n + " Is Nothing Then Set o = Me." + m;
       case 2:
         return n;
       case 3:
@@ -107,7 +107,7 @@ class FormCodeGen {
       case 6:
         return "    MsgBox \" " + n + " \" & " + m + "!Field";
       case 7:
-        return "    Set c = " + n + " _\r\n        ." + m;
+        return "    Set o = " + n + " _\r\n        ." + m;
       case 8:  // unindented
         return n + ".Caption = " + m + Pick({"", "\r\n" + m + " = 1", "\r\n" + m + "(0).Top = 2"});
       case 9:
@@ -172,6 +172,14 @@ std::vector<int32_t> Lines(const std::vector<NameUse>& uses) {
   std::vector<int32_t> lines;
   for (const NameUse& u : uses)
     lines.push_back(u.line);
+  return lines;
+}
+
+// The lines of the uses as the control, not as a member of an object that may be a form.
+std::vector<int32_t> ControlLines(const std::vector<NameUse>& uses) {
+  std::vector<int32_t> lines;
+  for (const NameUse& u : uses)
+    if (!u.formObject) lines.push_back(u.line);
   return lines;
 }
 
@@ -246,12 +254,13 @@ TEST(UpdateCodeNameText, RenameAndBackGivesTheTextByteForByte) {
                 std::count(text.begin(), text.end(), '\n'));
       EXPECT_EQ(UpdateCodeNameText(there, b, a, Renamed(events, a, b), "frmMain"), text);
       // A word of the language stays where it is no control; where it is, the update renamed
-      // it, so the warnings list no line. (Renamed to Me, Debug or New, which are never the
+      // it, so the warnings list no line but the members of objects that may be forms
+      // (Forms(0).Step), which are left. (Renamed to Me, Debug or New, which are never the
       // control before a member or after With, a.Top or With a stays for the warnings to list.)
       if (vb::IsLanguageWord(a) && !vb::SameText(a, b) &&
           !(vb::SameTextAscii(b, "Me") || vb::SameTextAscii(b, "Debug") ||
             vb::SameTextAscii(b, "New"))) {
-        EXPECT_EQ(Lines(UsesNaming(there, {a}, "frmMain", true)), std::vector<int32_t>());
+        EXPECT_EQ(ControlLines(UsesNaming(there, {a}, "frmMain", true)), std::vector<int32_t>());
         keywordsKept += there.find(" " + a + " ") != std::string::npos;
       }
     }
@@ -325,6 +334,225 @@ TEST(UpdateCodeNameText, HandlersInAnotherLetterCaseFollowTheirControl) {
   // The generator must spell handlers otherwise, or the test proves nothing.
   EXPECT_GT(respelled, 300);
   EXPECT_GT(renamed, 150);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names as VB binds them: generated forms whose controls are spelled in any letter case in their
+// uses, handlers and calls, beside procedures that declare a control's name as their own argument
+// or local, types and labels of those names, declarations that give them otherwise, and orphaned
+// handlers of the new name. The rename agrees with the rules that bind names as VB does, and the
+// rename back gives the form again but for the control's case where the rename wrote it.
+
+// Controls as real forms name them, a button Cancel beside Form_QueryUnload's Cancel, a frame
+// Cliente beside a recordset Cliente, a label Label beside As Label, a button Salir beside a
+// label Salir.
+const std::vector<std::string> kBoundControls = {"Cancel", "Cliente", "Label", "Salir",
+                                                 "Text1",  "C",       "cmdGo"};
+const std::vector<std::string> kBoundNewNames = {"cmdCancel", "fraCliente", "lblTitle",
+                                                 "cmdSalir",  "txtA",       "cmdRun"};
+
+class BindingFormGen {
+ public:
+  explicit BindingFormGen(uint32_t seed) : rng_(seed) {}
+
+  std::string Pick(const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
+  }
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  // A form's code; its procedures go to `events`, as the procedure table lists them.
+  std::string Form(std::vector<std::string>& events) {
+    std::string text = "Option Explicit\r\n";
+    if (Below(2))
+      text += "Private Type tRow\r\n    " + Pick(kBoundControls) + " As Long\r\nEnd Type\r\n";
+    if (Below(2))
+      text += "Private Enum eKind\r\n    " + Pick(kBoundControls) + " = 1\r\nEnd Enum\r\n";
+    if (Below(3) == 0)
+      text += "Private Declare Function GetTickCount Lib \"kernel32\" (ByVal " +
+              Pick(kBoundControls) + " As Long) As Long\r\n";
+    if (Below(3) == 0) text += "Public Event Changed(" + Pick(kBoundControls) + " As Boolean)\r\n";
+    const int procedures = 2 + Below(5);
+    for (int p = 0; p < procedures; ++p) {
+      std::string head, body;
+      switch (Below(4)) {
+        case 0: {  // an argument of the name
+          const std::string own = Pick(kBoundControls);
+          head = Pick({"Form_QueryUnload(" + own + " As Integer, UnloadMode As Integer)",
+                       "Fill(ByVal " + own + " As String)",
+                       "Grid_KeyPress(KeyAscii As Integer, " + own + " As Integer)"});
+          events.push_back(head.substr(0, head.find('(')));
+          body = "    " + own + " = 1\r\n    Me." + own + ".Enabled = False\r\n    ' " + own +
+                 " keeps the form\r\n";
+          break;
+        }
+        case 1: {  // a local of the name, declared above or below its uses
+          const std::string own = Pick(kBoundControls);
+          head = "Load" + std::to_string(p) + "()";
+          events.push_back(head.substr(0, head.find('(')));
+          const std::string declared =
+              Pick({"    Dim " + own + " As ADODB.Recordset\r\n", "    Static " + own + "\r\n",
+                    "    Const " + own + " = 5\r\n", "    ReDim " + own + "(3)\r\n"});
+          const std::string uses = "    Set " + own + " = Nothing\r\n    x = VarType(" + own +
+                                   "(0))\r\n    With Me\r\n        ." + own +
+                                   ".Top = 1\r\n    End With\r\n";
+          body = Below(2) ? declared + uses : uses + declared;
+          break;
+        }
+        default: {  // a handler of a control
+          const std::string control = Pick(kBoundControls);
+          head = control + Pick({"_Click()", "_Change()", "_GotFocus()"});
+          events.push_back(head.substr(0, head.find('(')));
+          break;
+        }
+      }
+      const int lines = Below(6);
+      for (int l = 0; l < lines; ++l)
+        body += Line() + "\r\n";
+      text += "\r\nPrivate Sub " + head + "\r\n" + body + "End Sub\r\n";
+    }
+    return text;
+  }
+
+  // The text with each whole name of the controls, and the part of a handler's name before its
+  // "_", in a letter case of its own, one place in two.
+  std::string Respelled(const std::string& text) {
+    std::string out = text;
+    for (size_t at = 0; at < out.size();) {
+      if (!std::isalpha(static_cast<unsigned char>(out[at])) ||
+          (at > 0 &&
+           (std::isalnum(static_cast<unsigned char>(out[at - 1])) || out[at - 1] == '_'))) {
+        ++at;
+        continue;
+      }
+      size_t end = at;
+      while (end < out.size() && (std::isalnum(static_cast<unsigned char>(out[end]))))
+        ++end;
+      const std::string word = out.substr(at, end - at);
+      if (std::any_of(kBoundControls.begin(), kBoundControls.end(),
+                      [&](const std::string& c) { return vb::SameText(c, word); }) &&
+          Below(2))
+        for (size_t k = at; k < end; ++k)
+          if (Below(2))
+            out[k] = static_cast<char>(std::isupper(static_cast<unsigned char>(out[k]))
+                                           ? std::tolower(out[k])
+                                           : std::toupper(out[k]));
+      at = end;
+    }
+    return out;
+  }
+
+ private:
+  std::string Line() {
+    const std::string n = Pick(kBoundControls), m = Pick(kBoundControls);
+    switch (Below(10)) {
+      case 0:
+        return "    " + n + ".Caption = " + m + ".Text";
+      case 1:
+        return "    Dim v As " + n + ": Set v = New " + m;
+      case 2:
+        return "    If TypeOf Me.ActiveControl Is " + n + " Then " + m + ".SetFocus";
+      case 3:
+        return "    If x Then GoTo " + n + "\r\n" + n + ":\r\n    Me." + m + ".Top = 1";
+      case 4:
+        return "    On Error GoTo " + n + "\r\n    Set o = Me." + m;
+      case 5:
+        return "    ' " + n + " and Me." + m + " are named here";
+      case 6:
+        return "    MsgBox \"" + n + " \" & " + m + ".Tag";
+      case 7:
+        return "    Call " + n + "_Click\r\n    frmB." + m + ".Top = 2";
+      case 8:
+        return "    If " + n + " Is Nothing Then Set o = Me." + m;
+      default:
+        return "    With " + n + "\r\n        .Caption = " + m + ".Caption\r\n    End With";
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+// Whether `back` is `text` with letters of `name`'s places changed in case, and nothing else.
+bool OnlyTheNamesCase(const std::string& text, const std::string& back, const std::string& name) {
+  if (text.size() != back.size()) return false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == back[k]) continue;
+    if (std::tolower(static_cast<unsigned char>(text[k])) !=
+        std::tolower(static_cast<unsigned char>(back[k])))
+      return false;
+    // Inside a place of the name, in any letter case.
+    const size_t from = k + 1 >= name.size() ? k + 1 - name.size() : 0;
+    bool inside = false;
+    for (size_t at = vb::FindNoCase(text, name, from); at != std::string::npos && at <= k;
+         at = vb::FindNoCase(text, name, at + 1))
+      inside = inside || k < at + name.size();
+    if (!inside) return false;
+  }
+  return true;
+}
+
+TEST(UpdateCodeNameText, BindsNamesAsVBDoesOverGeneratedForms) {
+  int respelled = 0, ownKept = 0, typesKept = 0, clashed = 0, checkedClean = 0;
+  for (uint32_t seed = 1; seed <= 1500; ++seed) {
+    BindingFormGen g(seed);
+    const size_t k = static_cast<size_t>(g.Below(static_cast<int>(kBoundControls.size())));
+    const std::string a = kBoundControls[k];
+    const std::string b = kBoundNewNames[std::min(k, kBoundNewNames.size() - 1)];
+    std::vector<std::string> events;
+    std::string form = g.Form(events);
+    // One form in three holds an orphaned handler of the new name, of an event the control has a
+    // handler of, in another letter case: the rename would write a second procedure of its name.
+    std::string orphan;
+    for (const std::string& e : events)
+      if (seed % 3 == 0 && orphan.empty() && vb::IsEventProcedureOf(e, a)) {
+        orphan = b + e.substr(a.size());
+        for (char& c : orphan)
+          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        form += "\r\nPrivate Sub " + orphan + "()\r\nEnd Sub\r\n";
+      }
+    const std::string text = g.Respelled(form);
+    respelled += text != form;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + a + " -> " + b + "\n" +
+                 renametest::Shown(text));
+    const std::string there = UpdateCodeNameText(text, a, b, events, "frmMain");
+    EXPECT_EQ(renametest::Shown(there),
+              renametest::Shown(renametest::RulesRename(text, a, b, events, "frmMain").value()));
+    // Checked, the rename is refused for the orphan, and leaves the text; otherwise it is the
+    // rename.
+    const CheckedRename checked =
+        RenameChecked(text, a, b, events, "frmMain", NamesAround{"frmMain", "Project1", {}});
+    if (!orphan.empty()) {
+      EXPECT_FALSE(checked.clashes.empty());
+      EXPECT_EQ(checked.text, text);
+      ++clashed;
+      continue;
+    }
+    EXPECT_TRUE(checked.clashes.empty());
+    EXPECT_EQ(checked.text, there);
+    checkedClean += there != text;
+    const std::vector<std::string> backEvents = Renamed(events, a, b);
+    const std::string back = UpdateCodeNameText(there, b, a, backEvents, "frmMain");
+    EXPECT_EQ(
+        renametest::Shown(back),
+        renametest::Shown(renametest::RulesRename(there, b, a, backEvents, "frmMain").value()));
+    EXPECT_TRUE(OnlyTheNamesCase(text, back, a)) << renametest::Shown(back);
+    // The procedure's own name and the types stay as they are written.
+    for (const std::string kept : {"Dim ", "Static ", "Const ", "ReDim ", "As ", "New ", "Is "})
+      for (size_t at = vb::FindNoCase(text, kept + a); at != std::string::npos;
+           at = vb::FindNoCase(text, kept + a, at + 1)) {
+        const size_t end = at + kept.size() + a.size();
+        if (end < text.size() &&
+            (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+          continue;
+        EXPECT_NE(there.find(text.substr(at, end - at)), std::string::npos);
+        (kept == "As " || kept == "New " || kept == "Is " ? typesKept : ownKept) += 1;
+      }
+  }
+  // The generator must reach each rule, or the test proves nothing.
+  EXPECT_GT(respelled, 1000);
+  EXPECT_GT(ownKept, 150);
+  EXPECT_GT(typesKept, 300);
+  EXPECT_GT(clashed, 100);
+  EXPECT_GT(checkedClean, 700);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,7 +685,9 @@ const RewriteCase kRewrites[] = {
      "txtA",
      {},
      "x = Text1!a & \"Text1\" & -Text1+1"},
-    {"letter case", "    text1.Text = TEXT1", "Text1", "txtA", {}, "    text1.Text = TEXT1"},
+    // VB reads names in any letter case: code in another case is the control, and takes the new
+    // name as given (the end of the text is no delimiter).
+    {"letter case", "    text1.Text = TEXT1", "Text1", "txtA", {}, "    txtA.Text = TEXT1"},
     // The second is a member of no With block of the form's: no control.
     {"a continued line",
      "Set c = Text1 _\r\n    .Text1\r\nx",
@@ -516,7 +746,7 @@ const RewriteCase kRewrites[] = {
      "    Close #1\r\n    rs.Close\r\n    cn.Close: Set cn = Nothing\r\n    With rs\r\n"
      "        .Close\r\n    End With\r\n    frmB.Close.Caption = 1\r\n    Forms(0).Close.Top = "
      "2\r\n"
-     "    ' Close the file: Me.Close\r\n    MsgBox \"Me.Close\"\r\n    Me.close.Top = 3\r\n"},
+     "    ' Close the file: Me.Close\r\n    MsgBox \"Me.Close\"\r\n    Me.cmdClose.Top = 3\r\n"},
     {"an intrinsic object's name",
      "    Debug.Print x\r\n    Printer.Print \"a\"\r\n    Print #1, x\r\n    Me.Print.Caption = "
      "1\r\n",
@@ -975,6 +1205,194 @@ TEST(UpdateCodeNameText, StatementsKeepTheirWords) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Names VB binds to something else than the control: a procedure's own argument or local (all
+// through the procedure, its comments too; Me.Cancel there is still the control), a type, a line
+// label and GoTo's target, and the names that a Type, an Enum, a Declare or an Event gives. They
+// stay, and are not listed as uses of the control; the control's uses in another letter case are
+// renamed to the new name as given.
+TEST(UpdateCodeNameText, NamesVBBindsOtherwiseStay) {
+  struct Case {
+    const char* what;
+    std::string code, oldName, newName;
+    std::vector<std::string> events;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a button Cancel and Form_QueryUnload's Cancel",
+       "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+       "    If MsgBox(\"Quit?\", vbYesNo) = vbNo Then Cancel = 1\r\n"
+       "    Me.Cancel.Enabled = False\r\n    ' Cancel = 1 keeps the form\r\nEnd Sub\r\n"
+       "Private Sub Cancel_Click()\r\n    Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    Cancel.Caption = \"Cancel\"\r\nEnd Sub",
+       "Cancel",
+       "cmdCancel",
+       {"Form_QueryUnload", "Cancel_Click", "Form_Load"},
+       "Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)\r\n"
+       "    If MsgBox(\"Quit?\", vbYesNo) = vbNo Then Cancel = 1\r\n"
+       "    Me.cmdCancel.Enabled = False\r\n    ' Cancel = 1 keeps the form\r\nEnd Sub\r\n"
+       "Private Sub cmdCancel_Click()\r\n    Unload Me\r\nEnd Sub\r\n"
+       "Private Sub Form_Load()\r\n    cmdCancel.Caption = \"Cancel\"\r\nEnd Sub"},
+      {"a frame Cliente and a recordset Cliente of a procedure",
+       "Private Sub Carga()\r\n    Dim Cliente As ADODB.Recordset\r\n"
+       "    Set Cliente = New ADODB.Recordset\r\n    Cliente.Open \"SELECT * FROM Clientes\", "
+       "cn\r\n"
+       "    If VarType(Cliente(0)) = vbNull Then Exit Sub\r\n"
+       "    Me.Cliente.Caption = Cliente!Nome\r\nEnd Sub\r\n"
+       "Private Sub Form_Resize()\r\n    Cliente.Width = Me.ScaleWidth\r\nEnd Sub",
+       "Cliente",
+       "fraCliente",
+       {"Carga", "Form_Resize"},
+       "Private Sub Carga()\r\n    Dim Cliente As ADODB.Recordset\r\n"
+       "    Set Cliente = New ADODB.Recordset\r\n    Cliente.Open \"SELECT * FROM Clientes\", "
+       "cn\r\n"
+       "    If VarType(Cliente(0)) = vbNull Then Exit Sub\r\n"
+       "    Me.fraCliente.Caption = Cliente!Nome\r\nEnd Sub\r\n"
+       "Private Sub Form_Resize()\r\n    fraCliente.Width = Me.ScaleWidth\r\nEnd Sub"},
+      {"a local declared below its uses, in its procedure only",
+       "Private Sub A()\r\n    Text1 = 2\r\n    Static Text1 As Integer\r\nEnd Sub\r\n"
+       "Private Sub B()\r\n    Text1 = 3\r\n    Const TEXT1 = 4\r\n    x = Text1 + 1\r\nEnd Sub\r\n"
+       "Private Sub C()\r\n    Text1 = 5\r\nEnd Sub",
+       "Text1",
+       "txtA",
+       {"A", "B", "C"},
+       "Private Sub A()\r\n    Text1 = 2\r\n    Static Text1 As Integer\r\nEnd Sub\r\n"
+       "Private Sub B()\r\n    Text1 = 3\r\n    Const TEXT1 = 4\r\n    x = Text1 + 1\r\nEnd Sub\r\n"
+       "Private Sub C()\r\n    txtA = 5\r\nEnd Sub"},
+      {"a label Label and the type Label",
+       "Private Sub Form_Load()\r\n    Dim varlbl As Label\r\n    For Each c In Controls\r\n"
+       "        If TypeOf c Is Label Then Set varlbl = c\r\n    Next\r\n"
+       "    Set l = New Label\r\n    Label.Caption = \"x\"\r\nEnd Sub",
+       "Label",
+       "lblTitle",
+       {"Form_Load"},
+       "Private Sub Form_Load()\r\n    Dim varlbl As Label\r\n    For Each c In Controls\r\n"
+       "        If TypeOf c Is Label Then Set varlbl = c\r\n    Next\r\n"
+       "    Set l = New Label\r\n    lblTitle.Caption = \"x\"\r\nEnd Sub"},
+      {"a button Salir and the line label Salir",
+       "Private Sub Form_Load()\r\n    On Error GoTo Salir\r\n    If x Then GoTo Salir\r\n"
+       "    On y GoTo Fin, Salir\r\n    Salir.Caption = \"Sair\"\r\nSalir:\r\n    Resume Salir\r\n"
+       "End Sub",
+       "Salir",
+       "cmdSalir",
+       {"Form_Load"},
+       "Private Sub Form_Load()\r\n    On Error GoTo Salir\r\n    If x Then GoTo Salir\r\n"
+       "    On y GoTo Fin, Salir\r\n    cmdSalir.Caption = \"Sair\"\r\nSalir:\r\n    Resume "
+       "Salir\r\n"
+       "End Sub"},
+      {"names that a Type, an Enum, a Declare and an Event give",
+       "Private Type tRow\r\n    Text1 As String\r\nEnd Type\r\nPrivate Enum eField\r\n"
+       "    Text1 = 1\r\nEnd Enum\r\n"
+       "Private Declare Function SetFocusAPI Lib \"user32\" Alias \"SetFocus\" (ByVal Text1 As "
+       "Long) "
+       "As Long\r\nPublic Event Changed(Text1 As Boolean)\r\nPrivate Sub Form_Load()\r\n"
+       "    Text1.Text = \"\"\r\nEnd Sub",
+       "Text1",
+       "txtA",
+       {"Form_Load"},
+       "Private Type tRow\r\n    Text1 As String\r\nEnd Type\r\nPrivate Enum eField\r\n"
+       "    Text1 = 1\r\nEnd Enum\r\n"
+       "Private Declare Function SetFocusAPI Lib \"user32\" Alias \"SetFocus\" (ByVal Text1 As "
+       "Long) "
+       "As Long\r\nPublic Event Changed(Text1 As Boolean)\r\nPrivate Sub Form_Load()\r\n"
+       "    txtA.Text = \"\"\r\nEnd Sub"},
+      {"uses in another letter case, comments in the control's case only",
+       "Private Sub Form_Load()\r\n    text1.Text = \"a\"\r\n    Me.TEXT1.Top = 1\r\n"
+       "    ' text1 is the box; so is Me.Text1\r\n    datlogin.Recordset.MoveFirst\r\nEnd Sub",
+       "Text1",
+       "txtA",
+       {"Form_Load"},
+       "Private Sub Form_Load()\r\n    txtA.Text = \"a\"\r\n    Me.txtA.Top = 1\r\n"
+       "    ' text1 is the box; so is Me.txtA\r\n    datlogin.Recordset.MoveFirst\r\nEnd Sub"},
+      {"a data control in another letter case",
+       "Private Sub Form_Load()\r\n    datlogin.Recordset.MoveFirst\r\n"
+       "    Set rs = DATLOGIN.Recordset\r\nEnd Sub",
+       "datLogin",
+       "datUsers",
+       {"Form_Load"},
+       "Private Sub Form_Load()\r\n    datUsers.Recordset.MoveFirst\r\n"
+       "    Set rs = datUsers.Recordset\r\nEnd Sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string renamed =
+        UpdateCodeNameText(c.code, c.oldName, c.newName, c.events, "frmMain");
+    EXPECT_EQ(renamed, c.expected);
+    EXPECT_EQ(renametest::RulesRename(c.code, c.oldName, c.newName, c.events, "frmMain").value(),
+              c.expected);
+    // What stays is no use of the control: nothing is listed.
+    EXPECT_EQ(Lines(UsesNaming(renamed, {c.oldName}, "frmMain", true)), std::vector<int32_t>());
+  }
+}
+
+// Every name the rename would write, checked against what VB would take it for in the form's
+// code; a clash leaves the text as it was and says what bears the name, and where.
+TEST(RenameChecked, RefusesANameVBWouldReadAsSomethingElse) {
+  const std::string code =
+      "Option Explicit\r\nPrivate mF As Form\r\nPrivate Const MAX_ROWS = 10\r\n"
+      "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+      "Private Type tRow\r\n    Cells As Long\r\nEnd Type\r\nPrivate Enum eMode\r\n"
+      "    modeEdit = 1\r\nEnd Enum\r\nPublic Event Changed()\r\n"
+      "Private Sub cmdGo_Click()\r\n    cmdGo.Enabled = False\r\nEnd Sub\r\n"
+      "Private Sub CMDRUN_Click()\r\nEnd Sub\r\n"
+      "Private Sub Fill()\r\n    Dim total As Long\r\n    cmdGo.Caption = total\r\nEnd Sub\r\n"
+      "Private Sub Other()\r\n    Dim count As Long\r\nEnd Sub";
+  const std::vector<std::string> events = {"cmdGo_Click", "CMDRUN_Click", "Fill", "Other"};
+  const NamesAround around{"frmMain", "Project1", {"Module1", "frmOther"}};
+  struct Case {
+    std::string newName;
+    std::vector<std::string> clashes;  // "name why, line"
+  };
+  const Case cases[] = {
+      {"cmdRun",
+       {"cmdRun_Click (the new name of cmdGo_Click) is a procedure of the form already, 15"}},
+      {"mF", {"mF is declared in the form's code, 2"}},
+      {"max_rows", {"max_rows is declared in the form's code, 3"}},
+      {"GetTickCount", {"GetTickCount is declared in the form's code, 4"}},
+      {"tRow", {"tRow is declared in the form's code, 5"}},
+      {"eMode", {"eMode is declared in the form's code, 8"}},
+      {"modeEdit", {"modeEdit is declared in the form's code, 9"}},
+      {"Changed", {"Changed is declared in the form's code, 11"}},
+      {"FILL", {"FILL is a procedure of the form, 17"}},
+      {"total", {"total is declared in Fill, where the rename would write it for the control, 18"}},
+      {"If", {"If is a word VB keeps for itself, 0"}},
+      {"Me", {"Me is a word VB keeps for itself, 0"}},
+      {"Form", {"Form is the name VB gives the form itself in its code, 0"}},
+      {"UserControl", {"UserControl is the name VB gives the form itself in its code, 0"}},
+      {"frmMain", {"frmMain is the form's own name, 0"}},
+      {"project1", {"project1 is the project's name, 0"}},
+      {"Module1", {"Module1 is the name of another component, 0"}},
+      // A Type's member, a local of a procedure that does not name the control, and a change of
+      // letter case take nothing VB reads otherwise.
+      {"Cells", {}},
+      {"count", {}},
+      {"cmdGO", {}},
+      {"cmdOK", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newName);
+    const CheckedRename r = RenameChecked(code, "cmdGo", c.newName, events, "frmMain", around);
+    std::vector<std::string> said;
+    for (const Clash& clash : r.clashes)
+      said.push_back(clash.name + " " + clash.why + ", " + std::to_string(clash.line));
+    EXPECT_EQ(said, c.clashes);
+    if (c.clashes.empty())
+      EXPECT_EQ(r.text, UpdateCodeNameText(code, "cmdGo", c.newName, events, "frmMain"));
+    else
+      EXPECT_EQ(r.text, code);
+  }
+  // A control that VB saved under a word of its own is renamed away; the check is on the new name.
+  const std::string exitCode = "Private Sub Exit_Click()\r\n    Me.Exit.Enabled = False\r\nEnd Sub";
+  const CheckedRename away =
+      RenameChecked(exitCode, "Exit", "cmdExit", {"Exit_Click"}, "frmMain", around);
+  EXPECT_TRUE(away.clashes.empty());
+  EXPECT_EQ(away.text, "Private Sub cmdExit_Click()\r\n    Me.cmdExit.Enabled = False\r\nEnd Sub");
+  // Nothing written, nothing checked.
+  EXPECT_TRUE(
+      RenameChecked("Private Sub Form_Load()\r\nEnd Sub", "cmdGo", "If", {}, "frmMain", around)
+          .clashes.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Members: X.Frame1 is frmA's control only where X is Me or frmA, or a With block of one of them.
 
 struct MemberCase {
@@ -1351,7 +1769,7 @@ TEST(UsesNaming, FindsTheNameAsCodeOncePerLine) {
        "With frmMain: .Close.Top = 4: End With\r\nx = [Close].Top",
        "frmMain",
        true,
-       {2, 8, 11, 12, 13},
+       {2, 8, 10, 11, 12, 13},
        "Close"},
       {"a word of the language, the form's name not given",
        "Debug.Print x\r\nfrmMain!Print.Top = 3\r\nMe!print.Top = 4",
@@ -1379,7 +1797,7 @@ TEST(UsesNaming, FindsTheNameAsCodeOncePerLine) {
        "End With\r\nx = Delete.Delete",
        "frmMain",
        true,
-       {2, 3, 9, 11},
+       {2, 3, 7, 9, 11},
        "Delete"},
       {"the members of a user control",
        "UserControl.Text1.Top = 1\r\nucBox.Text1.Top = 2\r\nWith UserControl: .Text1.Top = 3: "
@@ -1529,7 +1947,7 @@ TEST(UsesNaming, MembersOfObjectsDeclaredAsFormsAreListedAsSuch) {
        "    fs(0).cmdGo = 1\r\n    ' Frm.cmdGo\r\n    s = \"Frm.cmdGo\"\r\n    Frm. _\r\n"
        "      cmdGo.Top = 1\r\nEnd Sub",
        false,
-       {"8:cmdGo form"}},
+       {"4:fs(0).cmdGo form", "8:cmdGo form"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1548,6 +1966,47 @@ TEST(UsesNaming, MembersOfObjectsDeclaredAsFormsAreListedAsSuch) {
                                "    Me!Exit.Top = 1\r\nEnd Sub",
                                "Exit", "cmdExit", {}, "frmMain"),
             "Sub Fill(Frm As Form)\r\n    Frm!Exit.Top = 1\r\n    Me!cmdExit.Top = 1\r\nEnd Sub");
+}
+
+// Objects that may be the form, declared elsewhere than the component or reached otherwise: a
+// standard module's Public or Global variable and its functions of a form's type (FormObjectNames,
+// not its Private ones), an array of forms, a function of the form's type, a type named with its
+// project, an element of Forms and the active form. A line with such a use and another use left
+// is listed as both.
+TEST(UsesNaming, ObjectsThatMayBeFormsAnywhere) {
+  const std::string module =
+      "Option Explicit\r\nPublic gF As Form\r\nPrivate pF As Form\r\nGlobal gM As MDIForm\r\n"
+      "Dim dF As frmMain\r\nPublic Function GetMain() As frmMain\r\nEnd Function\r\n"
+      "Private Function Hidden() As Form\r\nEnd Function\r\nProperty Get Main() As VB.Form\r\n"
+      "End Property\r\nFunction Count() As Long\r\nEnd Function";
+  EXPECT_EQ(FormObjectNames(module, "frmMain", true),
+            (std::vector<std::string>{"gF", "gM", "GetMain", "Main"}));
+  EXPECT_EQ(FormObjectNames(module, "frmMain", false),
+            (std::vector<std::string>{"gF", "pF", "gM", "dF", "GetMain", "Hidden", "Main"}));
+  const std::string code =
+      "Private Function Owner() As frmMain\r\nEnd Function\r\nSub A()\r\n"
+      "    gF.cmdGo.Top = 1\r\n    mA.gF.cmdGo.Top = 2\r\n    GetMain.cmdGo.Top = 3\r\n"
+      "    GetMain().cmdGo.Top = 4\r\n    Forms(i).cmdGo.Top = 5\r\n"
+      "    Screen.ActiveForm.cmdGo.Top = 6\r\n    Dim fs(3) As frmMain\r\n"
+      "    fs(i + 1).cmdGo.Top = 7\r\n    Dim p As Proj.frmMain\r\n    p.cmdGo.Top = 8\r\n"
+      "    frmMain.cmdGo.Top = 9: gF.cmdGo.Left = 9\r\n    pF.cmdGo.Top = 10\r\n"
+      "    Owner.cmdGo.Top = 11\r\n    rs(0).cmdGo = 12: Me.Controls(1).cmdGo = 12\r\nEnd Sub";
+  std::vector<std::string> written;
+  for (const NameUse& u :
+       UsesNaming(code, {"cmdGo"}, "frmMain", false, FormObjectNames(module, "frmMain", true)))
+    written.push_back(std::to_string(u.line) + ":" + u.written + (u.formObject ? " form" : ""));
+  EXPECT_EQ(written, (std::vector<std::string>{
+                         "4:gF.cmdGo form", "5:gF.cmdGo form", "6:GetMain.cmdGo form",
+                         "7:GetMain().cmdGo form", "8:Forms(i).cmdGo form",
+                         "9:ActiveForm.cmdGo form", "11:fs(i + 1).cmdGo form", "13:p.cmdGo form",
+                         "14:frmMain.cmdGo", "14:gF.cmdGo form", "16:Owner.cmdGo form"}));
+  // The rename leaves them all, in the form's own code too.
+  const std::string own =
+      "Sub A()\r\n    Forms(i).cmdGo.Top = 1\r\n    gF.cmdGo.Top = 2\r\n"
+      "    Me.cmdGo.Top = 3\r\nEnd Sub";
+  EXPECT_EQ(UpdateCodeNameText(own, "cmdGo", "cmdRun", {}, "frmMain"),
+            "Sub A()\r\n    Forms(i).cmdGo.Top = 1\r\n    gF.cmdGo.Top = 2\r\n"
+            "    Me.cmdRun.Top = 3\r\nEnd Sub");
 }
 
 // A name with a blank in it could stand across the break of a continued line, so with it every

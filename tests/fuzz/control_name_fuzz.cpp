@@ -9,17 +9,21 @@
 //  - every member of another object (the old name after a dot or a bang, after a name that is
 //    neither Me nor the form's, or after ")") is still there;
 //  - when the new name stands nowhere in the text (nor a handler of it in any letter case), and
-//    every handler of the old name is spelled as the old name, renaming back gives the text byte
-//    for byte;
+//    every handler of the old name is spelled as the old name, renaming back gives the text again:
+//    byte for byte where the text spells the old name one way only, and else but for the letter
+//    case of the old name's places, which VB reads as one name;
 //  - for two names that are no words of the language, in a text that holds no With, the rename
-//    is what its rules, written plainly (tests/codetext/rename_fixture), give;
+//    is what its rules, written plainly (tests/codetext/rename_fixture), give: in code in any
+//    letter case, where VB binds the name to the control (not to a procedure's own argument or
+//    local, a type, a label, or a name a declaration gives otherwise);
 //  - the uses listed as still naming the control, in the form's code and in another component's
-//    (the control and its Click procedure), are on lines of the text, each once and in order,
-//    each quoted as its line writes it, ending in the name; asking besides for a name with a
-//    blank in it, which makes every line read (it could stand across a continued line's break),
-//    lists the same uses;
+//    (the control and its Click procedure), are on lines of the text, in order, each line once
+//    for the control and once for an object that may be a form, each quoted as its line writes
+//    it, ending in the name; asking besides for a name with a blank in it, which makes every
+//    line read (it could stand across a continued line's break), lists the same uses;
 //  - a word of the language is renamed wherever it stands as the control: when the text spells
-//    it one way only, no use is listed after the rename;
+//    it one way only, no use of it as the control is listed after the rename (a member of an
+//    object that may be a form, f.Load of f As Form, is left, and listed as such);
 //  - a statement that reads a word as VB's own (On Error GoTo, Line Input #, End Property, As
 //    Object, Me.Print "x" ...) at the start of a line that no other continues stays as it was.
 // ZAZAV_FUZZ_SHOW=1 prints the texts, for reading a reproducer.
@@ -193,7 +197,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CountOf(renamed, '\r') == CountOf(text, '\r'));
   if (vb::FindNoCase(text, oldName) == std::string::npos) FUZZ_CHECK(renamed == text);
   FUZZ_CHECK(MembersOfOthers(renamed, oldName, self) == MembersOfOthers(text, oldName, self));
-  if (reversible) FUZZ_CHECK(back == text);
+  if (reversible) {
+    if (CountNoCase(text, oldName) == CountOf(text, oldName)) {
+      FUZZ_CHECK(back == text);
+    } else {
+      // Only letters of the old name's places changed, and only in case.
+      FUZZ_CHECK(back.size() == text.size());
+      for (size_t k = 0; k < text.size() && back.size() == text.size(); ++k) {
+        if (back[k] == text[k]) continue;
+        FUZZ_CHECK(vb::SameText(back.substr(k, 1), text.substr(k, 1)));
+        bool inside = false;
+        const size_t from = k + 1 >= oldName.size() ? k + 1 - oldName.size() : 0;
+        for (size_t at = vb::FindNoCase(text, oldName, from); at != std::string::npos && at <= k;
+             at = vb::FindNoCase(text, oldName, at + 1))
+          inside = inside || k < at + oldName.size();
+        FUZZ_CHECK(inside);
+      }
+    }
+  }
   const auto lower = [](std::string s) {
     for (char& c : s)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -232,7 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto shown = [](const std::vector<zazav::mControlName::NameUse>& uses) {
     std::string s;
     for (const auto& u : uses)
-      s += std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written + "\n";
+      s += std::to_string(u.line) + ":" + std::to_string(u.name) + ":" + u.written +
+           (u.formObject ? " form\n" : "\n");
     return s;
   };
   for (const bool ownCode : {true, false}) {
@@ -243,7 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < uses.size(); ++k) {
       const auto& u = uses[k];
       FUZZ_CHECK(u.line >= 1 && static_cast<size_t>(u.line) <= lines.size());
-      FUZZ_CHECK(k == 0 || u.line > uses[k - 1].line);
+      FUZZ_CHECK(k == 0 || u.line > uses[k - 1].line ||
+                 (u.line == uses[k - 1].line && u.formObject != uses[k - 1].formObject));
       FUZZ_CHECK(u.name < names.size());
       FUZZ_CHECK(lines[static_cast<size_t>(u.line) - 1].find(u.written) != std::string::npos);
       const std::string name = lower(names[u.name]);
@@ -252,11 +275,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // Renamed to Me, Debug or New, which are never the control before a member or after With,
-  // a.Top or With a stays for the warnings to list.
+  // a.Top or With a stays for the warnings to list; so does a member of an object that may be a
+  // form.
   if (vb::IsLanguageWord(oldName) && !vb::SameText(oldName, newName) &&
       !vb::SameTextAscii(newName, "Me") && !vb::SameTextAscii(newName, "Debug") &&
       !vb::SameTextAscii(newName, "New") &&
       CountOf(lower(text), lower(oldName)) == CountOf(text, oldName))
-    FUZZ_CHECK(UsesNaming(renamed, {oldName}, self, true).empty());
+    for (const auto& u : UsesNaming(renamed, {oldName}, self, true))
+      FUZZ_CHECK(u.formObject);
   return 0;
 }
