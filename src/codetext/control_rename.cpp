@@ -296,26 +296,28 @@ class NameFinder {
   // One physical line's code (its comment and its continuation mark taken off), starting at
   // `textAt` of the module's text, line `number`, the line ending at `lineEnd`; `continued` when
   // the statement goes on in the next line. Adds the places where a name stands.
-  void Piece(std::string_view code, size_t textAt, size_t lineEnd, int32_t number, bool continued) {
+  // False for a directive's line, which is no code.
+  bool Piece(std::string_view code, size_t textAt, size_t lineEnd, int32_t number, bool continued) {
     // A directive (#If Text1 Then), its continued lines too, holds no control.
     if (directive_) {
       directive_ = continued;
-      return;
+      return false;
     }
     if (logical_.empty()) {
       const size_t first = code.find_first_not_of(" \t");
       if (first != std::string_view::npos && code[first] == '#') {
         directive_ = continued;
-        return;
+        return false;
       }
     }
     pieces_.push_back({logical_.size(), textAt, lineEnd, number});
     logical_.append(code);
     logical_ += ' ';  // where the line broke, a blank
-    if (continued) return;
+    if (continued) return true;
     Statements();
     logical_.clear();
     pieces_.clear();
+    return true;
   }
 
   // Whether the line before ended its statement: no statement, directive or comment goes on.
@@ -598,8 +600,12 @@ class NameFinder {
     for (size_t i = first; i < end;) {
       const char c = s[i];
       if (c == '"') {
-        const size_t close = s.find('"', i + 1);
-        i = close == std::string_view::npos ? end : close + 1;
+        // A literal ends with its line, closed or not.
+        const auto next = std::upper_bound(pieces_.begin(), pieces_.end(), i,
+                                           [](size_t a, const LinePiece& p) { return a < p.at; });
+        const size_t lineEnd = next == pieces_.end() ? end : std::min(end, next->at);
+        const size_t close = s.substr(0, lineEnd).find('"', i + 1);
+        i = close == std::string_view::npos ? lineEnd : close + 1;
         continue;
       }
       // A number with its type character, or &H and &O with their digits (not a & b, nor &Object,
@@ -941,11 +947,29 @@ bool DeclaresForms(std::string_view text, std::string_view form) {
   return false;
 }
 
+// A line the reading read: where it starts in the module's text, where its code ends (its
+// comment starts), and whether it is code at all (not a directive's).
+struct ReadLine {
+  size_t at, codeEnd;
+  bool code;
+};
+
 // What a reading of a module's code found.
 struct CodeRead {
   std::vector<Occurrence> places;       // where the names stand, in order
   std::vector<Procedure> procedures;    // the procedures, in order
   std::vector<FormObject> formObjects;  // the names it declares as objects of a form
+  std::vector<ReadLine> lines;          // the lines read, in order
+
+  // Whether `at`, on a line read, is code: not in a comment, a string literal or a directive.
+  bool InCode(std::string_view text, size_t at) const {
+    const auto after = std::upper_bound(lines.begin(), lines.end(), at,
+                                        [](size_t a, const ReadLine& l) { return a < l.at; });
+    if (after == lines.begin()) return false;
+    const ReadLine& l = *std::prev(after);
+    return l.code && at < l.codeEnd &&
+           !errscan::InsideString(text.substr(l.at, l.codeEnd - l.at), at - l.at, false);
+  }
 };
 
 // Reads the module's text as NameFinder reads it, for `names` (or, with `collect`, for the names
@@ -986,6 +1010,7 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
   }
   NextPlace ends("End", true);
   NameFinder finder(std::move(names), owner, ownCode, withs, &objects, collect);
+  CodeRead read;
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
@@ -1018,9 +1043,9 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
     const bool continued = comment == line.size() && errscan::IsContinued(line);
     std::string_view code = line.substr(0, comment);
     if (continued) code.remove_suffix(code.size() - code.rfind('_'));
-    finder.Piece(code, lineAt, end, number, continued);
+    const bool isCode = finder.Piece(code, lineAt, end, number, continued);
+    read.lines.push_back({lineAt, lineAt + comment, isCode});
   }
-  CodeRead read;
   read.places = finder.Finish(text.size());
   read.procedures = finder.Procedures();
   read.formObjects = finder.FormObjects();
@@ -1247,12 +1272,7 @@ CheckedRename Rename(const std::string& text, const std::string& oldName,
     names.push_back({read[k], k == 0 ? ReadingOf(oldName, newName) : ReadingOf(read[k], read[k])});
   std::vector<WithChange> withs;
   const CodeRead code = ReadCode(text, std::move(names), self, true, &withs, {}, false, false);
-  std::vector<size_t> codeAt;
-  for (const Occurrence& o : code.places)
-    codeAt.push_back(o.at);
-  const auto inCode = [&](size_t at) {
-    return std::binary_search(codeAt.begin(), codeAt.end(), at);
-  };
+  const auto inCode = [&](size_t at) { return code.InCode(text, at); };
   const Members members(text, self, withs);
   std::vector<Change> changes;
   // The handlers and their calls, in code in any letter case, in comments and strings as the
