@@ -675,5 +675,61 @@ TEST_F(HostProjectFiles, OpenProjectOfWhatOpensNoProjectLeavesTheChangedProjects
   }
 }
 
+// File/Open Project of a group whose first project lines name a project file that is not there,
+// or one that holds no project, and a later line a project: the group opens by that project, as
+// the IDE opens what it can of a group. It is not refused: the project open before closes, the
+// later project is the active one and the only one in the project window, and the status bar
+// names each line that failed.
+TEST_F(HostProjectFiles, OpenProjectOpensAGroupByALaterProjectWhenTheFirstIsMissing) {
+  const fs::path folder = zazav::test::TestHome() / "first missing";
+  WriteFileBytes(folder / "B" / "B.vbp", "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"B\"\r\n");
+  WriteFileBytes(folder / "B" / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  WriteFileBytes(folder / "settings.ini", "Color=red\r\n");
+  const struct {
+    const char* what;
+    const char* lines;             // after VBGROUP 5.0
+    std::vector<int> failedLines;  // the lines that open no project
+  } cases[] = {
+      {"the start-up project missing",
+       "StartupProject=Gone\\Gone.vbp\r\nProject=B\\B.vbp\r\n",
+       {2}},
+      {"a project missing before the start-up one",
+       "Project=Gone.vbp\r\nStartupProject=B\\B.vbp\r\n",
+       {2}},
+      {"a missing one and one of no project first",
+       "StartupProject=Gone.vbp\r\nProject=settings.ini\r\nProject=B\\B.vbp\r\n",
+       {2, 3}},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbNo);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path group = folder / ("G" + std::to_string(++n) + ".vbg");
+    WriteFileBytes(group, std::string("VBGROUP 5.0\r\n") + c.lines);
+    vbe = vbide::VBE::Create();
+    HostWindow window(vbe);
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(test::ExampleCopy("before " + std::to_string(n)), &error))
+        << error;
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+
+    person->AnswerFileDialog(test::Picked(group));
+    Click("File", "Open Project...");
+
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);  // neither refused nor asked
+    ASSERT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(vbe->VBProjects()->Item(1)->Name(), "B");
+    ASSERT_TRUE(vbe->ActiveVBProject());
+    EXPECT_EQ(vbe->ActiveVBProject()->Name(), "B");
+    EXPECT_EQ(vbe->GroupFileName(), group);
+    EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+    const std::string shown = forms::FromQt(window.statusBar()->currentMessage());
+    EXPECT_EQ(vbe->LoadErrors().size(), c.failedLines.size()) << shown;
+    for (const int line : c.failedLines)
+      EXPECT_NE(shown.find(group.string() + "(" + std::to_string(line) + "): "), std::string::npos)
+          << shown;
+  }
+}
+
 }  // namespace
 }  // namespace host

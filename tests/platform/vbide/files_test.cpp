@@ -1891,7 +1891,9 @@ std::map<std::string, int> NamesAndFilesOfLines(const fs::path& vbp) {
 // ignored: also those of a component whose file is missing or did not load, whose line the
 // project keeps. Saved and opened again, the project file names each component and each file
 // once, and the new component opens from its file. A file beside the project that nothing of it
-// names does not count: the save asks before it replaces that file.
+// names does not count: the save asks before it replaces that file. A loaded module renamed away
+// leaves its name to the new one unless its file beside the project keeps it; renamed back, the
+// name is its own again, and the rename is no clash with its own line.
 TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
   const std::string mMain = "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n";
   const std::string mX = "Attribute VB_Name = \"mX\"\r\n";
@@ -1902,10 +1904,12 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
     std::string lines;                         // the component lines of P.vbp
     std::map<std::string, std::string> files;  // beside P.vbp
     vbext_ComponentType type;
-    std::string added;              // the new component's name
-    std::string line;               // its line in the project file saved
-    const char* renamed = nullptr;  // a loaded component renamed before the Add
-    bool inTheWay = false;          // its file is there, named by nothing
+    std::string added;  // the new component's name
+    std::string line;   // its line in the project file saved
+    // A loaded component's renames before the Add, from its name as it opened: each goes
+    // through.
+    std::vector<std::string> renames = {};
+    bool inTheWay = false;  // its file is there, named by nothing
   } cases[] = {
       {"a missing module named Module1",
        "Module=Module1; Gone.bas\r\nModule=mMain; mMain.bas\r\n",
@@ -1949,7 +1953,31 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
        vbext_ct_StdModule,
        "Module2",
        "Module=Module2; Module2.bas",
-       "Module1"},
+       {"Module1", "mFirst"}},
+      // Its own line gives its name again, and the module bears it.
+      {"a module renamed away and back",
+       "Module=Module1; Module1.bas\r\n",
+       {{"Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas",
+       {"Module1", "modMain", "Module1"}},
+      // Saved, its line would say Module=modMain; Sub\Module1.bas: nothing gives Module1 or the
+      // file beside the project.
+      {"a module in another folder renamed away",
+       "Module=Module1; Sub\\Module1.bas\r\n",
+       {{"Sub/Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module1",
+       "Module=Module1; Module1.bas",
+       {"Module1", "modMain"}},
+      {"a module in another folder renamed away and back",
+       "Module=Module1; Sub\\Module1.bas\r\n",
+       {{"Sub/Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas",
+       {"Module1", "modMain", "MODMAIN", "Module1"}},
       {"a class beside missing ones",
        "Class=Class1; Gone.cls\r\nClass=cY; class2.CLS\r\n",
        {},
@@ -1981,7 +2009,7 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
        vbext_ct_StdModule,
        "Module1",
        "Module=Module1; Module1.bas",
-       nullptr,
+       {},
        true},
   };
   TempDir work;
@@ -1995,7 +2023,11 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
       WriteFileBytes(dir / name, bytes);
     auto p = VBE::Create()->OpenProject(vbp);
     const std::vector<std::string> errors = p->LoadErrors();
-    if (c.renamed) p->VBComponents()->Item(c.renamed)->SetName("mFirst");
+    for (size_t i = 1; i < c.renames.size(); ++i)
+      EXPECT_EQ(
+          ErrorNumberOf([&] { p->VBComponents()->Item(c.renames[i - 1])->SetName(c.renames[i]); }),
+          0)
+          << c.renames[i - 1] << " to " << c.renames[i];
 
     auto added = p->VBComponents()->Add(c.type);
     EXPECT_EQ(added->Name(), c.added);
