@@ -467,6 +467,55 @@ TEST_F(HostProjectFiles, ComponentsAddedTakeNoNameOrFileOfTheProjectsLines) {
   EXPECT_EQ(names, (std::vector<std::string>{"mMain", "Module3", "Class2", "Form2"}));
 }
 
+// Project/Add File of a module whose name a line of the project gives: refused, the project as
+// it was. When only a line whose file is missing gives it, which no window shows, the message
+// names that line and the file; a module of the project that bears the name keeps the IDE's
+// words.
+TEST_F(HostProjectFiles, AddFileNamesTheLineOfAMissingFileThatGivesTheName) {
+  const fs::path folder = zazav::test::TestHome() / "add a module named as a line";
+  WriteFileBytes(folder / "P.vbp",
+                 "Type=Exe\r\nModule=Module1; Gone.bas\r\nModule=mMain; mMain.bas\r\n"
+                 "Name=\"P\"\r\n");
+  WriteFileBytes(folder / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  const fs::path in = zazav::test::TestHome() / "to add";
+  const std::string line =
+      "Name conflicts with a line of the project whose file is missing: Module=Module1; Gone.bas "
+      "(File not found: '" +
+      (folder / "Gone.bas").string() + "')";
+  const struct {
+    const char* name;  // of the module added, in the file In<name>.bas
+    std::string says;
+  } cases[] = {
+      {"Module1", line},
+      {"MODULE1", line},
+      {"MMAIN", "Name conflicts with existing module, project, or object library: MMAIN"},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+  const auto original = FilesBelow(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = in / (std::string("In") + c.name + ".bas");
+    WriteFileBytes(file, std::string("Attribute VB_Name = \"") + c.name + "\"\r\n");
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+    person->AnswerFileDialog(test::Picked(file));
+    Click("Project", "Add File...");
+
+    const auto told = person->EventsOfKind("MsgBox");
+    ASSERT_EQ(told.size(), boxes + 1);
+    const std::string refusal = "Cannot add " + file.string() + ":\r\n" + c.says;
+    EXPECT_EQ(told.back().title, "Add File");
+    EXPECT_EQ(told.back().text, refusal);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+    EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+  }
+  Click("File", "Save Project");
+  EXPECT_EQ(FilesBelow(folder), original);
+}
+
 // Two projects of a group share a module: typed into in the one project's code window, while the
 // other changes a module of its own, Save Project keeps both changes. The other project's copy of
 // the shared module, as it was read, is not written over the change.
