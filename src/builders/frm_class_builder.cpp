@@ -3,6 +3,8 @@
 #include "common/code_converter.h"
 #include "common/components.h"
 #include "common/warnings.h"
+#include "platform/vb/app.h"
+#include "platform/vb/person.h"
 #include "platform/vb/strings.h"
 #include "platform/vbide/vbide.h"
 #include "runtime/proc_guard.h"
@@ -185,12 +187,20 @@ void frmClassBuilder::btmOK_Click() {
   const std::string name = txtCollectionClassName.Text();
   const std::string item = ComBaseClass.Text();
   bool taken = false;
+  std::string line;
   // A name a line of the project file gives (its file missing) or whose file it names is taken
-  // as well: the project file would name it twice.
-  if (!proc.Step(20, [&] { taken = mGlobals::ComponentNameTaken(VBInstance, name, kClassModule); }))
+  // as well: the project file would name it twice. No window shows that line, so the message
+  // names it.
+  if (!proc.Step(
+          20, [&] { taken = mGlobals::ComponentNameTaken(VBInstance, name, kClassModule, &line); }))
     return;
   if (taken) {
-    proc.Step(30, [&] { mFunctions::myBreak(8, name, "", ""); });
+    proc.Step(30, [&] {
+      if (line.empty())
+        mFunctions::myBreak(8, name, "", "");
+      else
+        vb::person().MsgBox(line, vb::vbExclamation, vb::App::Title());
+    });
     return;
   }
   if (!proc.Step(40, [&] { WriteClassModule(name, false); })) return;

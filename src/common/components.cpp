@@ -96,13 +96,18 @@ bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::strin
 }
 
 bool ComponentNameTaken(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
-                        int32_t type) {
+                        int32_t type, std::string* lineWhy) {
   ProcGuard proc("mGlobals", "ComponentNameTaken");
+  if (lineWhy) lineWhy->clear();
   // No active project: nothing is taken.
   return LeaveQuietly(false, [&] {
     auto project = ActiveProject(vbe);
-    return project && vbide::Need(project->VBComponents())
-                          .NameTaken(name, static_cast<vbide::vbext_ComponentType>(type));
+    if (!project) return false;
+    const vbide::NameClash clash =
+        vbide::Need(project->VBComponents())
+            .WhyNameTaken(name, static_cast<vbide::vbext_ComponentType>(type));
+    if (lineWhy && clash.cause == vbide::NameClash::kLine) *lineWhy = clash.text;
+    return static_cast<bool>(clash);
   });
 }
 

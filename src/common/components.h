@@ -23,9 +23,11 @@ std::string SelectedVBComponentName(const std::shared_ptr<vbide::VBE>& vbe);
 bool CheckComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name);
 // True when a component of `type` added to the active project may not take that name: a
 // component bears it, or a line of the project file gives it or names the file it would be saved
-// to (VBComponents::NameTaken). False without an active project.
+// to (VBComponents::NameTaken). False without an active project. When only a line whose file is
+// missing or did not load takes it, which no window shows, *lineWhy gets the text that names
+// that line (VBComponents::WhyNameTaken); else "".
 bool ComponentNameTaken(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
-                        int32_t type);
+                        int32_t type, std::string* lineWhy = nullptr);
 
 // Writes `text` into the component of that name (letter case ignored), adding a component of
 // `type` when there is none (named after `name` without its blanks, when ComponentNameTaken

@@ -276,8 +276,8 @@ TEST_F(BuilderFormsTest, NewModuleTwiceThenTheIdesName) {
 
 // A project whose lines name modules and classes whose files are missing: the builders' new
 // module takes none of their names, the collection class builder refuses a class name a line
-// gives as taken (message 8) and adds no item class that a line lists already; saved and opened
-// again, the project file names each component once.
+// gives, naming that line and its missing file, and adds no item class that a line lists
+// already; saved and opened again, the project file names each component once.
 TEST_F(BuilderFormsTest, NewModulesAndClassesTakeNoNameALineOfTheProjectGives) {
   TempDir dir;
   WriteFileBytes(dir.path() / "P.vbp",
@@ -302,8 +302,10 @@ TEST_F(BuilderFormsTest, NewModulesAndClassesTakeNoNameALineOfTheProjectGives) {
                             });
   };
   collection("INVOICES");
-  EXPECT_EQ(Warnings(),
-            std::vector<std::string>{"The \"INVOICES\" component already exits in this project."});
+  EXPECT_EQ(Warnings(), std::vector<std::string>{
+                            "Name conflicts with a line of the project whose file is missing: "
+                            "Class=Invoices; Invoices.cls (File not found: '" +
+                            (dir.path() / "Invoices.cls").string() + "')"});
   EXPECT_EQ(Names(), std::vector<std::string>{"Module2"});
   collection("InvoiceList");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Module2", "InvoiceList"}));

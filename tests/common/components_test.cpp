@@ -191,13 +191,24 @@ TEST_F(ComponentsTest, ANameOrFileALineOfTheProjectGivesIsTaken) {
     const char* name;
     int32_t type;
     bool taken;
+    const char* line;  // the line the reason quotes; "" for none
   } cases[] = {
-      {"mtools", module, true}, {"Module1", classModule, true}, {"cItem", classModule, true},
-      {"cItem", module, false}, {"cX", module, true},           {"Module2", module, false},
-      {"P", classModule, true},  // the project's own name
+      {"mtools", module, true, "Module=mTools; Gone2.bas"},
+      {"Module1", classModule, true, "Module=Module1; Gone.bas"},
+      {"cItem", classModule, true, "Class=cX; CITEM.cls"},
+      {"cItem", module, false, ""},
+      {"cX", module, true, "Class=cX; CITEM.cls"},
+      {"Module2", module, false, ""},
+      {"P", classModule, true, ""},  // the project's own name
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ComponentNameTaken(vbe, c.name, c.type), c.taken) << c.name << " " << c.type;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.type));
+    EXPECT_EQ(ComponentNameTaken(vbe, c.name, c.type), c.taken);
+    std::string why = "left over";
+    ComponentNameTaken(vbe, c.name, c.type, &why);
+    EXPECT_EQ(why.empty(), !*c.line) << why;
+    EXPECT_NE(why.find(c.line), std::string::npos) << why;
+  }
   EXPECT_EQ(NameForNewComponent(vbe, "m Tools", module), "");
   EXPECT_EQ(NameForNewComponent(vbe, "c Item", classModule), "");
   EXPECT_EQ(NameForNewComponent(vbe, "c Item", module), "cItem");
@@ -207,8 +218,14 @@ TEST_F(ComponentsTest, ANameOrFileALineOfTheProjectGivesIsTaken) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Module2", "Class1", "Module3"}));
   EXPECT_EQ(project->VBComponents()->Item("Module3")->CodeModule()->Lines(1, 1), "Sub A()");
 
+  // A component's name: taken, with no line to name.
+  std::string why = "left over";
+  EXPECT_TRUE(ComponentNameTaken(vbe, "MODULE2", module, &why));
+  EXPECT_EQ(why, "");
+
   vbe->SetActiveVBProject(nullptr);
-  EXPECT_FALSE(ComponentNameTaken(vbe, "mTools", module));
+  EXPECT_FALSE(ComponentNameTaken(vbe, "mTools", module, &why));
+  EXPECT_EQ(why, "");
 }
 
 TEST_F(ComponentsTest, EmptyTextDoesNothing) {

@@ -467,6 +467,55 @@ TEST_F(HostProjectFiles, ComponentsAddedTakeNoNameOrFileOfTheProjectsLines) {
   EXPECT_EQ(names, (std::vector<std::string>{"mMain", "Module3", "Class2", "Form2"}));
 }
 
+// Project/Add File of a module whose name a line of the project gives: refused, the project as
+// it was. When only a line whose file is missing gives it, which no window shows, the message
+// names that line and the file; a module of the project that bears the name keeps the IDE's
+// words.
+TEST_F(HostProjectFiles, AddFileNamesTheLineOfAMissingFileThatGivesTheName) {
+  const fs::path folder = zazav::test::TestHome() / "add a module named as a line";
+  WriteFileBytes(folder / "P.vbp",
+                 "Type=Exe\r\nModule=Module1; Gone.bas\r\nModule=mMain; mMain.bas\r\n"
+                 "Name=\"P\"\r\n");
+  WriteFileBytes(folder / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  const fs::path in = zazav::test::TestHome() / "to add";
+  const std::string line =
+      "Name conflicts with a line of the project whose file is missing: Module=Module1; Gone.bas "
+      "(File not found: '" +
+      (folder / "Gone.bas").string() + "')";
+  const struct {
+    const char* name;  // of the module added, in the file In<name>.bas
+    std::string says;
+  } cases[] = {
+      {"Module1", line},
+      {"MODULE1", line},
+      {"MMAIN", "Name conflicts with existing module, project, or object library: MMAIN"},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbOK);
+  HostWindow window(vbe);
+  std::string error;
+  ASSERT_TRUE(window.OpenProject(folder / "P.vbp", &error)) << error;
+  const auto original = FilesBelow(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = in / (std::string("In") + c.name + ".bas");
+    WriteFileBytes(file, std::string("Attribute VB_Name = \"") + c.name + "\"\r\n");
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+    person->AnswerFileDialog(test::Picked(file));
+    Click("Project", "Add File...");
+
+    const auto told = person->EventsOfKind("MsgBox");
+    ASSERT_EQ(told.size(), boxes + 1);
+    const std::string refusal = "Cannot add " + file.string() + ":\r\n" + c.says;
+    EXPECT_EQ(told.back().title, "Add File");
+    EXPECT_EQ(told.back().text, refusal);
+    EXPECT_EQ(forms::FromQt(window.statusBar()->currentMessage()), refusal);
+    EXPECT_EQ(vbe->ActiveVBProject()->VBComponents()->Count(), 1);
+    EXPECT_TRUE(vbe->ActiveVBProject()->Saved());
+  }
+  Click("File", "Save Project");
+  EXPECT_EQ(FilesBelow(folder), original);
+}
+
 // Two projects of a group share a module: typed into in the one project's code window, while the
 // other changes a module of its own, Save Project keeps both changes. The other project's copy of
 // the shared module, as it was read, is not written over the change.
@@ -672,6 +721,62 @@ TEST_F(HostProjectFiles, OpenProjectOfWhatOpensNoProjectLeavesTheChangedProjects
       EXPECT_EQ(FilesBelow(file.parent_path()), files);
       EXPECT_EQ(FilesBelow(folder), onDisk);
     }
+  }
+}
+
+// File/Open Project of a group whose first project lines name a project file that is not there,
+// or one that holds no project, and a later line a project: the group opens by that project, as
+// the IDE opens what it can of a group. It is not refused: the project open before closes, the
+// later project is the active one and the only one in the project window, and the status bar
+// names each line that failed.
+TEST_F(HostProjectFiles, OpenProjectOpensAGroupByALaterProjectWhenTheFirstIsMissing) {
+  const fs::path folder = zazav::test::TestHome() / "first missing";
+  WriteFileBytes(folder / "B" / "B.vbp", "Type=Exe\r\nModule=mMain; mMain.bas\r\nName=\"B\"\r\n");
+  WriteFileBytes(folder / "B" / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  WriteFileBytes(folder / "settings.ini", "Color=red\r\n");
+  const struct {
+    const char* what;
+    const char* lines;             // after VBGROUP 5.0
+    std::vector<int> failedLines;  // the lines that open no project
+  } cases[] = {
+      {"the start-up project missing",
+       "StartupProject=Gone\\Gone.vbp\r\nProject=B\\B.vbp\r\n",
+       {2}},
+      {"a project missing before the start-up one",
+       "Project=Gone.vbp\r\nStartupProject=B\\B.vbp\r\n",
+       {2}},
+      {"a missing one and one of no project first",
+       "StartupProject=Gone.vbp\r\nProject=settings.ini\r\nProject=B\\B.vbp\r\n",
+       {2, 3}},
+  };
+  person->DefaultMsgBoxAnswer(vb::vbNo);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path group = folder / ("G" + std::to_string(++n) + ".vbg");
+    WriteFileBytes(group, std::string("VBGROUP 5.0\r\n") + c.lines);
+    vbe = vbide::VBE::Create();
+    HostWindow window(vbe);
+    std::string error;
+    ASSERT_TRUE(window.OpenProject(test::ExampleCopy("before " + std::to_string(n)), &error))
+        << error;
+    const size_t boxes = person->EventsOfKind("MsgBox").size();
+
+    person->AnswerFileDialog(test::Picked(group));
+    Click("File", "Open Project...");
+
+    EXPECT_EQ(person->EventsOfKind("MsgBox").size(), boxes);  // neither refused nor asked
+    ASSERT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(vbe->VBProjects()->Item(1)->Name(), "B");
+    ASSERT_TRUE(vbe->ActiveVBProject());
+    EXPECT_EQ(vbe->ActiveVBProject()->Name(), "B");
+    EXPECT_EQ(vbe->GroupFileName(), group);
+    EXPECT_EQ(window.ProjectTree()->topLevelItemCount(), 1);
+    const std::string shown = forms::FromQt(window.statusBar()->currentMessage());
+    EXPECT_EQ(vbe->LoadErrors().size(), c.failedLines.size()) << shown;
+    for (const int line : c.failedLines)
+      EXPECT_NE(shown.find(group.string() + "(" + std::to_string(line) + "): "), std::string::npos)
+          << shown;
   }
 }
 

@@ -405,6 +405,7 @@ struct VBProject::Line {
   fs::path origPath;
   // A component file that failed to load: kept as it was, written back as it was.
   bool failed = false;
+  bool missing = false;  // its file was not there when the project opened
   fs::path failedPath;
   std::string failedBytes;
   bool failedRead = false;
@@ -535,6 +536,7 @@ void VBProject::LoadFromFile(const fs::path& path, FileFinding& finding) {
         fs::path cpath = resolver.ResolveReference(dir, ref, &missing);
         finding.Before(cpath);
         if (missing) {
+          line.missing = true;
           Warn(Describe(file, lineNo, FileNotFoundText(cpath)));
           break;
         }
@@ -956,16 +958,32 @@ void VBComponents::Append(const std::shared_ptr<VBComponent>& c) {
 
 // What a new component may not take: the names and the files of the project's components, the
 // names and files its component lines give as the project file will hold them, and the
-// project's name; folded, as VB compares names and Windows files.
+// project's name; folded, as VB compares names and Windows files. Each maps to "" when a
+// component or the project gives it, else to the line whose file is missing or did not load
+// that gives it, as a message tells it.
 struct VBComponents::Taken {
-  std::set<std::string> names;
-  std::set<std::string> files;
+  std::map<std::string, std::string> names, files;
   fs::path dir;  // where a new component's file goes; "" for a project never saved
 
-  bool HasName(const std::string& name) const { return names.count(vb::AnsiLCase(name)) > 0; }
-  bool Has(const std::string& name, vbext_ComponentType type) const {
-    return HasName(name) ||
-           (!dir.empty() && files.count(FoldedPath(FileBesideProject(name, type, dir))) > 0);
+  static void Give(std::map<std::string, std::string>& to, std::string key, std::string line) {
+    auto [at, added] = to.emplace(std::move(key), line);
+    if (!added && line.empty()) at->second.clear();  // a component's, whatever a line says
+  }
+  // Without a type the name alone: a component with a file of its own keeps it.
+  NameClash Of(const std::string& name, const vbext_ComponentType* type) const {
+    const auto clash = [&](const std::string& line, const std::string& what) -> NameClash {
+      if (line.empty())
+        return {NameClash::kInUse,
+                "Name conflicts with existing module, project, or object library: " + name};
+      return {NameClash::kLine, what + " conflicts with " + line};
+    };
+    if (const auto n = names.find(vb::AnsiLCase(name)); n != names.end())
+      return clash(n->second, "Name");
+    if (type && !dir.empty())
+      if (const auto f = files.find(FoldedPath(FileBesideProject(name, *type, dir)));
+          f != files.end())
+        return clash(f->second, "The file of " + name);
+    return {};
   }
 };
 
@@ -973,38 +991,56 @@ VBComponents::Taken VBComponents::TakenNow() const {
   Taken taken;
   const auto project = Parent();
   if (project) {
-    taken.names.insert(vb::AnsiLCase(project->Name()));
+    Taken::Give(taken.names, vb::AnsiLCase(project->Name()), "");
     if (!project->file_.empty()) taken.dir = project->file_.parent_path();
   }
   PathResolver resolver;
   for (const auto& c : items_) {
-    taken.names.insert(vb::AnsiLCase(c->Name()));
-    if (!taken.dir.empty()) taken.files.insert(FoldedPath(SavePath(*c, taken.dir, resolver)));
+    Taken::Give(taken.names, vb::AnsiLCase(c->Name()), "");
+    if (!taken.dir.empty())
+      Taken::Give(taken.files, FoldedPath(SavePath(*c, taken.dir, resolver)), "");
   }
   if (!project) return taken;
   for (const auto& l : project->lines_) {
     if (!l.isComponent) continue;
     // A loaded component's line is written back as it stands until the component is renamed or
-    // removed; a line whose file is missing or did not load is written back as it stands.
+    // removed; a line whose file is missing or did not load is written back as it stands, and
+    // no component shows it: the message quotes it.
     if (!l.failed) {
       const auto c = l.component.lock();
       if (!c || !c->Collection() || c->Name() != l.origName) continue;
     }
     const std::string value = ValueOfLine(l.raw);
+    const std::string ref = FileRefOf(l.key, value);
+    const fs::path file = project->linesDir_ / vb::NativePath(ref);
+    std::string lost;
+    if (l.failed) {
+      const std::string line = Excerpt(l.raw.substr(0, l.raw.find_first_of("\r\n")));
+      lost = l.missing ? "a line of the project whose file is missing: " + line + " (" +
+                             FileNotFoundText(file.lexically_normal()) + ")"
+                       : "a line of the project whose file did not load: " + line;
+    }
     if (const std::string name = NameOf(l.key, value); !name.empty())
-      taken.names.insert(vb::AnsiLCase(name));
-    if (const std::string ref = FileRefOf(l.key, value); !ref.empty())
-      taken.files.insert(FoldedPath(project->linesDir_ / vb::NativePath(ref)));
+      Taken::Give(taken.names, vb::AnsiLCase(name), lost);
+    if (!ref.empty()) Taken::Give(taken.files, FoldedPath(file), lost);
   }
   return taken;
 }
 
 bool VBComponents::NameTaken(const std::string& name, vbext_ComponentType type) const {
-  return TakenNow().Has(name, type);
+  return static_cast<bool>(WhyNameTaken(name, type));
+}
+
+NameClash VBComponents::WhyNameTaken(const std::string& name, vbext_ComponentType type) const {
+  return TakenNow().Of(name, &type);
 }
 
 bool VBComponents::NameGiven(const std::string& name) const {
-  return TakenNow().HasName(name);
+  return static_cast<bool>(WhyNameGiven(name));
+}
+
+NameClash VBComponents::WhyNameGiven(const std::string& name) const {
+  return TakenNow().Of(name, nullptr);
 }
 
 std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
@@ -1044,7 +1080,7 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   std::string name;
   for (int n = 1;; ++n) {
     name = base + std::to_string(n);
-    if (!taken.Has(name, type)) break;
+    if (!taken.Of(name, &type)) break;
   }
   auto c = std::make_shared<VBComponent>(shared_from_this(), ComponentFile::New(type, name));
   items_.push_back(c);
@@ -1095,9 +1131,8 @@ std::shared_ptr<VBComponent> VBComponents::ImportFile(const fs::path& given, Fil
   }
   // A name a line of the project gives is taken too, though its file is missing: the project
   // file would name it twice.
-  if (NameGiven(file->Name()))
-    vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
-              "Name conflicts with existing module, project, or object library: " + file->Name());
+  if (const NameClash clash = WhyNameGiven(file->Name()))
+    vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE", clash.text);
   if (file->Type() == vbext_ct_VBMDIForm)
     for (const auto& c : items_)
       if (c->Type() == vbext_ct_VBMDIForm)
@@ -1167,11 +1202,10 @@ void VBComponent::SetName(const std::string& name) {
   // Another letter case of its own name is the same name; any other that the project, a
   // component or a line of the project file gives (its file missing too) is taken, and so, for a
   // component that goes beside the project file on its first save, is a file a line names.
-  if (auto owner = owner_.lock();
-      owner && !vb::SameText(name, Name()) &&
-      (HasOwnFile() ? owner->NameGiven(name) : owner->NameTaken(name, Type())))
-    vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE",
-              "Name conflicts with existing module, project, or object library: " + name);
+  if (auto owner = owner_.lock(); owner && !vb::SameText(name, Name()))
+    if (const NameClash clash =
+            HasOwnFile() ? owner->WhyNameGiven(name) : owner->WhyNameTaken(name, Type()))
+      vb::Raise(vb::err::kKeyAlreadyAssociated, "VBIDE", clash.text);
   std::string old = Name();
   file_->SetName(name);
   RefreshWindowCaptions();

@@ -571,6 +571,22 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   friend class vbide::VBComponents;
 };
 
+// What keeps a component from taking a name (VBComponents::WhyNameTaken), and error 457's text
+// that says so.
+struct NameClash {
+  enum Cause {
+    kFree,
+    // A component or the project bears the name, or the file it would go to is a component's.
+    kInUse,
+    // Only a line of the project file whose file is missing or did not load gives the name or
+    // names that file: the text quotes the line, since no component shows it.
+    kLine,
+  };
+  Cause cause = kFree;
+  std::string text;  // "" when free
+  explicit operator bool() const { return cause != kFree; }
+};
+
 class VBComponents : public std::enable_shared_from_this<VBComponents> {
  public:
   explicit VBComponents(const std::shared_ptr<VBProject>& project) : project_(project) {}
@@ -593,12 +609,16 @@ class VBComponents : public std::enable_shared_from_this<VBComponents> {
   // the kind's extension) is a component's file or one a line names. A file of that name that
   // nothing of the project names does not count: the save asks before it replaces it.
   bool NameTaken(const std::string& name, vbext_ComponentType type) const;
+  // The same rule with what takes the name, the first that does: the name before the file, a
+  // component or the project before a line.
+  NameClash WhyNameTaken(const std::string& name, vbext_ComponentType type) const;
   // Whether the project, a component or a line of the project file (also one whose file is
   // missing) gives the name, letter case ignored: no other component may take it.
   bool NameGiven(const std::string& name) const;
+  NameClash WhyNameGiven(const std::string& name) const;
   // Loads a component file (.bas .cls .frm .ctl .pag .dob .dsr) with its companion; raises the
   // component-added event. Error 53 for a missing file, 5 for a malformed one (the text names
-  // the file and the line), 457 when the name is given already (NameGiven).
+  // the file and the line), 457 when the name is given already (WhyNameGiven's text).
   std::shared_ptr<VBComponent> Import(const std::string& fileName);
   // The same for a file-system path (see vb/path.h), taken as it is: a path a program was given.
   std::shared_ptr<VBComponent> ImportFile(const std::filesystem::path& file);
@@ -636,8 +656,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   ~VBComponent();
 
   const std::string& Name() const;
-  // Error 380 for a name that is no identifier, 457 when another component bears it (case
-  // ignored). Raises the component-renamed event.
+  // Error 380 for a name that is no identifier, 457 when another component, the project or a
+  // line of the project file gives it (case ignored; WhyNameGiven's text, or WhyNameTaken's for a
+  // component that has no file of its own yet). Raises the component-renamed event.
   void SetName(const std::string& name);
   vbext_ComponentType Type() const;
   // None for a component without code (resource file, related document).

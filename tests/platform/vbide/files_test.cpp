@@ -1891,7 +1891,9 @@ std::map<std::string, int> NamesAndFilesOfLines(const fs::path& vbp) {
 // ignored: also those of a component whose file is missing or did not load, whose line the
 // project keeps. Saved and opened again, the project file names each component and each file
 // once, and the new component opens from its file. A file beside the project that nothing of it
-// names does not count: the save asks before it replaces that file.
+// names does not count: the save asks before it replaces that file. A loaded module renamed away
+// leaves its name to the new one unless its file beside the project keeps it; renamed back, the
+// name is its own again, and the rename is no clash with its own line.
 TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
   const std::string mMain = "Attribute VB_Name = \"mMain\"\r\nSub Main()\r\nEnd Sub\r\n";
   const std::string mX = "Attribute VB_Name = \"mX\"\r\n";
@@ -1902,10 +1904,12 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
     std::string lines;                         // the component lines of P.vbp
     std::map<std::string, std::string> files;  // beside P.vbp
     vbext_ComponentType type;
-    std::string added;              // the new component's name
-    std::string line;               // its line in the project file saved
-    const char* renamed = nullptr;  // a loaded component renamed before the Add
-    bool inTheWay = false;          // its file is there, named by nothing
+    std::string added;  // the new component's name
+    std::string line;   // its line in the project file saved
+    // A loaded component's renames before the Add, from its name as it opened: each goes
+    // through.
+    std::vector<std::string> renames = {};
+    bool inTheWay = false;  // its file is there, named by nothing
   } cases[] = {
       {"a missing module named Module1",
        "Module=Module1; Gone.bas\r\nModule=mMain; mMain.bas\r\n",
@@ -1949,7 +1953,31 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
        vbext_ct_StdModule,
        "Module2",
        "Module=Module2; Module2.bas",
-       "Module1"},
+       {"Module1", "mFirst"}},
+      // Its own line gives its name again, and the module bears it.
+      {"a module renamed away and back",
+       "Module=Module1; Module1.bas\r\n",
+       {{"Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas",
+       {"Module1", "modMain", "Module1"}},
+      // Saved, its line would say Module=modMain; Sub\Module1.bas: nothing gives Module1 or the
+      // file beside the project.
+      {"a module in another folder renamed away",
+       "Module=Module1; Sub\\Module1.bas\r\n",
+       {{"Sub/Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module1",
+       "Module=Module1; Module1.bas",
+       {"Module1", "modMain"}},
+      {"a module in another folder renamed away and back",
+       "Module=Module1; Sub\\Module1.bas\r\n",
+       {{"Sub/Module1.bas", "Attribute VB_Name = \"Module1\"\r\n"}},
+       vbext_ct_StdModule,
+       "Module2",
+       "Module=Module2; Module2.bas",
+       {"Module1", "modMain", "MODMAIN", "Module1"}},
       {"a class beside missing ones",
        "Class=Class1; Gone.cls\r\nClass=cY; class2.CLS\r\n",
        {},
@@ -1981,7 +2009,7 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
        vbext_ct_StdModule,
        "Module1",
        "Module=Module1; Module1.bas",
-       nullptr,
+       {},
        true},
   };
   TempDir work;
@@ -1995,7 +2023,11 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
       WriteFileBytes(dir / name, bytes);
     auto p = VBE::Create()->OpenProject(vbp);
     const std::vector<std::string> errors = p->LoadErrors();
-    if (c.renamed) p->VBComponents()->Item(c.renamed)->SetName("mFirst");
+    for (size_t i = 1; i < c.renames.size(); ++i)
+      EXPECT_EQ(
+          ErrorNumberOf([&] { p->VBComponents()->Item(c.renames[i - 1])->SetName(c.renames[i]); }),
+          0)
+          << c.renames[i - 1] << " to " << c.renames[i];
 
     auto added = p->VBComponents()->Add(c.type);
     EXPECT_EQ(added->Name(), c.added);
@@ -2029,44 +2061,70 @@ TEST(VbideFiles, ANewComponentTakesNoNameAndNoFileThatALineOfTheProjectGives) {
 // A component renamed or imported takes no name that the project, a component or a line of the
 // project file gives (its file missing too), letter case ignored, and one that goes beside the
 // project file on its first save no name whose file a line names: the project file would name
-// it twice. Its own name in another case is its own.
+// it twice. Its own name in another case is its own. Error 457's text names a line whose file
+// is missing (with that file) or did not load when only such a line takes the name, since no
+// window shows it, and keeps the IDE's words when a component or the project does.
 TEST(VbideFiles, ARenameOrImportTakesNoNameALineOfTheProjectGives) {
   TempDir dir, work;
   WriteFileBytes(dir.path() / "P.vbp",
                  "Type=Exe\r\nForm=Form1.frm\r\nModule=Module1; Gone.bas\r\n"
-                 "Module=mMain; mMain.bas\r\nName=\"P\"\r\n");
+                 "Module=mMain; mMain.bas\r\nClass=cBad; Bad.cls\r\nForm=Lost.frm\r\n"
+                 "Name=\"P\"\r\n");
   WriteFileBytes(
       dir.path() / "Form1.frm",
       "VERSION 5.00\r\nBegin VB.Form frmOld \r\nEnd\r\nAttribute VB_Name = \"frmOld\"\r\n");
   WriteFileBytes(dir.path() / "mMain.bas", "Attribute VB_Name = \"mMain\"\r\n");
+  WriteFileBytes(dir.path() / "Bad.cls",
+                 "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n");
   WriteFileBytes(work.path() / "In.bas", "Attribute VB_Name = \"MODULE1\"\r\n");
   auto p = VBE::Create()->OpenProject(dir.path() / "P.vbp");
-  ASSERT_EQ(p->LoadErrors().size(), 1u);
+  ASSERT_EQ(p->LoadErrors().size(), 3u);
   auto main = p->VBComponents()->Item("mMain");
   auto added = p->VBComponents()->Add(vbext_ct_VBForm);
   ASSERT_EQ(added->Name(), "Form2");
+  const std::string inUse = "Name conflicts with existing module, project, or object library: ";
+  const std::string missing = " conflicts with a line of the project whose file is missing: ";
+  const auto notFound = [&](const char* file) {
+    return " (File not found: '" + (dir.path() / file).string() + "')";
+  };
   const struct {
     const char* what;
     std::shared_ptr<VBComponent> component;
     const char* name;
     int32_t error;
+    std::string says;
   } cases[] = {
-      {"the name of a line whose file is missing", main, "module1", 457},
-      {"the project's name", main, "p", 457},
-      {"another component's name", main, "FRMOLD", 457},
-      {"a new form onto another form's file", added, "Form1", 457},
-      {"a loaded module keeps its own file", main, "Form1", 0},
-      {"its own name in another case", main, "FORM1", 0},
+      {"the name of a line whose file is missing", main, "module1", 457,
+       "Name" + missing + "Module=Module1; Gone.bas" + notFound("Gone.bas")},
+      {"the name of a line whose file did not load", main, "CBAD", 457,
+       "Name conflicts with a line of the project whose file did not load: Class=cBad; Bad.cls"},
+      {"a new form onto a missing file a line names", added, "lost", 457,
+       "The file of lost" + missing + "Form=Lost.frm" + notFound("Lost.frm")},
+      {"the project's name", main, "p", 457, inUse + "p"},
+      {"another component's name", main, "FRMOLD", 457, inUse + "FRMOLD"},
+      {"a new form onto another form's file", added, "Form1", 457, inUse + "Form1"},
+      {"a loaded module keeps its own file", main, "Form1", 0, ""},
+      {"its own name in another case", main, "FORM1", 0, ""},
+  };
+  // The description of the error `f` raises; "" for none.
+  const auto said = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const vb::VbError& e) {
+      return e.Description();
+    }
+    return std::string();
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = c.component->Name();
     EXPECT_EQ(test::ErrorNumberOf([&] { c.component->SetName(c.name); }), c.error);
     EXPECT_EQ(c.component->Name(), c.error ? before : std::string(c.name));
+    EXPECT_EQ(said([&] { c.component->SetName(c.name); }), c.says);
   }
-  EXPECT_EQ(
-      test::ErrorNumberOf([&] { p->VBComponents()->Import((work.path() / "In.bas").string()); }),
-      457);
+  const auto import = [&] { p->VBComponents()->Import((work.path() / "In.bas").string()); };
+  EXPECT_EQ(test::ErrorNumberOf(import), 457);
+  EXPECT_EQ(said(import), "Name" + missing + "Module=Module1; Gone.bas" + notFound("Gone.bas"));
   EXPECT_EQ(p->VBComponents()->Count(), 3);
 }
 
