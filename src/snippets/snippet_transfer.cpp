@@ -308,8 +308,8 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
 }
 
 bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
-                       int32_t type) {
-  return mGlobals::ComponentNameTaken(vbe, name, type);
+                       int32_t type, std::string* lineWhy) {
+  return mGlobals::ComponentNameTaken(vbe, name, type, lineWhy);
 }
 
 std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string& connectionName,
@@ -342,8 +342,10 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
   }
 
   std::string newName = oldName;
+  std::string lineWhy;  // the line of a missing file that alone takes the name, which no tree shows
   if (!proc.Step(30, [&] {
-        for (int32_t i = 1; FindComponentName(vbe, newName, kind->type); ++i)
+        for (int32_t i = 1;
+             FindComponentName(vbe, newName, kind->type, i == 1 ? &lineWhy : nullptr); ++i)
           newName = oldName + std::to_string(i);
       }))
     return result;
@@ -351,7 +353,8 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
     int answer = vb::vbNo;
     if (!proc.Step(40, [&] {
           answer = vb::person().MsgBox(
-              "Name \"" + oldName + "\" is already used in the project.\r\nIt will be replaced " +
+              "Name \"" + oldName + "\" is already used in the project.\r\n" +
+                  (lineWhy.empty() ? "" : lineWhy + "\r\n") + "It will be replaced " +
                   "with the name \"" + newName + "\".\r\nDo you agree ?",
               vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2, vb::App::Title());
         }))

@@ -136,8 +136,9 @@ bool ImportRecordFileObjectToTblList(const CSQLTrees& trees, const std::string& 
 // Inserts the component of record `id` into the IDE's active project and answers "" or a text
 // for the user. The name it goes in under is the head's Attribute VB_Name (NameObj when the head
 // has none), followed by 1, 2 ... while the project takes that name (FindComponentName); the
-// head is renamed to it. Interactive (the Snippet Manager) asks before a rename and a No inserts
-// nothing; batch (the Insert Snippet dialog) asks nothing. The answers:
+// head is renamed to it. Interactive (the Snippet Manager) asks before a rename (naming the line
+// of a missing file that alone takes the name, as no tree shows it) and a No inserts nothing; batch
+// (the Insert Snippet dialog) asks nothing. The answers:
 //   ""                       inserted (imported, activated, code pane shown); or the record
 //                            holds no component (empty ClassObj); or a rename was refused; or,
 //                            interactive, a form in another format (warning 17 shown)
@@ -159,9 +160,10 @@ std::string InsertObjectInUserProject(const CSQLTrees& trees, const std::string&
 
 // True when the IDE's active project takes that name from a component of `type` it would add
 // (letter case ignored): a component bears it, or a line of the project file gives it or names
-// the file the component would be saved to (mGlobals::ComponentNameTaken).
+// the file the component would be saved to (mGlobals::ComponentNameTaken). When only a line
+// whose file is missing or did not load takes it, *lineWhy gets the text that names that line.
 bool FindComponentName(const std::shared_ptr<vbide::VBE>& vbe, const std::string& name,
-                       int32_t type);
+                       int32_t type, std::string* lineWhy = nullptr);
 
 // The failure text of a record, or a component, that cannot be a component of that name, with
 // the reason (ComponentNameProblem ...).

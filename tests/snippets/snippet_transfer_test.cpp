@@ -594,6 +594,26 @@ TEST_F(SnippetTransferTest, InteractiveAsksBeforeARenameAndNoInsertsNothing) {
   EXPECT_EQ(ComponentNames(), (std::vector<std::string>{"mTools", "mTools1"}));
 }
 
+// Where only a line whose file is missing takes the name, which no tree shows, the question
+// names that line and its file.
+TEST_F(SnippetTransferTest, TheQuestionNamesTheLineOfAMissingFileThatTakesTheName) {
+  WriteFileBytes(projectDir / "P.vbp", "Type=Exe\r\nModule=mTools; Gone.bas\r\nName=\"P\"\r\n");
+  project = vbe->OpenProject(projectDir / "P.vbp");
+  ASSERT_TRUE(Store(WriteComponent(files, Module("mTools"))));
+  person->AnswerMsgBox(vb::vbNo);
+  EXPECT_EQ(Insert(true), "");
+  ASSERT_EQ(MsgBoxes().size(), 1u);
+  const std::string text = MsgBoxes()[0].text;
+  const std::string first = "Name \"mTools\" is already used in the project.\r\n";
+  const std::string line =
+      "Name conflicts with a line of the project whose file is missing: Module=mTools; Gone.bas (";
+  const std::string last = ")\r\nIt will be replaced with the name \"mTools1\".\r\nDo you agree ?";
+  EXPECT_EQ(text.substr(0, first.size() + line.size()), first + line) << text;
+  EXPECT_TRUE(text.ends_with(last)) << text;
+  EXPECT_NE(text.find("Gone.bas", first.size() + line.size()), std::string::npos) << text;
+  EXPECT_EQ(project->VBComponents()->Count(), 0);
+}
+
 TEST_F(SnippetTransferTest, TheHeadsNameIsInsertedWhenTheFileTitleDiffers) {
   // Stored from Main.frm whose head names frmMain, and its companion Main.frx.
   ComponentFiles form = Form("frmMain", true);
