@@ -284,13 +284,14 @@ class NameFinder {
   // FormObjects.
   NameFinder(std::vector<Name> names, std::string_view owner, bool ownCode,
              std::vector<WithChange>* withs, const std::vector<std::string>* formObjects,
-             bool collect = false)
+             size_t declarationsEnd, bool collect = false)
       : names_(std::move(names)),
         owner_(owner),
         ownCode_(ownCode),
         collect_(collect),
         formObjects_(formObjects),
         withs_(withs),
+        declarationsEnd_(declarationsEnd),
         shadow_(names_.size(), 0) {}
 
   // One physical line's code (its comment and its continuation mark taken off), starting at
@@ -419,6 +420,10 @@ class NameFinder {
     };
     size_t at = first;
     std::string_view word = KeywordWordAt(s, at);
+    // Types and enums stand among the module's declarations, above its first procedure: one left
+    // open ends there.
+    const bool declarationsPart = TextAt(first) < declarationsEnd_;
+    if (!declarationsPart) block_ = Block::kNone;
     if (block_ != Block::kNone) {
       d.others = true;
       size_t next = at;
@@ -495,7 +500,7 @@ class NameFinder {
     } else if (vb::SameTextAscii(word, "Type") || vb::SameTextAscii(word, "Enum")) {
       size_t next = at;
       const std::string_view name = WordAt(s, next);
-      if (inProcedure_ || name.empty()) return d;  // Type = 1 assigns a variable
+      if (!declarationsPart || name.empty()) return d;  // Type = 1 assigns a variable
       d.others = true;
       block_ = vb::SameTextAscii(word, "Type") ? Block::kType : Block::kEnum;
       given(name, false);
@@ -865,6 +870,7 @@ class NameFinder {
   std::vector<Declared> locals_;  // being read (its arguments and Dim, Static, Const)
   std::vector<FormObject> formNames_;
   Block block_ = Block::kNone;
+  size_t declarationsEnd_;  // where the module's first procedure starts in its text
   bool inProcedure_ = false;
   int32_t procedure_ = -1;
   size_t procedureFirst_ = 0;  // its first place in found_
@@ -947,6 +953,31 @@ bool DeclaresForms(std::string_view text, std::string_view form) {
   return false;
 }
 
+// Where the module's first procedure starts in its text (its size for none): the line whose
+// statement starts with Sub, Function or Property, Private, Public, Friend, Static or Global
+// before them.
+size_t DeclarationsEnd(std::string_view text) {
+  bool continued = false;
+  for (size_t start = 0; start < text.size();) {
+    const std::string_view line = LineAt(text, start);
+    if (!continued) {
+      size_t at = 0;
+      std::string_view word = KeywordWordAt(line, at);
+      while (vb::SameTextAscii(word, "Private") || vb::SameTextAscii(word, "Public") ||
+             vb::SameTextAscii(word, "Friend") || vb::SameTextAscii(word, "Static") ||
+             vb::SameTextAscii(word, "Global"))
+        word = KeywordWordAt(line, at);
+      if (vb::SameTextAscii(word, "Sub") || vb::SameTextAscii(word, "Function") ||
+          vb::SameTextAscii(word, "Property"))
+        return start;
+    }
+    continued = errscan::IsContinued(line);
+    const size_t lf = text.find('\n', start);
+    start = lf == std::string_view::npos ? text.size() : lf + 1;
+  }
+  return text.size();
+}
+
 // A line the reading read: where it starts in the module's text, where its code ends (its
 // comment starts), and whether it is code at all (not a directive's).
 struct ReadLine {
@@ -1009,7 +1040,8 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
       words.emplace_back(n.name, false);
   }
   NextPlace ends("End", true);
-  NameFinder finder(std::move(names), owner, ownCode, withs, &objects, collect);
+  NameFinder finder(std::move(names), owner, ownCode, withs, &objects, DeclarationsEnd(text),
+                    collect);
   CodeRead read;
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;

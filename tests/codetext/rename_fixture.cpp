@@ -395,7 +395,7 @@ struct Read {
 };
 
 // What the statement is, inside a Type or Enum block or not, in a procedure or not.
-Read ReadStatement(std::string_view s, bool inBlock, bool inProcedure) {
+Read ReadStatement(std::string_view s, bool inBlock, bool declarationsPart) {
   Read r;
   size_t at = 0;
   while (at < s.size() && Blank(s[at]))
@@ -444,7 +444,7 @@ Read ReadStatement(std::string_view s, bool inBlock, bool inProcedure) {
     r.list = at;
   } else if (SameWord(w, "Declare") || SameWord(w, "Event") || SameWord(w, "Implements")) {
     r.kind = Kind::kOthers;
-  } else if ((SameWord(w, "Type") || SameWord(w, "Enum")) && !inProcedure) {
+  } else if ((SameWord(w, "Type") || SameWord(w, "Enum")) && declarationsPart) {
     size_t next = at;
     while (next < s.size() && Blank(s[next]))
       ++next;
@@ -453,6 +453,30 @@ Read ReadStatement(std::string_view s, bool inBlock, bool inProcedure) {
     r.kind = Kind::kLocals;
   }
   return r;
+}
+
+// Where the first line stands that starts a procedure (its first words Sub, Function or
+// Property, after Private, Public, Friend, Static or Global), not the rest of a statement: Types
+// and Enums are declared above it.
+size_t FirstProcedure(const std::string& code) {
+  bool goesOn = false;
+  for (size_t lineAt = 0; lineAt < code.size();) {
+    size_t next = code.find('\n', lineAt);
+    if (next == std::string::npos) next = code.size();
+    std::string_view line(code.data() + lineAt, next - lineAt);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!goesOn) {
+      size_t at = 0;
+      std::string_view w = Keyword(line, at);
+      while (SameWord(w, "Private") || SameWord(w, "Public") || SameWord(w, "Friend") ||
+             SameWord(w, "Static") || SameWord(w, "Global"))
+        w = Keyword(line, at);
+      if (SameWord(w, "Sub") || SameWord(w, "Function") || SameWord(w, "Property")) return lineAt;
+    }
+    goesOn = Continues(line);
+    lineAt = next + 1;
+  }
+  return code.size();
 }
 
 // Whether the name at `from`..`to` of statement `st` is one VB binds to no control, read alone
@@ -499,6 +523,14 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
                                   const WithBlocks& withs,
                                   std::vector<std::pair<size_t, size_t>>* owned = nullptr) {
   const std::vector<Statement> statements = Statements(code);
+  const size_t firstProcedure = FirstProcedure(code);
+  // Where a statement starts in the text: its first character that is no blank (npos for an
+  // empty one, which changes nothing).
+  const auto StartOf = [](const Statement& st) {
+    for (size_t k = 0; k < st.s.size(); ++k)
+      if (!Blank(st.s[k]) && st.at[k] != std::string::npos) return st.at[k];
+    return std::string::npos;
+  };
   // Which procedures declare the name, in order of their starts, and where each stands.
   std::vector<bool> shadows;
   std::vector<std::pair<size_t, size_t>> spans;
@@ -512,7 +544,10 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
     };
     bool inBlock = false, inProcedure = false;
     for (const Statement& st : statements) {
-      const Read r = ReadStatement(st.s, inBlock, inProcedure);
+      const bool declarationsPart =
+          StartOf(st) < firstProcedure || StartOf(st) == std::string::npos;
+      inBlock = inBlock && declarationsPart;
+      const Read r = ReadStatement(st.s, inBlock, declarationsPart);
       if (r.kind == Kind::kBlockStart) inBlock = true;
       if (r.kind == Kind::kBlockEnd) inBlock = false;
       if (r.kind == Kind::kProcedureEnd && inProcedure) {
@@ -549,7 +584,9 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
   bool inBlock = false, inProcedure = false;
   size_t procedure = 0;
   for (const Statement& st : statements) {
-    const Read r = ReadStatement(st.s, inBlock, inProcedure);
+    const bool declarationsPart = StartOf(st) < firstProcedure || StartOf(st) == std::string::npos;
+    inBlock = inBlock && declarationsPart;
+    const Read r = ReadStatement(st.s, inBlock, declarationsPart);
     if (r.kind == Kind::kBlockStart) inBlock = true;
     if (r.kind == Kind::kBlockEnd) inBlock = false;
     if (r.kind == Kind::kProcedure) {

@@ -27,12 +27,16 @@
 //               member of a control array) takes the new name and the component's code follows
 //               it, through the code update of the rename question's Yes (mControlName's
 //               RunUpdateCodeName). A component without a designer holds no control: refused.
+//               The update reads names as VB binds them: in any letter case in code, not
+//               where a procedure's own argument or local, a type, a label or a declaration
+//               bears the name; a new name the form's code would read as something else is
+//               refused (exit status 1) before anything is written.
 //               The update leaves the old name where it is bounded otherwise than by the
 //               rewrite's delimiters, and as another object's member (rs.OLD); once the files
 //               are written, each line where the old name still stands as code naming the
 //               control (the form's own code, and Form1.OLD, Form1!OLD, .OLD inside With Form1
 //               and Form1.OLD_Click, a call of its event procedure, in the project's other
-//               components, and F.OLD of an object F declared as a form in any of them) is
+//               components, and F.OLD of an object F that may be a form in any of them) is
 //               listed on standard error as a warning, the name quoted as the
 //               line writes it. The properties of the form's controls that name the control
 //               (DataSource, ImageList, BuddyControl ...) take the new name with it. Messages
@@ -199,20 +203,30 @@ const char kHelp[] =
     "                      (in any letter case, as VB binds them: CmdGo_Click of cmdGo),\n"
     "                      and OLD where it stands after a \".\" or a space, or at a line's\n"
     "                      start, and before a \".\", a space or the line's end (or alone on\n"
-    "                      a line), in comments and strings too; after a \".\" only as a\n"
-    "                      member of Me or COMPONENT (UserControl, UserDocument or\n"
+    "                      a line): in code in any letter case, as VB reads names, in\n"
+    "                      comments and strings as the control spells it; after a \".\" only\n"
+    "                      as a member of Me or COMPONENT (UserControl, UserDocument or\n"
     "                      PropertyPage in those designers) or inside With Me or With\n"
-    "                      COMPONENT. OLD stays as another object's member (rs.OLD, .OLD\n"
-    "                      inside With rs), after \"(\", \",\" or \"!\", in OLD(i) of a control\n"
-    "                      array, and as COMPONENT.OLD, COMPONENT!OLD or .OLD inside With\n"
-    "                      COMPONENT, and in calls of its event procedures\n"
-    "                      (COMPONENT.OLD_Click), in other components, and as a member of\n"
-    "                      an object declared As Form, As MDIForm or As COMPONENT (F.OLD),\n"
-    "                      which may be this form, in any component: each line where OLD\n"
-    "                      still stands as code naming the control (not in a string or a\n"
-    "                      comment) is listed on standard error as a warning, by its line in\n"
+    "                      COMPONENT. OLD stays where VB binds it to something else: a\n"
+    "                      procedure's own argument or local of that name (all through that\n"
+    "                      procedure), a type (As OLD, New OLD), a line label, and a name a\n"
+    "                      Type, an Enum, a Declare, an Event or a Const gives. It stays as\n"
+    "                      another object's member (rs.OLD, .OLD inside With rs), after \"(\",\n"
+    "                      \",\" or \"!\", in OLD(i) of a control array, and as COMPONENT.OLD,\n"
+    "                      COMPONENT!OLD or .OLD inside With COMPONENT, and in calls of its\n"
+    "                      event procedures (COMPONENT.OLD_Click), in other components, and\n"
+    "                      as a member of an object that may be this form (F.OLD of F As\n"
+    "                      Form, fs(0).OLD, a function As Form, a standard module's Public\n"
+    "                      gF As Form, Forms(i).OLD, Screen.ActiveForm.OLD), in any\n"
+    "                      component: each line where OLD still stands as code naming the\n"
+    "                      control is listed on standard error as a warning, by its line in\n"
     "                      the file, OLD quoted as the line writes it. The form's controls\n"
-    "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW\n"
+    "                      that name OLD (DataSource, ImageList, BuddyControl ...) name NEW.\n"
+    "                      A NEW that the form's code would read as something else (a word\n"
+    "                      VB keeps, Form, the form's, the project's or another component's\n"
+    "                      name, a declaration or procedure of the form, a local where NEW\n"
+    "                      would be written, a procedure an event procedure would become) is\n"
+    "                      refused, said why, and nothing is written (exit status 1)\n"
     "  --scope component NAME\n"
     "                      runs over that component only (default: the whole project); not\n"
     "                      for --rename-control\n"
