@@ -1938,6 +1938,11 @@ TEST(UsesNaming, MembersOfObjectsDeclaredAsFormsAreListedAsSuch) {
        "Sub C()\r\n    F.cmdGo = 1\r\nEnd Sub",
        false,
        {"10:F.cmdGo form"}},
+      {"a Static one, and one of a Static procedure",
+       "Sub A()\r\n    Static f As Form\r\n    f.cmdGo.Top = 1\r\nEnd Sub\r\n"
+       "Static Sub B(g As MDIForm)\r\n    g.cmdGo.Top = 1\r\nEnd Sub",
+       false,
+       {"3:f.cmdGo form", "6:g.cmdGo form"}},
       {"an argument lives in its own procedure only",
        "Sub A(Frm As Form)\r\nEnd Sub\r\nSub B()\r\n    Frm.cmdGo = 1\r\nEnd Sub",
        true,
