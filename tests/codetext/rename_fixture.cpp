@@ -183,8 +183,8 @@ bool MemberOfAnother(const std::string& text, size_t at, const std::string& self
 }
 
 // The code of a text as VB reads it: every byte of a comment, of a string literal (its quotes
-// included) and of a directive (#If, its continued lines too) turned into a blank, so that what
-// is left is code, at its own places.
+// kept, for a keyword the quote follows right after is none) and of a directive (#If, its
+// continued lines too) turned into a blank, so that what is left is code, at its own places.
 std::string CodeView(const std::string& text) {
   std::string code = text;
   bool commentGoesOn = false, directiveGoesOn = false, statementGoesOn = false;
@@ -215,7 +215,7 @@ std::string CodeView(const std::string& text) {
         if (quoted) {
           if (c == '"') {
             quoted = false;
-            blank(quote, k + 1);
+            blank(quote + 1, k);
           }
           continue;
         }
@@ -236,7 +236,7 @@ std::string CodeView(const std::string& text) {
           statementStart = false;
         }
       }
-      if (quoted) blank(quote, comment);  // a literal ends with its line
+      if (quoted) blank(quote + 1, comment);  // a literal ends with its line
       blank(comment, line.size());
       commentGoesOn = comment < line.size() && Continues(line);
       statementGoesOn = comment == line.size() && Continues(line);

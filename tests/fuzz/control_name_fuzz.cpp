@@ -8,10 +8,10 @@
 //  - a text without the old name, in any letter case, comes back as it was;
 //  - every member of another object (the old name after a dot or a bang, after a name that is
 //    neither Me nor the form's, or after ")") is still there;
-//  - when the new name stands nowhere in the text (nor a handler of it in any letter case), and
-//    every handler of the old name is spelled as the old name, renaming back gives the text again:
-//    byte for byte where the text spells the old name one way only, and else but for the letter
-//    case of the old name's places, which VB reads as one name;
+//  - when the new name stands nowhere in the text, in any letter case (VB reads Print as print),
+//    and every handler of the old name is spelled as the old name, renaming back gives the text
+//    again: byte for byte where the text spells the old name one way only, and else but for the
+//    letter case of the old name's places, which VB reads as one name;
 //  - for two names that are no words of the language, in a text that holds no With, the rename
 //    is what its rules, written plainly (tests/codetext/rename_fixture), give: in code in any
 //    letter case, where VB binds the name to the control (not to a procedure's own argument or
@@ -180,9 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       UpdateCodeNameText(text, oldName, newName, EventsOf(oldName, data[2]), self);
   // Handlers follow their control in any letter case and come back in the control's: the round
   // trip gives the text when it spells every handler of the old name as the old name, and holds
-  // no handler of the new name in any case.
-  const bool reversible = text.find(newName) == std::string::npos &&
-                          vb::FindNoCase(text, newName + "_") == std::string::npos &&
+  // the new name nowhere, in any case.
+  const bool reversible = vb::FindNoCase(text, newName) == std::string::npos &&
                           CountNoCase(text, oldName + "_") == CountOf(text, oldName + "_");
   const std::string back =
       reversible ? UpdateCodeNameText(renamed, newName, oldName, EventsOf(newName, data[2]), self)
