@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -2749,6 +2751,224 @@ TEST(BatchStops, FilesWrittenOverAndPutBackKeepTheirOwner) {
   EXPECT_EQ(owner(), std::pair(uid_t{1234}, gid_t{5678}));
 }
 
+// A project of files in folders and a folder below one: P/P.vbp, P/Forms/F.frm, P/Mods/A.bas,
+// P/Mods/Deep/B.bas, written in that order. Answers the project file.
+fs::path ProjectInFolders(const fs::path& dir) {
+  const fs::path p = dir / "P";
+  WriteFileBytes(p / "P.vbp",
+                 "Type=Exe\r\nForm=Forms\\F.frm\r\nModule=A; Mods\\A.bas\r\n"
+                 "Module=B; Mods\\Deep\\B.bas\r\nName=\"P\"\r\n");
+  WriteFileBytes(p / "Forms" / "F.frm",
+                 "VERSION 5.00\r\nBegin VB.Form F \r\nEnd\r\nAttribute VB_Name = \"F\"\r\n"
+                 "Sub S()\r\nx = 1\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "Mods" / "A.bas",
+                 "Attribute VB_Name = \"A\"\r\nSub A1()\r\ny = 2\r\nEnd Sub\r\n");
+  WriteFileBytes(p / "Mods" / "Deep" / "B.bas",
+                 "Attribute VB_Name = \"B\"\r\nSub B1()\r\nz = 3\r\nEnd Sub\r\n");
+  return p / "P.vbp";
+}
+
+// The run writes through the folders it checked. A folder of the output swapped for a symbolic
+// link while the run writes (stopped inside a write) leads no copy anywhere: not out of the output
+// folder, over a file there of the copy's name or into a folder without one, nor elsewhere inside
+// it. The run stops at the link, names it, writes nothing through it, takes back what it wrote
+// (the output folder holds what it held, beside the link), and ends with 1.
+TEST(BatchStops, ALinkPutInTheOutputFolderWhileTheRunWritesLeadsNoCopyThrough) {
+  struct Case {
+    std::string name;
+    int pause;         // inside the nth file's write
+    std::string at;    // the folder of the output swapped for a link, and where it leads
+    std::string to;    // (in the test's folder)
+    std::string copy;  // the copy the run would write through it
+  };
+  const Case cases[] = {
+      {"a folder outside holding a file of the copy's name", 1, "out/Mods", "away/Mods",
+       "out/Mods/A.bas"},
+      {"a folder outside holding none", 1, "out/Mods", "empty", "out/Mods/A.bas"},
+      {"a folder deeper on the way", 3, "out/Mods/Deep", "away/Mods/Deep", "out/Mods/Deep/B.bas"},
+      {"a folder inside the output folder", 1, "out/Mods", "out/elsewhere", "out/Mods/A.bas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir made;
+    const fs::path dir = fs::canonical(made.path()), out = dir / "out";
+    const fs::path vbp = ProjectInFolders(dir);
+    WriteFileBytes(dir / "away" / "Mods" / "A.bas", "a person's A\r\n");
+    WriteFileBytes(dir / "away" / "Mods" / "Deep" / "B.bas", "a person's B\r\n");
+    fs::create_directories(dir / "empty");
+    const std::map<std::string, std::string> held = {
+        {"P.vbp", "an older P\r\n"}, {"notes.txt", "kept\n"}, {"elsewhere/keep.txt", "kept\n"}};
+    for (const auto& [name, bytes] : held)
+      WriteFileBytes(out / name, bytes);
+    const auto away = Tree(dir / "away");
+    const pid_t a = StartPaused(out, dir / "scratch", std::to_string(c.pause), vbp);
+    ASSERT_GT(a, 0);
+    fs::remove_all(dir / c.at);
+    fs::create_directory_symlink(dir / c.to, dir / c.at);
+    EXPECT_EQ(Resume(a), 1);
+    EXPECT_EQ(ReadFileBytes(ErrorFile(dir / "scratch")),
+              "zazav-batch: the output folder " + out.string() + " holds a symbolic link, " +
+                  (dir / c.at).string() + ", to " + (dir / c.to).string() +
+                  ", put there while this run wrote: the copy " + (dir / c.copy).string() +
+                  " would be written through it; nothing was, and what the run wrote is taken "
+                  "back: remove the link and run again\n");
+    EXPECT_EQ(Tree(dir / "away"), away);
+    EXPECT_TRUE(fs::is_empty(dir / "empty"));
+    EXPECT_EQ(Tree(dir / "out" / "elsewhere"),
+              (std::map<std::string, std::string>{{"keep.txt", "kept\n"}}));
+    // The link stays, a person's to remove; nothing of the run's is left.
+    EXPECT_TRUE(fs::is_symlink(dir / c.at));
+    fs::remove(dir / c.at);
+    EXPECT_EQ(Tree(out), held);
+    const auto left = Entries(out);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), IsTemporary), 0);
+  }
+}
+
+// A symbolic link at a copy's own place (to a file outside, to a folder, or a loop of links) is
+// replaced by the copy, whatever it leads to, and never followed; a stop puts the link back as it
+// was.
+TEST(BatchStops, ALinkAtACopysPlaceIsReplacedAndPutBackByAStop) {
+  struct Case {
+    std::string name;
+    std::string to;  // in the test's folder; "" for the link itself (a loop)
+  };
+  const Case cases[] = {
+      {"a file outside", "away/A.bas"}, {"a folder", "away"}, {"a loop of links", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir made;
+    const fs::path dir = fs::canonical(made.path()), out = dir / "out";
+    const fs::path vbp = ProjectInFolders(dir), link = out / "Mods" / "A.bas";
+    WriteFileBytes(dir / "away" / "A.bas", "a person's A\r\n");
+    const fs::path to = c.to.empty() ? link : dir / c.to;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(to, link);
+    const auto away = Tree(dir / "away");
+    // Stopped inside the write after the copy's, then once the run is whole.
+    const pid_t a = StartPaused(out, dir / "scratch", "4", vbp);
+    ASSERT_GT(a, 0);
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(Stop(a, SIGINT), 130);
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), to);
+    EXPECT_EQ(Tree(dir / "away"), away);
+    const Outcome o = Batch({vbp.string(), "--format", "--out", out.string()}, dir / "scratch");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_THAT(ReadFileBytes(link), ::testing::HasSubstr("Sub A1()\r\n    y = 2\r\n"));
+    EXPECT_EQ(Tree(dir / "away"), away);
+  }
+}
+
+// What --help says, its lines joined by single spaces.
+std::string HelpInOneLine(const fs::path& scratch) {
+  gStandardOutput = (scratch / "stdout.txt").string();
+  EXPECT_EQ(Batch({"--help"}, scratch, WithStandardOutputToFile).status, 0);
+  std::istringstream words(ReadFileBytes(gStandardOutput));
+  std::string line;
+  for (std::string w; words >> w;)
+    line += (line.empty() ? "" : " ") + w;
+  return line;
+}
+
+// Each exit status --help gives is the one the program ends with where --help says: 0 done, 1 an
+// error, 2 a wrong command line, and each stop's status with the signal written in its place.
+// Its sentence on links gives the status of a link in DIR that would lead a copy out of it, also
+// of one put there while the run writes.
+TEST(BatchStops, HelpGivesTheExitStatusTheProgramEndsWith) {
+  TempDir made;
+  const fs::path dir = fs::canonical(made.path());
+  const std::string help = HelpInOneLine(dir);
+  // "Exit status: 0 done; 1 an error ...; 130, 143 or 129 stopped by SIGINT, SIGTERM or SIGHUP."
+  const size_t at = help.find("Exit status: ");
+  ASSERT_NE(at, std::string::npos) << help;
+  std::vector<std::pair<std::vector<int>, std::string>> statuses;  // each with what gives it
+  std::set<int> given;
+  const std::regex part(R"(^(\d+(?:, \d+)*(?: or \d+)?) ([^;]*?)\.?$)");
+  std::istringstream parts(help.substr(at + 13));
+  for (std::string text; std::getline(parts, text, ';');) {
+    text.erase(0, text.find_first_not_of(' '));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, part)) << text;
+    std::vector<int> numbers;
+    const std::regex number(R"(\d+)");
+    const std::string list = m[1];
+    for (auto n = std::sregex_iterator(list.begin(), list.end(), number);
+         n != std::sregex_iterator(); ++n) {
+      numbers.push_back(std::stoi(n->str()));
+      given.insert(numbers.back());
+    }
+    statuses.emplace_back(numbers, m[2]);
+  }
+  EXPECT_EQ(given, (std::set<int>{0, 1, 2, 129, 130, 143}));
+  const fs::path out = dir / "out";
+  int runs = 0;
+  for (const auto& [numbers, what] : statuses) {
+    SCOPED_TRACE(what);
+    const fs::path scratch = dir / ("run" + std::to_string(++runs));
+    fs::create_directories(scratch);
+    fs::remove_all(out);
+    if (what.starts_with("stopped by ")) {
+      // "SIGINT, SIGTERM or SIGHUP", in the order of the statuses.
+      std::vector<std::string> names;
+      const std::regex name(R"(SIG[A-Z]+)");
+      for (auto n = std::sregex_iterator(what.begin(), what.end(), name);
+           n != std::sregex_iterator(); ++n)
+        names.push_back(n->str());
+      ASSERT_EQ(names.size(), numbers.size());
+      const std::map<std::string, int> signals = {
+          {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+      for (size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        ASSERT_TRUE(signals.count(names[k]));
+        const pid_t pid = StartPaused(out, scratch, "1");
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(Stop(pid, signals.at(names[k])), numbers[k]);
+      }
+      continue;
+    }
+    ASSERT_EQ(numbers.size(), 1u);
+    std::vector<std::string> args;
+    if (what.starts_with("done"))
+      args = {kExample.string(), "--format", "--out", out.string()};
+    else if (what.starts_with("an error"))
+      args = {kExample.string(),           "--format", "--options",
+              (dir / "none.txt").string(), "--out",    out.string()};
+    else if (what.starts_with("a wrong command line"))
+      args = {kExample.string(), "--format"};
+    else
+      ADD_FAILURE() << "an exit status of something unknown";
+    const Outcome o = Batch(args, scratch);
+    EXPECT_EQ(o.status, numbers.front()) << o.err;
+  }
+
+  const std::regex links(
+      R"(A symbolic link in DIR that would lead a file out of DIR or into those folders is )"
+      R"(refused \(exit status (\d+)\), also one put there while the run writes[;.])");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(help, m, links)) << help;
+  const int refused = std::stoi(m[1]);
+  fs::remove_all(out);
+  fs::create_directories(out);
+  fs::create_directories(dir / "away");
+  fs::create_directory_symlink(dir / "away", out / "Modules");
+  const std::string through = "zazav-batch: the output folder " + out.string() +
+                              " holds a symbolic link, " + (out / "Modules").string() + ", to " +
+                              (dir / "away").string();
+  const Outcome o = Batch({kExample.string(), "--format", "--out", out.string()}, dir);
+  EXPECT_EQ(o.status, refused);
+  EXPECT_THAT(o.err, ::testing::StartsWith(through)) << o.err;
+  fs::remove(out / "Modules");
+  const pid_t pid = StartPaused(out, dir, "1");
+  ASSERT_GT(pid, 0);
+  fs::remove_all(out / "Modules");
+  fs::create_directory_symlink(dir / "away", out / "Modules");
+  EXPECT_EQ(Resume(pid), refused);
+  EXPECT_THAT(ReadFileBytes(ErrorFile(dir)), ::testing::StartsWith(through));
+  EXPECT_TRUE(fs::is_empty(dir / "away"));
+}
+
 // ---- the output's layout, the folder rule and its messages ----
 
 // A project that names its files by climbing out of its folder and back in (P\Project1.vbp
@@ -3207,13 +3427,15 @@ TEST(BatchLayout, AnOutputFolderThroughALinkAndUpIsWhereTheLinkLeads) {
 // inside the folder of one of the input's own files) and to the output folder itself, the one
 // folder the run holds against other runs. A link that breaks either, or leads to nothing,
 // refuses the run before anything is written, said with the link; one that leads within the
-// output folder serves. A link at a copy's own place is replaced by the copy, never written
-// through.
+// output folder serves, by its path or by a relative one (one through the folder above too). A
+// link at a copy's own place is replaced by the copy, never written through, whatever it leads
+// to: a file, a folder, or itself (a loop of links).
 TEST(BatchLayout, ALinkInTheOutputFolderLeadsNoCopyOutOfIt) {
   enum Says { kServed, kInsideQ, kHoldsTheForm, kOutside, kNothingThere };
   struct Case {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> links;  // in the test's folder: at, to
+    // In the test's folder: at, to; a `to` that begins with "." is the link's text as it is.
+    std::vector<std::pair<std::string, std::string>> links;
     Says says;
     std::string link = {}, copy = {}, lands = {};  // what the refusal names, in the test's folder
   };
@@ -3261,12 +3483,25 @@ TEST(BatchLayout, ALinkInTheOutputFolderLeadsNoCopyOutOfIt) {
        kNothingThere,
        "OUT/Forms"},
       {"a folder within the output folder", {{"OUT/Forms", "OUT/inner"}}, kServed},
+      {"a folder within the output folder, named from the link's",
+       {{"OUT/Forms", "./inner"}},
+       kServed},
+      {"a folder within the output folder, named through the folder above",
+       {{"OUT/Forms", "../OUT/inner"}},
+       kServed},
       {"the project's file, at the copy's place",
        {{"OUT/Forms/Form1.frm", "Q/Forms/Form1.frm"}},
        kServed},
       {"another file of the project's folder, at the copy's place",
        {{"OUT/Forms/Form1.frm", "Q/backup/Form1.frm"}},
        kServed},
+      {"a folder, at the copy's place", {{"OUT/Forms/Form1.frm", "Q/backup"}}, kServed},
+      {"a loop of links, at the copy's place",
+       {{"OUT/Forms/Form1.frm", "OUT/Forms/Form1.frm"}},
+       kServed},
+  };
+  auto text = [](const fs::path& dir, const std::string& to) {
+    return to.starts_with(".") ? fs::path(to) : dir / to;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -3286,7 +3521,7 @@ TEST(BatchLayout, ALinkInTheOutputFolderLeadsNoCopyOutOfIt) {
     fs::create_directories(out / "inner");
     for (const auto& [at, to] : c.links) {
       fs::create_directories((dir / at).parent_path());
-      fs::create_symlink(dir / to, dir / at);
+      fs::create_symlink(text(dir, to), dir / at);
     }
     const auto entries = Entries(dir);
     const auto project = Tree(dir / "Q");
@@ -3302,7 +3537,7 @@ TEST(BatchLayout, ALinkInTheOutputFolderLeadsNoCopyOutOfIt) {
     }
     const std::string through = "zazav-batch: the output folder " + out.string() +
                                 " holds a symbolic link, " + (dir / c.link).string() + ", to " +
-                                (dir / c.links.back().second).string();
+                                text(dir, c.links.back().second).string();
     const std::string into = through + ": the copy " + (dir / c.copy).string() +
                              " would be written through it into " + (dir / c.lands).string();
     const std::string said =

@@ -74,7 +74,10 @@
 // references are. The folder each copy lands in, links in the output folder followed, is held to
 // the same rule, and must lie in the output folder, the one folder the run holds: a link there
 // that would lead a copy elsewhere, or leads to nothing, is refused before anything is written
-// (exit status 1), said with the link. A link at a copy's own place is replaced, not followed.
+// (exit status 1), said with the link. The copies go only through the folders so checked: a link
+// put on the way while the run writes is refused too (exit status 1), said with the link, nothing
+// is written through it and what the run wrote is taken back. A link at a copy's own place is
+// replaced, not followed, whatever it leads to (a take-back puts it back).
 //
 // A run holds its output folder from its start, or from the moment it makes it, to its end (an
 // advisory lock on the folder itself, so no file of the program's is left there), and the folders
@@ -172,7 +175,8 @@ const char kHelp[] =
     "goes to DIR/P/P.vbp). DIR must lie outside the folders of the project's files, and may\n"
     "not be the folder of the options file, of Data/Personal.MDB or (--format) of the saved\n"
     "settings. A symbolic link in DIR that would lead a file out of DIR or into those\n"
-    "folders is refused (exit status 1).\n"
+    "folders is refused (exit status 1), also one put there while the run writes; a link\n"
+    "at a file's own place is replaced by the file.\n"
     "  --format            formats the code as the Code Formatter does, which changes more\n"
     "                      than the indentation: statements after a \":\" go on lines of their\n"
     "                      own; continued statements, and comments continued with \" _\", are\n"
@@ -800,6 +804,18 @@ class OutputFolder {
     return true;
   }
 
+  // The output folder open for the writes, the caller's to close: the folder this run holds, else
+  // (one that cannot be held) the one its name leads to now; -1, errno set, when it cannot be
+  // opened.
+  int Open() const {
+    if (const auto h = held_.find(path_); h != held_.end())
+      return ::fcntl(h->second, F_DUPFD_CLOEXEC, 0);
+    return ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+
+  // Where the output folder is, every link on the way to it followed.
+  const fs::path& Path() const { return path_; }
+
   // Takes away the folders Prepare made, deepest first, each only while it is empty and no
   // other run holds it (its output folder lies there, or is made there now).
   void TakeBack() {
@@ -1201,6 +1217,25 @@ const Read* KeptBy(const fs::path& d, const std::map<FileId, const Read*>& folde
   }
 }
 
+// The output folder as the copies' paths begin with it: the command line's folder, absolute.
+fs::path OutputPath(const Request& r) {
+  fs::path base = fs::absolute(r.out);
+  if (!base.has_filename()) base = base.parent_path();  // "out/"
+  return base;
+}
+
+// A path in the output folder as the command line spells the folder, for a message.
+std::string Spelled(const Request& r, const fs::path& p) {
+  return Escaped((fs::path(r.out) / p.lexically_relative(OutputPath(r))).string());
+}
+
+// The start of a refusal of a link in the output folder, the link named as the command line spells
+// the folder.
+std::string ThroughLink(const Request& r, const fs::path& link, const std::string& text) {
+  return "the output folder " + Escaped(r.out) + " holds a symbolic link, " + Spelled(r, link) +
+         ", to " + Escaped(text);
+}
+
 // Whether the output would go over the files the run reads, or among them, or out of the folder
 // the run holds; answers the exit code of the refusal (said), or 0. The output folder is refused
 // (2) where it is, or lies inside, the folder of one of the input's own files, is the folder of
@@ -1208,9 +1243,10 @@ const Read* KeptBy(const fs::path& d, const std::map<FileId, const Read*>& folde
 // formatting, the settings' hive), or a copy would go onto any of them (an output folder above
 // the project's folders). A link in the output folder that leads a copy into a folder the same
 // rule refuses, or out of the output folder, which alone the run holds against other runs, is
-// refused (1), said with the link.
+// refused (1), said with the link. The links on the way that serve go into `followed`: the writes
+// follow those alone.
 int WritesOverInput(const Copies& copies, const Request& r, const std::vector<Read>& read,
-                    vbide::PathResolver& resolver) {
+                    vbide::PathResolver& resolver, std::set<vbide::LinkId>& followed) {
   std::error_code ec;
   std::map<FileId, const Read*> files, folders;  // each with a file the run reads there
   for (const auto& f : read) {
@@ -1251,28 +1287,26 @@ int WritesOverInput(const Copies& copies, const Request& r, const std::vector<Re
   }
   // Where each folder of the copy lands: a link on the way there, in the output folder, may lead
   // it elsewhere. The writer replaces a link at a file's own place and never writes through it.
-  fs::path base = fs::absolute(r.out);
-  if (!base.has_filename()) base = base.parent_path();  // "out/"
+  const fs::path base = OutputPath(r);
   const fs::path held = Reached(r.out);
-  // A path in the output folder as the command line spells the folder.
-  auto spelled = [&](const fs::path& p) {
-    return Escaped((fs::path(r.out) / p.lexically_relative(base)).string());
-  };
   std::set<fs::path> looked;
   for (const auto& [file, copy] : copies) {
     const fs::path folder = copy.parent_path();
     if (!looked.insert(folder).second) continue;
     fs::path link, way = base;  // the last link on the way, the one that leads the copy on
+    std::vector<vbide::LinkId> links;
     for (const auto& part : folder.lexically_relative(base)) {
       way /= part;
-      if (part != "." && fs::is_symlink(fs::symlink_status(way, ec))) link = way;
+      if (part == ".") continue;
+      if (auto id = vbide::LinkAt(way)) {
+        link = way;
+        links.push_back(std::move(*id));
+      }
     }
     if (link.empty()) continue;
     const fs::path lands = Reached(folder);
-    const std::string through = "the output folder " + Escaped(r.out) + " holds a symbolic link, " +
-                                spelled(link) + ", to " +
-                                Escaped(fs::read_symlink(link, ec).string());
-    const std::string into = through + ": the copy " + spelled(copy) +
+    const std::string through = ThroughLink(r, link, links.back().text);
+    const std::string into = through + ": the copy " + Spelled(r, copy) +
                              " would be written through it into " + Escaped(lands.string());
     // A link to nothing leads no write anywhere: no folder can be made through it.
     std::string why;
@@ -1285,7 +1319,10 @@ int WritesOverInput(const Copies& copies, const Request& r, const std::vector<Re
     else if (const fs::path rel = lands.lexically_relative(held);
              rel.empty() || *rel.begin() == "..")
       why = into + ", outside the output folder, the one folder this run holds against other runs";
-    if (why.empty()) continue;
+    if (why.empty()) {
+      followed.insert(links.begin(), links.end());
+      continue;
+    }
     std::cerr << "zazav-batch: " << why << ": remove the link or name another folder\n";
     return 1;
   }
@@ -1437,21 +1474,40 @@ void PauseForTests() {
 
 // Writes the project, or the lone module, into the output folder; answers the exit code: 0
 // written, 1 when it cannot be (the reason said), 128 and the signal's number when a stop took
-// back what was written.
+// back what was written. The files go through the output folder as the run holds it, and through
+// the links of `followed` alone (WritesOverInput): a link put on the way since leads no copy
+// anywhere.
 int WriteOutput(const std::shared_ptr<vbide::VBE>& vbe, const Request& r, OutputFolder& folder,
-                vbide::PathResolver& resolver) {
+                vbide::PathResolver& resolver, const std::set<vbide::LinkId>& followed) {
   int reading = kReading;
   if (!gPhase.compare_exchange_strong(reading, kWriting))
     for (;;)
       ::pause();  // a stop on another thread is ending the program
   if (!folder.Prepare() || !folder.Hold(true)) return 1;
+  const vbide::HeldFolder held{folder.Open(), OutputPath(r), folder.Path(), followed};
+  if (held.fd < 0) {
+    const int why = errno;
+    folder.TakeBack();
+    std::cerr << "zazav-batch: the output folder " << Escaped(r.out)
+              << " cannot be opened: " << std::strerror(why) << "\n";
+    return 1;
+  }
   try {
-    vbide::WriteProjectFiles(*vbe, r.out, resolver);
+    vbide::WriteProjectFiles(*vbe, held, resolver);
+    ::close(held.fd);
   } catch (const std::exception& e) {
+    ::close(held.fd);
     folder.TakeBack();
     if (const int sig = vb::WriteStopRequested()) {
       SayStopped(sig);
       return 128 + sig;
+    }
+    if (const auto* link = dynamic_cast<const vbide::LinkInTheWay*>(&e)) {
+      std::cerr << "zazav-batch: " << ThroughLink(r, link->Link(), link->Text())
+                << ", put there while this run wrote: the copy " << Spelled(r, link->File())
+                << " would be written through it; nothing was, and what the run wrote is taken "
+                   "back: remove the link and run again\n";
+      return 1;
     }
     std::cerr << "zazav-batch: writing into " << Escaped(r.out) << ": "
               << Said(vb::ToVbError(e).Description()) << "\n";
@@ -1532,12 +1588,14 @@ int main(int argc, char** argv) {
   if (!LoadInput(vbe, input, lone, finding, r.out, copies)) return 1;
   PauseForTests();
   const std::vector<Read> read = FilesRead(&copies, r, *action, input);
-  if (const int refused = WritesOverInput(copies, r, read, finding.resolver)) return refused;
+  std::set<vbide::LinkId> followed;  // the links in the output folder that the writes may follow
+  if (const int refused = WritesOverInput(copies, r, read, finding.resolver, followed))
+    return refused;
   if (!folder.HoldRead(read)) return 1;
 
   action->run(r, vbe);
   if (person->failed) return 1;
-  if (const int written = WriteOutput(vbe, r, folder, finding.resolver)) return written;
+  if (const int written = WriteOutput(vbe, r, folder, finding.resolver, followed)) return written;
   if (action->afterWrite) action->afterWrite(r, vbe);
   zazav::gConnectionMDBs.reset();
   zazav::gErrorHandler.reset();

@@ -54,12 +54,32 @@ WrittenFile WriteFileAtomically(const std::filesystem::path& file, std::string_v
                                 NewFileAccess access = NewFileAccess::Shared,
                                 Durability durability = Durability::Lasting);
 
+// A file named in a folder that the caller holds open: `folder` a descriptor of the folder
+// (O_PATH serves), `name` a plain name in it, `path` the file's name in messages. Written, read or
+// removed through the descriptor, the file is in that very folder: a link put on the way to it
+// since it was opened leads nothing elsewhere.
+struct FileIn {
+  int folder = -1;
+  std::string name;
+  std::filesystem::path path;
+};
+// The writer, as above, into the folder held open. A name that is no plain name (empty, ".",
+// "..", holding a "/") raises 75.
+WrittenFile WriteFileAtomically(const FileIn& file, std::string_view bytes,
+                                NewFileAccess access = NewFileAccess::Shared,
+                                Durability durability = Durability::Lasting);
+// Puts a symbolic link with the text `target` at the file's place, as the writer puts a file
+// there: made under a temporary name beside it and renamed over what is there. So a save that
+// replaced a link takes it back whole. Errors as the writer's.
+void PutLinkAtomically(const FileIn& file, const std::string& target);
+
 // Whether the file is still the one a write left there with these bytes: the same file (not
 // another put in its place), unchanged since (size and time of change), holding those bytes.
 // A writer that takes back what it wrote looks first, so that it never removes or changes what
 // another program has written there since.
 bool StillHolds(const std::filesystem::path& file, const WrittenFile& written,
                 std::string_view bytes);
+bool StillHolds(const FileIn& file, const WrittenFile& written, std::string_view bytes);
 
 // Whether a file that is there counts as read-only, as the read-only attribute marks a file on
 // Windows (source control leaves a file that is not checked out so): no write permission for its
@@ -67,6 +87,8 @@ bool StillHolds(const std::filesystem::path& file, const WrittenFile& written,
 // anything. The writer replaces a file through its folder and never asks; a caller that must leave
 // such a file alone asks first. False for a file that is not there.
 bool IsReadOnlyFile(const std::filesystem::path& file);
+// The same, of a file in a folder held open; a link there is none.
+bool IsReadOnlyFile(const FileIn& file);
 
 // A copy of a regular file through the writer: the target is replaced whole, or, after a
 // failure at any point (a full disk half-way), left exactly as it was. A source that is no

@@ -10,10 +10,18 @@
 namespace vb {
 
 ReadFileResult ReadRegularFile(const std::filesystem::path& p, size_t maxBytes, std::string& out) {
+  return ReadRegularFileAt(AT_FDCWD, p, maxBytes, out);
+}
+
+ReadFileResult ReadRegularFileAt(int folder, const std::filesystem::path& name, size_t maxBytes,
+                                 std::string& out, bool followLink) {
   out.clear();
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? ReadFileResult::kMissing : ReadFileResult::kFailed;
+  const int fd = ::openat(folder, name.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadFileResult::kMissing;
+    return !followLink && errno == ELOOP ? ReadFileResult::kNotRegular : ReadFileResult::kFailed;
+  }
   auto done = [&](ReadFileResult r) {
     const int saved = errno;
     ::close(fd);

@@ -19,6 +19,11 @@ enum class ReadFileResult {
 };
 
 ReadFileResult ReadRegularFile(const std::filesystem::path& p, size_t maxBytes, std::string& out);
+// The same, of the file `name` in a folder held open (a descriptor, O_PATH serves; a plain name
+// or a path from there). With `followLink` false a symbolic link at the name is not followed: it
+// is no regular file (kNotRegular).
+ReadFileResult ReadRegularFileAt(int folder, const std::filesystem::path& name, size_t maxBytes,
+                                 std::string& out, bool followLink = true);
 
 // What went wrong, for a message ("it is not a regular file", "it is larger than 64 MB" ...).
 std::string ReadFileProblem(ReadFileResult r, size_t maxBytes, int savedErrno);

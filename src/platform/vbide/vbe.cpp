@@ -593,7 +593,9 @@ void WriteProjectFiles(const VBE& vbe, const fs::path& folder) {
   WriteProjectFiles(vbe, folder, resolver);
 }
 
-void WriteProjectFiles(const VBE& vbe, const fs::path& folder, PathResolver& resolver) {
+namespace {
+void WriteProjectFilesInto(const VBE& vbe, const fs::path& folder, PathResolver& resolver,
+                           const HeldFolder* held) {
   const fs::path root = LayoutRoot(vbe, OpenFiles(vbe, resolver));
   const fs::path target = fs::absolute(folder);
   // One save: the output folder ends up with every file or with none.
@@ -602,7 +604,16 @@ void WriteProjectFiles(const VBE& vbe, const fs::path& folder, PathResolver& res
     p->AddTreeTo(batch, root, target, resolver);
   if (!vbe.GroupFileName().empty())
     batch.Add(target / vbe.GroupFileName().lexically_relative(root), vbe.GroupText());
-  batch.Commit();
+  batch.Commit(held);
+}
+}  // namespace
+
+void WriteProjectFiles(const VBE& vbe, const fs::path& folder, PathResolver& resolver) {
+  WriteProjectFilesInto(vbe, folder, resolver, nullptr);
+}
+
+void WriteProjectFiles(const VBE& vbe, const HeldFolder& folder, PathResolver& resolver) {
+  WriteProjectFilesInto(vbe, folder.path, resolver, &folder);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/vb/ansi.h"
 #include "platform/vb/atomic_write.h"
@@ -1321,10 +1326,239 @@ void FileBatch::Add(fs::path file, std::string bytes, Origin origin, Place place
   files_.push_back({std::move(file), std::move(bytes), origin, place});
 }
 
-void FileBatch::Commit() {
+std::optional<LinkId> LinkAt(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  std::error_code ec;
+  const fs::path text = fs::read_symlink(p, ec);
+  if (ec) return std::nullopt;
+  return LinkId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                text.string()};
+}
+
+LinkInTheWay::LinkInTheWay(fs::path link, std::string text, fs::path file)
+    : vb::VbError(vb::err::kPathFileAccessError, "VBIDE",
+                  "Cannot write '" + PathForMessage(file) + "': '" + PathForMessage(link) +
+                      "' on the way is a symbolic link to '" + PathForMessage(text) +
+                      "' that the save may not follow"),
+      link_(std::move(link)),
+      text_(std::move(text)),
+      file_(std::move(file)) {}
+
+namespace {
+
+// A descriptor, closed with its holder.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    const int why = errno;  // of the failure a caller is about to read
+    if (fd_ >= 0) ::close(fd_);
+    errno = why;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The text of the link `name` in the folder; empty when it cannot be read.
+std::string LinkText(int folder, const std::string& name) {
+  std::string text(PATH_MAX, '\0');
+  const ssize_t n = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return text;
+}
+
+// The folders of a save's files, opened for their writes: by their paths, or beneath a held
+// folder (HeldFolder).
+class SaveFolders {
+ public:
+  explicit SaveFolders(const HeldFolder* held) : held_(held) {}
+
+  enum Need {
+    kIfThere,  // none when a folder on the way is not there (errno says why)
+    kMade,     // the folders missing on the way made, each added to `made`: 76 when one cannot be
+    kThere,    // the writer's error when it cannot be opened
+  };
+  // The folder of `file`, open.
+  Descriptor Open(const fs::path& file, Need need, std::vector<fs::path>* made = nullptr) const {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!held_ && need == kMade) MakeByPath(folder, *made);
+    Descriptor d = held_ ? Beneath(file, need, made)
+                         : Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!d && need == kThere) {
+      const vb::FileFailure failure = vb::FileFailureOf(errno);
+      vb::Raise(failure.number, "VBIDE",
+                failure.text + ": cannot write '" + PathForMessage(file) + "'");
+    }
+    return d;
+  }
+
+  // Removes a folder that Open made, while it is empty; beneath a held folder only while the way
+  // to it is still the one it was made on.
+  void Remove(const fs::path& folder) const {
+    if (!held_) {
+      std::error_code ec;
+      fs::remove(folder, ec);
+      return;
+    }
+    try {
+      if (const Descriptor up = Beneath(folder, kIfThere, nullptr))
+        ::unlinkat(up.get(), folder.filename().c_str(), AT_REMOVEDIR);
+    } catch (const LinkInTheWay&) {
+      // Nothing the save made lies there.
+    }
+  }
+
+  // Whether a link at a file's own place is followed (a save by paths), or is the file's place,
+  // replaced by it (beneath a held folder).
+  bool FollowsLinks() const { return !held_; }
+
+ private:
+  static void MakeByPath(const fs::path& folder, std::vector<fs::path>& made) {
+    std::vector<fs::path> missing;
+    for (fs::path d = folder; !d.empty() && !fs::exists(d); d = d.parent_path()) {
+      missing.push_back(d);
+      if (d == d.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      std::error_code ec;
+      if (!fs::create_directory(*it, ec) || ec) NotFound(*it);
+      made.push_back(*it);
+    }
+  }
+
+  [[noreturn]] static void NotFound(const fs::path& folder) {
+    vb::Raise(vb::err::kPathNotFound, "VBIDE", "Path not found: '" + PathForMessage(folder) + "'");
+  }
+
+  // The folder of `file` beneath the held folder, one name at a time from it, no link followed but
+  // a checked one that leads beneath it.
+  Descriptor Beneath(const fs::path& file, Need need, std::vector<fs::path>* made) const {
+    const fs::path rel = file.lexically_normal().lexically_relative(held_->path.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..")
+      vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
+                "Cannot write '" + PathForMessage(file) + "': it lies outside '" +
+                    PathForMessage(held_->path) + "'");
+    std::vector<Descriptor> way;
+    way.emplace_back(::fcntl(held_->fd, F_DUPFD_CLOEXEC, 0));
+    if (!way.back()) return Descriptor();
+    std::deque<std::string> left;
+    for (const auto& part : rel.parent_path())
+      left.push_back(part.string());
+    std::vector<std::string> names;  // of the folders of the way past the held folder
+    fs::path shown = held_->path;    // where the way is, as the file's path names it
+    fs::path link;                   // the last link followed, and its text
+    std::string text;
+    // Goes on from the held folder along `to`, an absolute path, when it lies beneath it (where
+    // the folder is, or as its name spells it).
+    auto rebase = [&](const fs::path& to) {
+      auto below = [&](const fs::path& base) {
+        const fs::path under = to.lexically_normal().lexically_relative(base.lexically_normal());
+        return under.empty() || *under.begin() == ".." ? fs::path() : under;
+      };
+      fs::path inside = below(held_->real);
+      if (inside.empty()) inside = below(held_->path);
+      if (inside.empty()) throw LinkInTheWay(link, text, file);
+      way.resize(1);
+      names.clear();
+      left.clear();
+      for (const auto& part : inside)
+        left.push_back(part.string());
+    };
+    int followed = 0, remade = 0;
+    while (!left.empty()) {
+      const std::string name = left.front();
+      left.pop_front();
+      if (name.empty() || name == ".") continue;
+      if (name == "..") {
+        shown /= name;
+        if (way.size() > 1) {
+          way.pop_back();
+          names.pop_back();
+        } else {
+          fs::path to = held_->real.parent_path();
+          for (const auto& rest : left)
+            to /= rest;
+          rebase(to);
+        }
+        continue;
+      }
+      const int at = way.back().get();
+      Descriptor next(::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (next) {
+        way.push_back(std::move(next));
+        names.push_back(name);
+        shown /= name;
+        continue;
+      }
+      struct stat st {};
+      if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT || need != kMade) return Descriptor();
+        // Made, then opened as any other folder: another program may make it first. Named by
+        // the folders it lies in, not by the links on the way, for its take-back.
+        if (::mkdirat(at, name.c_str(), 0777) == 0) {
+          fs::path where = held_->path;
+          for (const auto& n : names)
+            where /= n;
+          made->push_back(where / name);
+        } else if (errno != EEXIST || ++remade > 3) {
+          NotFound(shown / name);
+        }
+        left.push_front(name);
+        continue;
+      }
+      if (!S_ISLNK(st.st_mode)) {
+        if (need == kMade) NotFound(shown / name);
+        errno = ENOTDIR;
+        return Descriptor();
+      }
+      // A link: followed only as it stood when the save was checked.
+      link = shown / name;
+      text = LinkText(at, name);
+      const LinkId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      text};
+      if (text.empty() || !held_->links.count(id) || ++followed > 40)
+        throw LinkInTheWay(link, text, file);
+      shown = link;
+      const fs::path to(text);
+      if (to.is_absolute()) {
+        std::deque<std::string> rest;
+        rest.swap(left);
+        rebase(to);
+        left.insert(left.end(), rest.begin(), rest.end());
+      } else {
+        std::deque<std::string> parts;
+        for (const auto& part : to)
+          parts.push_back(part.string());
+        left.insert(left.begin(), parts.begin(), parts.end());
+      }
+    }
+    return std::move(way.back());
+  }
+
+  const HeldFolder* held_;
+};
+
+}  // namespace
+
+void FileBatch::Commit(const HeldFolder* beneath) {
   auto refuse = [](const fs::path& p, const std::string& why) {
     vb::Raise(vb::err::kPathFileAccessError, "VBIDE",
               "Cannot write '" + PathForMessage(p) + "': " + why);
+  };
+  const SaveFolders folders(beneath);
+  // A file's place, in its folder as opened.
+  auto in = [](const Descriptor& folder, const fs::path& path) {
+    return vb::FileIn{folder.get(), path.filename().string(), path};
   };
   // First every check, with nothing written: what each target holds now, and its folder.
   struct Target {
@@ -1332,6 +1566,7 @@ void FileBatch::Commit() {
     const std::string* bytes;
     bool existed = false;
     std::string old;
+    std::optional<std::string> link;  // the text of a link that stood at the place, replaced
   };
   std::vector<Target> targets;
   for (const Entry& f : files_) {
@@ -1339,67 +1574,77 @@ void FileBatch::Commit() {
     const std::string& bytes = f.bytes;
     if (path.native().find('\0') != std::string::npos || !path.has_filename())
       refuse(path, "the name is not a file name");
-    Target t{&path, &bytes, false, {}};
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
+    // Written through its folder, a file could lie at a path longer than the system takes, which
+    // nothing could open again.
+    if (path.native().size() >= PATH_MAX) refuse(path, std::strerror(ENAMETOOLONG));
+    Target t{&path, &bytes, false, {}, {}};
     // A path the system cannot follow (too long, a loop of links, a folder that may not be read)
     // says why; a file that is not there yet is none of these.
-    if (ec && !fs::status_known(st)) refuse(path, ec.message());
-    if (fs::exists(st)) {
-      const vb::ReadFileResult r = vb::ReadRegularFile(path, kMaxFileBytes, t.old);
-      if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
-      t.existed = true;
-      if (t.old == bytes) continue;  // already there
-      // A file to go back as it was read holds other bytes now: someone changed it since (the
-      // other project of a group that shares it, another program), and keeps the change. A copy
-      // elsewhere holds what it copies: an earlier copy there is no change of the file read.
-      if (f.origin == kAsRead && f.place == kWhereRead) continue;
-      // Replaced through its folder, a read-only file would be written all the same.
-      if (vb::IsReadOnlyFile(path)) refuse(path, "the file is read-only");
+    const Descriptor folder = folders.Open(path, SaveFolders::kIfThere);
+    struct stat st {};
+    if (!folder || ::fstatat(folder.get(), path.filename().c_str(), &st,
+                             folders.FollowsLinks() ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) refuse(path, std::strerror(errno));
+      targets.push_back(std::move(t));
+      continue;
     }
+    t.existed = true;
+    if (S_ISLNK(st.st_mode)) {
+      // Not the file: replaced by it, whatever it leads to.
+      t.link = LinkText(folder.get(), path.filename().string());
+      targets.push_back(std::move(t));
+      continue;
+    }
+    const vb::ReadFileResult r = vb::ReadRegularFileAt(folder.get(), path.filename(), kMaxFileBytes,
+                                                       t.old, folders.FollowsLinks());
+    if (r != vb::ReadFileResult::kOk) refuse(path, vb::ReadFileProblem(r, kMaxFileBytes, errno));
+    if (t.old == bytes) continue;  // already there
+    // A file to go back as it was read holds other bytes now: someone changed it since (the
+    // other project of a group that shares it, another program), and keeps the change. A copy
+    // elsewhere holds what it copies: an earlier copy there is no change of the file read.
+    if (f.origin == kAsRead && f.place == kWhereRead) continue;
+    // Replaced through its folder, a read-only file would be written all the same.
+    if (folders.FollowsLinks() ? vb::IsReadOnlyFile(path) : vb::IsReadOnlyFile(in(folder, path)))
+      refuse(path, "the file is read-only");
     targets.push_back(std::move(t));
   }
   std::vector<fs::path> madeFolders;
   auto removeFolders = [&] {
-    std::error_code ec;
     for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
-      fs::remove(*it, ec);  // only while empty
+      folders.Remove(*it);  // only while empty
   };
-  for (const Target& t : targets) {
-    std::vector<fs::path> missing;
-    for (fs::path d = t.path->parent_path(); !d.empty() && !fs::exists(d); d = d.parent_path()) {
-      missing.push_back(d);
-      if (d == d.parent_path()) break;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      std::error_code ec;
-      if (!fs::create_directory(*it, ec) || ec) {
-        removeFolders();
-        vb::Raise(vb::err::kPathNotFound, "VBIDE", "Path not found: '" + PathForMessage(*it) + "'");
-      }
-      madeFolders.push_back(*it);
-    }
+  try {
+    for (const Target& t : targets)
+      folders.Open(*t.path, SaveFolders::kMade, &madeFolders);
+  } catch (...) {
+    removeFolders();
+    throw;
   }
   // Then the writes; a failure puts back what was written before it. A stop asked for before a
   // write, or after the last, puts back every file written so far as well. A file that no longer
-  // holds what this save wrote (another program wrote there since) is that program's: left.
+  // holds what this save wrote (another program wrote there since) is that program's: left, and
+  // so is one that the way to it no longer leads to.
   std::vector<vb::WrittenFile> written(targets.size());
   for (size_t k = 0; k <= targets.size(); ++k) {
     try {
       if (vb::WriteStopRequested()) vb::Raise(vb::err::kUserInterrupt, "VBIDE");
-      if (k < targets.size())
-        written[k] = vb::WriteFileAtomically(*targets[k].path, *targets[k].bytes);
+      if (k < targets.size()) {
+        const Target& t = targets[k];
+        const Descriptor folder = folders.Open(*t.path, SaveFolders::kThere);
+        written[k] = vb::WriteFileAtomically(in(folder, *t.path), *t.bytes);
+      }
     } catch (...) {
       for (size_t j = k; j-- > 0;) {
         const Target& t = targets[j];
-        if (!vb::StillHolds(*t.path, written[j], *t.bytes)) continue;
         try {
-          if (t.existed) {
-            vb::WriteFileAtomically(*t.path, t.old);
-          } else {
-            std::error_code ec;
-            fs::remove(*t.path, ec);
-          }
+          const Descriptor folder = folders.Open(*t.path, SaveFolders::kIfThere);
+          if (!folder || !vb::StillHolds(in(folder, *t.path), written[j], *t.bytes)) continue;
+          if (t.link)
+            vb::PutLinkAtomically(in(folder, *t.path), *t.link);
+          else if (t.existed)
+            vb::WriteFileAtomically(in(folder, *t.path), t.old);
+          else
+            ::unlinkat(folder.get(), t.path->filename().c_str(), 0);
         } catch (...) {
           // The file stays written; the first error is the one to report.
         }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/vb/error.h"
 #include "platform/vbide/code_text.h"
 #include "platform/vbide/vbide.h"
 
@@ -305,6 +308,47 @@ bool ChangedSince(const std::filesystem::path& file, size_t digest, std::string_
 std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, const std::string& bytes);
 
+// A symbolic link as it stands: the link itself (its device and inode, not those it leads to) and
+// its text. Another link put in its place, or the same one given another text, is another.
+struct LinkId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::string text;
+  auto operator<=>(const LinkId&) const = default;
+};
+// The link at the path; none when the path names no link (or nothing).
+std::optional<LinkId> LinkAt(const std::filesystem::path& p);
+
+// A folder that a save writes beneath, held open by its caller (`fd`). Every file of the save lies
+// below `path`, and is reached from the descriptor one folder at a time without following a link,
+// but for those of `links` (the ones the caller checked, as they stood then), and through those
+// only while they lead to a folder beneath it. So a link put on the way since the check leads no
+// file of the save anywhere: the save stops at it (LinkInTheWay) and takes back what it wrote.
+// A link at a file's own place is replaced by the file, and put back by a take-back.
+struct HeldFolder {
+  int fd = -1;
+  std::filesystem::path path;  // as the save's files name it
+  std::filesystem::path real;  // where it is, every link followed: an absolute link's text is read
+                               // against it
+  std::set<LinkId> links;
+};
+
+// A save beneath a held folder stopped at a link it may not follow, before it wrote anything
+// through it: `link` names the link as the file's path passes it, `text` is what the link holds,
+// `file` is the file it would have led. Error 75.
+class LinkInTheWay : public vb::VbError {
+ public:
+  LinkInTheWay(std::filesystem::path link, std::string text, std::filesystem::path file);
+  const std::filesystem::path& Link() const { return link_; }
+  const std::string& Text() const { return text_; }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path link_;
+  std::string text_;
+  std::filesystem::path file_;
+};
+
 // Several files written as one save. Nothing is written until the bytes of every file are made
 // and every target is known to take them (no folder or device where a file goes, no read-only
 // file where it would go over one, folders made); files whose bytes are already there are left
@@ -334,7 +378,8 @@ class FileBatch {
   };
   void Add(std::filesystem::path file, std::string bytes, Origin origin = kNew,
            Place place = kElsewhere);
-  void Commit();
+  // Writes the files; with `beneath`, every file lies below that folder and is written through it.
+  void Commit(const HeldFolder* beneath = nullptr);
 
  private:
   struct Entry {

@@ -111,6 +111,7 @@ class VBComponentsEvents;
 class VBControlsEvents;
 class ComponentFile;  // the parsed file of a component (vbfile.h)
 class FileBatch;      // files written as one save (vbfile.h)
+struct HeldFolder;    // a folder a save writes beneath (vbfile.h)
 class PathResolver;   // file references found as Windows finds them (vbfile.h)
 struct FileFinding;   // how a load finds the files it reads (vbfile.h)
 struct ProcIndex;     // the procedure index of a code module (code_text.h)
@@ -978,6 +979,9 @@ class VBForm : public std::enable_shared_from_this<VBForm> {
 // Companions are found through `resolver` (one of its own when not given).
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder);
 void WriteProjectFiles(const VBE& vbe, const std::filesystem::path& folder, PathResolver& resolver);
+// The same into a folder held open, written through it (HeldFolder: a link put on the way since
+// the caller checked it stops the save, LinkInTheWay, and it takes back what it wrote).
+void WriteProjectFiles(const VBE& vbe, const HeldFolder& folder, PathResolver& resolver);
 // The files WriteProjectFiles(vbe, folder) copies, each with the place of its copy.
 std::vector<std::pair<std::filesystem::path, std::filesystem::path>> ProjectFileCopies(
     const VBE& vbe, const std::filesystem::path& folder);

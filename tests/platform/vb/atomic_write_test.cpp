@@ -130,8 +130,10 @@ TEST(AtomicWrite, RealFailuresRaiseTheirNumbers) {
   }
 }
 
-// A name too long is told as such, whether it is the file's own or only its temporary's: the
-// temporary's name is longer, and a file's path may fit where its temporary's beside it does not.
+// A name too long is told as such, whether it is the file's own or only its temporary's (longer,
+// it may pass the bound of a file system of short names where the file's own does not: injected
+// here). A file whose path fits is written although its temporary's path beside it would pass the
+// system's bound on a whole path: the writer reaches both through their folder.
 TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
   TempDir dir;
   fs::path deep = dir.path();
@@ -143,15 +145,17 @@ TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
   const struct Case {
     const char* what;
     fs::path file;
-    bool fits;  // the file's own path: then the temporary's is the one too long
+    bool fits;  // the file's own name: then the temporary's is the one too long
   } cases[] = {
-      {"the temporary's path alone too long",
-       deep / (std::string(4089 - deep.string().size() - 4, 'm') + ".bas"), true},
+      {"the temporary's name alone too long", shallow / "Module1.bas", true},
       {"the file's own name too long", shallow / (std::string(NAME_MAX - 3, 'm') + ".bas"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.fits) WriteFileBytes(c.file, "old");
+    if (c.fits) {
+      WriteFileBytes(c.file, "old");
+      FailNextWrite(WriteStep::Create, ENAMETOOLONG);
+    }
     const VbError e = RaisedError([&] { WriteFileAtomically(c.file, "new"); });
     EXPECT_EQ(e.Number(), 75);
     EXPECT_EQ(
@@ -165,7 +169,14 @@ TEST(AtomicWrite, ANameTooLongIsToldAsSo) {
     }
     EXPECT_EQ(Names(c.file.parent_path()),
               c.fits ? std::set<std::string>{c.file.filename().string()} : std::set<std::string>{});
+    std::error_code ec;
+    fs::remove(c.file, ec);
   }
+  const fs::path longest = deep / (std::string(4089 - deep.string().size() - 4, 'm') + ".bas");
+  WriteFileBytes(longest, "old");
+  WriteFileAtomically(longest, "new");
+  EXPECT_EQ(ReadFileBytes(longest), "new");
+  EXPECT_EQ(Names(deep), std::set<std::string>{longest.filename().string()});
 }
 
 // Sets or clears an inode flag (FS_IMMUTABLE_FL ...); false, with errno, where the file system
@@ -421,6 +432,47 @@ TEST(AtomicWrite, StillHoldsOnlyWhatTheWriteLeft) {
     c.change(file, other, bytes);
     EXPECT_EQ(StillHolds(file, written, bytes), c.holds);
   }
+}
+
+// A write into a folder held open goes into that very folder, whatever its name leads to since:
+// the folder moved and a link to another put in its place leads nothing there. A link at the
+// file's own place is replaced (a link to a read-only file is no read-only file there), and put
+// back the same way, whole. What the write left is looked for in the held folder.
+TEST(AtomicWrite, AFolderHeldOpenIsTheFolderWritten) {
+  TempDir dir;
+  const fs::path held = dir.path() / "held", moved = dir.path() / "moved",
+                 away = dir.path() / "away";
+  fs::create_directories(held);
+  WriteFileBytes(away / "a.txt", "theirs");
+  ASSERT_EQ(::chmod((away / "a.txt").c_str(), 0444), 0);
+  const int fd = ::open(held.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  fs::rename(held, moved);
+  fs::create_directory_symlink(away, held);
+
+  const FileIn file{fd, "a.txt", held / "a.txt"};
+  const WrittenFile written = WriteFileAtomically(file, "ours");
+  EXPECT_EQ(ReadFileBytes(moved / "a.txt"), "ours");
+  EXPECT_EQ(ReadFileBytes(away / "a.txt"), "theirs");
+  EXPECT_TRUE(StillHolds(file, written, "ours"));
+  EXPECT_FALSE(IsReadOnlyFile(file));
+  ASSERT_EQ(::chmod((moved / "a.txt").c_str(), 0444), 0);
+  EXPECT_TRUE(IsReadOnlyFile(file));
+
+  fs::create_symlink(away / "a.txt", moved / "b.txt");
+  const FileIn link{fd, "b.txt", held / "b.txt"};
+  EXPECT_FALSE(IsReadOnlyFile(link));
+  const WrittenFile replaced = WriteFileAtomically(link, "ours");
+  EXPECT_FALSE(fs::is_symlink(moved / "b.txt"));
+  EXPECT_EQ(ReadFileBytes(moved / "b.txt"), "ours");
+  EXPECT_TRUE(StillHolds(link, replaced, "ours"));
+  PutLinkAtomically(link, (away / "a.txt").string());
+  EXPECT_EQ(fs::read_symlink(moved / "b.txt"), away / "a.txt");
+  EXPECT_FALSE(StillHolds(link, replaced, "ours"));
+  EXPECT_EQ(Names(moved), (std::set<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(Names(away), std::set<std::string>{"a.txt"});
+  EXPECT_EQ(ReadFileBytes(away / "a.txt"), "theirs");
+  ::close(fd);
 }
 
 }  // namespace
