@@ -428,7 +428,7 @@ class NameFinder {
       d.others = true;
       size_t next = at;
       if (vb::SameTextAscii(word, "End")) {
-        const std::string_view what = WordAt(s, next);
+        const std::string_view what = KeywordWordAt(s, next);
         if (vb::SameTextAscii(what, "Type") || vb::SameTextAscii(what, "Enum"))
           block_ = Block::kNone;
       } else if (size_t member = first; block_ == Block::kEnum) {

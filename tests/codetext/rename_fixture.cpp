@@ -347,15 +347,24 @@ std::vector<std::string_view> DeclaredNames(std::string_view list) {
     if (k < list.size() && list[k] == '(') ++depth;
     if (k < list.size() && list[k] == ')') --depth;
     if (k < list.size() && !(list[k] == ',' && depth == 0)) continue;
-    const std::vector<Word> words = WordsOf(list.substr(from, k - from));
-    for (const Word& w : words) {
-      if (w.bracketed) break;
-      if (SameWord(w.w, "Optional") || SameWord(w.w, "ByVal") || SameWord(w.w, "ByRef") ||
-          SameWord(w.w, "ParamArray") || SameWord(w.w, "WithEvents") || SameWord(w.w, "Preserve"))
-        continue;
-      names.push_back(w.w);
-      break;
-    }
+    // The item's words from its start: its modifiers, each once and in their order, then the
+    // name, which starts with a letter.
+    const std::string_view item = list.substr(from, k - from);
+    size_t at = 0;
+    const auto next = [&] {
+      while (at < item.size() && Blank(item[at]))
+        ++at;
+      const size_t start = at;
+      while (at < item.size() && NameChar(item[at]))
+        ++at;
+      return item.substr(start, at - start);
+    };
+    std::string_view w = next();
+    for (const char* modifier : {"Optional", "ByVal", "ByRef", "ParamArray", "WithEvents"})
+      if (SameWord(w, modifier)) w = next();
+    if (!w.empty() && (std::isalpha(static_cast<unsigned char>(w[0])) ||
+                       static_cast<unsigned char>(w[0]) >= 0x80))
+      names.push_back(w);
     from = k + 1;
   }
   return names;
@@ -439,6 +448,14 @@ Read ReadStatement(std::string_view s, bool inBlock, bool declarationsPart) {
   } else if (SameWord(w, "Dim") || (!modified && SameWord(w, "ReDim"))) {
     r.kind = Kind::kLocals;
     r.list = at;
+    // ReDim Preserve: the names follow Preserve.
+    size_t next = at;
+    while (next < s.size() && Blank(s[next]))
+      ++next;
+    size_t end = next;
+    while (end < s.size() && NameChar(s[end]))
+      ++end;
+    if (SameWord(w, "ReDim") && SameWord(s.substr(next, end - next), "Preserve")) r.list = end;
   } else if (SameWord(w, "Const")) {
     r.kind = Kind::kConstants;
     r.list = at;
