@@ -226,6 +226,16 @@ std::optional<Declared> Declarator(std::string_view s, std::string_view d, std::
   return Declared{std::string(name), nameAt, FormType(d, as + 4, form)};
 }
 
+// Where the first bracket from `at` on opens outside string literals; npos when none does.
+size_t OpenBracket(std::string_view s, size_t at) {
+  bool quoted = false;
+  for (; at < s.size(); ++at) {
+    if (s[at] == '"') quoted = !quoted;
+    if (s[at] == '(' && !quoted) return at;
+  }
+  return std::string_view::npos;
+}
+
 // Where the bracket that closes the one opened at `open` stands, string literals passed over;
 // npos when none does.
 size_t Closing(std::string_view s, size_t open) {
@@ -332,6 +342,8 @@ class NameFinder {
   }
   // The procedures read, in order.
   const std::vector<Procedure>& Procedures() const { return procedures_; }
+  // Whether a procedure declares one of the names as its own.
+  bool Shadows() const { return shadows_; }
   // The names the module declares as objects of a form (read with `collect`).
   const std::vector<FormObject>& FormObjects() const { return formNames_; }
 
@@ -366,6 +378,8 @@ class NameFinder {
         if (vb::SameText(d->name, name)) return d->form ? ObjectKind::kForm : ObjectKind::kOther;
       return std::nullopt;
     };
+    // No declaration hides Me: the form itself in its own code, another component elsewhere.
+    if (vb::SameTextAscii(name, "Me")) return ownCode_ ? ObjectKind::kOurs : ObjectKind::kOther;
     if (const auto local = declared(locals_)) return *local;
     if (Ours(name)) return ObjectKind::kOurs;
     if (const auto module = declared(module_)) return *module;
@@ -378,7 +392,7 @@ class NameFinder {
   // The names that a declaration gives `name` hides in its procedure.
   void Shadow(std::string_view name) {
     for (size_t k = 0; k < names_.size(); ++k)
-      if (vb::SameText(names_[k].name, name)) shadow_[k] = 1;
+      if (vb::SameText(names_[k].name, name)) shadow_[k] = shadows_ = 1;
   }
 
   // A procedure starts at `at` of the module's text.
@@ -458,7 +472,7 @@ class NameFinder {
       const std::string_view name = WordAt(s, at);
       StartProcedure(name, TextAt(first));
       given(name, true);
-      const size_t open = s.find('(', at);
+      const size_t open = OpenBracket(s, at);
       if (open == std::string_view::npos) return d;
       size_t close = Closing(s, open);
       if (close == std::string_view::npos) close = s.size();
@@ -602,6 +616,7 @@ class NameFinder {
   // The names of the statement s from `first` on.
   void Words(std::string_view s, size_t first, bool labelled, const StatementDeclares& declares) {
     const size_t end = s.size();
+    bool typeOf = false;  // a TypeOf stood before: a name after Is is a type
     for (size_t i = first; i < end;) {
       const char c = s[i];
       if (c == '"') {
@@ -642,6 +657,8 @@ class NameFinder {
       i = to;
       const std::string_view word =
           bracketed ? s.substr(from + 1, to - from - 2) : s.substr(from, to - from);
+      const bool typeOfBefore = typeOf;
+      typeOf = typeOf || (!bracketed && vb::SameTextAscii(word, "TypeOf"));
       for (size_t k = 0; k < names_.size(); ++k) {
         const Name& n = names_[k];
         if (word.size() != n.name.size() || !vb::SameText(word, n.name)) continue;
@@ -649,7 +666,7 @@ class NameFinder {
         bool member = false;
         const Binding binding = declares.others ? Binding::kDeclared
                                                 : Bind(s, first, from, to, bracketed, n.reading,
-                                                       labelled, written, member);
+                                                       labelled, typeOfBefore, written, member);
         // A use whose object stands on an earlier line is written from its name on.
         if (PieceOf(written).at != PieceOf(from).at) written = from;
         Occurrence o{TextAt(bracketed ? from + 1 : from),
@@ -675,7 +692,8 @@ class NameFinder {
   // to; `written` is moved back to its object, dot or bang when it is a member, and `member`
   // says so.
   Binding Bind(std::string_view s, size_t first, size_t from, size_t to, bool bracketed,
-               const Reading& reading, bool labelled, size_t& written, bool& member) const {
+               const Reading& reading, bool labelled, bool typeOf, size_t& written,
+               bool& member) const {
     // A named argument (Name:=) is the parameter's name.
     size_t after = to;
     while (after < s.size() && errscan::IsBlank(s[after]))
@@ -688,7 +706,7 @@ class NameFinder {
       // Alone: a type, a label, or a word of the language unless the brackets make it a name (Exit
       // Sub), a member follows it, or it follows With.
       if (!ownCode_) return Binding::kOther;
-      if (IsType(s, first, from)) return Binding::kType;
+      if (IsType(s, first, from, typeOf)) return Binding::kType;
       if (IsLabel(s, first, from, to, labelled)) return Binding::kLabel;
       if (!reading.plain || bracketed) return Binding::kControl;
       return (reading.objects && IsObject(s, to)) ||
@@ -746,14 +764,11 @@ class NameFinder {
   }
 
   // Whether the name at `from` names a type: after As, New, or TypeOf ... Is.
-  static bool IsType(std::string_view s, size_t first, size_t from) {
+  // `typeOf`: a TypeOf stands before it in the statement.
+  static bool IsType(std::string_view s, size_t first, size_t from, bool typeOf) {
     const std::string_view before = WordBefore(s, first, from);
-    if (vb::SameTextAscii(before, "As") || vb::SameTextAscii(before, "New")) return true;
-    if (!vb::SameTextAscii(before, "Is")) return false;
-    const size_t typeOf = vb::FindNoCaseAscii(s.substr(0, from), "TypeOf", first);
-    return typeOf != std::string_view::npos &&
-           (typeOf == 0 || !errscan::IsNameByte(static_cast<unsigned char>(s[typeOf - 1]))) &&
-           errscan::IsBlank(s[typeOf + 6]);
+    return vb::SameTextAscii(before, "As") || vb::SameTextAscii(before, "New") ||
+           (typeOf && vb::SameTextAscii(before, "Is"));
   }
 
   // Whether the name [from, to) is a line label: alone before the colon that ends the line's
@@ -875,6 +890,7 @@ class NameFinder {
   int32_t procedure_ = -1;
   size_t procedureFirst_ = 0;  // its first place in found_
   std::vector<char> shadow_;   // which names the procedure declares
+  char shadows_ = 0;           // and whether any procedure declared one
   std::vector<Procedure> procedures_;
   std::vector<Occurrence> found_;
 };
@@ -991,6 +1007,7 @@ struct CodeRead {
   std::vector<Procedure> procedures;    // the procedures, in order
   std::vector<FormObject> formObjects;  // the names it declares as objects of a form
   std::vector<ReadLine> lines;          // the lines read, in order
+  bool shadows = false;                 // a procedure declares one of the names as its own
 
   // Whether `at`, on a line read, is code: not in a comment, a string literal or a directive.
   bool InCode(std::string_view text, size_t at) const {
@@ -1080,6 +1097,7 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
   }
   read.places = finder.Finish(text.size());
   read.procedures = finder.Procedures();
+  read.shadows = finder.Shadows();
   read.formObjects = finder.FormObjects();
   return read;
 }
@@ -1112,9 +1130,10 @@ CodeRead ReadCode(std::string_view text, std::vector<NameFinder::Name> names,
   }
   CodeRead read =
       ReadPass(text, names, owner, ownCode, withs, objects, collect, declarations, declarations);
-  if (!declarations && std::any_of(read.places.begin(), read.places.end(), [](const Occurrence& o) {
-        return o.declares && !o.procedureName;
-      })) {
+  if (!declarations &&
+      (read.shadows || std::any_of(read.places.begin(), read.places.end(), [](const Occurrence& o) {
+         return o.declares && !o.procedureName;
+       }))) {
     if (withs) withs->clear();
     read = ReadPass(text, std::move(names), owner, ownCode, withs, objects, collect, false, true);
   }
