@@ -337,12 +337,18 @@ class NameFinder {
 
   // The places found, once the last line is read.
   std::vector<Occurrence> Finish(size_t end) {
+    // A statement that the text's last line goes on with, into nothing, is read as it stands.
+    if (!logical_.empty()) {
+      Statements();
+      logical_.clear();
+      pieces_.clear();
+    }
     EndProcedure(end);
     return std::move(found_);
   }
   // The procedures read, in order.
   const std::vector<Procedure>& Procedures() const { return procedures_; }
-  // Whether a procedure declares one of the names as its own.
+  // Whether a procedure declares one of the names as its own, or a declaration the form's name.
   bool Shadows() const { return shadows_; }
   // The names the module declares as objects of a form (read with `collect`).
   const std::vector<FormObject>& FormObjects() const { return formNames_; }
@@ -429,8 +435,10 @@ class NameFinder {
   StatementDeclares Declarations(std::string_view s, size_t first) {
     StatementDeclares d;
     const auto given = [&](std::string_view name, bool procedure) {
-      if (!name.empty())
-        d.names.push_back({static_cast<size_t>(name.data() - s.data()), procedure});
+      if (name.empty()) return;
+      d.names.push_back({static_cast<size_t>(name.data() - s.data()), procedure});
+      // A name that hides the form's own, wherever it stands, needs its procedure's bounds.
+      if (!procedure && !owner_.empty() && vb::SameText(name, owner_)) shadows_ = 1;
     };
     size_t at = first;
     std::string_view word = KeywordWordAt(s, at);
@@ -890,7 +898,7 @@ class NameFinder {
   int32_t procedure_ = -1;
   size_t procedureFirst_ = 0;  // its first place in found_
   std::vector<char> shadow_;   // which names the procedure declares
-  char shadows_ = 0;           // and whether any procedure declared one
+  char shadows_ = 0;           // and whether any procedure declared one, or the form's name
   std::vector<Procedure> procedures_;
   std::vector<Occurrence> found_;
 };
@@ -899,9 +907,12 @@ class NameFinder {
 // looked for on.
 class NextPlace {
  public:
-  NextPlace(std::string_view word, bool keyword) : word_(word), keyword_(keyword) {}
+  // `within`: how much of the text the word may stand in, from its start.
+  NextPlace(std::string_view word, bool keyword, size_t within = std::string_view::npos)
+      : word_(word), keyword_(keyword), within_(within) {}
   size_t From(std::string_view text, size_t from) {
     if (!searched_ || at_ < from) {
+      text = text.substr(0, std::min(within_, text.size()));
       at_ = keyword_ ? vb::FindNoCaseAscii(text, word_, from) : vb::FindNoCase(text, word_, from);
       searched_ = true;
     }
@@ -911,6 +922,7 @@ class NextPlace {
  private:
   std::string_view word_;
   bool keyword_;  // ASCII, folded as keywords are
+  size_t within_;
   bool searched_ = false;
   size_t at_ = 0;
 };
@@ -1036,14 +1048,19 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
                   const std::vector<std::string>& objects, bool collect, bool declarations,
                   bool procedures) {
   std::vector<NextPlace> words;
-  for (const char* word : {"With", "Type", "Enum"})
-    words.emplace_back(word, true);
+  // Types and enums stand only among the module's declarations, above its first procedure.
+  const size_t declarationsEnd = DeclarationsEnd(text);
+  words.emplace_back("With", true);
+  for (const char* word : {"Type", "Enum"})
+    words.emplace_back(word, true, declarationsEnd);
   if (procedures || declarations)
     for (const char* word : {"Sub", "Function", "Property"})
       words.emplace_back(word, true);
   if (declarations)
     for (const char* word : {"Dim", "Static", "Private", "Public", "Global", "Friend"})
       words.emplace_back(word, true);
+  // The form's own name, where a declaration may hide it.
+  if (!names.empty() && !owner.empty() && IsName(owner)) words.emplace_back(owner, false);
   bool passOver = true;
   for (const NameFinder::Name& n : names) {
     passOver = passOver && !n.name.empty() && IsName(n.name);
@@ -1057,8 +1074,7 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
       words.emplace_back(n.name, false);
   }
   NextPlace ends("End", true);
-  NameFinder finder(std::move(names), owner, ownCode, withs, &objects, DeclarationsEnd(text),
-                    collect);
+  NameFinder finder(std::move(names), owner, ownCode, withs, &objects, declarationsEnd, collect);
   CodeRead read;
   bool inComment = false;  // the line goes on with a comment of the line before
   int32_t number = 0;

@@ -236,7 +236,9 @@ std::string CodeView(const std::string& text) {
           statementStart = false;
         }
       }
-      if (quoted) blank(quote + 1, comment);  // a literal ends with its line
+      // A literal ends with its line; one that " _" ends goes on to the next, as the
+      // continuation is read wherever it stands.
+      if (quoted) blank(quote + 1, Continues(line) ? line.find_last_of('_') : comment);
       blank(comment, line.size());
       commentGoesOn = comment < line.size() && Continues(line);
       statementGoesOn = comment == line.size() && Continues(line);
