@@ -322,7 +322,21 @@ class NameFinder {
       }
     }
     pieces_.push_back({logical_.size(), textAt, lineEnd, number});
+    // What a literal holds is no code: blanks in its place, its quotes kept; a literal its line
+    // does not close is blanks whole, since it ends with its line.
+    const size_t from = logical_.size();
     logical_.append(code);
+    for (size_t i = from; i < logical_.size(); ++i) {
+      if (logical_[i] != '"') continue;
+      const size_t close = logical_.find('"', i + 1);
+      std::fill(
+          logical_.begin() + static_cast<std::ptrdiff_t>(close == std::string::npos ? i : i + 1),
+          logical_.begin() +
+              static_cast<std::ptrdiff_t>(close == std::string::npos ? logical_.size() : close),
+          ' ');
+      if (close == std::string::npos) break;
+      i = close;
+    }
     logical_ += ' ';  // where the line broke, a blank
     if (continued) return true;
     Statements();
@@ -1198,12 +1212,13 @@ class Members {
     for (;;) {
       while (i > 0 && errscan::IsBlank(text_[i - 1]))
         --i;
-      if (i < 2 || text_[i - 1] != '\n' || text_[i - 2] != '\r') break;
-      const size_t lineEnd = i - 2;
-      const size_t lineStart = text_.rfind('\n', lineEnd);
-      const std::string_view line(
-          text_.data() + (lineStart == std::string_view::npos ? 0 : lineStart + 1),
-          lineEnd - (lineStart == std::string_view::npos ? 0 : lineStart + 1));
+      // A line's end, CR LF or a lone LF, that " _" continues.
+      if (i == 0 || text_[i - 1] != '\n') break;
+      size_t lineEnd = i - 1;
+      if (lineEnd > 0 && text_[lineEnd - 1] == '\r') --lineEnd;
+      const size_t lf = lineEnd > 0 ? text_.rfind('\n', lineEnd - 1) : std::string_view::npos;
+      const size_t lineStart = lf == std::string_view::npos ? 0 : lf + 1;
+      const std::string_view line = text_.substr(lineStart, lineEnd - lineStart);
       if (!errscan::IsContinued(line)) break;
       i = lineEnd;
       while (text_[i - 1] == ' ')

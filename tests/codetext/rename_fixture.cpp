@@ -146,10 +146,12 @@ Member MemberKind(const std::string& text, size_t at, const std::string& self) {
   for (;;) {
     while (i > 0 && Blank(text[i - 1]))
       --i;
-    if (i < 2 || text.compare(i - 2, 2, "\r\n") != 0) break;
-    const size_t lineEnd = i - 2;
-    const size_t lineStart =
-        text.rfind('\n', lineEnd) == std::string::npos ? 0 : text.rfind('\n', lineEnd) + 1;
+    // A line's end, CR LF or a lone LF.
+    if (i == 0 || text[i - 1] != '\n') break;
+    const size_t lineEnd = i >= 2 && text[i - 2] == '\r' ? i - 2 : i - 1;
+    const size_t lineStart = lineEnd == 0 || text.rfind('\n', lineEnd - 1) == std::string::npos
+                                 ? 0
+                                 : text.rfind('\n', lineEnd - 1) + 1;
     const std::string_view before(text.data() + lineStart, lineEnd - lineStart);
     if (!Continues(before)) break;
     i = lineStart + before.find_last_of('_');
@@ -236,9 +238,10 @@ std::string CodeView(const std::string& text) {
           statementStart = false;
         }
       }
-      // A literal ends with its line; one that " _" ends goes on to the next, as the
-      // continuation is read wherever it stands.
-      if (quoted) blank(quote + 1, Continues(line) ? line.find_last_of('_') : comment);
+      // A literal ends with its line, and one its line does not close is no code, its quote
+      // neither; the line's " _" goes on to the next, as the continuation is read wherever it
+      // stands.
+      if (quoted) blank(quote, Continues(line) ? line.find_last_of('_') : comment);
       blank(comment, line.size());
       commentGoesOn = comment < line.size() && Continues(line);
       statementGoesOn = comment == line.size() && Continues(line);
