@@ -226,6 +226,23 @@ std::optional<Declared> Declarator(std::string_view s, std::string_view d, std::
   return Declared{std::string(name), nameAt, FormType(d, as + 4, form)};
 }
 
+// A line's code with what its string literals hold blanked, their quotes kept: that is no code.
+// A literal its line does not close, which ends with its line, is blanked whole.
+std::string MaskedLiterals(std::string_view code) {
+  std::string masked(code);
+  for (size_t i = 0; i < masked.size(); ++i) {
+    if (masked[i] != '"') continue;
+    const size_t close = masked.find('"', i + 1);
+    if (close == std::string::npos) {
+      masked.replace(i, std::string::npos, masked.size() - i, ' ');
+      break;
+    }
+    masked.replace(i + 1, close - i - 1, close - i - 1, ' ');
+    i = close;
+  }
+  return masked;
+}
+
 // Where the first bracket from `at` on opens outside string literals; npos when none does.
 size_t OpenBracket(std::string_view s, size_t at) {
   bool quoted = false;
@@ -322,21 +339,7 @@ class NameFinder {
       }
     }
     pieces_.push_back({logical_.size(), textAt, lineEnd, number});
-    // What a literal holds is no code: blanks in its place, its quotes kept; a literal its line
-    // does not close is blanks whole, since it ends with its line.
-    const size_t from = logical_.size();
-    logical_.append(code);
-    for (size_t i = from; i < logical_.size(); ++i) {
-      if (logical_[i] != '"') continue;
-      const size_t close = logical_.find('"', i + 1);
-      std::fill(
-          logical_.begin() + static_cast<std::ptrdiff_t>(close == std::string::npos ? i : i + 1),
-          logical_.begin() +
-              static_cast<std::ptrdiff_t>(close == std::string::npos ? logical_.size() : close),
-          ' ');
-      if (close == std::string::npos) break;
-      i = close;
-    }
+    logical_.append(MaskedLiterals(code));
     logical_ += ' ';  // where the line broke, a blank
     if (continued) return true;
     Statements();
@@ -999,21 +1002,25 @@ bool DeclaresForms(std::string_view text, std::string_view form) {
 // statement starts with Sub, Function or Property, Private, Public, Friend, Static or Global
 // before them.
 size_t DeclarationsEnd(std::string_view text) {
-  bool continued = false;
+  bool inComment = false, continued = false;
   for (size_t start = 0; start < text.size();) {
     const std::string_view line = LineAt(text, start);
-    if (!continued) {
+    const bool continuesComment = inComment;
+    const size_t comment = errscan::CommentStart(line, continuesComment);
+    inComment = comment < line.size() && errscan::IsContinued(line);
+    if (!continued && !continuesComment) {
+      const std::string code = MaskedLiterals(line.substr(0, comment));
       size_t at = 0;
-      std::string_view word = KeywordWordAt(line, at);
+      std::string_view word = KeywordWordAt(code, at);
       while (vb::SameTextAscii(word, "Private") || vb::SameTextAscii(word, "Public") ||
              vb::SameTextAscii(word, "Friend") || vb::SameTextAscii(word, "Static") ||
              vb::SameTextAscii(word, "Global"))
-        word = KeywordWordAt(line, at);
+        word = KeywordWordAt(code, at);
       if (vb::SameTextAscii(word, "Sub") || vb::SameTextAscii(word, "Function") ||
           vb::SameTextAscii(word, "Property"))
         return start;
     }
-    continued = errscan::IsContinued(line);
+    continued = !continuesComment && comment == line.size() && errscan::IsContinued(line);
     const size_t lf = text.find('\n', start);
     start = lf == std::string_view::npos ? text.size() : lf + 1;
   }

@@ -141,10 +141,13 @@ class WithBlocks {
 // What the name at `at` is a member of.
 enum class Member { kNone, kOurs, kAnother, kWithBlock };
 
-Member MemberKind(const std::string& text, size_t at, const std::string& self) {
+// In code (`classes` given), what a literal holds is passed over as blanks are; `object` receives
+// the name of the object before the dot, where one stands there.
+Member MemberKind(const std::string& text, size_t at, const std::string& self,
+                  const std::string* classes = nullptr, std::string_view* object = nullptr) {
   size_t i = at;
   for (;;) {
-    while (i > 0 && Blank(text[i - 1]))
+    while (i > 0 && (Blank(text[i - 1]) || (classes && (*classes)[i - 1] == 'm')))
       --i;
     // A line's end, CR LF or a lone LF.
     if (i == 0 || text[i - 1] != '\n') break;
@@ -159,6 +162,7 @@ Member MemberKind(const std::string& text, size_t at, const std::string& self) {
   if (i == 0 || (text[i - 1] != '.' && text[i - 1] != '!')) return Member::kNone;
   const size_t dot = i - 1;
   const auto of = [&](std::string_view name) {
+    if (object) *object = name;
     return IsSelf(name, self) ? Member::kOurs : Member::kAnother;
   };
   if (dot > 0 && NameChar(text[dot - 1])) {
@@ -184,11 +188,11 @@ bool MemberOfAnother(const std::string& text, size_t at, const std::string& self
   return kind == Member::kAnother || (kind == Member::kWithBlock && !withs.OursAt(at));
 }
 
-// The code of a text as VB reads it: every byte of a comment, of a string literal (its quotes
-// kept, for a keyword the quote follows right after is none) and of a directive (#If, its
-// continued lines too) turned into a blank, so that what is left is code, at its own places.
-std::string CodeView(const std::string& text) {
-  std::string code = text;
+// What each byte of a text is as VB reads it: 'c' code; 'm' what a string literal holds (its
+// quotes are code, for a keyword the quote follows right after is none), or a whole literal that
+// its line does not close; 'n' a comment or a directive (#If, its continued lines too).
+std::string Classes(const std::string& text) {
+  std::string code(text.size(), 'c');
   bool commentGoesOn = false, directiveGoesOn = false, statementGoesOn = false;
   for (size_t lineAt = 0; lineAt < text.size();) {
     size_t next = text.find('\n', lineAt);
@@ -196,10 +200,11 @@ std::string CodeView(const std::string& text) {
     size_t lineEnd = next;
     if (lineEnd > lineAt && text[lineEnd - 1] == '\r') --lineEnd;
     const std::string_view line(text.data() + lineAt, lineEnd - lineAt);
-    const auto blank = [&](size_t from, size_t to) {
+    const auto mark = [&](size_t from, size_t to, char what) {
       for (size_t k = from; k < to; ++k)
-        code[lineAt + k] = ' ';
+        code[lineAt + k] = what;
     };
+    const auto blank = [&](size_t from, size_t to) { mark(from, to, 'n'); };
     const size_t first = line.find_first_not_of(" \t");
     if (commentGoesOn) {
       blank(0, line.size());
@@ -217,7 +222,7 @@ std::string CodeView(const std::string& text) {
         if (quoted) {
           if (c == '"') {
             quoted = false;
-            blank(quote + 1, k);
+            mark(quote + 1, k, 'm');
           }
           continue;
         }
@@ -241,13 +246,22 @@ std::string CodeView(const std::string& text) {
       // A literal ends with its line, and one its line does not close is no code, its quote
       // neither; the line's " _" goes on to the next, as the continuation is read wherever it
       // stands.
-      if (quoted) blank(quote, Continues(line) ? line.find_last_of('_') : comment);
+      if (quoted) mark(quote, Continues(line) ? line.find_last_of('_') : comment, 'm');
       blank(comment, line.size());
       commentGoesOn = comment < line.size() && Continues(line);
       statementGoesOn = comment == line.size() && Continues(line);
     }
     lineAt = next + 1;
   }
+  return code;
+}
+
+// The code of a text: every byte that is no code turned into a blank, so that what is left is
+// code, at its own places.
+std::string CodeView(const std::string& text, const std::string& classes) {
+  std::string code = text;
+  for (size_t k = 0; k < code.size(); ++k)
+    if (classes[k] != 'c') code[k] = ' ';
   return code;
 }
 
@@ -540,9 +554,9 @@ bool BoundElsewhere(const Statement& st, const Read& r, size_t from, size_t to) 
 // Type's or an enum's member, a Const, a Declare, an Event or Implements gives.
 // `owned` receives where the procedures that declare the name stand: from their first statement
 // to the end of the line of their last.
-std::vector<size_t> ControlPlaces(const std::string& text, const std::string& code,
-                                  const std::string& name, const std::string& self,
-                                  const WithBlocks& withs,
+std::vector<size_t> ControlPlaces(const std::string& text, const std::string& classes,
+                                  const std::string& code, const std::string& name,
+                                  const std::string& self, const WithBlocks& withs,
                                   std::vector<std::pair<size_t, size_t>>* owned = nullptr) {
   const std::vector<Statement> statements = Statements(code);
   const size_t firstProcedure = FirstProcedure(code);
@@ -605,6 +619,8 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
   std::vector<size_t> places;
   bool inBlock = false, inProcedure = false;
   size_t procedure = 0;
+  // A procedure's argument or local named as the form hides the form's name from there on.
+  bool selfHidden = false;
   for (const Statement& st : statements) {
     const bool declarationsPart = StartOf(st) < firstProcedure || StartOf(st) == std::string::npos;
     inBlock = inBlock && declarationsPart;
@@ -613,10 +629,30 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
     if (r.kind == Kind::kBlockEnd) inBlock = false;
     if (r.kind == Kind::kProcedure) {
       inProcedure = true;
+      selfHidden = false;
       ++procedure;
     }
     const bool shadowed = inProcedure && shadows[procedure - 1];
-    if (r.kind == Kind::kProcedureEnd) inProcedure = false;
+    if (r.kind == Kind::kProcedureEnd) inProcedure = selfHidden = false;
+    if (inProcedure && !self.empty()) {
+      std::vector<std::string_view> declared;
+      if (r.kind == Kind::kProcedure) {
+        const size_t open = st.s.find('(', r.list);
+        if (open != std::string::npos) {
+          int depth = 0;
+          size_t close = open;
+          for (; close < st.s.size(); ++close) {
+            if (st.s[close] == '(') ++depth;
+            if (st.s[close] == ')' && --depth == 0) break;
+          }
+          declared = DeclaredNames(std::string_view(st.s).substr(open + 1, close - open - 1));
+        }
+      } else if (r.kind == Kind::kLocals || r.kind == Kind::kConstants) {
+        declared = DeclaredNames(std::string_view(st.s).substr(r.list));
+      }
+      for (std::string_view d : declared)
+        selfHidden = selfHidden || SameWord(d, self);
+    }
     if (r.kind == Kind::kInBlock || r.kind == Kind::kBlockStart || r.kind == Kind::kBlockEnd ||
         r.kind == Kind::kConstants || r.kind == Kind::kOthers)
       continue;
@@ -627,8 +663,10 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& co
       // A named argument (Text1:=) is the parameter's name.
       const size_t after = st.s.find_first_not_of(" \t", w.to);
       if (after != std::string::npos && st.s.compare(after, 2, ":=") == 0) continue;
-      const Member kind = MemberKind(text, at, self);
+      std::string_view object;
+      const Member kind = MemberKind(text, at, self, &classes, &object);
       if (kind == Member::kAnother || (kind == Member::kWithBlock && !withs.OursAt(at))) continue;
+      if (kind == Member::kOurs && selfHidden && !SameWord(object, "Me")) continue;
       if (kind == Member::kNone && (shadowed || BoundElsewhere(st, r, w.from, w.to))) continue;
       places.push_back(at);
     }
@@ -655,7 +693,9 @@ bool MemberOfAnother(const std::string& text, size_t at, const std::string& self
 }
 
 bool MemberOfNamedOther(const std::string& text, size_t at, const std::string& self) {
-  return MemberKind(text, at, self) == Member::kAnother;
+  // In code, what a literal holds is no dot.
+  const std::string classes = Classes(text);
+  return MemberKind(text, at, self, classes[at] == 'c' ? &classes : nullptr) == Member::kAnother;
 }
 
 std::optional<std::string> RulesRename(const std::string& text, const std::string& a,
@@ -670,7 +710,8 @@ std::optional<std::string> RulesRename(const std::string& text, const std::strin
       spare.push_back(c);
   if (spare.size() < 2) return std::nullopt;
   const char mask = spare[0], taken = spare[1];
-  const std::string code = CodeView(text);
+  const std::string classes = Classes(text);
+  const std::string code = CodeView(text, classes);
   const WithBlocks withs(text, self);
   const auto inCode = [&](size_t at) { return code[at] != ' ' || text[at] == ' '; };
   const auto wholeName = [&](size_t at, size_t size) {
@@ -685,7 +726,7 @@ std::optional<std::string> RulesRename(const std::string& text, const std::strin
   for (const std::string& e : events)
     if (e.rfind('_') == a.size() && SameWord(e.substr(0, a.size()), a)) ownEvents.push_back(e);
   for (const std::string& e : ownEvents) {
-    for (size_t at : ControlPlaces(text, code, e, self, withs))
+    for (size_t at : ControlPlaces(text, classes, code, e, self, withs))
       handlers.emplace_back(at, b + text.substr(at + a.size(), e.size() - a.size()));
     for (size_t at = text.find(e); at != std::string::npos; at = text.find(e, at + 1))
       if (!inCode(at) && wholeName(at, e.size()) && !MemberOfAnother(text, at, self, withs))
@@ -696,7 +737,7 @@ std::optional<std::string> RulesRename(const std::string& text, const std::strin
   // object's member. Every other place of that spelling is put aside.
   std::string t = text;
   std::vector<std::pair<size_t, size_t>> owned;
-  std::vector<size_t> places = ControlPlaces(text, code, a, self, withs, &owned);
+  std::vector<size_t> places = ControlPlaces(text, classes, code, a, self, withs, &owned);
   // In a procedure that declares the name as its own, the name alone is its own in comments and
   // strings too.
   const auto ownedAt = [&](size_t at) {
