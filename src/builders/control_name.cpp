@@ -221,15 +221,25 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
       if (stays || !has(called)) events.push_back(called);
     }
   }
-  // The names the project's standard modules reach everywhere as objects of a form (Public gF As
-  // Form): their members may be the control.
+  // Every component's code, read once: the names the project's standard modules reach
+  // everywhere as objects of a form (Public gF As Form), whose members may be the control, and
+  // then the uses.
+  struct Code {
+    std::shared_ptr<vbide::VBComponent> component;
+    std::shared_ptr<vbide::CodeModule> module;
+    std::string text;
+  };
+  std::vector<Code> others;
   std::vector<std::string> formObjects;
   if (const auto components = form->Collection())
-    for (const auto& c : *components)
+    for (const auto& c : *components) {
+      const auto module = c == form ? nullptr : c->CodeModule();
+      if (!module) continue;
+      others.push_back({c, module, CodeOf(*module)});
       if (c->Type() == vbide::vbext_ct_StdModule)
-        if (const auto module = c->CodeModule())
-          for (std::string& f : FormObjectNames(CodeOf(*module), form->Name(), true))
-            formObjects.push_back(std::move(f));
+        for (std::string& f : FormObjectNames(others.back().text, form->Name(), true))
+          formObjects.push_back(std::move(f));
+    }
   std::vector<std::string> names = {oldName};
   names.insert(names.end(), events.begin(), events.end());
   const std::vector<std::string> control = {oldName};
@@ -237,13 +247,8 @@ std::vector<UseLeft> UsesLeft(const std::shared_ptr<vbide::VBComponent>& form,
     add(form, *own,
         UsesNaming(CodeOf(*own), stays ? names : control, SelfName(*form), true, formObjects));
   if (stays) names = control;
-  const auto components = form->Collection();
-  if (!components) return left;
-  for (const auto& c : *components) {
-    if (c == form) continue;
-    if (const auto module = c->CodeModule())
-      add(c, *module, UsesNaming(CodeOf(*module), names, form->Name(), false, formObjects));
-  }
+  for (const Code& c : others)
+    add(c.component, *c.module, UsesNaming(c.text, names, form->Name(), false, formObjects));
   return left;
 }
 

@@ -1139,6 +1139,11 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
   return read;
 }
 
+// The names the module's code declares as objects of a form, every declaration read.
+std::vector<FormObject> FormObjectsOf(std::string_view text, std::string_view form) {
+  return ReadPass(text, {}, form, true, nullptr, {}, true, true, true).formObjects;
+}
+
 // Reads the module's text for `names`, as ReadPass; `forms` when objects declared as forms are
 // told from other objects (the uses listed are; the rename leaves both). The reading first takes
 // in only the lines that may hold a place or a block; where a place is a declaration of one of
@@ -1146,18 +1151,16 @@ CodeRead ReadPass(std::string_view text, std::vector<NameFinder::Name> names,
 // the text again with every procedure's start and end.
 CodeRead ReadCode(std::string_view text, std::vector<NameFinder::Name> names,
                   std::string_view owner, bool ownCode, std::vector<WithChange>* withs = nullptr,
-                  const std::vector<std::string>& formObjects = {}, bool collect = false,
-                  bool forms = true) {
+                  const std::vector<std::string>& formObjects = {}, bool forms = true) {
   // Where the code declares an object as a form, every declaration is read, since one of
   // another type in a procedure hides the module's name; and so are the module's functions of a
   // form's type, which may stand below their uses.
   std::vector<std::string> objects;
-  bool declarations = collect;
+  bool declarations = false;
   if (!names.empty() && forms) {
     const bool declares = DeclaresForms(text, owner);
     if (declares)
-      for (const FormObject& f :
-           ReadPass(text, {}, owner, ownCode, nullptr, {}, true, true, true).formObjects)
+      for (const FormObject& f : FormObjectsOf(text, owner))
         objects.push_back(f.name);
     declarations = declares;
     for (const std::string& f : formObjects) {
@@ -1166,13 +1169,13 @@ CodeRead ReadCode(std::string_view text, std::vector<NameFinder::Name> names,
     }
   }
   CodeRead read =
-      ReadPass(text, names, owner, ownCode, withs, objects, collect, declarations, declarations);
+      ReadPass(text, names, owner, ownCode, withs, objects, false, declarations, declarations);
   if (!declarations &&
       (read.shadows || std::any_of(read.places.begin(), read.places.end(), [](const Occurrence& o) {
          return o.declares && !o.procedureName;
        }))) {
     if (withs) withs->clear();
-    read = ReadPass(text, std::move(names), owner, ownCode, withs, objects, collect, false, true);
+    read = ReadPass(text, std::move(names), owner, ownCode, withs, objects, false, false, true);
   }
   return read;
 }
@@ -1360,7 +1363,7 @@ CheckedRename Rename(const std::string& text, const std::string& oldName,
   for (size_t k = 0; k < read.size(); ++k)
     names.push_back({read[k], k == 0 ? ReadingOf(oldName, newName) : ReadingOf(read[k], read[k])});
   std::vector<WithChange> withs;
-  const CodeRead code = ReadCode(text, std::move(names), self, true, &withs, {}, false, false);
+  const CodeRead code = ReadCode(text, std::move(names), self, true, &withs, {}, false);
   const auto inCode = [&](size_t at) { return code.InCode(text, at); };
   const Members members(text, self, withs);
   std::vector<Change> changes;
@@ -1504,8 +1507,7 @@ std::vector<std::string> FormObjectNames(std::string_view text, std::string_view
                                          bool publicOnly) {
   std::vector<std::string> names;
   if (!DeclaresForms(text, form)) return names;
-  for (const FormObject& f :
-       ReadPass(text, {}, form, true, nullptr, {}, true, true, true).formObjects)
+  for (const FormObject& f : FormObjectsOf(text, form))
     if (f.reached || !publicOnly) names.push_back(f.name);
   return names;
 }

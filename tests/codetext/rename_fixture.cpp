@@ -552,6 +552,23 @@ bool BoundElsewhere(const Statement& st, const Read& r, size_t from, size_t to) 
 // member of the form's: as a whole name, in code, as no other object's member, neither a
 // procedure's own argument or local, nor a type, a label or a named argument, nor a name a
 // Type's or an enum's member, a Const, a Declare, an Event or Implements gives.
+// The names a statement of a procedure gives as the procedure's own: its header's arguments, or
+// what its Dim, Static, ReDim or Const declares.
+std::vector<std::string_view> OwnNames(const Statement& st, const Read& r) {
+  if (r.kind == Kind::kLocals || r.kind == Kind::kConstants)
+    return DeclaredNames(std::string_view(st.s).substr(r.list));
+  if (r.kind != Kind::kProcedure) return {};
+  const size_t open = st.s.find('(', r.list);
+  if (open == std::string::npos) return {};
+  int depth = 0;
+  size_t close = open;
+  for (; close < st.s.size(); ++close) {
+    if (st.s[close] == '(') ++depth;
+    if (st.s[close] == ')' && --depth == 0) break;
+  }
+  return DeclaredNames(std::string_view(st.s).substr(open + 1, close - open - 1));
+}
+
 // `owned` receives where the procedures that declare the name stand: from their first statement
 // to the end of the line of their last.
 std::vector<size_t> ControlPlaces(const std::string& text, const std::string& classes,
@@ -590,27 +607,15 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& cl
         inProcedure = false;
         spans.back().second = lineEnd(st);
       }
-      std::vector<std::string_view> declared;
       if (r.kind == Kind::kProcedure) {
         if (inProcedure) spans.back().second = st.at[r.first];
         inProcedure = true;
         shadows.push_back(false);
         spans.emplace_back(st.at[r.first], text.size());
-        const size_t open = st.s.find('(', r.list);
-        if (open != std::string::npos) {
-          int depth = 0;
-          size_t close = open;
-          for (; close < st.s.size(); ++close) {
-            if (st.s[close] == '(') ++depth;
-            if (st.s[close] == ')' && --depth == 0) break;
-          }
-          declared = DeclaredNames(std::string_view(st.s).substr(open + 1, close - open - 1));
-        }
-      } else if (inProcedure && (r.kind == Kind::kLocals || r.kind == Kind::kConstants)) {
-        declared = DeclaredNames(std::string_view(st.s).substr(r.list));
       }
-      for (std::string_view d : declared)
-        if (SameWord(d, name) && !shadows.empty()) shadows.back() = true;
+      if (inProcedure)
+        for (std::string_view d : OwnNames(st, r))
+          if (SameWord(d, name)) shadows.back() = true;
     }
     if (owned)
       for (size_t k = 0; k < spans.size(); ++k)
@@ -634,25 +639,9 @@ std::vector<size_t> ControlPlaces(const std::string& text, const std::string& cl
     }
     const bool shadowed = inProcedure && shadows[procedure - 1];
     if (r.kind == Kind::kProcedureEnd) inProcedure = selfHidden = false;
-    if (inProcedure && !self.empty()) {
-      std::vector<std::string_view> declared;
-      if (r.kind == Kind::kProcedure) {
-        const size_t open = st.s.find('(', r.list);
-        if (open != std::string::npos) {
-          int depth = 0;
-          size_t close = open;
-          for (; close < st.s.size(); ++close) {
-            if (st.s[close] == '(') ++depth;
-            if (st.s[close] == ')' && --depth == 0) break;
-          }
-          declared = DeclaredNames(std::string_view(st.s).substr(open + 1, close - open - 1));
-        }
-      } else if (r.kind == Kind::kLocals || r.kind == Kind::kConstants) {
-        declared = DeclaredNames(std::string_view(st.s).substr(r.list));
-      }
-      for (std::string_view d : declared)
+    if (inProcedure && !self.empty())
+      for (std::string_view d : OwnNames(st, r))
         selfHidden = selfHidden || SameWord(d, self);
-    }
     if (r.kind == Kind::kInBlock || r.kind == Kind::kBlockStart || r.kind == Kind::kBlockEnd ||
         r.kind == Kind::kConstants || r.kind == Kind::kOthers)
       continue;
