@@ -230,7 +230,8 @@ Seams TakeSeams() {
 
 // A name in the folder, not a path through it.
 void CheckPlainName(const FileIn& file) {
-  if (file.name.empty() || file.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+  if (file.name.empty() || file.name == "." || file.name == ".." ||
+      file.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
     Fail(EINVAL, file.path);
 }
 
